@@ -1,0 +1,75 @@
+#include "AtomicFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace platform {
+
+namespace {
+
+[[noreturn]] void Fail(const std::filesystem::path& path, int err) {
+    throw std::runtime_error("cannot write " + path.string() + ": " + std::strerror(err));
+}
+
+}  // namespace
+
+void WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes) {
+    std::filesystem::path dir = path.parent_path();
+    if (dir.empty()) dir = ".";
+    std::string tmpl = (dir / ("." + path.filename().string() + ".XXXXXX")).string();
+    int fd = mkostemp(tmpl.data(), O_CLOEXEC);
+    if (fd < 0) Fail(path, errno);
+    // Keep the permissions of the file being replaced; a new file gets the usual ones.
+    struct stat st{};
+    mode_t mode = 0666;
+    if (stat(path.c_str(), &st) == 0) {
+        mode = st.st_mode & 07777;
+    } else {
+        mode_t mask = umask(0);
+        umask(mask);
+        mode &= ~mask;
+    }
+    fchmod(fd, mode);
+    const char* p = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t put = write(fd, p, left);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) {
+            int err = put < 0 ? errno : EIO;
+            close(fd);
+            unlink(tmpl.c_str());
+            Fail(path, err);
+        }
+        p += put;
+        left -= size_t(put);
+    }
+    if (fsync(fd) != 0 || close(fd) != 0) {
+        int err = errno;
+        unlink(tmpl.c_str());
+        Fail(path, err);
+    }
+    if (rename(tmpl.c_str(), path.c_str()) != 0) {
+        int err = errno;
+        unlink(tmpl.c_str());
+        Fail(path, err);
+    }
+}
+
+std::optional<std::string> ReadFileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream s;
+    s << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return s.str();
+}
+
+}  // namespace platform

@@ -1,0 +1,18 @@
+// Every file the suite writes goes through here: a temporary file in the same folder,
+// flushed, then renamed over the target, so a failed write leaves the old file whole.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Throws std::runtime_error whose message names the file and the reason.
+void WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes);
+
+// The whole file, or nothing when it cannot be read.
+std::optional<std::string> ReadFileBytes(const std::filesystem::path& path);
+
+}  // namespace platform

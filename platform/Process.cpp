@@ -1,0 +1,231 @@
+#include "Process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+namespace platform {
+
+namespace {
+
+std::vector<char*> ArgvPointers(const std::vector<std::string>& argv) {
+    std::vector<char*> ptrs;
+    for (const auto& a : argv) ptrs.push_back(const_cast<char*>(a.c_str()));
+    ptrs.push_back(nullptr);
+    return ptrs;
+}
+
+std::string StartError(const std::string& program, int err) {
+    if (err == ENOENT) return "not found: " + program;
+    return "cannot run " + program + ": " + std::strerror(err);
+}
+
+// Child side after fork: reports errno through the close-on-exec pipe when exec fails.
+[[noreturn]] void ExecOrReport(const std::vector<char*>& argv, const std::filesystem::path& cwd, int reportFd) {
+    if (!cwd.empty() && chdir(cwd.c_str()) != 0) {
+        int err = errno;
+        (void)!write(reportFd, &err, sizeof err);
+        _exit(127);
+    }
+    execvp(argv[0], argv.data());
+    int err = errno;
+    (void)!write(reportFd, &err, sizeof err);
+    _exit(127);
+}
+
+int ReadReportedErrno(int fd) {
+    int err = 0;
+    ssize_t got;
+    do {
+        got = read(fd, &err, sizeof err);
+    } while (got < 0 && errno == EINTR);
+    return got == sizeof err ? err : 0;
+}
+
+void RedirectToNull(int target) {
+    int fd = open("/dev/null", O_RDWR);
+    if (fd >= 0 && fd != target) {
+        dup2(fd, target);
+        close(fd);
+    }
+}
+
+}  // namespace
+
+bool StartDetached(const std::vector<std::string>& argv, const std::filesystem::path& cwd, std::string* error) {
+    if (argv.empty() || argv[0].empty()) {
+        if (error) *error = "no program given";
+        return false;
+    }
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) {
+        if (error) *error = std::strerror(errno);
+        return false;
+    }
+    auto args = ArgvPointers(argv);
+    pid_t first = fork();
+    if (first < 0) {
+        close(report[0]);
+        close(report[1]);
+        if (error) *error = std::strerror(errno);
+        return false;
+    }
+    if (first == 0) {
+        // Double fork: the program is nobody's child of ours and never becomes a zombie.
+        close(report[0]);
+        setsid();
+        if (fork() != 0) _exit(0);
+        for (int fd = 0; fd < 3; ++fd) RedirectToNull(fd);
+        ExecOrReport(args, cwd, report[1]);
+    }
+    close(report[1]);
+    waitpid(first, nullptr, 0);
+    int err = ReadReportedErrno(report[0]);
+    close(report[0]);
+    if (err != 0) {
+        if (error) *error = StartError(argv[0], err);
+        return false;
+    }
+    return true;
+}
+
+bool OpenWithAssociatedProgram(const std::string& path, std::string* error) {
+    return StartDetached({"xdg-open", path}, {}, error);
+}
+
+CapturedProcess::~CapturedProcess() { terminate(); }
+
+bool CapturedProcess::start(const std::vector<std::string>& argv, const std::filesystem::path& cwd,
+                            std::string* error) {
+    if (argv.empty() || argv[0].empty()) {
+        if (error) *error = "no program given";
+        return false;
+    }
+    int in[2], out[2], err[2], report[2];
+    if (pipe2(in, O_CLOEXEC) != 0) return false;
+    if (pipe2(out, O_CLOEXEC) != 0) { close(in[0]); close(in[1]); return false; }
+    if (pipe2(err, O_CLOEXEC) != 0) {
+        for (int fd : {in[0], in[1], out[0], out[1]}) close(fd);
+        return false;
+    }
+    if (pipe2(report, O_CLOEXEC) != 0) {
+        for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
+        return false;
+    }
+    auto args = ArgvPointers(argv);
+    pid_t pid = fork();
+    if (pid == 0) {
+        setpgid(0, 0);
+        dup2(in[0], 0);
+        dup2(out[1], 1);
+        dup2(err[1], 2);
+        ExecOrReport(args, cwd, report[1]);
+    }
+    close(report[1]);
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+    close(in[1]);  // nothing to feed: the tool sees an empty, closed input
+    if (pid < 0) {
+        close(report[0]);
+        close(out[0]);
+        close(err[0]);
+        if (error) *error = std::strerror(errno);
+        return false;
+    }
+    setpgid(pid, pid);  // also from here, so the group exists before we might signal it
+    int startErr = ReadReportedErrno(report[0]);
+    close(report[0]);
+    m_pid = pid;
+    m_out = out[0];
+    m_err = err[0];
+    m_exited = false;
+    m_exitCode = -1;
+    if (startErr != 0) {
+        if (error) *error = StartError(argv[0], startErr);
+        terminate();
+        return false;
+    }
+    return true;
+}
+
+void CapturedProcess::reap(bool block) {
+    if (m_pid <= 0 || m_exited) return;
+    int status = 0;
+    pid_t r;
+    do {
+        r = waitpid(m_pid, &status, block ? 0 : WNOHANG);
+    } while (r < 0 && errno == EINTR);
+    if (r == m_pid) {
+        m_exited = true;
+        m_exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+}
+
+bool CapturedProcess::running() {
+    reap(false);
+    return m_pid > 0 && !m_exited;
+}
+
+bool CapturedProcess::poll(std::string& output, int timeoutMs) {
+    if (m_pid <= 0) return false;
+    pollfd fds[2] = {{m_out, POLLIN, 0}, {m_err, POLLIN, 0}};
+    int open = (m_out >= 0) + (m_err >= 0);
+    if (open > 0) ::poll(fds, 2, timeoutMs);
+    char buf[8191];
+    for (int* fd : {&m_out, &m_err}) {
+        if (*fd < 0) continue;
+        pollfd p{*fd, POLLIN, 0};
+        if (::poll(&p, 1, 0) <= 0) continue;
+        ssize_t got = read(*fd, buf, sizeof buf);
+        if (got > 0) {
+            output.append(buf, size_t(got));
+        } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+            close(*fd);
+            *fd = -1;
+        }
+    }
+    // Done only when the process has ended and both pipes are drained and closed; a
+    // grandchild still holding a pipe keeps the run going until it lets go.
+    reap(m_out < 0 && m_err < 0);
+    if (!m_exited && open == 0 && timeoutMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
+    return !(m_exited && m_out < 0 && m_err < 0);
+}
+
+void CapturedProcess::terminate() {
+    bool finished = m_exited && m_out < 0 && m_err < 0;
+    if (m_pid > 0 && !finished) {
+        // The whole group goes: a tool's own children must not outlive the run.
+        kill(-m_pid, SIGTERM);
+        for (int i = 0; i < 20 && running(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        kill(-m_pid, SIGKILL);
+        reap(true);
+    }
+    for (int* fd : {&m_out, &m_err})
+        if (*fd >= 0) {
+            close(*fd);
+            *fd = -1;
+        }
+}
+
+CapturedResult RunCaptured(const std::vector<std::string>& argv, const std::filesystem::path& cwd) {
+    CapturedResult result;
+    CapturedProcess process;
+    if (!process.start(argv, cwd, &result.error)) return result;
+    result.started = true;
+    while (process.poll(result.output, 50)) {
+    }
+    result.exitCode = process.exitCode();
+    return result;
+}
+
+}  // namespace platform

@@ -1,0 +1,64 @@
+// Starting outside programs. No shell is involved: arguments go to execvp as they are.
+//
+// StartDetached is the fire-and-forget start of a windowed program: its own session,
+// standard streams on /dev/null, nothing waited for. CapturedProcess runs a console
+// tool with three pipes in its own process group and collects its output; ending it
+// ends the whole group, so a tool's own children do not linger.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// False with a message in *error ("not found: ccz80") when the program cannot be run.
+bool StartDetached(const std::vector<std::string>& argv, const std::filesystem::path& cwd,
+                   std::string* error = nullptr);
+
+// Opens a file or folder with the desktop's associated program.
+bool OpenWithAssociatedProgram(const std::string& path, std::string* error = nullptr);
+
+class CapturedProcess {
+public:
+    CapturedProcess() = default;
+    ~CapturedProcess();
+    CapturedProcess(const CapturedProcess&) = delete;
+    CapturedProcess& operator=(const CapturedProcess&) = delete;
+
+    // Standard input is an empty pipe, closed at once.
+    bool start(const std::vector<std::string>& argv, const std::filesystem::path& cwd,
+               std::string* error = nullptr);
+    // Waits up to timeoutMs for output, then appends what is there (standard output
+    // first, then standard error, up to 8191 bytes of each). Returns false once the
+    // process has ended and both pipes are empty.
+    bool poll(std::string& output, int timeoutMs);
+    bool running();
+    // Exit status after poll() returned false: the exit code, or 128 + signal.
+    int exitCode() const { return m_exitCode; }
+    pid_t pid() const { return m_pid; }
+    // Ends the process group (TERM, then KILL after a short grace) and reaps the child.
+    void terminate();
+
+private:
+    void reap(bool block);
+    pid_t m_pid = -1;
+    int m_out = -1;
+    int m_err = -1;
+    bool m_exited = false;
+    int m_exitCode = -1;
+};
+
+struct CapturedResult {
+    bool started = false;
+    int exitCode = -1;
+    std::string output;  // standard output and standard error in one text
+    std::string error;   // why it did not start
+};
+
+// Runs to the end, collecting all output.
+CapturedResult RunCaptured(const std::vector<std::string>& argv, const std::filesystem::path& cwd);
+
+}  // namespace platform

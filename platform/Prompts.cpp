@@ -1,0 +1,59 @@
+#include "Prompts.h"
+
+#include <exception>
+
+namespace platform {
+
+Answer ScriptedPrompts::message(const std::string& text, const std::string& caption, Buttons buttons) {
+    shown.push_back({"message", text, caption});
+    if (!answers.empty()) {
+        Answer a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    return (buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel) ? Answer::Yes : Answer::Ok;
+}
+
+std::optional<std::string> ScriptedPrompts::nextValue() {
+    if (values.empty()) return std::nullopt;
+    auto v = values.front();
+    values.pop_front();
+    return v;
+}
+
+std::optional<std::string> ScriptedPrompts::input(const std::string& caption, const std::string& prompt,
+                                                  const std::string&) {
+    shown.push_back({"input", prompt, caption});
+    return nextValue();
+}
+
+std::optional<std::string> ScriptedPrompts::openFile(const std::string& caption, const std::string& dir,
+                                                     const std::string&) {
+    shown.push_back({"open", dir, caption});
+    return nextValue();
+}
+
+std::optional<std::string> ScriptedPrompts::saveFile(const std::string& caption, const std::string& path,
+                                                     const std::string&) {
+    shown.push_back({"save", path, caption});
+    return nextValue();
+}
+
+std::optional<std::string> ScriptedPrompts::chooseFolder(const std::string& caption, const std::string& dir) {
+    shown.push_back({"folder", dir, caption});
+    return nextValue();
+}
+
+bool Guard(Prompts& prompts, const std::function<void()>& handler, const std::string& caption) {
+    try {
+        handler();
+        return true;
+    } catch (const std::exception& e) {
+        prompts.message(e.what(), caption);
+    } catch (...) {
+        prompts.message("unexpected error", caption);
+    }
+    return false;
+}
+
+}  // namespace platform

@@ -1,0 +1,152 @@
+#include "SettingsList.h"
+
+#include "AtomicFile.h"
+
+#include <iconv.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace platform {
+
+namespace {
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+
+// Settings files written before the move to UTF-8 are Shift_JIS (code page 932).
+std::string SjisToUtf8(std::string_view in) {
+    iconv_t cd = iconv_open("UTF-8", "CP932");
+    if (cd == iconv_t(-1)) return std::string(in);
+    std::string out;
+    out.resize(in.size() * 3 + 4);
+    char* src = const_cast<char*>(in.data());
+    size_t srcLeft = in.size();
+    char* dst = out.data();
+    size_t dstLeft = out.size();
+    while (srcLeft > 0) {
+        if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) != size_t(-1)) break;
+        // An undecodable byte is kept visible as "?" rather than dropping the rest.
+        *dst++ = '?';
+        --dstLeft;
+        ++src;
+        --srcLeft;
+    }
+    iconv_close(cd);
+    out.resize(out.size() - dstLeft);
+    return out;
+}
+
+}  // namespace
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (Lower(a[i]) != Lower(b[i])) return false;
+    return true;
+}
+
+bool IsValidUtf8(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        unsigned char c = s[i];
+        size_t n;
+        char32_t cp;
+        if (c < 0x80) { ++i; continue; }
+        if (c >= 0xC2 && c <= 0xDF) { n = 1; cp = c & 0x1F; }
+        else if (c >= 0xE0 && c <= 0xEF) { n = 2; cp = c & 0x0F; }
+        else if (c >= 0xF0 && c <= 0xF4) { n = 3; cp = c & 0x07; }
+        else return false;
+        if (i + n >= s.size()) return false;
+        for (size_t k = 1; k <= n; ++k) {
+            unsigned char t = s[i + k];
+            if ((t & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (t & 0x3F);
+        }
+        if ((n == 2 && cp < 0x800) || (n == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+            (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += n + 1;
+    }
+    return true;
+}
+
+std::string_view NameOf(std::string_view line) {
+    size_t eq = line.find('=');
+    return eq == std::string_view::npos ? line : line.substr(0, eq);
+}
+
+bool SettingsList::load(const std::filesystem::path& path) {
+    m_lines.clear();
+    auto bytes = ReadFileBytes(path);
+    if (!bytes) return false;
+    setText(IsValidUtf8(*bytes) ? *bytes : SjisToUtf8(*bytes));
+    return true;
+}
+
+void SettingsList::setText(std::string_view text) {
+    m_lines.clear();
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find_first_of("\r\n", pos);
+        if (end == std::string_view::npos) {
+            m_lines.emplace_back(text.substr(pos));
+            break;
+        }
+        m_lines.emplace_back(text.substr(pos, end - pos));
+        pos = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
+    }
+}
+
+std::string SettingsList::text() const {
+    std::string out;
+    for (const auto& line : m_lines) {
+        out += line;
+        out += "\r\n";
+    }
+    return out;
+}
+
+void SettingsList::save(const std::filesystem::path& path, SaveOrder order) {
+    if (order == Sorted) sort();
+    WriteFileAtomic(path, text());
+}
+
+int SettingsList::indexOfName(std::string_view name) const {
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        std::string_view line = m_lines[i];
+        if (line.find('=') != std::string_view::npos && EqualsIgnoreCase(NameOf(line), name))
+            return int(i);
+    }
+    return -1;
+}
+
+bool SettingsList::contains(std::string_view name) const { return indexOfName(name) >= 0; }
+
+std::string SettingsList::value(std::string_view name) const {
+    int i = indexOfName(name);
+    if (i < 0) return {};
+    const std::string& line = m_lines[i];
+    return line.substr(line.find('=') + 1);
+}
+
+void SettingsList::setValue(std::string_view name, std::string_view value) {
+    int i = indexOfName(name);
+    if (value.empty()) {
+        if (i >= 0) m_lines.erase(m_lines.begin() + i);
+        return;
+    }
+    std::string line = std::string(name) + "=" + std::string(value);
+    if (i >= 0)
+        m_lines[i] = std::move(line);
+    else
+        m_lines.push_back(std::move(line));
+}
+
+void SettingsList::sort() {
+    std::stable_sort(m_lines.begin(), m_lines.end(), [](const std::string& a, const std::string& b) {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                            [](char x, char y) { return Lower(x) < Lower(y); });
+    });
+}
+
+}  // namespace platform

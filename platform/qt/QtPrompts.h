@@ -1,0 +1,28 @@
+// The Prompts interface shown with real Qt dialogs, modal to a parent window.
+#pragma once
+
+#include "../Prompts.h"
+
+class QWidget;
+
+namespace platform {
+
+class QtPrompts : public Prompts {
+public:
+    explicit QtPrompts(QWidget* parent = nullptr) : m_parent(parent) {}
+    void setParent(QWidget* parent) { m_parent = parent; }
+
+    Answer message(const std::string& text, const std::string& caption, Buttons buttons) override;
+    std::optional<std::string> input(const std::string& caption, const std::string& prompt,
+                                     const std::string& initial) override;
+    std::optional<std::string> openFile(const std::string& caption, const std::string& dir,
+                                        const std::string& filter) override;
+    std::optional<std::string> saveFile(const std::string& caption, const std::string& path,
+                                        const std::string& filter) override;
+    std::optional<std::string> chooseFolder(const std::string& caption, const std::string& dir) override;
+
+private:
+    QWidget* m_parent;
+};
+
+}  // namespace platform

@@ -1,0 +1,33 @@
+#include "AtomicFile.h"
+#include "TestDir.h"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+TEST(AtomicFile, ReplacesWholeAndKeepsPermissions) {
+    TestDir dir;
+    auto file = dir / "a.bin";
+    WriteFileAtomic(file, std::string("old\0data", 8));
+    chmod(file.c_str(), 0640);
+    WriteFileAtomic(file, "new");
+    EXPECT_EQ(*ReadFileBytes(file), "new");
+    struct stat st{};
+    stat(file.c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST(AtomicFile, FailureNamesTheFileAndLeavesNoTemporary) {
+    TestDir dir;
+    std::filesystem::create_directory(dir / "target");
+    try {
+        WriteFileAtomic(dir / "target", "x");
+        FAIL() << "writing over a folder must fail";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("target"), std::string::npos);
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+    EXPECT_FALSE(ReadFileBytes(dir / "missing"));
+}

@@ -1,0 +1,91 @@
+#include "Process.h"
+#include "TestDir.h"
+
+#include <signal.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+// Gone, or a zombie waiting for a reaper that is not ours.
+bool ProcessGone(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string pidField, comm, state;
+    if (!(stat >> pidField >> comm >> state)) return true;
+    return state == "Z";
+}
+
+bool WaitUntilGone(pid_t pid) {
+    for (int i = 0; i < 200; ++i) {
+        if (ProcessGone(pid)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(CapturedProcess, CollectsBothStreamsAndTheExitCode) {
+    auto r = RunCaptured({"sh", "-c", "echo out; echo err >&2; exit 3"}, "/");
+    ASSERT_TRUE(r.started);
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_NE(r.output.find("out\n"), std::string::npos);
+    EXPECT_NE(r.output.find("err\n"), std::string::npos);
+}
+
+TEST(CapturedProcess, RunsInTheGivenFolderWithAnEmptyInput) {
+    TestDir dir;
+    auto r = RunCaptured({"sh", "-c", "pwd; cat; echo done"}, dir.path());
+    EXPECT_EQ(r.output, std::filesystem::canonical(dir.path()).string() + "\ndone\n");
+}
+
+TEST(CapturedProcess, EndingItEndsItsOwnChildrenToo) {
+    CapturedProcess p;
+    ASSERT_TRUE(p.start({"sh", "-c", "sleep 60 & echo $!; wait"}, "/"));
+    std::string out;
+    while (out.find('\n') == std::string::npos && p.poll(out, 50)) {
+    }
+    pid_t grandchild = std::stoi(out);
+    ASSERT_FALSE(ProcessGone(grandchild));
+    p.terminate();
+    EXPECT_TRUE(WaitUntilGone(grandchild));
+    EXPECT_FALSE(p.running());
+}
+
+TEST(CapturedProcess, WaitsForPipesHeldByAGrandchild) {
+    // The shell ends at once, but its background child still writes.
+    auto r = RunCaptured({"sh", "-c", "(sleep 0.3; echo late) &"}, "/");
+    EXPECT_EQ(r.output, "late\n");
+}
+
+TEST(Processes, MissingProgramIsReportedNotFound) {
+    std::string error;
+    CapturedProcess p;
+    EXPECT_FALSE(p.start({"no-such-tool-xyz", "a"}, "/", &error));
+    EXPECT_EQ(error, "not found: no-such-tool-xyz");
+    error.clear();
+    EXPECT_FALSE(StartDetached({"no-such-tool-xyz"}, "/", &error));
+    EXPECT_EQ(error, "not found: no-such-tool-xyz");
+    EXPECT_FALSE(StartDetached({}, "/", &error));
+}
+
+TEST(Processes, DetachedProgramRunsInItsOwnSessionWithNullStreams) {
+    TestDir dir;
+    auto out = dir / "where.txt";
+    std::string script = "ps -o sid= -p $$ > " + out.string() + ".tmp; readlink /proc/$$/fd/0 >> " +
+                         out.string() + ".tmp; mv " + out.string() + ".tmp " + out.string();
+    ASSERT_TRUE(StartDetached({"sh", "-c", script}, dir.path()));
+    for (int i = 0; i < 300 && !std::filesystem::exists(out); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream in(out);
+    std::string sid, stdoutTarget;
+    in >> sid >> stdoutTarget;
+    EXPECT_NE(std::stoi(sid), getsid(0));
+    EXPECT_EQ(stdoutTarget, "/dev/null");
+}
