@@ -1,0 +1,38 @@
+// What the build part of the editor needs of the editing part: the current document,
+// the settings, the program folder and the user. The main window implements it; the
+// build part (directives, templates, Run, the console) sees nothing else of the editor,
+// and tests give it a small fake.
+#pragma once
+
+#include "Prompts.h"
+#include "SettingsList.h"
+
+#include <string>
+
+namespace qelmora {
+
+class EditorContext {
+public:
+    virtual ~EditorContext() = default;
+
+    // Path of the current tab's file; "" for a document never saved.
+    virtual std::string currentPath() const = 0;
+    virtual bool currentIsUnsaved() const = 0;
+    // The current text and selection as the editor holds them: Shift_JIS bytes.
+    virtual std::string currentText() const = 0;
+    virtual std::string selectedText() const = 0;
+    // "SJIS", "EUC", "JIS", "UTF8" or "Unicode".
+    virtual std::string currentEncoding() const = 0;
+    virtual bool currentModified() const = 0;
+    // Saves the current tab as the Save command does; false when cancelled or failed.
+    virtual bool saveCurrent() = 0;
+    // Opens a file in a tab (or brings its tab forward).
+    virtual void openFile(const std::string& path) = 0;
+
+    virtual platform::SettingsList& settings() = 0;
+    // The editor's folder, with a trailing "/".
+    virtual std::string appDir() const = 0;
+    virtual platform::Prompts& prompts() = 0;
+};
+
+}  // namespace qelmora
