@@ -1,0 +1,70 @@
+// Character-level codes of the encoding library: Shift_JIS-2004, JIS (ISO-2022-JP
+// row/cell with a plane), JIS X 0212, UTF-16 units and UTF-8 sequences.
+//
+// Shift_JIS codes are 16-bit values: a single byte stands for itself, a
+// double-byte character is lead * 256 + trail. JIS codes are row * 256 + cell
+// (each 0x21..0x7E) on plane 1 (JIS X 0208 / JIS X 0213 plane 1) or plane 2.
+// Leaves out: surrogate pairs in the 16-bit functions (BMP only).
+//
+// Readers never pass the NUL that ends their text: a lead byte whose next byte
+// is not a trail byte (the NUL included) is read as that single byte.
+//
+//   int len;
+//   unsigned code = ReadSjisChar(p, &len);    // 0x82 0xA0 -> 0x82A0, len 2
+//   int plane;
+//   unsigned jis = SjisToJisCode(code, &plane); // 0x2422, plane 1
+#pragma once
+
+#include <cstdint>
+
+namespace encoding {
+
+// Class bits: 1 level-1 kanji, 2 level-2 kanji, 4 JIS X 0213 plane-1 kanji
+// addition, 8 plane 2; 16 / 64 / 4096 from the symbol rows (JIS X 0208,
+// JIS X 0213 addition, unassigned); 0 for anything else.
+int SjisCharClass(unsigned code);
+
+// 1 when mode 1 of SjisToJisMode writes the kanji with a JIS X 0213 designation.
+int InKanjiExceptionList(unsigned code);
+
+// Reads one character; half-width katakana come back full-width, a following
+// voiced or semi-voiced mark combined with it where such a character exists.
+// The value 0 ends a text (length 1).
+unsigned ReadSjisChar(const char* p, int* length);
+
+// Same, without the katakana folding: a half-width byte is its own code.
+unsigned ReadSjisCharRaw(const char* p, int* length);
+
+// Writes the code high byte first (0 is written as "?"); returns 1 or 2.
+// A null output only returns the length.
+int PutSjisChar(char* out, unsigned code);
+
+// The Shift_JIS-2004 arithmetic of JIS X 0213 Annex 1.
+unsigned SjisToJisCode(unsigned code, int* plane);
+// 0 when the code is not a JIS code or a plane-2 row has no Shift_JIS place.
+unsigned JisToSjisCode(unsigned jis, int plane);
+
+// U+3013 (geta mark) for an unassigned cell and for a byte that is no
+// Shift_JIS character (0x80, 0xA0, 0xFD..0xFF, a lead byte alone).
+char16_t SjisToUcs2(unsigned code);
+// 0 when the unit has no Shift_JIS form.
+unsigned Ucs2ToSjis(char32_t unit);
+
+// Value returned by ReadUtf8Char for a malformed or cut sequence.
+inline constexpr char32_t kInvalidUtf8 = 0xFFFFFFFF;
+
+// Reads one UTF-8 sequence (1..4 bytes): its code point, or kInvalidUtf8 for a
+// stray continuation byte, an overlong form, an encoded surrogate, a value
+// above U+10FFFF or a sequence cut short. An invalid sequence is consumed up
+// to the first byte that cannot continue it, never past the NUL.
+char32_t ReadUtf8Char(const char* p, int* length);
+
+// Writes 1..4 UTF-8 bytes and a NUL after them (so out needs 5 bytes);
+// returns the byte count without the NUL.
+int PutUtf8Char(char* out, char32_t codePoint);
+
+// JIS X 0212 kanji (0x3021..0x6D7E) to the Shift_JIS-2004 code of the same
+// character, 0 for none.
+unsigned Jis0212ToSjisCode(unsigned jis);
+
+}  // namespace encoding

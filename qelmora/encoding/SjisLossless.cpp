@@ -1,0 +1,232 @@
+// Lossless Shift_JIS <-> Unicode mapping (see SjisLossless.h for the rules and
+// the private-use range).
+#include "SjisLossless.h"
+
+#include "CharCodes.h"
+#include "EncodingTables.h"
+
+#include <algorithm>
+
+namespace encoding {
+
+namespace {
+
+constexpr char32_t kFallback = 0x30FB;
+constexpr unsigned kMiddleDot = 0x8145;  // the one cell whose real value is U+30FB
+
+char32_t nonBmpOfCode(unsigned code)
+{
+    const auto* end = std::end(SjisNonBmpByCode);
+    const auto* it = std::lower_bound(std::begin(SjisNonBmpByCode), end, code,
+        [](const SjisWideEntry& e, unsigned c) { return e.code < c; });
+    return it != end && it->code == code ? it->codePoint : 0;
+}
+
+unsigned codeOfNonBmp(char32_t cp)
+{
+    const auto* end = std::end(SjisNonBmpByCodePoint);
+    const auto* it = std::lower_bound(std::begin(SjisNonBmpByCodePoint), end, cp,
+        [](const SjisWideEntry& e, char32_t c) { return e.codePoint < c; });
+    return it != end && it->codePoint == cp ? it->code : 0;
+}
+
+// The code point a valid double-byte cell shows as.
+char32_t cellCodePoint(unsigned code, int index)
+{
+    const char32_t unit = SjisToUnicodeTable[index / 188][index % 188];
+    if (unit == kFallback && code != kMiddleDot) {
+        const char32_t wide = nonBmpOfCode(code);
+        return wide != 0 ? wide : kSjisPrivateBase + code;
+    }
+    if (unit != 0 && Ucs2ToSjis(unit) == code)
+        return unit;
+    return kSjisPrivateBase + code;
+}
+
+// Bytes that never start a character of their own.
+bool isPrivateByte(unsigned b)
+{
+    return b == 0x80 || b == 0xA0 || b >= 0xFD || isSjisLead(static_cast<unsigned char>(b));
+}
+
+template <typename Sink>
+void decodeAll(std::string_view sjis, Sink&& sink)
+{
+    std::size_t pos = 0;
+    while (pos < sjis.size()) {
+        const SjisLosslessChar c = SjisCharToUnicodeLossless(sjis, pos);
+        sink(c.codePoint);
+        pos += static_cast<std::size_t>(c.length);
+    }
+}
+
+void appendSjis(std::string& out, char32_t cp, bool& replaced)
+{
+    char bytes[2];
+    const int n = UnicodeCharToSjisLossless(cp, bytes);
+    if (n == 0) {
+        out += '?';
+        replaced = true;
+    } else {
+        out.append(bytes, static_cast<std::size_t>(n));
+    }
+}
+
+}  // namespace
+
+SjisLosslessChar SjisCharToUnicodeLossless(std::string_view sjis, std::size_t pos)
+{
+    const auto b0 = static_cast<unsigned char>(sjis[pos]);
+    if (b0 < 0x80)
+        return {b0, 1};
+    if (b0 >= 0xA1 && b0 <= 0xDF)
+        return {static_cast<char32_t>(b0 + 0xFEC0), 1};
+    if (isSjisLead(b0) && pos + 1 < sjis.size()) {
+        const auto b1 = static_cast<unsigned char>(sjis[pos + 1]);
+        if (isSjisTrail(b1)) {
+            const unsigned code = b0 * 256u + b1;
+            return {cellCodePoint(code, sjisCellIndex(code)), 2};
+        }
+    }
+    return {kSjisPrivateBase + b0, 1};
+}
+
+int UnicodeCharToSjisLossless(char32_t cp, char out[2])
+{
+    unsigned code = 0;
+    if (cp < 0x80) {
+        out[0] = static_cast<char>(cp);
+        return 1;
+    }
+    if (cp >= kSjisPrivateBase && cp <= kSjisPrivateBase + 0xFFFF) {
+        const unsigned c = cp - kSjisPrivateBase;
+        if (c < 0x100) {
+            if (!isPrivateByte(c))
+                return 0;
+            out[0] = static_cast<char>(c);
+            return 1;
+        }
+        const int index = sjisCellIndex(c);
+        if (index < 0 || cellCodePoint(c, index) != cp)
+            return 0;
+        code = c;
+    } else if (cp > 0xFFFF) {
+        code = codeOfNonBmp(cp);
+    } else {
+        code = Ucs2ToSjis(cp);
+    }
+    if (code == 0)
+        return 0;
+    if (code < 0x100) {
+        out[0] = static_cast<char>(code);
+        return 1;
+    }
+    out[0] = static_cast<char>(code >> 8);
+    out[1] = static_cast<char>(code & 0xFF);
+    return 2;
+}
+
+std::u32string SjisToUnicodeLossless(std::string_view sjis)
+{
+    std::u32string text;
+    text.reserve(sjis.size());
+    decodeAll(sjis, [&](char32_t cp) { text += cp; });
+    return text;
+}
+
+std::string SjisToUtf8Lossless(std::string_view sjis)
+{
+    std::string text;
+    text.reserve(sjis.size() + sjis.size() / 2);
+    decodeAll(sjis, [&](char32_t cp) {
+        char bytes[5];
+        text.append(bytes, static_cast<std::size_t>(PutUtf8Char(bytes, cp)));
+    });
+    return text;
+}
+
+std::u16string SjisToUtf16Lossless(std::string_view sjis)
+{
+    std::u16string text;
+    text.reserve(sjis.size());
+    decodeAll(sjis, [&](char32_t cp) {
+        if (cp < 0x10000) {
+            text += static_cast<char16_t>(cp);
+        } else {
+            text += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+            text += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+        }
+    });
+    return text;
+}
+
+std::string UnicodeToSjisLossless(std::u32string_view text, bool* replaced)
+{
+    std::string out;
+    out.reserve(text.size() * 2);
+    bool lost = false;
+    for (char32_t cp : text)
+        appendSjis(out, cp, lost);
+    if (replaced)
+        *replaced = lost;
+    return out;
+}
+
+std::string Utf8ToSjisLossless(std::string_view utf8, bool* replaced)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    bool lost = false;
+    std::size_t pos = 0;
+    // ReadUtf8Char stops at a NUL byte; copy the text through a terminated
+    // window of at most four bytes where the input ends, so no byte past the
+    // end is ever read.
+    while (pos < utf8.size()) {
+        const auto b0 = static_cast<unsigned char>(utf8[pos]);
+        if (b0 == 0) {
+            out += '\0';
+            ++pos;
+            continue;
+        }
+        char window[5] = {};
+        const std::size_t n = std::min<std::size_t>(4, utf8.size() - pos);
+        std::copy_n(utf8.data() + pos, n, window);
+        int length = 1;
+        const char32_t cp = ReadUtf8Char(window, &length);
+        if (cp == kInvalidUtf8) {
+            out += '?';
+            lost = true;
+        } else {
+            appendSjis(out, cp, lost);
+        }
+        pos += static_cast<std::size_t>(length);
+    }
+    if (replaced)
+        *replaced = lost;
+    return out;
+}
+
+std::string Utf16ToSjisLossless(std::u16string_view utf16, bool* replaced)
+{
+    std::string out;
+    out.reserve(utf16.size() * 2);
+    bool lost = false;
+    for (std::size_t i = 0; i < utf16.size(); ++i) {
+        char32_t cp = utf16[i];
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00
+            && utf16[i + 1] <= 0xDFFF) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (utf16[i + 1] - 0xDC00);
+            ++i;
+        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+            out += '?';
+            lost = true;
+            continue;
+        }
+        appendSjis(out, cp, lost);
+    }
+    if (replaced)
+        *replaced = lost;
+    return out;
+}
+
+}  // namespace encoding
