@@ -59,7 +59,8 @@ void RedirectToNull(int target) {
 
 }  // namespace
 
-bool StartDetached(const std::vector<std::string>& argv, const std::filesystem::path& cwd, std::string* error) {
+bool StartDetached(const std::vector<std::string>& argv, const std::filesystem::path& cwd, std::string* error,
+                   pid_t* pid) {
     if (argv.empty() || argv[0].empty()) {
         if (error) *error = "no program given";
         return false;
@@ -81,18 +82,25 @@ bool StartDetached(const std::vector<std::string>& argv, const std::filesystem::
         // Double fork: the program is nobody's child of ours and never becomes a zombie.
         close(report[0]);
         setsid();
-        if (fork() != 0) _exit(0);
+        pid_t program = fork();
+        if (program != 0) {
+            (void)!write(report[1], &program, sizeof program);
+            _exit(0);
+        }
         for (int fd = 0; fd < 3; ++fd) RedirectToNull(fd);
         ExecOrReport(args, cwd, report[1]);
     }
     close(report[1]);
     waitpid(first, nullptr, 0);
-    int err = ReadReportedErrno(report[0]);
+    pid_t program = -1;
+    if (read(report[0], &program, sizeof program) != sizeof program) program = -1;
+    int err = program > 0 ? ReadReportedErrno(report[0]) : EAGAIN;
     close(report[0]);
     if (err != 0) {
         if (error) *error = StartError(argv[0], err);
         return false;
     }
+    if (pid) *pid = program;
     return true;
 }
 

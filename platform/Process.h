@@ -15,8 +15,9 @@
 namespace platform {
 
 // False with a message in *error ("not found: ccz80") when the program cannot be run.
+// *pid (when given) receives the started program's process id.
 bool StartDetached(const std::vector<std::string>& argv, const std::filesystem::path& cwd,
-                   std::string* error = nullptr);
+                   std::string* error = nullptr, pid_t* pid = nullptr);
 
 // Opens a file or folder with the desktop's associated program.
 bool OpenWithAssociatedProgram(const std::string& path, std::string* error = nullptr);

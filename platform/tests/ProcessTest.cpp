@@ -89,3 +89,15 @@ TEST(Processes, DetachedProgramRunsInItsOwnSessionWithNullStreams) {
     EXPECT_NE(std::stoi(sid), getsid(0));
     EXPECT_EQ(stdoutTarget, "/dev/null");
 }
+
+TEST(Processes, DetachedStartReportsTheProgramsProcessId) {
+    pid_t pid = -1;
+    ASSERT_TRUE(StartDetached({"sleep", "30"}, "/", nullptr, &pid));
+    ASSERT_GT(pid, 0);
+    std::ifstream cmdline("/proc/" + std::to_string(pid) + "/cmdline");
+    std::string argv0;
+    std::getline(cmdline, argv0, '\0');
+    EXPECT_EQ(argv0, "sleep");
+    kill(pid, SIGKILL);
+    EXPECT_TRUE(WaitUntilGone(pid));
+}
