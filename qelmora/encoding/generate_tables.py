@@ -112,7 +112,11 @@ def build():
         s = f + '\u309a' if b < 0xDE else ''
         s = unicodedata.normalize('NFC', s)
         semi.append(encode_sjis(s) if s else 0)
-    semi[0xDC - 0xA1] = voiced[0xDC - 0xA1]  # wa + semi-voiced mark is written as va
+    # i and e with the voiced mark stand for vi and ve (wi, we have no half-width
+    # form); wa with the semi-voiced mark is written as va.
+    voiced[0xB2 - 0xA1] = encode_sjis('\u30F8')
+    voiced[0xB4 - 0xA1] = encode_sjis('\u30F9')
+    semi[0xDC - 0xA1] = voiced[0xDC - 0xA1]
     assert 0 not in full
 
     jis0212 = {}

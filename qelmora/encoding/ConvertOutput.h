@@ -1,0 +1,65 @@
+// The output side shared by every text converter: (output or null, size).
+//
+// A null output only counts. With an output, each character's units are
+// added as a whole; when the text and its terminator would no longer fit in
+// `size` units the converter stops and returns -1. Nothing is ever written at
+// or after index size: on -1 the text converted so far is terminated when
+// there is room, so the output is still a string.
+#pragma once
+
+#include <cstddef>
+
+namespace encoding {
+
+template <typename Unit>
+class ConvertOutput {
+public:
+    ConvertOutput(Unit* out, std::ptrdiff_t size, bool* replaced)
+        : m_out(out), m_size(size), m_replaced(replaced)
+    {
+        if (m_replaced)
+            *m_replaced = false;
+    }
+
+    // Adds one character of n units; false when it does not fit.
+    bool put(const Unit* units, int n)
+    {
+        if (m_out) {
+            if (m_count + n >= m_size) {
+                m_full = true;
+                return false;
+            }
+            for (int i = 0; i < n; ++i)
+                m_out[m_count + i] = units[i];
+        }
+        m_count += n;
+        return true;
+    }
+
+    bool put(Unit unit) { return put(&unit, 1); }
+
+    // A character the target could not hold was replaced.
+    void markReplaced()
+    {
+        if (m_replaced)
+            *m_replaced = true;
+    }
+
+    std::ptrdiff_t finish()
+    {
+        if (!m_out)
+            return m_count;
+        if (m_count < m_size)
+            m_out[m_count] = Unit(0);
+        return m_full || m_count >= m_size ? -1 : m_count;
+    }
+
+private:
+    Unit* m_out;
+    std::ptrdiff_t m_size;
+    bool* m_replaced;
+    std::ptrdiff_t m_count = 0;
+    bool m_full = false;
+};
+
+}  // namespace encoding

@@ -1,0 +1,93 @@
+// Shift_JIS <-> EUC-JP.
+#include "EucConverters.h"
+
+#include "CharCodes.h"
+#include "ConvertOutput.h"
+#include "EncodingTables.h"
+
+namespace encoding {
+
+namespace {
+
+constexpr unsigned char kSingleShift2 = 0x8E;  // half-width katakana follows
+constexpr unsigned char kSingleShift3 = 0x8F;  // plane 2 or JIS X 0212 follows
+
+bool isEucByte(unsigned char b)
+{
+    return b >= 0xA1 && b <= 0xFE;
+}
+
+}  // namespace
+
+std::ptrdiff_t SjisToEuc(char* out, const char* in, std::ptrdiff_t size, bool* replaced)
+{
+    ConvertOutput<char> sink(out, size, replaced);
+    const char* p = in;
+    bool fits = true;
+    while (*p && fits) {
+        int length;
+        const unsigned code = ReadSjisChar(p, &length);
+        p += length;
+        char buf[3];
+        int n = 0;
+        if (code >= 0x100) {
+            int plane;
+            const unsigned jis = SjisToJisCode(code, &plane);
+            if (plane == 2)
+                buf[n++] = static_cast<char>(kSingleShift3);
+            buf[n++] = static_cast<char>((jis >> 8) | 0x80);
+            buf[n++] = static_cast<char>((jis & 0xFF) | 0x80);
+        } else if (isSjisLead(static_cast<unsigned char>(code))) {
+            buf[n++] = '?';
+            sink.markReplaced();
+        } else {
+            buf[n++] = static_cast<char>(code);
+        }
+        fits = sink.put(buf, n);
+    }
+    return sink.finish();
+}
+
+std::ptrdiff_t EucToSjis(char* out, const char* in, std::ptrdiff_t size, bool* replaced)
+{
+    ConvertOutput<char> sink(out, size, replaced);
+    const auto* p = reinterpret_cast<const unsigned char*>(in);
+    bool fits = true;
+    while (*p && fits) {
+        const unsigned char b = *p;
+        unsigned code;
+        if (b == kSingleShift3) {
+            // p[2] is read only when p[1] is no NUL.
+            if (isEucByte(p[1]) && isEucByte(p[2])) {
+                const unsigned jis = (p[1] & 0x7Fu) * 256 + (p[2] & 0x7Fu);
+                code = p[1] >= 0xB0 && p[1] <= 0xED ? Jis0212ToSjisCode(jis)
+                                                     : JisToSjisCode(jis, 2);
+                p += 3;
+            } else {
+                code = 0;
+                p += isEucByte(p[1]) ? 2 : 1;
+            }
+        } else if (isEucByte(b)) {
+            if (isEucByte(p[1])) {
+                code = JisToSjisCode((b & 0x7Fu) * 256 + (p[1] & 0x7Fu), 1);
+                p += 2;
+            } else {
+                code = 0;
+                p += 1;
+            }
+        } else if (b == kSingleShift2) {
+            code = p[1] >= 0xA1 && p[1] <= 0xDF ? p[1] : 0;
+            p += code ? 2 : 1;
+        } else {
+            code = b == 0xFF ? 0 : b;
+            p += 1;
+        }
+        if (code == 0)
+            sink.markReplaced();
+        char bytes[2];
+        fits = sink.put(bytes, PutSjisChar(bytes, code));
+    }
+    return sink.finish();
+}
+
+}  // namespace encoding

@@ -1,0 +1,24 @@
+// Text converters between Shift_JIS and EUC-JP (EUC-JISX0213: plane 2 behind
+// the single shift 0x8F; JIS X 0212 kanji rows 0x30..0x6D behind 0x8F are read
+// too, as the same character in JIS X 0213).
+//
+// Same contract as UnicodeConverters.h. Half-width katakana are written as
+// full-width, so the single shift 0x8E is only read, never written. A byte
+// that is no Shift_JIS character (0x80, 0xA0, 0xFD..0xFF) is copied as it
+// is. A lead byte without its trail byte, a cut or malformed EUC sequence and
+// a code without a Shift_JIS place become "?" and count as replaced.
+//
+//   char euc[8];
+//   SjisToEuc(euc, "\x82\xA0", sizeof euc); // 0xA4 0xA2
+#pragma once
+
+#include <cstddef>
+
+namespace encoding {
+
+std::ptrdiff_t SjisToEuc(char* out, const char* in, std::ptrdiff_t size,
+    bool* replaced = nullptr);
+std::ptrdiff_t EucToSjis(char* out, const char* in, std::ptrdiff_t size,
+    bool* replaced = nullptr);
+
+}  // namespace encoding

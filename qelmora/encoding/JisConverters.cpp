@@ -1,0 +1,190 @@
+// Shift_JIS <-> ISO-2022-JP: a designation state machine on each side.
+#include "JisConverters.h"
+
+#include "CharCodes.h"
+#include "ConvertOutput.h"
+#include "EncodingTables.h"
+
+namespace encoding {
+
+namespace {
+
+constexpr char kEsc = 0x1B;
+constexpr char kShiftOut = 0x0E;
+constexpr char kShiftIn = 0x0F;
+
+enum class OutState { Ascii, Jis0208, Plane1, Plane2 };
+
+enum class InState { Ascii, Roman, Kana, Jis0208, Plane1, Plane2, Jis0212 };
+
+int putDesignation(char* buf, OutState state)
+{
+    static constexpr char kAscii[] = {kEsc, '(', 'B'};
+    static constexpr char k0208[] = {kEsc, '$', 'B'};
+    static constexpr char kPlane1[] = {kEsc, '$', '(', 'O'};
+    static constexpr char kPlane2[] = {kEsc, '$', '(', 'P'};
+    const char* seq;
+    int n;
+    switch (state) {
+    case OutState::Ascii: seq = kAscii; n = 3; break;
+    case OutState::Jis0208: seq = k0208; n = 3; break;
+    case OutState::Plane1: seq = kPlane1; n = 4; break;
+    default: seq = kPlane2; n = 4; break;
+    }
+    for (int i = 0; i < n; ++i)
+        buf[i] = seq[i];
+    return n;
+}
+
+// Recognises a designation at p (p[0] is ESC). Returns the bytes it takes,
+// 0 when the bytes are no known designation, -1 when the text ends inside
+// one that could still become known.
+int readDesignation(const char* p, InState* state)
+{
+    if (p[1] == '$') {
+        if (p[2] == '@' || p[2] == 'B') {
+            *state = InState::Jis0208;
+            return 3;
+        }
+        if (p[2] == '(') {
+            switch (p[3]) {
+            case 'O':
+            case 'Q': *state = InState::Plane1; return 4;
+            case 'P': *state = InState::Plane2; return 4;
+            case 'D': *state = InState::Jis0212; return 4;
+            case 0: return -1;
+            default: return 0;
+            }
+        }
+        return p[2] == 0 ? -1 : 0;
+    }
+    if (p[1] == '(') {
+        switch (p[2]) {
+        case 'B': *state = InState::Ascii; return 3;
+        case 'J': *state = InState::Roman; return 3;
+        case 'I': *state = InState::Kana; return 3;
+        case 0: return -1;
+        default: return 0;
+        }
+    }
+    return p[1] == 0 ? -1 : 0;
+}
+
+bool isJisByte(unsigned char b)
+{
+    return b >= 0x21 && b <= 0x7E;
+}
+
+}  // namespace
+
+std::ptrdiff_t SjisToJisMode(char* out, const char* in, std::ptrdiff_t size, int mode,
+    bool* replaced)
+{
+    ConvertOutput<char> sink(out, size, replaced);
+    OutState state = OutState::Ascii;
+    const char* p = in;
+    bool fits = true;
+    while (*p && fits) {
+        int length;
+        const unsigned code = ReadSjisChar(p, &length);
+        p += length;
+        char buf[8];
+        int n = 0;
+        OutState next = state;
+        if (code >= 0x100) {
+            int plane;
+            const unsigned jis = SjisToJisCode(code, &plane);
+            const bool is0208 = mode != 0 && (SjisCharClass(code) & (1 | 2 | 16)) != 0
+                && !(mode == 1 && InKanjiExceptionList(code));
+            next = is0208 ? OutState::Jis0208 : plane == 2 ? OutState::Plane2 : OutState::Plane1;
+            if (next != state)
+                n = putDesignation(buf, next);
+            buf[n++] = static_cast<char>(jis >> 8);
+            buf[n++] = static_cast<char>(jis & 0xFF);
+        } else if (code < 0x80 || isSjisLead(static_cast<unsigned char>(code))) {
+            next = OutState::Ascii;
+            if (next != state)
+                n = putDesignation(buf, next);
+            if (code < 0x80) {
+                buf[n++] = static_cast<char>(code);
+            } else {
+                buf[n++] = '?';
+                sink.markReplaced();
+            }
+        } else {
+            buf[n++] = static_cast<char>(code);
+        }
+        fits = sink.put(buf, n);
+        if (fits)
+            state = next;
+    }
+    if (fits && state != OutState::Ascii) {
+        char buf[3];
+        sink.put(buf, putDesignation(buf, OutState::Ascii));
+    }
+    return sink.finish();
+}
+
+std::ptrdiff_t SjisToJis(char* out, const char* in, std::ptrdiff_t size, bool* replaced)
+{
+    return SjisToJisMode(out, in, size, 2, replaced);
+}
+
+std::ptrdiff_t JisToSjis(char* out, const char* in, std::ptrdiff_t size, bool* replaced)
+{
+    ConvertOutput<char> sink(out, size, replaced);
+    InState state = InState::Ascii;
+    const char* p = in;
+    bool fits = true;
+    while (*p && fits) {
+        const auto b = static_cast<unsigned char>(*p);
+        unsigned code = b;
+        if (b == kEsc) {
+            const int taken = readDesignation(p, &state);
+            if (taken > 0) {
+                p += taken;
+                continue;
+            }
+            if (taken < 0) {
+                // Cut by the end of the text: one replacement, nothing after it.
+                while (*p)
+                    ++p;
+                code = 0;
+            } else {
+                ++p;
+            }
+        } else if (b == kShiftOut && state == InState::Roman) {
+            state = InState::Kana;
+            ++p;
+            continue;
+        } else if (b == kShiftIn && state == InState::Kana) {
+            state = InState::Roman;
+            ++p;
+            continue;
+        } else if (!isJisByte(b) || state == InState::Ascii || state == InState::Roman) {
+            ++p;
+        } else if (state == InState::Kana) {
+            // JIS X 0201 katakana occupy 0x21..0x5F only.
+            code = b <= 0x5F ? b | 0x80u : 0;
+            ++p;
+        } else {
+            const auto c = static_cast<unsigned char>(p[1]);
+            if (!isJisByte(c)) {
+                code = 0;
+                ++p;
+            } else {
+                const unsigned jis = b * 256u + c;
+                code = state == InState::Jis0212 ? Jis0212ToSjisCode(jis)
+                    : JisToSjisCode(jis, state == InState::Plane2 ? 2 : 1);
+                p += 2;
+            }
+        }
+        if (code == 0)
+            sink.markReplaced();
+        char bytes[2];
+        fits = sink.put(bytes, PutSjisChar(bytes, code));
+    }
+    return sink.finish();
+}
+
+}  // namespace encoding

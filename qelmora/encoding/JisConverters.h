@@ -1,0 +1,32 @@
+// Text converters between Shift_JIS and ISO-2022-JP (JIS): JIS X 0208 under
+// ESC $ B, the JIS X 0213 additions under ESC $ ( O (plane 1) and ESC $ ( P
+// (plane 2); reading also accepts ESC $ @, ESC $ ( Q (the 2004 plane 1),
+// ESC $ ( D (JIS X 0212), ESC ( J / ESC ( I and SO / SI for JIS X 0201.
+//
+// Same contract as UnicodeConverters.h: (output or null, NUL-terminated input,
+// output size) -> bytes written without the NUL, or -1 when it does not fit.
+// Half-width katakana are written as full-width (combined with a following
+// voiced or semi-voiced mark). A byte that is no Shift_JIS character (0x80,
+// 0xA0, 0xFD..0xFF) is copied as it is. A lead byte without its trail byte,
+// a cut escape sequence, a cut or malformed double-byte pair and a code
+// without a Shift_JIS place become "?" and count as replaced.
+//
+//   char jis[16];
+//   SjisToJis(jis, "\x82\xA0" "A", sizeof jis); // ESC $ B $ " ESC ( B A
+#pragma once
+
+#include <cstddef>
+
+namespace encoding {
+
+// mode 0: every double-byte character under the JIS X 0213 designations;
+// mode 1: as 2, except the kanji of the exception list; mode 2: JIS X 0208
+// characters under ESC $ B, the rest under JIS X 0213.
+std::ptrdiff_t SjisToJisMode(char* out, const char* in, std::ptrdiff_t size, int mode,
+    bool* replaced = nullptr);
+std::ptrdiff_t SjisToJis(char* out, const char* in, std::ptrdiff_t size,
+    bool* replaced = nullptr);
+std::ptrdiff_t JisToSjis(char* out, const char* in, std::ptrdiff_t size,
+    bool* replaced = nullptr);
+
+}  // namespace encoding

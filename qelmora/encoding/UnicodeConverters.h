@@ -1,0 +1,40 @@
+// Text converters between Shift_JIS and UTF-16 (little-endian in memory, BMP)
+// and between UTF-16 and UTF-8.
+//
+// Every converter takes (output or null, NUL-terminated input, output size in
+// units) and returns the number of units written without the terminator, or
+// -1 when the text and its terminator do not fit; a null output only
+// measures. Callers measure, then convert into the measured count + 4 units.
+// *replaced (when given) tells whether some character could not be mapped and
+// was replaced, so that a save can warn before it loses text.
+//
+// Leaves out: characters outside the BMP (UTF-8 four-byte sequences become
+// "?"). Half-width katakana stay half-width both ways. A UTF-8 byte-order mark
+// at the start, and a U+FEFF unit at the start of UTF-16, are dropped.
+//
+//   std::ptrdiff_t n = SjisToUtf16(nullptr, sjis, 0);
+//   std::u16string text(n + 4, 0);
+//   SjisToUtf16(text.data(), sjis, n + 4);
+#pragma once
+
+#include <cstddef>
+
+namespace encoding {
+
+// Invalid or unassigned Shift_JIS gives U+3013 (geta mark); a cell of two code
+// points or outside the BMP gives U+30FB. Both count as replaced.
+std::ptrdiff_t SjisToUtf16(char16_t* out, const char* in, std::ptrdiff_t size,
+    bool* replaced = nullptr);
+// A unit without a Shift_JIS form (and a surrogate pair, as one character)
+// becomes "?".
+std::ptrdiff_t Utf16ToSjis(char* out, const char16_t* in, std::ptrdiff_t size,
+    bool* replaced = nullptr);
+// A surrogate pair becomes one four-byte sequence; a lone surrogate becomes
+// U+3013.
+std::ptrdiff_t Utf16ToUtf8(char* out, const char16_t* in, std::ptrdiff_t size,
+    bool* replaced = nullptr);
+// A malformed or cut sequence becomes U+3013, a valid one outside the BMP "?".
+std::ptrdiff_t Utf8ToUtf16(char16_t* out, const char* in, std::ptrdiff_t size,
+    bool* replaced = nullptr);
+
+}  // namespace encoding
