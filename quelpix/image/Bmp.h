@@ -1,0 +1,57 @@
+// BMP files: reading every form a Windows bitmap loader takes and writing the
+// uncompressed form in the image's own depth.
+//
+// Read: the OS/2 core header (12 bytes) and the Windows info headers (40, 52, 56, 108,
+// 124 bytes); 1, 4, 8 bits with a palette, 16 bits (5-5-5, or any masks with
+// BI_BITFIELDS), 24 and 32 bits (BI_RGB or BI_BITFIELDS), RLE8 and RLE4; bottom-up
+// and top-down rows. A 16-bit file becomes a 24-bit image (the model keeps no 16-bit
+// form); RLE files become 8- or 4-bit images. Alpha is not kept.
+// Left out: embedded JPEG/PNG (compression 4 and 5), Huffman and RLE24 OS/2 forms,
+// colour profiles.
+//
+// Write: BITMAPFILEHEADER + BITMAPINFOHEADER (40 bytes), BI_RGB, bottom-up rows padded
+// to 4 bytes; paletted images with their palette (biClrUsed = its size); 32-bit pixels
+// as B, G, R, 0. Files are written atomically: a failed write leaves the old file.
+//
+// Every read is bounds-checked; errors are BmpError whose message names the file and
+// the problem ("x.bmp: pixel data is truncated").
+//
+//   pixel::Image img = pixel::ReadBmp("chr01.bmp");
+//   img.setPixel(0, 0, pixel::White);
+//   pixel::WriteBmp("chr01.bmp", img);
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "Image.h"
+
+namespace pixel {
+
+class BmpError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// What a BMP file's headers say, without decoding the pixels.
+struct BmpHeaderInfo {
+    int width = 0;
+    int height = 0;         // always positive; topDown tells the row order
+    int bitsPerPixel = 0;   // as in the file: 1, 4, 8, 16, 24 or 32
+    int compression = 0;    // 0 BI_RGB, 1 RLE8, 2 RLE4, 3 BI_BITFIELDS, 6 BI_ALPHABITFIELDS
+    int paletteSize = 0;
+    bool topDown = false;
+};
+
+// `name` only labels error messages.
+BmpHeaderInfo ReadBmpHeader(std::string_view bytes, const std::string& name = "BMP");
+Image DecodeBmp(std::string_view bytes, const std::string& name = "BMP");
+Image ReadBmp(const std::filesystem::path& path);
+
+std::string EncodeBmp(const Image& image);
+// Throws std::runtime_error naming the file when it cannot be written.
+void WriteBmp(const std::filesystem::path& path, const Image& image);
+
+}  // namespace pixel

@@ -1,0 +1,88 @@
+// Image: a bitmap of width x height pixels in one of the depths a BMP file keeps
+// (1, 4 or 8 bits with a palette, 24 or 32 bits true colour), so an image can be
+// edited and written back in the depth it came in.
+//
+// Paletted images store palette indices. Drawing a colour into one picks the nearest
+// palette entry (the first of equally near ones), as a Windows palette bitmap did, so
+// what is shown is what is saved. An index past the end of the palette shows black and
+// is kept as it is.
+//
+// Every access is bounds-checked: reads outside the image give black (index 0),
+// writes outside change nothing. Sizes are 1..MaxSide on each side and at most
+// MaxPixels in all, so a hostile header cannot ask for gigabytes.
+//
+//   pixel::Image img(16, 16);                 // 24-bit, black
+//   img.setPixel(3, 4, pixel::Color{255, 0, 0});
+//   pixel::Color c = img.pixel(3, 4);
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "Color.h"
+
+namespace pixel {
+
+class Image {
+public:
+    static constexpr int MaxSide = 32768;
+    static constexpr int64_t MaxPixels = int64_t(1) << 25;
+
+    // A 1 x 1 black true-colour image; an Image is never empty.
+    Image();
+    // Black (index 0 on a paletted image). Throws std::invalid_argument for a size
+    // out of range, a depth other than 1, 4, 8, 24, 32, or a paletted depth without a
+    // palette of 1..2^bits entries.
+    Image(int width, int height, int bitsPerPixel = 24, std::vector<Color> palette = {});
+
+    static bool validSize(int width, int height);
+
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    int bitsPerPixel() const { return m_bits; }
+    bool isPaletted() const { return m_bits <= 8; }
+    const std::vector<Color>& palette() const { return m_palette; }
+
+    bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < m_width && y < m_height; }
+
+    Color pixel(int x, int y) const;
+    void setPixel(int x, int y, Color c);
+    void fill(Color c);
+
+    // Palette index (paletted images); 0 outside or on a true-colour image.
+    uint8_t index(int x, int y) const;
+    void setIndex(int x, int y, uint8_t index);
+
+    // The stored values (indices, or colorRef() on true colour), row by row from the
+    // top; what undo records and restores.
+    using Raw = uint32_t;
+    Raw raw(int x, int y) const { return contains(x, y) ? m_pixels[offset(x, y)] : 0; }
+    void setRaw(int x, int y, Raw v) {
+        if (contains(x, y)) m_pixels[offset(x, y)] = v;
+    }
+    const std::vector<Raw>& rawPixels() const { return m_pixels; }
+    // Ignored unless it holds exactly width x height values.
+    void setRawPixels(std::vector<Raw> pixels);
+    // The stored value that colour c becomes in this image, and the colour of one.
+    Raw rawFor(Color c) const;
+    Color colorOf(Raw v) const;
+
+    // Nearest palette entry; 0 for an empty palette.
+    static uint8_t nearestIndex(const std::vector<Color>& palette, Color c);
+
+    // The same picture in another depth: to a palette by nearest colour, or to true colour.
+    Image converted(int bitsPerPixel, const std::vector<Color>& palette = {}) const;
+
+    friend bool operator==(const Image&, const Image&) = default;
+
+private:
+    size_t offset(int x, int y) const { return size_t(y) * size_t(m_width) + size_t(x); }
+
+    int m_width = 1;
+    int m_height = 1;
+    int m_bits = 24;
+    std::vector<Color> m_palette;
+    std::vector<Raw> m_pixels;
+};
+
+}  // namespace pixel

@@ -1,0 +1,302 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AtomicFile.h"
+#include "Bmp.h"
+
+namespace fs = std::filesystem;
+using pixel::Color;
+using pixel::Image;
+
+namespace {
+
+void Put16(std::string& s, size_t at, uint32_t v) {
+    s[at] = char(v & 0xFF);
+    s[at + 1] = char((v >> 8) & 0xFF);
+}
+void Put32(std::string& s, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) s[at + i] = char((v >> (8 * i)) & 0xFF);
+}
+uint32_t Get16(const std::string& s, size_t at) { return uint8_t(s[at]) | uint8_t(s[at + 1]) << 8; }
+uint32_t Get32(const std::string& s, size_t at) { return Get16(s, at) | Get16(s, at + 2) << 16; }
+
+// A BMP file built field by field, independent of the writer under test.
+struct Fixture {
+    const char* name;
+    uint32_t headerSize;
+    int width, height;  // height < 0: top-down
+    int bits;
+    uint32_t compression;
+    std::vector<Color> palette;  // written as the colour table
+    uint32_t clrUsed;
+    std::vector<uint32_t> masks;  // after a 40-byte header for BI_BITFIELDS
+    std::string pixelData;        // exactly as in the file
+    std::vector<std::string> expected;  // top row first, "rrggbb" per pixel
+    int imageBits;                      // depth of the decoded image
+};
+
+std::string Build(const Fixture& f) {
+    const size_t entry = f.headerSize == 12 ? 3 : 4;
+    size_t offset = 14 + f.headerSize + 4 * f.masks.size() + entry * f.palette.size();
+    std::string s(offset, '\0');
+    s[0] = 'B';
+    s[1] = 'M';
+    Put32(s, 10, uint32_t(offset));
+    Put32(s, 14, f.headerSize);
+    if (f.headerSize == 12) {
+        Put16(s, 18, uint32_t(f.width));
+        Put16(s, 20, uint32_t(f.height));
+        Put16(s, 22, 1);
+        Put16(s, 24, uint32_t(f.bits));
+    } else {
+        Put32(s, 18, uint32_t(f.width));
+        Put32(s, 22, uint32_t(f.height));
+        Put16(s, 26, 1);
+        Put16(s, 28, uint32_t(f.bits));
+        Put32(s, 30, f.compression);
+        Put32(s, 34, uint32_t(f.pixelData.size()));
+        Put32(s, 46, f.clrUsed);
+    }
+    size_t at = 14 + f.headerSize;
+    for (uint32_t m : f.masks) Put32(s, at, m), at += 4;
+    for (Color c : f.palette) {
+        s[at] = char(c.b);
+        s[at + 1] = char(c.g);
+        s[at + 2] = char(c.r);
+        at += entry;
+    }
+    s += f.pixelData;
+    Put32(s, 2, uint32_t(s.size()));
+    return s;
+}
+
+std::string Hex(Color c) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%02x%02x%02x", c.r, c.g, c.b);
+    return buf;
+}
+
+std::vector<std::string> Dump(const Image& img) {
+    std::vector<std::string> rows;
+    for (int y = 0; y < img.height(); ++y) {
+        std::string row;
+        for (int x = 0; x < img.width(); ++x) row += (x ? " " : "") + Hex(img.pixel(x, y));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::string Bytes(std::initializer_list<int> b) {
+    std::string s;
+    for (int v : b) s += char(v);
+    return s;
+}
+
+const Color K{0, 0, 0}, W{255, 255, 255}, R{255, 0, 0}, G{0, 255, 0}, B{0, 0, 255};
+
+const std::vector<Fixture>& Fixtures() {
+    static const std::vector<Fixture> f = {
+        {"1-bit, 9 wide (two bytes per row plus padding)", 40, 9, 2, 1, 0, {K, W}, 0, {},
+         Bytes({0x80, 0x80, 0, 0, /* top: */ 0x55, 0x00, 0, 0}),
+         {"000000 ffffff 000000 ffffff 000000 ffffff 000000 ffffff 000000",
+          "ffffff 000000 000000 000000 000000 000000 000000 000000 ffffff"}, 1},
+        {"4-bit, odd width, full palette", 40, 3, 2, 4, 0,
+         {K, R, G, B, W, K, K, K, K, K, K, K, K, K, K, K}, 0, {},
+         Bytes({0x12, 0x30, 0, 0, /* top: */ 0x44, 0x10, 0, 0}),
+         {"ffffff ffffff ff0000", "ff0000 00ff00 0000ff"}, 4},
+        {"8-bit, short palette (clrUsed 3)", 40, 3, 2, 8, 0, {R, G, B}, 3, {},
+         Bytes({0, 1, 2, 0, /* top: */ 2, 2, 0, 0}),
+         {"0000ff 0000ff ff0000", "ff0000 00ff00 0000ff"}, 8},
+        {"24-bit, rows padded to 4 bytes", 40, 3, 2, 24, 0, {}, 0, {},
+         Bytes({0, 0, 255, 0, 255, 0, 255, 0, 0, 0, 0, 0, /* top: */ 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0}),
+         {"030201 060504 090807", "ff0000 00ff00 0000ff"}, 24},
+        {"24-bit, top-down rows", 40, 2, -2, 24, 0, {}, 0, {},
+         Bytes({0, 0, 255, 255, 255, 255, 0, 0, /* bottom: */ 255, 0, 0, 0, 0, 0, 0, 0}),
+         {"ff0000 ffffff", "0000ff 000000"}, 24},
+        {"32-bit BI_RGB", 40, 2, 1, 32, 0, {}, 0, {}, Bytes({0x10, 0x20, 0x30, 0, 0xff, 0xfe, 0xfd, 0}),
+         {"302010 fdfeff"}, 32},
+        {"16-bit 5-5-5 becomes 24-bit", 40, 2, 1, 16, 0, {}, 0, {},
+         Bytes({0x00, 0x7C, 0x1F, 0x00}), {"ff0000 0000ff"}, 24},
+        {"16-bit 5-6-5 bit fields", 40, 2, 1, 16, 3, {}, 0, {0xF800, 0x07E0, 0x001F},
+         Bytes({0xE0, 0x07, 0xFF, 0xFF}), {"00ff00 ffffff"}, 24},
+        {"32-bit bit fields, red in the low byte", 40, 1, 1, 32, 3, {}, 0, {0xFF, 0xFF00, 0xFF0000},
+         Bytes({0x11, 0x22, 0x33, 0}), {"112233"}, 32},
+        {"RLE8 with run, literal, delta and end", 40, 4, 2, 8, 1, {K, R, G}, 3, {},
+         Bytes({2, 1, 0, 0, /* row 1: */ 0, 3, 2, 1, 2, 0, 0, 1}),
+         {"00ff00 ff0000 00ff00 000000", "ff0000 ff0000 000000 000000"}, 8},
+        {"RLE4 run of alternating nibbles", 40, 4, 1, 4, 2, {K, R, G}, 3, {}, Bytes({4, 0x12, 0, 1}),
+         {"ff0000 00ff00 ff0000 00ff00"}, 4},
+        {"OS/2 core header, 8-bit", 12, 2, 1, 8, 0, {R, B}, 0, {}, Bytes({1, 0, 0, 0}), {"0000ff ff0000"}, 8},
+        {"V5 header (124 bytes), 24-bit", 124, 1, 1, 24, 0, {}, 0, {}, Bytes({1, 2, 3, 0}), {"030201"}, 24},
+    };
+    return f;
+}
+
+// The 8-bit core fixture declares 256 colours but holds 2: pad its table.
+Fixture Fixed(Fixture f) {
+    if (f.headerSize == 12) f.palette.resize(256, K);
+    return f;
+}
+
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        std::string tmpl = (fs::temp_directory_path() / "pixbmp.XXXXXX").string();
+        path = mkdtemp(tmpl.data());
+    }
+    ~TempDir() { fs::remove_all(path); }
+};
+
+std::string Shell(const std::string& cmd) {
+    std::unique_ptr<FILE, int (*)(FILE*)> p(popen(cmd.c_str(), "r"), pclose);
+    std::string out;
+    char buf[256];
+    while (p && fgets(buf, sizeof buf, p.get())) out += buf;
+    return out;
+}
+
+}  // namespace
+
+TEST(BmpTest, DecodesEveryDepth) {
+    for (const auto& raw : Fixtures()) {
+        SCOPED_TRACE(raw.name);
+        Fixture f = Fixed(raw);
+        Image img = pixel::DecodeBmp(Build(f), "fixture.bmp");
+        EXPECT_EQ(img.bitsPerPixel(), f.imageBits);
+        EXPECT_EQ(Dump(img), f.expected);
+    }
+}
+
+TEST(BmpTest, WritesUncompressedInTheImagesDepthAndReadsBack) {
+    TempDir dir;
+    for (const auto& raw : Fixtures()) {
+        SCOPED_TRACE(raw.name);
+        Fixture f = Fixed(raw);
+        Image img = pixel::DecodeBmp(Build(f), "fixture.bmp");
+        std::string out = pixel::EncodeBmp(img);
+        const int w = img.width(), h = img.height(), bits = img.bitsPerPixel();
+        const size_t palette = img.isPaletted() ? img.palette().size() : 0;
+        const size_t stride = (size_t(w) * bits + 31) / 32 * 4;
+        ASSERT_EQ(out.substr(0, 2), "BM");
+        EXPECT_EQ(Get32(out, 2), out.size());
+        EXPECT_EQ(Get32(out, 10), 54 + 4 * palette);
+        EXPECT_EQ(Get32(out, 14), 40u);
+        EXPECT_EQ(Get32(out, 18), uint32_t(w));
+        EXPECT_EQ(Get32(out, 22), uint32_t(h));  // bottom-up
+        EXPECT_EQ(Get16(out, 26), 1u);
+        EXPECT_EQ(Get16(out, 28), uint32_t(bits));
+        EXPECT_EQ(Get32(out, 30), 0u);  // BI_RGB
+        EXPECT_EQ(Get32(out, 46), palette);
+        EXPECT_EQ(out.size(), 54 + 4 * palette + stride * h);
+        for (size_t i = 0; i < palette; ++i) {
+            Color c = img.palette()[i];
+            EXPECT_EQ(out.substr(54 + 4 * i, 4), Bytes({c.b, c.g, c.r, 0})) << "palette entry " << i;
+        }
+        // Pixel bytes, checked against the fixture where the depth is kept.
+        if (f.compression == 0 && f.bits != 16 && f.height > 0 && f.headerSize == 40) {
+            EXPECT_EQ(out.substr(54 + 4 * palette), f.pixelData);
+        }
+        EXPECT_EQ(pixel::DecodeBmp(out, "written.bmp"), img);
+
+        fs::path file = dir.path / "out.bmp";
+        pixel::WriteBmp(file, img);
+        EXPECT_EQ(platform::ReadFileBytes(file), out);
+        // Outside readers agree on the depth and the size.
+        std::string fileSays = Shell("file -b '" + file.string() + "'");
+        EXPECT_NE(fileSays.find(std::to_string(w) + " x " + std::to_string(h) + " x " + std::to_string(bits)),
+                  std::string::npos) << fileSays;
+        // identify gives the depth per channel: the bits per pixel for palette files,
+        // 8 for the true-colour ones.
+        std::string identify = Shell("identify -format '%w %h %z' '" + file.string() + "' 2>&1");
+        EXPECT_EQ(identify, std::to_string(w) + " " + std::to_string(h) + " " +
+                                std::to_string(bits <= 8 ? bits : 8));
+    }
+}
+
+TEST(BmpTest, IdentifyReadsThePixelsBack) {
+    TempDir dir;
+    Image img(2, 1, 8, {R, G, B, W});
+    img.setPixel(0, 0, B);
+    img.setPixel(1, 0, W);
+    fs::path file = dir.path / "p.bmp";
+    pixel::WriteBmp(file, img);
+    EXPECT_EQ(Shell("convert '" + file.string() + "' -depth 8 txt:- | tail -n +2 | awk '{print $3}'"),
+              "#0000FF\n#FFFFFF\n");
+}
+
+TEST(BmpTest, BadFilesAreRefusedWithTheFileAndTheProblem) {
+    Fixture ok = Fixtures()[3];  // 24-bit 3 x 2
+    std::string good = Build(ok);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* problem;
+    };
+    auto patched = [&](size_t at, uint32_t v, bool wide = true) {
+        std::string s = good;
+        wide ? Put32(s, at, v) : Put16(s, at, v);
+        return s;
+    };
+    const Case cases[] = {
+        {"empty", "", "not a BMP file"},
+        {"no signature", "XY" + good.substr(2), "no \"BM\" signature"},
+        {"header cut", good.substr(0, 30), "bitmap header is truncated"},
+        {"unknown header size", patched(14, 20), "unsupported bitmap header of 20 bytes"},
+        {"zero width", patched(18, 0), "width 0 is not positive"},
+        {"zero height", patched(22, 0), "height 0 is invalid"},
+        {"depth 7", patched(28, 7, false), "unsupported depth of 7 bits"},
+        {"JPEG inside", patched(30, 4), "unsupported compression 4"},
+        {"RLE8 on 24 bits", patched(30, 1), "RLE8 needs 8 bits per pixel"},
+        {"huge", patched(18, 100000), "too large"},
+        {"pixel data cut", good.substr(0, good.size() - 1), "pixel data is truncated"},
+        {"pixel offset past the end", patched(10, 5000), "pixel data is missing"},
+        {"palette cut", Build(Fixtures()[1]).substr(0, 60), "palette is truncated"},
+        {"RLE literal past the end", Build(Fixtures()[9]).substr(0, Build(Fixtures()[9]).size() - 5),
+         "RLE data is truncated"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            pixel::DecodeBmp(c.bytes, "bad.bmp");
+            ADD_FAILURE() << "accepted";
+        } catch (const pixel::BmpError& e) {
+            std::string what = e.what();
+            EXPECT_EQ(what.rfind("bad.bmp: ", 0), 0u) << what;
+            EXPECT_NE(what.find(c.problem), std::string::npos) << what;
+        }
+    }
+}
+
+TEST(BmpTest, RlePositionsOutsideTheImageAreSkipped) {
+    // A run longer than the row and a delta far below: nothing is written outside.
+    Fixture f{"rle", 40, 2, 2, 8, 1, {K, R}, 2, {}, Bytes({200, 1, 0, 2, 100, 100, 0, 1}), {}, 8};
+    Image img = pixel::DecodeBmp(Build(f), "rle.bmp");
+    EXPECT_EQ(Dump(img), (std::vector<std::string>{"000000 000000", "ff0000 ff0000"}));
+}
+
+TEST(BmpTest, ReadingAMissingFileNamesIt) {
+    try {
+        pixel::ReadBmp("/nonexistent/dir/x.bmp");
+        FAIL();
+    } catch (const pixel::BmpError& e) {
+        EXPECT_STREQ(e.what(), "/nonexistent/dir/x.bmp: file not found");
+    }
+}
+
+TEST(BmpTest, WritingIntoAMissingFolderFailsNamingTheFile) {
+    TempDir dir;
+    fs::path file = dir.path / "no" / "x.bmp";
+    try {
+        pixel::WriteBmp(file, Image(2, 2));
+        FAIL();
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(fs::exists(dir.path / "no"));
+}
