@@ -29,14 +29,26 @@ public:
                 m_full = true;
                 return false;
             }
+            Unit* dest = m_out + m_count;
             for (int i = 0; i < n; ++i)
-                m_out[m_count + i] = units[i];
+                dest[i] = units[i];
         }
         m_count += n;
         return true;
     }
 
-    bool put(Unit unit) { return put(&unit, 1); }
+    bool put(Unit unit)
+    {
+        if (m_out) {
+            if (m_count + 1 >= m_size) {
+                m_full = true;
+                return false;
+            }
+            m_out[m_count] = unit;
+        }
+        ++m_count;
+        return true;
+    }
 
     // A character the target could not hold was replaced.
     void markReplaced()

@@ -25,6 +25,10 @@ std::ptrdiff_t SjisToEuc(char* out, const char* in, std::ptrdiff_t size, bool* r
     const char* p = in;
     bool fits = true;
     while (*p && fits) {
+        if (static_cast<unsigned char>(*p) < 0x80) {
+            fits = sink.put(*p++);
+            continue;
+        }
         int length;
         const unsigned code = ReadSjisChar(p, &length);
         p += length;
@@ -55,6 +59,11 @@ std::ptrdiff_t EucToSjis(char* out, const char* in, std::ptrdiff_t size, bool* r
     bool fits = true;
     while (*p && fits) {
         const unsigned char b = *p;
+        if (b < 0x80) {
+            fits = sink.put(static_cast<char>(b));
+            ++p;
+            continue;
+        }
         unsigned code;
         if (b == kSingleShift3) {
             // p[2] is read only when p[1] is no NUL.
@@ -69,8 +78,13 @@ std::ptrdiff_t EucToSjis(char* out, const char* in, std::ptrdiff_t size, bool* r
             }
         } else if (isEucByte(b)) {
             if (isEucByte(p[1])) {
-                code = JisToSjisCode((b & 0x7Fu) * 256 + (p[1] & 0x7Fu), 1);
+                // Plane 1 always has a Shift_JIS place: the common case goes
+                // straight out without the "?" check.
+                const unsigned sjis = JisToSjisCode((b & 0x7Fu) * 256 + (p[1] & 0x7Fu), 1);
+                const char pair[2] = {static_cast<char>(sjis >> 8), static_cast<char>(sjis)};
+                fits = sink.put(pair, 2);
                 p += 2;
+                continue;
             } else {
                 code = 0;
                 p += 1;

@@ -138,6 +138,10 @@ std::ptrdiff_t JisToSjis(char* out, const char* in, std::ptrdiff_t size, bool* r
     bool fits = true;
     while (*p && fits) {
         const auto b = static_cast<unsigned char>(*p);
+        if (state == InState::Ascii && b != kEsc && b < 0x80) {
+            fits = sink.put(*p++);
+            continue;
+        }
         unsigned code = b;
         if (b == kEsc) {
             const int taken = readDesignation(p, &state);

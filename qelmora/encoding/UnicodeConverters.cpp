@@ -25,6 +25,11 @@ std::ptrdiff_t SjisToUtf16(char16_t* out, const char* in, std::ptrdiff_t size, b
     ConvertOutput<char16_t> sink(out, size, replaced);
     const char* p = in;
     while (*p) {
+        if (static_cast<unsigned char>(*p) < 0x80) {
+            if (!sink.put(static_cast<char16_t>(*p++)))
+                break;
+            continue;
+        }
         int length;
         const unsigned code = ReadSjisCharRaw(p, &length);
         p += length;
@@ -44,6 +49,11 @@ std::ptrdiff_t Utf16ToSjis(char* out, const char16_t* in, std::ptrdiff_t size, b
     if (*p == u'\uFEFF')
         ++p;
     for (; *p; ++p) {
+        if (*p < 0x80) {
+            if (!sink.put(static_cast<char>(*p)))
+                break;
+            continue;
+        }
         unsigned code = Ucs2ToSjis(*p);
         if (code == 0) {
             sink.markReplaced();
@@ -61,6 +71,11 @@ std::ptrdiff_t Utf16ToUtf8(char* out, const char16_t* in, std::ptrdiff_t size, b
 {
     ConvertOutput<char> sink(out, size, replaced);
     for (const char16_t* p = in; *p; ++p) {
+        if (*p < 0x80) {
+            if (!sink.put(static_cast<char>(*p)))
+                break;
+            continue;
+        }
         char32_t cp = *p;
         if (cp >= 0xD800 && cp <= 0xDBFF && p[1] >= 0xDC00 && p[1] <= 0xDFFF) {
             cp = 0x10000 + ((cp - 0xD800) << 10) + (p[1] - 0xDC00);
@@ -83,6 +98,11 @@ std::ptrdiff_t Utf8ToUtf16(char16_t* out, const char* in, std::ptrdiff_t size, b
     if (p[0] == '\xEF' && p[1] == '\xBB' && p[2] == '\xBF')
         p += 3;
     while (*p) {
+        if (static_cast<unsigned char>(*p) < 0x80) {
+            if (!sink.put(static_cast<char16_t>(*p++)))
+                break;
+            continue;
+        }
         int length;
         const char32_t cp = ReadUtf8Char(p, &length);
         p += length;
