@@ -1,0 +1,279 @@
+#include "SjisTextEdit.h"
+
+#include "SjisLossless.h"
+
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QTextBlock>
+
+namespace qelmora {
+
+namespace {
+
+constexpr char32_t kParagraphSeparator = 0x2029;  // a line break inside a selection
+
+// The code point the character shows as once it has been through Shift_JIS: its own
+// or the canonical spelling of the same bytes, or "?" when it has no Shift_JIS form.
+char32_t Representable(char32_t cp) {
+    if (cp < 0x80) return cp;
+    char bytes[2];
+    int n = encoding::UnicodeCharToSjisLossless(cp, bytes);
+    if (n == 0) return U'?';
+    return encoding::SjisCharToUnicodeLossless(std::string_view(bytes, size_t(n)), 0).codePoint;
+}
+
+void AppendSjis(std::string& out, const QString& text, int from, int to) {
+    for (int i = from; i < to;) {
+        char32_t cp = text.at(i).unicode();
+        if (QChar::isHighSurrogate(cp) && i + 1 < to && text.at(i + 1).isLowSurrogate()) {
+            cp = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            i += 2;
+        } else {
+            ++i;
+        }
+        if (cp == kParagraphSeparator) {
+            out += "\r\n";
+            continue;
+        }
+        char bytes[2];
+        int n = encoding::UnicodeCharToSjisLossless(cp, bytes);
+        if (n == 0)
+            out += '?';
+        else
+            out.append(bytes, size_t(n));
+    }
+}
+
+QString FromSjisLine(std::string_view line) {
+    std::u32string text = encoding::SjisToUnicodeLossless(line);
+    return QString::fromUcs4(text.data(), qsizetype(text.size()));
+}
+
+}  // namespace
+
+QString ToSjisRepresentable(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    const std::u32string codePoints = text.toStdU32String();
+    for (size_t i = 0; i < codePoints.size(); ++i) {
+        char32_t cp = codePoints[i];
+        if (cp == U'\r') {
+            if (i + 1 < codePoints.size() && codePoints[i + 1] == U'\n') ++i;
+            cp = U'\n';
+        } else if (cp == kParagraphSeparator || cp == 0x2028) {
+            cp = U'\n';
+        } else {
+            cp = Representable(cp);
+        }
+        out += QString::fromUcs4(&cp, 1);
+    }
+    return out;
+}
+
+SjisTextEdit::SjisTextEdit(QWidget* parent) : QPlainTextEdit(parent) {
+    connect(document(), &QTextDocument::contentsChange, this, &SjisTextEdit::contentsChanged);
+}
+
+int SjisTextEdit::blockBytes(const QString& text, int upTo) const {
+    const int end = upTo < 0 ? int(text.size()) : std::min(upTo, int(text.size()));
+    int bytes = 0;
+    for (int i = 0; i < end;) {
+        const ushort u = text.at(i).unicode();
+        if (u < 0x80) {
+            ++bytes;
+            ++i;
+            continue;
+        }
+        char32_t cp = u;
+        if (QChar::isHighSurrogate(u) && i + 1 < int(text.size()) && text.at(i + 1).isLowSurrogate()) {
+            cp = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            i += 2;
+        } else {
+            ++i;
+        }
+        bytes += SjisLengthOf(cp);
+    }
+    return bytes;
+}
+
+void SjisTextEdit::contentsChanged(int position, int /*removed*/, int added) {
+    if (m_settingText) return;
+    QTextDocument* doc = document();
+    const int delta = doc->blockCount() - m_index.lineCount();
+    const int first = doc->findBlock(position).blockNumber();
+    QTextBlock lastBlock = doc->findBlock(position + added);
+    const int lastNew = lastBlock.isValid() ? lastBlock.blockNumber() : doc->blockCount() - 1;
+    const int oldCount = lastNew - first + 1 - delta;
+    if (first < 0 || oldCount < 0 || first + oldCount > m_index.lineCount()) {
+        // Not a change of one stretch of lines (should not happen): count everything.
+        std::vector<int> all;
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) all.push_back(blockBytes(b.text()));
+        m_index.reset(std::move(all));
+    } else {
+        std::vector<int> lens;
+        for (QTextBlock b = doc->findBlockByNumber(first); b.isValid() && b.blockNumber() <= lastNew; b = b.next())
+            lens.push_back(blockBytes(b.text()));
+        m_index.replaceLines(first, oldCount, lens);
+    }
+    emit edited();
+}
+
+std::string SjisTextEdit::text() const {
+    std::string out;
+    out.reserve(size_t(m_index.totalBytes()));
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
+        if (b.blockNumber() > 0) out += "\r\n";
+        const QString t = b.text();
+        AppendSjis(out, t, 0, int(t.size()));
+    }
+    return out;
+}
+
+void SjisTextEdit::setText(std::string_view sjis) {
+    sjis = sjis.substr(0, sjis.find('\0'));
+    std::vector<int> lens;
+    QString text;
+    text.reserve(qsizetype(sjis.size()));
+    bool firstLine = true;
+    for (std::string_view line : SplitLines(sjis)) {
+        if (!firstLine) text += QChar(u'\n');
+        firstLine = false;
+        text += FromSjisLine(line);
+        lens.push_back(int(line.size()));
+    }
+    m_settingText = true;
+    setPlainText(text);
+    m_settingText = false;
+    m_index.reset(std::move(lens));
+}
+
+std::string SjisTextEdit::line(int index) const {
+    std::string out;
+    QTextBlock b = document()->findBlockByNumber(index);
+    if (b.isValid()) {
+        const QString t = b.text();
+        AppendSjis(out, t, 0, int(t.size()));
+    }
+    return out;
+}
+
+int SjisTextEdit::offsetOfPosition(int position) const {
+    QTextBlock b = document()->findBlock(position);
+    if (!b.isValid()) return totalBytes();
+    return lineStart(b.blockNumber()) + blockBytes(b.text(), position - b.position());
+}
+
+int SjisTextEdit::positionOfOffset(int offset, bool roundUp) const {
+    if (offset <= 0) return 0;
+    const int lineNo = m_index.lineOfOffset(offset);
+    const int column = std::min<int>(offset - lineStart(lineNo), m_index.lineBytes(lineNo));
+    QTextBlock b = document()->findBlockByNumber(lineNo);
+    const QString t = b.text();
+    int bytes = 0;
+    int i = 0;
+    while (i < int(t.size()) && bytes < column) {
+        int units = 1;
+        char32_t cp = t.at(i).unicode();
+        if (QChar::isHighSurrogate(cp) && i + 1 < int(t.size()) && t.at(i + 1).isLowSurrogate()) {
+            cp = QChar::surrogateToUcs4(t.at(i), t.at(i + 1));
+            units = 2;
+        }
+        const int len = SjisLengthOf(cp);
+        if (bytes + len > column && !roundUp) break;
+        bytes += len;
+        i += units;
+    }
+    return b.position() + i;
+}
+
+int SjisTextEdit::selStart() const { return offsetOfPosition(textCursor().selectionStart()); }
+
+int SjisTextEdit::selLength() const {
+    const QTextCursor c = textCursor();
+    return offsetOfPosition(c.selectionEnd()) - offsetOfPosition(c.selectionStart());
+}
+
+void SjisTextEdit::setSelStart(int offset) {
+    QTextCursor c = textCursor();
+    c.setPosition(positionOfOffset(offset));
+    setTextCursor(c);
+}
+
+void SjisTextEdit::setSelLength(int length) {
+    QTextCursor c = textCursor();
+    const int start = c.selectionStart();
+    c.setPosition(start);
+    if (length > 0)
+        c.setPosition(positionOfOffset(offsetOfPosition(start) + length, true), QTextCursor::KeepAnchor);
+    setTextCursor(c);
+}
+
+std::string SjisTextEdit::selText() const {
+    std::string out;
+    const QString t = textCursor().selectedText();
+    AppendSjis(out, t, 0, int(t.size()));
+    return out;
+}
+
+void SjisTextEdit::setSelText(std::string_view sjis) {
+    QString text;
+    bool firstLine = true;
+    for (std::string_view line : SplitLines(sjis)) {
+        if (!firstLine) text += QChar(u'\n');
+        firstLine = false;
+        text += FromSjisLine(line);
+    }
+    QTextCursor c = textCursor();
+    c.insertText(text);
+    setTextCursor(c);
+}
+
+int SjisTextEdit::caretLine() const { return m_index.lineOfOffset(selStart()); }
+
+int SjisTextEdit::caretColumn() const {
+    const int start = selStart();
+    return start - lineStart(m_index.lineOfOffset(start));
+}
+
+int SjisTextEdit::firstVisibleLine() const { return verticalScrollBar()->value(); }
+
+void SjisTextEdit::setFirstVisibleLine(int line) { verticalScrollBar()->setValue(line); }
+
+void SjisTextEdit::insertFromMimeData(const QMimeData* source) {
+    if (source->hasText()) {
+        insertPlainText(ToSjisRepresentable(source->text()));
+        ensureCursorVisible();
+    }
+}
+
+void SjisTextEdit::keyPressEvent(QKeyEvent* event) {
+    const QString typed = event->text();
+    // Control characters (Enter, Tab, Backspace) keep their meaning; only printable
+    // characters are mapped.
+    if (!typed.isEmpty() && typed.at(0).unicode() >= 0x20) {
+        const QString mapped = ToSjisRepresentable(typed);
+        if (mapped != typed) {
+            QKeyEvent copy(event->type(), event->key(), event->modifiers(), mapped,
+                           event->isAutoRepeat(), ushort(event->count()));
+            QPlainTextEdit::keyPressEvent(&copy);
+            event->setAccepted(copy.isAccepted());
+            return;
+        }
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void SjisTextEdit::inputMethodEvent(QInputMethodEvent* event) {
+    const QString mapped = ToSjisRepresentable(event->commitString());
+    if (mapped != event->commitString()) {
+        QInputMethodEvent copy(event->preeditString(), event->attributes());
+        copy.setCommitString(mapped, event->replacementStart(), event->replacementLength());
+        QPlainTextEdit::inputMethodEvent(&copy);
+        return;
+    }
+    QPlainTextEdit::inputMethodEvent(event);
+}
+
+}  // namespace qelmora

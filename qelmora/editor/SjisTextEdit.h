@@ -1,0 +1,83 @@
+// The editor's text control (`Memo1`): a QPlainTextEdit showing Shift_JIS bytes
+// through the lossless mapping, so bytes -> text -> bytes is the identity, and
+// speaking the editor's units: positions are byte offsets into the Shift_JIS text
+// with a line break counting as two, columns are byte offsets from the line start.
+// Every editing, searching and snippet command works through this class; the
+// console and the Perl window use it too.
+//
+// A typed, pasted or dropped character without a Shift_JIS form becomes "?" as it is
+// inserted. setText() replaces the text without reporting an edit; every other
+// change emits edited(), which the editor takes as "the document is modified".
+//
+// Offsets inside a double-byte character round to its start (a selection end to the
+// character's end); an offset inside a line break is the end of that line.
+//
+//   memo->setText(sjisBytes);
+//   memo->setSelStart(10); memo->setSelLength(4);
+//   memo->setSelText("\x82\xa0");   // replaces the 4 bytes, marks the tab modified
+#pragma once
+
+#include "SjisLineIndex.h"
+
+#include <QPlainTextEdit>
+
+#include <string>
+#include <string_view>
+
+namespace qelmora {
+
+class SjisTextEdit : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit SjisTextEdit(QWidget* parent = nullptr);
+
+    // The whole text, lines joined by CR LF.
+    std::string text() const;
+    // Any of CR LF, CR and LF ends a line; the text ends at its first NUL byte.
+    void setText(std::string_view sjis);
+
+    int selStart() const;
+    // Collapses the selection to a caret at the offset.
+    void setSelStart(int offset);
+    int selLength() const;
+    // Extends the selection from selStart() by that many bytes.
+    void setSelLength(int length);
+    std::string selText() const;
+    // Replaces the selection; the caret follows the inserted text.
+    void setSelText(std::string_view sjis);
+
+    int lineCount() const { return m_index.lineCount(); }
+    std::string line(int index) const;
+    int lineStart(int line) const { return int(m_index.lineStart(line)); }
+    int lineOfOffset(int offset) const { return m_index.lineOfOffset(offset); }
+    int caretLine() const;
+    int caretColumn() const;
+    int totalBytes() const { return int(m_index.totalBytes()); }
+
+    int firstVisibleLine() const;
+    void setFirstVisibleLine(int line);
+
+    // Widget position <-> byte offset.
+    int offsetOfPosition(int position) const;
+    int positionOfOffset(int offset, bool roundUp = false) const;
+
+signals:
+    void edited();
+
+protected:
+    void insertFromMimeData(const QMimeData* source) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+
+private:
+    void contentsChanged(int position, int removed, int added);
+    int blockBytes(const QString& text, int upTo = -1) const;
+    SjisLineIndex m_index;
+    bool m_settingText = false;
+};
+
+// What a text typed or pasted into the control becomes: characters without a
+// Shift_JIS form are "?", line breaks are "\n".
+QString ToSjisRepresentable(const QString& text);
+
+}  // namespace qelmora

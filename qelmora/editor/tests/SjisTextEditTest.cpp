@@ -1,0 +1,155 @@
+#include "SjisTextEdit.h"
+
+#include "EncodingTables.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QSignalSpy>
+#include <QKeyEvent>
+#include <QTextBlock>
+
+#include <gtest/gtest.h>
+
+using namespace qelmora;
+
+namespace {
+
+// "ab" + hiragana a + "c" / hiragana a, i / "xyz": ASCII, double-byte characters, breaks.
+const std::string kMixed = "ab\x82\xa0" "c\r\n\x82\xa0\x82\xa2\r\nxyz";
+
+// Checks the index against the text it should describe.
+void ExpectIndexMatchesText(const SjisTextEdit& memo) {
+    const std::string text = memo.text();
+    EXPECT_EQ(memo.totalBytes(), int(text.size()));
+    size_t start = 0;
+    for (int line = 0; line < memo.lineCount(); ++line) {
+        EXPECT_EQ(memo.lineStart(line), int(start)) << "line " << line;
+        start += memo.line(line).size() + 2;
+    }
+}
+
+}  // namespace
+
+TEST(SjisTextEditTest, SelectionOffsetsInShiftJisBytes) {
+    SjisTextEdit memo;
+    memo.setText(kMixed);
+    EXPECT_EQ(memo.text(), kMixed);
+    EXPECT_EQ(memo.lineCount(), 3);
+    struct Row {
+        const char* name;
+        int start, length;
+        int gotStart, gotLength;
+        std::string selected;
+        int line, column;
+    };
+    const Row rows[] = {
+        {"caret at the start", 0, 0, 0, 0, "", 0, 0},
+        {"the double-byte character", 2, 2, 2, 2, "\x82\xa0", 0, 2},
+        {"inside a character rounds down, its end rounds up", 3, 1, 2, 2, "\x82\xa0", 0, 2},
+        {"across a line break", 4, 5, 4, 5, "c\r\n\x82\xa0", 0, 4},
+        {"second line, second character", 9, 2, 9, 2, "\x82\xa2", 1, 2},
+        {"start of the last line", 13, 3, 13, 3, "xyz", 2, 0},
+        {"inside a break is the line's end", 6, 0, 5, 0, "", 0, 5},
+        {"past the end", 99, 5, 16, 0, "", 2, 3},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        memo.setSelStart(row.start);
+        memo.setSelLength(row.length);
+        EXPECT_EQ(memo.selStart(), row.gotStart);
+        EXPECT_EQ(memo.selLength(), row.gotLength);
+        EXPECT_EQ(memo.selText(), row.selected);
+        EXPECT_EQ(memo.caretLine(), row.line);
+        EXPECT_EQ(memo.caretColumn(), row.column);
+    }
+}
+
+TEST(SjisTextEditTest, ReplacingTheSelectionKeepsOffsetsRight) {
+    SjisTextEdit memo;
+    memo.setText(kMixed);
+    QSignalSpy edited(&memo, &SjisTextEdit::edited);
+    memo.setSelStart(2);
+    memo.setSelLength(5);  // the character, "c" and the break
+    memo.setSelText("\x83\x41\r\n\r\nq");
+    EXPECT_GE(edited.count(), 1);
+    EXPECT_EQ(memo.text(), "ab\x83\x41\r\n\r\nq\x82\xa0\x82\xa2\r\nxyz");
+    EXPECT_EQ(memo.selStart(), 9);  // the caret follows the inserted text
+    ExpectIndexMatchesText(memo);
+
+    QTextCursor c = memo.textCursor();
+    c.movePosition(QTextCursor::End);
+    c.insertText(QString::fromUtf8("\xe3\x81\x82\nz"));
+    c.setPosition(0);
+    c.movePosition(QTextCursor::Down, QTextCursor::KeepAnchor, 2);
+    c.removeSelectedText();
+    ExpectIndexMatchesText(memo);
+    memo.undo();
+    memo.undo();
+    EXPECT_EQ(memo.text(), "ab\x83\x41\r\n\r\nq\x82\xa0\x82\xa2\r\nxyz");
+    ExpectIndexMatchesText(memo);
+}
+
+TEST(SjisTextEditTest, SetTextIsNoEdit) {
+    SjisTextEdit memo;
+    QSignalSpy edited(&memo, &SjisTextEdit::edited);
+    memo.setText("one\ntwo\rthree\r\n");
+    EXPECT_EQ(edited.count(), 0);
+    EXPECT_EQ(memo.text(), "one\r\ntwo\r\nthree\r\n");
+    memo.setText(std::string("cut\0here", 8));
+    EXPECT_EQ(memo.text(), "cut");
+    EXPECT_EQ(edited.count(), 0);
+}
+
+TEST(SjisTextEditTest, EveryShiftJisCellAndStrayByteComesBackUnchanged) {
+    std::string bytes;
+    for (int b = 0x20; b < 0x7F; ++b) bytes += char(b);
+    bytes += "\t\r\n";
+    for (int b = 0xA1; b <= 0xDF; ++b) bytes += char(b);
+    bytes += "\r\n\x80\xa0\xfd\xfe\xff";
+    bytes += "\x81\r\n\x9f";  // lead bytes before a break and before the end of a line
+    bytes += "\r\n";
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+        if (!encoding::isSjisLead(static_cast<unsigned char>(lead))) continue;
+        for (int trail = 0x40; trail <= 0xFC; ++trail) {
+            if (trail == 0x7F) continue;
+            bytes += char(lead);
+            bytes += char(trail);
+        }
+        bytes += "\x81\x30\xe0\xff\r\n";  // leads without a valid trail byte
+    }
+    SjisTextEdit memo;
+    memo.setText(bytes);
+    EXPECT_TRUE(memo.text() == bytes);
+    ExpectIndexMatchesText(memo);
+    memo.selectAll();
+    EXPECT_EQ(memo.selLength(), int(bytes.size()));
+    EXPECT_TRUE(memo.selText() == bytes);
+}
+
+TEST(SjisTextEditTest, UnmappableInputBecomesAQuestionMark) {
+    SjisTextEdit memo;
+    memo.show();
+    QApplication::clipboard()->setText(QString::fromUtf8("x\xf0\x9f\x98\x80\xe3\x81\x82\r\n\xe0\xb8\x81"));  // Thai ko kai has no form either
+    memo.paste();
+    EXPECT_EQ(memo.text(), "x?\x82\xa0\r\n?");
+    for (const char* typed : {"\xea\xb0\x80", "b"}) {  // a Hangul syllable has no form
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8(typed));
+        QApplication::sendEvent(&memo, &press);
+    }
+    EXPECT_EQ(memo.text(), "x?\x82\xa0\r\n??b");
+    EXPECT_EQ(memo.toPlainText(), QString::fromUtf8("x?\xe3\x81\x82\n??b"));
+    ExpectIndexMatchesText(memo);
+}
+
+TEST(SjisTextEditTest, FirstVisibleLineRoundTrips) {
+    SjisTextEdit memo;
+    memo.resize(300, 200);
+    memo.show();
+    std::string text;
+    for (int i = 0; i < 200; ++i) text += "line " + std::to_string(i) + "\r\n";
+    memo.setText(text);
+    QApplication::processEvents();
+    memo.setFirstVisibleLine(50);
+    EXPECT_EQ(memo.firstVisibleLine(), 50);
+    EXPECT_EQ(memo.cursorForPosition(QPoint(2, 2)).blockNumber(), 50);
+}
