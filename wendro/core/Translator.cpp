@@ -1,0 +1,98 @@
+#include "Translator.h"
+
+#include "AtomicFile.h"
+
+namespace wendro {
+
+namespace {
+
+bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+// Thrown for failures that carry no text position (include, rule): the marker goes to
+// the start of the text.
+struct StepError {
+    std::string message;
+};
+
+}  // namespace
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find_first_of("\r\n", pos);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(pos));
+            break;
+        }
+        lines.push_back(text.substr(pos, end - pos));
+        pos = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
+    }
+    return lines;
+}
+
+TranslateResult Translator::Translate(std::vector<std::string> lines, const std::string& sourceDir) const {
+    std::string t;
+    size_t errorPos = 0;
+    std::string errorText;
+    try {
+        // Includes, one level: the included text is not searched for more includes.
+        for (auto& line : lines) {
+            if (!StartsWith(line, "#include ")) continue;
+            size_t close = line.size() > 10 ? line.find('"', 10) : std::string::npos;
+            std::string name = line.size() > 10 ? line.substr(10, close == std::string::npos ? line.size() - 11
+                                                                                         : close - 10)
+                                                 : std::string();
+            errorText = sourceDir + name;
+            auto content = platform::ReadFileBytes(errorText);
+            if (!content) throw StepError{errorText};
+            std::string spliced;
+            for (const auto& l : SplitLines(*content)) spliced += l + "\r\n";
+            line = spliced;
+        }
+
+        std::vector<std::string> rules;
+        std::vector<std::string> kept;
+        for (auto& line : lines) {
+            if (StartsWith(line, "#replace "))
+                rules.push_back(line.substr(9));
+            else
+                kept.push_back(std::move(line));
+        }
+        for (const auto& line : kept) t += line + "\r\n";
+
+        auto applyRules = [&](const std::vector<std::string>& list) {
+            for (const auto& rule : list) {
+                if (rule.find_first_not_of(" \t") == std::string::npos) continue;  // blank line
+                try {
+                    ApplyRule(t, rule);
+                } catch (const std::runtime_error&) {
+                    throw StepError{rule};
+                }
+            }
+        };
+        applyRules(rules);
+        TranslateComments(t);
+        TranslateIf(t);
+        TranslateFor(t);
+        TranslateDo(t);
+        TranslateSwitch(t);
+        TranslateWhile(t);
+        TranslateDim(t);
+        TranslateConst(t);
+        TranslateType(t);
+        TranslateSub(t);
+        applyRules(m_ruleLines);
+        return {true, t, "", 0};
+    } catch (const TranslateError& e) {
+        errorText = e.what();
+        errorPos = e.pos();
+    } catch (const StepError& e) {
+        errorText = e.message;
+        errorPos = 0;
+    }
+    t.insert(std::min(errorPos, t.size()), "<*>");
+    return {false, t, errorText, t.find("<*>") + 1};
+}
+
+}  // namespace wendro

@@ -1,0 +1,64 @@
+// One run of a translator front end, everything before its window shows: read the
+// arguments, load the source and the rule file, translate, save the BASIC source, and
+// when asked compile it with the outside compiler and start the built game.
+//
+// Wendro (DarkBASIC Pro) and Wendro2 (AGK) differ only in files, compiler command and
+// how a compile's errors come back; both are here as a Flavor. The compilers are
+// Windows programs: their command stays as given (a Wine set-up runs ".exe" files), and
+// a compiler that is not there is said so plainly.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace wendro {
+
+enum class Flavor { DarkBasic, Agk };
+
+struct Arguments {
+    std::string source;       // "-g"
+    std::string compilerDir;  // "-d", with its trailing "/"; giving it turns compiling on
+    bool compile = false;
+    bool run = false;         // "-r" (DarkBASIC Pro only)
+};
+
+// Exact, case-sensitive flags; a later "-g" or "-d" overrides an earlier one.
+Arguments ParseArguments(const std::vector<std::string>& args);
+
+struct JobOutcome {
+    enum Kind {
+        Usage,              // no source: the usage line is shown
+        Fatal,              // a file could not be read: show `fatal` and end
+        TranslationFailed,  // the text holds "<*>"
+        Translated,         // no compile asked: the window shows the text
+        CompileFailed,      // the window shows the text and the compiler's word
+        Done,               // compiled (and started): end without a window
+    };
+    Kind kind = Usage;
+    std::string text;                   // the generated text (Shift_JIS)
+    std::vector<std::string> messages;  // lines for the message area
+    size_t caret = 0;                   // byte offset in text
+    bool scrollToCaret = false;
+    std::string fatal;
+};
+
+struct JobEnvironment {
+    std::string programDir;  // the translator's folder, with a trailing "/" (rule file)
+    std::string runtimeDir;  // private per-user folder for the record of the started game
+};
+
+JobOutcome RunTranslatorJob(Flavor flavor, const Arguments& args, const JobEnvironment& env);
+
+// The caret for a DarkBASIC Pro error report: the report's third line names the line
+// ("... line 12" and one more character); returns the 1-based line and the lines to
+// show (report line 3 and lines 7 on), or nothing when the report has no such line.
+struct ReportError {
+    int line = 0;
+    std::vector<std::string> shown;
+};
+bool ParseErrorReport(const std::vector<std::string>& report, ReportError& out);
+
+// Byte offset of the start of 0-based line n of a text (the end when it has fewer).
+size_t LineStartOffset(const std::string& text, int n);
+
+}  // namespace wendro

@@ -1,0 +1,177 @@
+#include "TranslatorJob.h"
+
+#include "AtomicFile.h"
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+using namespace wendro;
+
+namespace {
+
+// A source folder with a blank in its name, the translator's own folder with its rule
+// files, and a compiler folder whose compilers are the fake tool.
+class JobTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("wendro-job-" + std::to_string(getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root / "my game");
+        fs::create_directories(root / "prog");
+        fs::create_directories(root / "db" / "Compiler");
+        fs::create_directories(root / "db" / "TEMP");
+        fs::create_directories(root / "run");
+        platform::WriteFileAtomic(root / "prog" / "replace.def", "==,=\r\n\r\n");
+        platform::WriteFileAtomic(root / "prog" / "replace2.def", "");
+        env.programDir = (root / "prog").string() + "/";
+        env.runtimeDir = (root / "run").string();
+        args.source = (root / "my game" / "game.g").string();
+        args.compilerDir = (root / "db").string() + "/";
+        args.compile = true;
+        for (const char* exe : {"DBPCompiler.exe", "AGKCompiler.exe"})
+            fs::copy_file(FAKETOOL, root / "db" / "Compiler" / exe);
+        setenv("FAKETOOL_LOG", (root / "log").c_str(), 1);
+    }
+    void TearDown() override {
+        for (const char* v : {"FAKETOOL_LOG", "FAKETOOL_WRITE", "FAKETOOL_STDOUT", "FAKETOOL_RUN"}) unsetenv(v);
+        fs::remove_all(root);
+    }
+    void writeSource(const std::string& text) { platform::WriteFileAtomic(args.source, text); }
+    std::string read(const fs::path& p) { return platform::ReadFileBytes(p).value_or("<missing>"); }
+
+    fs::path root;
+    JobEnvironment env;
+    Arguments args;
+};
+
+bool Alive(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string a, b, state;
+    return bool(stat >> a >> b >> state) && state != "Z";
+}
+
+}  // namespace
+
+TEST(TranslatorArguments, FlagsAreExactAndLaterOnesWin) {
+    auto a = ParseArguments({"-g", "a.g", "-G", "x", "-d", "/db/", "-g", "b.g", "-r"});
+    EXPECT_EQ(a.source, "b.g");
+    EXPECT_EQ(a.compilerDir, "/db/");
+    EXPECT_TRUE(a.compile);
+    EXPECT_TRUE(a.run);
+    EXPECT_FALSE(ParseArguments({"-r"}).compile);
+    EXPECT_TRUE(ParseArguments({"-d", "/db/"}).source.empty());
+}
+
+TEST(TranslatorReport, ThirdLineNamesTheLine) {
+    ReportError e;
+    ASSERT_TRUE(ParseErrorReport({"1", "2", "Syntax error at line 12.", "4", "5", "6", "7", "8"}, e));
+    EXPECT_EQ(e.line, 12);
+    EXPECT_EQ(e.shown, (std::vector<std::string>{"Syntax error at line 12.", "7", "8"}));
+    EXPECT_FALSE(ParseErrorReport({"1", "2", "no such word"}, e));
+    EXPECT_FALSE(ParseErrorReport({"1", "2", "at line xy."}, e));
+    EXPECT_FALSE(ParseErrorReport({"1", "2"}, e));
+}
+
+TEST_F(JobTest, RulesFromTheSourceAndTheRuleFile) {
+    writeSource("#replace foo,bar\r\n#replace b(a)r,$1\r\nif(x==foo){y=1;}\r\n");
+    args.compile = false;
+    auto out = RunTranslatorJob(Flavor::DarkBasic, args, env);
+    ASSERT_EQ(out.kind, JobOutcome::Translated) << out.messages[0];
+    EXPECT_EQ(out.text, "if x=a: y=1;endif:\r\n");
+    EXPECT_EQ(read(root / "my game" / "game.dba"), "if x=a: y=1;endif:\r\n");
+
+    writeSource("#replace nocomma\r\nx;\r\n");
+    out = RunTranslatorJob(Flavor::DarkBasic, args, env);
+    EXPECT_EQ(out.kind, JobOutcome::TranslationFailed);
+    EXPECT_EQ(out.messages, (std::vector<std::string>{"nocomma"}));
+    EXPECT_EQ(out.text, "<*>x;\r\n");
+    EXPECT_EQ(out.caret, 1u);
+}
+
+TEST_F(JobTest, MissingFilesAreFatalAndNoSourceIsUsage) {
+    EXPECT_EQ(RunTranslatorJob(Flavor::DarkBasic, args, env).kind, JobOutcome::Fatal);
+    Arguments none;
+    auto usage = RunTranslatorJob(Flavor::Agk, none, env);
+    EXPECT_EQ(usage.kind, JobOutcome::Usage);
+    EXPECT_EQ(usage.messages[0], "wendro2 [-g file.g] [-d DBDir] [-r]");
+}
+
+TEST_F(JobTest, CompileGetsTheProjectAsOneArgumentAndStartsTheGame) {
+    writeSource("a=1;\r\n");
+    auto game = root / "game-src";
+    platform::WriteFileAtomic(game, "#!/bin/sh\nsleep 30\n");
+    chmod(game.c_str(), 0755);
+    setenv("FAKETOOL_RUN", ("cp \"" + game.string() + "\" game.exe").c_str(), 1);
+    args.run = true;
+    auto out = RunTranslatorJob(Flavor::DarkBasic, args, env);
+    ASSERT_EQ(out.kind, JobOutcome::Done) << (out.messages.empty() ? "" : out.messages[0]);
+    auto log = read(root / "log");
+    EXPECT_NE(log.find("cwd\t" + (root / "my game").string() + "\narg\t" + (root / "my game" / "game.dbpro").string() + "\n"),
+              std::string::npos)
+        << log;
+
+    // The next run closes the game it started, found by its recorded process id.
+    int recorded = 0;
+    for (auto& e : fs::directory_iterator(root / "run")) recorded = std::atoi(read(e.path()).c_str());
+    ASSERT_GT(recorded, 0);
+    EXPECT_TRUE(Alive(recorded));
+    unsetenv("FAKETOOL_RUN");
+    args.compile = false;
+    RunTranslatorJob(Flavor::DarkBasic, args, env);
+    bool gone = false;
+    for (int i = 0; i < 100 && !(gone = !Alive(recorded)); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(gone);
+}
+
+TEST_F(JobTest, CompileErrorsComeFromThisCompilesReportOrItsOutput) {
+    writeSource("a=1;\r\nb=2;\r\nc=3;\r\n");
+    const auto report = root / "db" / "TEMP" / "ErrorReport.txt";
+    setenv("FAKETOOL_WRITE",
+           (report.string() + "=head\\nhead\\nError at line 2.\\n4\\n5\\n6\\nmore").c_str(), 1);
+    auto out = RunTranslatorJob(Flavor::DarkBasic, args, env);
+    ASSERT_EQ(out.kind, JobOutcome::CompileFailed);
+    EXPECT_EQ(out.caret, std::string("a=1;\r\n").size());
+    EXPECT_EQ(out.messages, (std::vector<std::string>{"Error at line 2.", "more"}));
+
+    // The report stays from that run; this compile writes none and says why itself.
+    setenv("FAKETOOL_WRITE", "", 1);
+    setenv("FAKETOOL_STDOUT", "cannot open project", 1);
+    platform::WriteFileAtomic(report, "old\nold\nError at line 3.\n");
+    out = RunTranslatorJob(Flavor::DarkBasic, args, env);
+    EXPECT_EQ(out.messages, (std::vector<std::string>{"cannot open project"}));
+
+    fs::remove(root / "db" / "Compiler" / "DBPCompiler.exe");
+    out = RunTranslatorJob(Flavor::DarkBasic, args, env);
+    EXPECT_EQ(out.kind, JobOutcome::CompileFailed);
+    EXPECT_EQ(out.messages, (std::vector<std::string>{"not found: " + args.compilerDir + "Compiler/DBPCompiler.exe"}));
+}
+
+TEST_F(JobTest, AgkWritesMainAgcAndStopsOnErrorLines) {
+    writeSource("if(a){b=1;}\r\n");
+    setenv("FAKETOOL_STDOUT", "compiling\\nmain.agc:1: error: bad\\n", 1);
+    auto out = RunTranslatorJob(Flavor::Agk, args, env);
+    EXPECT_EQ(out.kind, JobOutcome::CompileFailed);
+    EXPECT_EQ(out.messages, (std::vector<std::string>{"compiling", "main.agc:1: error: bad"}));
+    EXPECT_EQ(read(root / "my game" / "main.agc"), "if a: b=1;endif:\r\n");
+    EXPECT_NE(read(root / "log").find("arg\t-run\narg\t" + (root / "my game" / "game.agk").string() + "\n"),
+              std::string::npos);
+
+    setenv("FAKETOOL_STDOUT", "done", 1);
+    EXPECT_EQ(RunTranslatorJob(Flavor::Agk, args, env).kind, JobOutcome::Done);
+
+    // A compiler that is not there is a failure, not a success.
+    fs::remove(root / "db" / "Compiler" / "AGKCompiler.exe");
+    out = RunTranslatorJob(Flavor::Agk, args, env);
+    EXPECT_EQ(out.kind, JobOutcome::CompileFailed);
+}

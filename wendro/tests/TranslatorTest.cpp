@@ -1,0 +1,123 @@
+#include "Translator.h"
+
+#include "AtomicFile.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+using namespace wendro;
+
+namespace {
+
+// Runs the rewrite chain on one line of text without includes or rules.
+std::string Chain(std::string t) {
+    TranslateComments(t);
+    TranslateIf(t);
+    TranslateFor(t);
+    TranslateDo(t);
+    TranslateSwitch(t);
+    TranslateWhile(t);
+    TranslateDim(t);
+    TranslateConst(t);
+    TranslateType(t);
+    TranslateSub(t);
+    return t;
+}
+
+struct ErrorCase {
+    const char* name;
+    std::string text;
+    std::string message;
+    size_t pos;
+};
+
+}  // namespace
+
+TEST(TranslatorRewrites, WorkedExamples) {
+    struct Row {
+        const char* name;
+        std::string in, out;
+    };
+    const Row rows[] = {
+        {"if / else", "if(a==1){b=2;}else{b=3;}", "if a==1: b=2; else:b=3;endif:"},
+        {"if", "if(a){b=1;}", "if a: b=1;endif:"},
+        {"for", "for(i=1 to 10){s=s+i;}", "for i=1 to 10 :s=s+i;next:"},
+        {"do", "do{a=a+1;}", "do:a=a+1;loop "},
+        {"switch", "switch(k){case 1:a=1;}", "switch k :case 1:a=1;\nendselect:"},
+        {"while", "while(a<10){a=a+1;}", "while a<10 :a=a+1;endwhile:"},
+        {"dim", "dim a[10],b[20];", "Dim a[10]:Dim b[20];"},
+        {"const", "const A=1,B=2;", "`onst\n#constant A=1\n#constant B=2\n"},
+        {"type", "type pt{x#,y#,n$}", "Type pt\nx# as float:y# as float:n$ as string\nendtype: "},
+        {"sub", "sub f(a){b=a;exitfunction b;}", "Sub f(a):b=a;exitfunction b;\nendfunction 0:"},
+        {"sub returning a string", "sub f$(a){exitfunction a$;}", "Sub f$(a):exitfunction a$;\nendfunction \"\":"},
+        {"else with a blank is not an else", "if(x){a=1;} else {b=2;}", "if x: a=1;endif: else {b=2;}"},
+        {"keyword inside a longer word", "motif(x){y=1;}", "motif x: y=1;endif:"},
+        {"nested if in for", "for(i=0 to 3){if(i){a=1;}}", "for i=0 to 3 :if i: a=1;endif:next:"},
+        {"comment removed", "a=1;/* x */b=2;", "a=1;b=2;"},
+        {"slash star slash is a whole comment", "/*/ x */", " x */"},
+        {"dim spanning lines", "dim a[1],\r\nb[2];", "Dim a[1]:Dim \r\nb[2];"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(Chain(row.in), row.out);
+    }
+}
+
+TEST(TranslatorRewrites, DoubleByteCharactersAreSteppedOverWhole) {
+    // マ is 0x83 0x7D and ボ 0x83 0x7B: their trail bytes are "}" and "{".
+    const std::string ma = "\x83\x7D", bo = "\x83\x7B";
+    EXPECT_EQ(Chain("if(a){s$=\"" + ma + bo + "\";}"), "if a: s$=\"" + ma + bo + "\";endif:");
+    EXPECT_EQ(Chain("do{a=\"" + bo + "\";}"), "do:a=\"" + bo + "\";loop ");
+    // A keyword's letters in a trail byte: 0x83 0x69 is a katakana, not "i".
+    const std::string kanaI = "\x83\x69";
+    EXPECT_EQ(Chain(kanaI + "f(x)"), kanaI + "f(x)");
+}
+
+TEST(TranslatorRewrites, ErrorsNameTheProblemAndWhereTheScanStarted) {
+    const ErrorCase rows[] = {
+        {"no open brace", "if(a)b=1;", "not {", 4},
+        {"no close brace", "if(a){b=1;", "not }", 5},
+        {"no close paren", "for(i=1 to 3{", "not )", 0},
+        {"no comment end", "a;/* b", "not */", 2},
+        {"const without semicolon", "const A=1,B=2", "not ;", 0},
+        {"dim without semicolon", "x;dim a[1],b[2]", "not ;", 2},
+        {"type never closed", "type t{a,b", "not }", 6},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        try {
+            Chain(row.text);
+            ADD_FAILURE() << "no error";
+        } catch (const TranslateError& e) {
+            EXPECT_EQ(std::string(e.what()), row.message);
+            EXPECT_EQ(e.pos(), row.pos);
+        }
+    }
+}
+
+TEST(Translator, ChainMarksTheErrorInThePartlyRewrittenText) {
+    Translator t({});
+    auto r = t.Translate({"a=1;", "if(a)b=1;"}, "/");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.errorText, "not {");
+    EXPECT_EQ(r.text, "a=1;\r\nif a<*>:b=1;\r\n");
+    EXPECT_EQ(r.caret, r.text.find("<*>") + 1);
+}
+
+TEST(Translator, IncludesOneLevelAndAMissingInclude) {
+    auto dir = std::filesystem::temp_directory_path() / ("wendro-inc-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    platform::WriteFileAtomic(dir / "lib.g", "x=1;\n#include \"deeper.g\"\n");
+    Translator t({});
+    auto ok = t.Translate({"#include \"lib.g\"", "y=2;"}, dir.string() + "/");
+    EXPECT_TRUE(ok.ok);
+    EXPECT_EQ(ok.text, "x=1;\r\n#include \"deeper.g\"\r\n\r\ny=2;\r\n");
+
+    auto missing = t.Translate({"#include \"none.g\"", "y=2;"}, dir.string() + "/");
+    EXPECT_FALSE(missing.ok);
+    EXPECT_EQ(missing.errorText, dir.string() + "/none.g");
+    EXPECT_EQ(missing.text, "<*>");
+    std::filesystem::remove_all(dir);
+}

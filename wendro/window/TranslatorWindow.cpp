@@ -1,0 +1,185 @@
+#include "TranslatorWindow.h"
+
+#include "BRegExp.h"
+#include "FindBar.h"
+#include "SjisLossless.h"
+#include "qt/QtPrompts.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTextBlock>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace wendro {
+
+QString FromSjis(const std::string& sjis) { return QString::fromStdU16String(encoding::SjisToUtf16Lossless(sjis)); }
+
+std::string ToSjis(const QString& text) { return encoding::Utf16ToSjisLossless(text.toStdU16String()); }
+
+namespace {
+
+QPlainTextEdit* MakeMemo(QWidget* parent, int pixelSize) {
+    auto* memo = new QPlainTextEdit(parent);
+    QFont font("IPAGothic");
+    font.setStyleHint(QFont::Monospace);
+    font.setPixelSize(pixelSize);
+    memo->setFont(font);
+    memo->setStyleSheet("QPlainTextEdit { background: black; color: white; }");
+    return memo;
+}
+
+// The widget holds one character per line break where the text has CR LF.
+QString Displayed(const std::string& sjis) { return FromSjis(sjis).replace("\r\n", "\n"); }
+
+// The widget position of a byte offset into the Shift_JIS text it shows.
+int PositionOf(const std::string& sjis, size_t offset) { return int(Displayed(sjis.substr(0, offset)).size()); }
+
+void PlaceCaret(QPlainTextEdit* memo, int position) {
+    QTextCursor c = memo->textCursor();
+    c.setPosition(std::min(position, memo->document()->characterCount() - 1));
+    memo->setTextCursor(c);
+}
+
+}  // namespace
+
+TranslatorWindow::TranslatorWindow(Flavor flavor, const std::string& source, const JobOutcome& outcome,
+                                   platform::Prompts* prompts)
+    : m_flavor(flavor), m_memo1(MakeMemo(this, 19)), m_memo2(MakeMemo(this, 12)), m_label(new QLabel("1:1", this)),
+      m_find(new FindBar(this)), m_ownPrompts(prompts ? nullptr : new platform::QtPrompts(this)),
+      m_prompts(prompts ? prompts : m_ownPrompts.get()) {
+    const QString name = flavor == Flavor::DarkBasic ? "Wendro" : "Wendro2";
+    setWindowTitle(source.empty() ? name : name + " - " + QString::fromStdString(source));
+    resize(509, flavor == Flavor::DarkBasic ? 350 : 371);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    m_memo2->setFixedHeight(97);
+    m_memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+
+    auto* ok = new QPushButton("OK", this);
+    connect(ok, &QPushButton::clicked, this, &QWidget::close);
+    auto* panel = new QHBoxLayout;
+    panel->addWidget(m_label, 1);
+    if (flavor == Flavor::Agk) {
+        auto* jump = new QPushButton("Jump", this);
+        connect(jump, &QPushButton::clicked, this, &TranslatorWindow::jumpToNextError);
+        panel->addWidget(jump);
+    }
+    panel->addWidget(ok);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_memo2);
+    layout->addWidget(m_memo1, 1);
+    layout->addLayout(panel);
+
+    QStringList messages;
+    for (const auto& line : outcome.messages) messages << FromSjis(line);
+    m_memo2->setPlainText(messages.join('\n'));
+    m_memo1->setPlainText(Displayed(outcome.text));
+    PlaceCaret(m_memo1, PositionOf(outcome.text, outcome.caret));
+    if (outcome.scrollToCaret) QTimer::singleShot(10, this, &TranslatorWindow::scrollCaretIntoView);
+
+    for (QPlainTextEdit* memo : {m_memo1, m_memo2}) memo->installEventFilter(this);
+    m_memo2->viewport()->installEventFilter(this);
+    connect(m_find, &FindBar::findRequested, this, [this] {
+        m_find->hide();
+        findNext();
+    });
+    updateCaretLabel();
+}
+
+QString TranslatorWindow::caretLabel() const { return m_label->text(); }
+
+void TranslatorWindow::updateCaretLabel() {
+    QTextCursor c = m_memo1->textCursor();
+    // Columns count Shift_JIS bytes, as the generated file holds them.
+    const QString before = c.block().text().left(c.positionInBlock());
+    m_label->setText(QString("%1:%2").arg(c.blockNumber() + 1).arg(ToSjis(before).size() + 1));
+}
+
+void TranslatorWindow::scrollCaretIntoView() { m_memo1->ensureCursorVisible(); }
+
+bool TranslatorWindow::findNext() {
+    const QString needle = m_find->text();
+    const Qt::CaseSensitivity cs = m_find->matchCase() ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    const QString text = m_memo1->toPlainText();
+    int at = needle.isEmpty() ? -1 : text.indexOf(needle, m_memo1->textCursor().position(), cs);
+    if (at < 0) {
+        m_prompts->message("なし", "検索");
+        return false;
+    }
+    PlaceCaret(m_memo1, at + int(needle.size()));
+    scrollCaretIntoView();
+    updateCaretLabel();
+    return true;
+}
+
+void TranslatorWindow::jumpToNextError() {
+    QStringList lines = m_memo2->toPlainText().split('\n');
+    if (m_jumpIndex >= lines.size()) m_jumpIndex = 0;
+    bregexp::TBRegExp regex;
+    if (regex.Match("m/:([\\d]+):/", ToSjis(lines[m_jumpIndex]))) {
+        int n = std::stoi(regex.Strings(1));
+        QTextBlock block = m_memo1->document()->findBlockByNumber(std::max(0, n - 1));
+        if (!block.isValid()) block = m_memo1->document()->lastBlock();
+        QTextCursor c(block);
+        c.insertText("<*>");
+        c.setPosition(block.position());
+        m_memo1->setTextCursor(c);
+        m_memo1->setFocus();
+        updateCaretLabel();
+    }
+    if (++m_jumpIndex >= lines.size()) m_jumpIndex = 0;
+}
+
+void TranslatorWindow::followMessageLine() {
+    const QString line = m_memo2->textCursor().block().text();
+    int at = line.isEmpty() ? -1 : m_memo1->toPlainText().indexOf(line);
+    if (at < 0) return;
+    PlaceCaret(m_memo1, at + 1);
+    scrollCaretIntoView();
+    m_memo1->setFocus();
+    updateCaretLabel();
+}
+
+bool TranslatorWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_memo2->viewport() && event->type() == QEvent::MouseButtonPress) {
+        // After the click has moved the caret to the clicked line.
+        QTimer::singleShot(0, this, &TranslatorWindow::followMessageLine);
+    }
+    if (event->type() == QEvent::KeyRelease) updateCaretLabel();
+    if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+
+    auto* key = static_cast<QKeyEvent*>(event);
+    const auto mods = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    if (key->key() == Qt::Key_Escape) {
+        close();
+        return true;
+    }
+    if (mods == Qt::ControlModifier && key->key() == Qt::Key_L) {
+        if (m_find->text().isEmpty())
+            m_find->show();
+        else
+            findNext();
+        return true;
+    }
+    if (mods == Qt::AltModifier && key->key() == Qt::Key_S) {
+        m_find->show();
+        return true;
+    }
+    if (mods == Qt::AltModifier && key->key() == Qt::Key_J && m_flavor == Flavor::Agk) {
+        jumpToNextError();
+        return true;
+    }
+    QTimer::singleShot(0, this, &TranslatorWindow::updateCaretLabel);
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace wendro

@@ -1,0 +1,58 @@
+// The translators' window: the message area on top, the generated text below it, the
+// caret position and "OK" (and for Wendro2 "Jump") at the bottom. It also serves as
+// the viewer of a failed translation, with the "<*>" marker under the caret.
+#pragma once
+
+#include "Prompts.h"
+#include "TranslatorJob.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QLabel;
+class QPlainTextEdit;
+
+namespace wendro {
+
+class FindBar;
+
+class TranslatorWindow : public QWidget {
+    Q_OBJECT
+public:
+    // prompts: where "なし" is told; the window's own message boxes when null.
+    TranslatorWindow(Flavor flavor, const std::string& source, const JobOutcome& outcome,
+                     platform::Prompts* prompts = nullptr);
+
+    QPlainTextEdit* generatedText() const { return m_memo1; }
+    QPlainTextEdit* messageArea() const { return m_memo2; }
+    QString caretLabel() const;
+    FindBar* findBar() const { return m_find; }
+
+    // Searches forward from the caret; false (after telling the user "なし") when absent.
+    bool findNext();
+    void jumpToNextError();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void updateCaretLabel();
+    void scrollCaretIntoView();
+    void followMessageLine();
+
+    Flavor m_flavor;
+    QPlainTextEdit* m_memo1;
+    QPlainTextEdit* m_memo2;
+    QLabel* m_label;
+    FindBar* m_find;
+    std::unique_ptr<platform::Prompts> m_ownPrompts;
+    platform::Prompts* m_prompts;
+    int m_jumpIndex = 0;
+};
+
+// Shift_JIS bytes shown through the lossless mapping, and back.
+QString FromSjis(const std::string& sjis);
+std::string ToSjis(const QString& text);
+
+}  // namespace wendro
