@@ -155,4 +155,17 @@ void TranslateSub(std::string& t) {
     }
 }
 
+void RunRewriteChain(std::string& t) {
+    TranslateComments(t);
+    TranslateIf(t);
+    TranslateFor(t);
+    TranslateDo(t);
+    TranslateSwitch(t);
+    TranslateWhile(t);
+    TranslateDim(t);
+    TranslateConst(t);
+    TranslateType(t);
+    TranslateSub(t);
+}
+
 }  // namespace wendro

@@ -72,16 +72,7 @@ TranslateResult Translator::Translate(std::vector<std::string> lines, const std:
             }
         };
         applyRules(rules);
-        TranslateComments(t);
-        TranslateIf(t);
-        TranslateFor(t);
-        TranslateDo(t);
-        TranslateSwitch(t);
-        TranslateWhile(t);
-        TranslateDim(t);
-        TranslateConst(t);
-        TranslateType(t);
-        TranslateSub(t);
+        RunRewriteChain(t);
         applyRules(m_ruleLines);
         return {true, t, "", 0};
     } catch (const TranslateError& e) {

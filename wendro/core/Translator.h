@@ -64,6 +64,8 @@ void TranslateDim(std::string& t);
 void TranslateConst(std::string& t);
 void TranslateType(std::string& t);
 void TranslateSub(std::string& t);
+// Comments, then if, for, do, switch, while, dim, const, type and sub, in that order.
+void RunRewriteChain(std::string& t);
 
 class Translator {
 public:

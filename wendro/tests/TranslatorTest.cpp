@@ -13,16 +13,7 @@ namespace {
 
 // Runs the rewrite chain on one line of text without includes or rules.
 std::string Chain(std::string t) {
-    TranslateComments(t);
-    TranslateIf(t);
-    TranslateFor(t);
-    TranslateDo(t);
-    TranslateSwitch(t);
-    TranslateWhile(t);
-    TranslateDim(t);
-    TranslateConst(t);
-    TranslateType(t);
-    TranslateSub(t);
+    RunRewriteChain(t);
     return t;
 }
 
