@@ -1,0 +1,174 @@
+#include "FileCommands.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+
+#include "Bmp.h"
+#include "FileSeries.h"
+#include "HalftonePalette.h"
+
+namespace fs = std::filesystem;
+
+namespace quelpix {
+
+using platform::Answer;
+using platform::Buttons;
+
+FileCommands::FileCommands(PixelEditor& editor, platform::Prompts& prompts, platform::SettingsList& settings,
+                           std::string appDir, PngWriter* png)
+    : m_editor(editor), m_prompts(prompts), m_settings(settings), m_appDir(std::move(appDir)), m_png(png) {}
+
+bool FileCommands::confirmSave() {
+    if (!m_editor.modified()) return true;
+    switch (m_prompts.message("Save current image?", "Prompt", Buttons::YesNoCancel)) {
+    case Answer::Yes: save(); return true;
+    case Answer::No: return true;
+    default: return false;
+    }
+}
+
+void FileCommands::newImage() {
+    if (!confirmSave()) return;
+    m_editor.newPicture();
+}
+
+void FileCommands::applyNewSize(const std::optional<NewSizeInput>& input) {
+    int w = m_editor.image().width(), h = m_editor.image().height();
+    if (input) {
+        // Both values are checked before either is taken.
+        auto nw = ParseInt(input->width), nh = ParseInt(input->height);
+        if (!nw) throw std::runtime_error("'" + input->width + "' is not a valid integer value");
+        if (!nh) throw std::runtime_error("'" + input->height + "' is not a valid integer value");
+        if (!Limits::ImageSide.contains(*nw) || !Limits::ImageSide.contains(*nh))
+            throw std::runtime_error("the size must be " + std::to_string(Limits::ImageSide.min) + " to " +
+                                     std::to_string(Limits::ImageSide.max) + " pixels");
+        w = *nw;
+        h = *nh;
+    }
+    m_editor.newPictureOfSize(w, h);
+}
+
+void FileCommands::open() {
+    if (!confirmSave()) return;
+    auto path = m_prompts.openFile("Open", bmpFolder(), "*.bmp (*.bmp)");
+    if (!path) return;
+    loadImageFile(*path);
+    rebuildSeries();
+    m_editor.showTransient(m_editor.caption(), true);
+}
+
+void FileCommands::loadImageFile(const std::string& path) {
+    // Read first: a file that cannot be read leaves the current picture as it was.
+    pixel::Image image = pixel::ReadBmp(path);
+    m_editor.loadPicture(std::move(image), path);
+}
+
+std::string FileCommands::nextNumberedPath() const {
+    for (unsigned n = 1;; ++n) {
+        fs::path p = fs::path(bmpFolder()) / (std::to_string(n) + ".bmp");
+        std::error_code ec;
+        if (!fs::exists(p, ec) && !ec) return p.string();
+        if (ec) throw std::runtime_error("cannot look into " + bmpFolder() + ": " + ec.message());
+    }
+}
+
+void FileCommands::save() {
+    if (!m_editor.curFile().empty()) {
+        saveImageFile(m_editor.curFile());
+        return;
+    }
+    std::error_code ec;
+    fs::create_directories(bmpFolder(), ec);
+    if (ec) throw std::runtime_error("cannot make the folder " + bmpFolder() + ": " + ec.message());
+    saveImageFile(nextNumberedPath());
+}
+
+void FileCommands::saveAs() {
+    std::string start = m_editor.curFile().empty() ? bmpFolder() + "/" : m_editor.curFile();
+    auto path = m_prompts.saveFile("Save as", start, "*.bmp (*.bmp)");
+    if (!path) return;
+    std::string chosen = *path;
+    if (fs::path(chosen).extension().empty()) chosen += ".bmp";
+    saveImageFile(chosen);
+    rebuildSeries();
+}
+
+void FileCommands::savePlusPlus() {
+    const std::string& cur = m_editor.curFile();
+    if (cur.empty()) {
+        m_prompts.message("Can't save++", "Error", Buttons::Ok);
+        return;
+    }
+    fs::path p(cur);
+    auto next = pixel::IncrementedName(p.filename().string());
+    if (!next) {
+        m_prompts.message("Can't save++", "Error", Buttons::Ok);
+        return;
+    }
+    std::string path = (p.parent_path() / *next).string();
+    std::error_code ec;
+    if (fs::exists(path, ec) && m_prompts.message(path + " exists", "overwrite?", Buttons::YesNo) != Answer::Yes)
+        return;
+    saveImageFile(path);
+    rebuildSeries();
+}
+
+void FileCommands::saveImageFile(const std::string& path) {
+    pixel::Image copy = m_editor.image();
+    if (m_settings.value("Save256") == "1") copy = copy.converted(8, pixel::HalftonePalette());
+    pixel::WriteBmp(path, copy);
+    m_editor.setModified(false);
+    m_editor.setCurFile(path);
+    m_editor.showTransient("Saved as " + fs::path(path).filename().string());
+    if (m_settings.value("Png") == "1" && m_png) {
+        std::string png = fs::path(path).replace_extension(".png").string();
+        try {
+            m_png->writePng(path, png);
+        } catch (const std::exception& e) {
+            m_prompts.message(std::string("The BMP file was saved, but not its PNG copy: ") + e.what(), "failed",
+                              Buttons::Ok);
+        }
+    }
+}
+
+void FileCommands::rebuildSeries() {
+    fs::path p(m_editor.curFile());
+    m_series = p.empty() ? std::vector<std::string>{} : pixel::ListSeries(p.parent_path(), p.filename().string());
+}
+
+void FileCommands::openSeriesItem(const std::string& name) {
+    if (m_editor.modified()) save();
+    loadImageFile((fs::path(m_editor.curFile()).parent_path() / name).string());
+}
+
+void FileCommands::nextInSeries() {
+    if (m_series.empty()) return;
+    auto next = pixel::NextInSeries(m_series, fs::path(m_editor.curFile()).filename().string());
+    if (next) openSeriesItem(*next);
+}
+
+std::vector<std::string> FileCommands::paletteNames() const {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(paletteFolder(), ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.size() > 4 && name.substr(name.size() - 4) == ".bmp") names.push_back(name.substr(0, name.size() - 4));
+    }
+    std::sort(names.begin(), names.end(), pixel::SeriesLess);
+    return names;
+}
+
+bool FileCommands::applyOptions(const OptionInput& input) {
+    platform::SettingsList changed = m_settings;
+    if (!StoreOptions(changed, input)) {
+        m_prompts.message("failed!", "Option", Buttons::Ok);
+        return false;
+    }
+    changed.save(iniPath());
+    m_settings = changed;
+    m_prompts.message("please reboot.", "Option", Buttons::Ok);
+    return true;
+}
+
+}  // namespace quelpix

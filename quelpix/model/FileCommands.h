@@ -1,0 +1,85 @@
+// FileCommands: the pixel editor's file side: the "Save current image?" prompt, New and
+// New size, Open, Save (numbered names in "bmp/"), Save as, Save++, the series menu,
+// the palette pictures and the option dialog's OK. Questions go through
+// platform::Prompts; errors are thrown (std::runtime_error with the reason) for the
+// window's command guard to show, and a failed command changes nothing.
+//
+// A saved BMP keeps the image's depth and palette, or is converted to 8 bits with the
+// fixed halftone palette when "Save256" is "1". With "Png" = "1" a PNG copy is made
+// from the BMP just written by the PngWriter (Qt's writer in the program); a failed
+// copy is reported, the BMP stays saved.
+//
+//   FileCommands files(editor, prompts, settings, platform::AppDir(), &png);
+//   files.save();   // unnamed: AppDir/bmp/1.bmp, 2.bmp, ... the first free number
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "EditorSettings.h"
+#include "PixelEditor.h"
+#include "Prompts.h"
+#include "SettingsList.h"
+
+namespace quelpix {
+
+class PngWriter {
+public:
+    virtual ~PngWriter() = default;
+    // Throws std::runtime_error naming the file when the copy cannot be made.
+    virtual void writePng(const std::string& bmpPath, const std::string& pngPath) = 0;
+};
+
+struct NewSizeInput {
+    std::string width, height;
+};
+
+class FileCommands {
+public:
+    FileCommands(PixelEditor& editor, platform::Prompts& prompts, platform::SettingsList& settings,
+                 std::string appDir, PngWriter* png);
+
+    // true: go on (saved or not wanted); false: the user cancelled.
+    bool confirmSave();
+
+    void newImage();
+    // After confirmSave and the size dialog: nothing (Cancel) clears at the old size.
+    void applyNewSize(const std::optional<NewSizeInput>& input);
+
+    void open();
+    void loadImageFile(const std::string& path);
+
+    void save();
+    void saveAs();
+    void savePlusPlus();
+    void saveImageFile(const std::string& path);
+
+    const std::vector<std::string>& series() const { return m_series; }
+    void rebuildSeries();
+    void openSeriesItem(const std::string& name);
+    void nextInSeries();
+
+    std::string bmpFolder() const { return m_appDir + "bmp"; }
+    std::string paletteFolder() const { return m_appDir + "../palette/"; }
+    // Captions of the "16" palette menu: the pictures of the palette folder, by name.
+    std::vector<std::string> paletteNames() const;
+    std::string palette256Path(int n) const { return m_appDir + "col256_" + std::to_string(n) + ".bmp"; }
+    std::string palettePath(const std::string& caption) const { return paletteFolder() + caption + ".bmp"; }
+
+    // The option dialog's OK: "please reboot." or "failed!".
+    bool applyOptions(const OptionInput& input);
+    std::string iniPath() const { return m_appDir + "pixmoor.ini"; }
+
+private:
+    std::string nextNumberedPath() const;
+
+    PixelEditor& m_editor;
+    platform::Prompts& m_prompts;
+    platform::SettingsList& m_settings;
+    std::string m_appDir;
+    PngWriter* m_png;
+    std::vector<std::string> m_series;
+};
+
+}  // namespace quelpix

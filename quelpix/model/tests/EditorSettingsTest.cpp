@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "EditorSettings.h"
+
+using quelpix::OptionInput;
+using quelpix::ViewSettings;
+
+namespace {
+
+ViewSettings Read(const char* text) {
+    platform::SettingsList s;
+    s.setText(text);
+    return quelpix::ReadViewSettings(s);
+}
+
+std::vector<int> Fields(const ViewSettings& v) {
+    return {v.width, v.height, v.width2, v.height2, v.dotSize, v.buttonW, v.buttonH};
+}
+
+}  // namespace
+
+TEST(EditorSettingsTest, ReadingStopsAtTheFirstBadKey) {
+    struct Row {
+        const char* name;
+        const char* text;
+        std::vector<int> expected;
+    };
+    const Row rows[] = {
+        {"empty", "", {32, 32, 16, 16, 37, 48, 40}},
+        {"all", "Width=8\r\nHeight=16\r\nWidth2=8\r\nHeight2=4\r\nDotSize=20\r\nButtonW=30\r\nButtonH=20\r\n",
+         {8, 16, 8, 4, 20, 30, 20}},
+        {"Width not an integer", "Width=abc\r\nHeight=8\r\nDotSize=10\r\n", {32, 32, 16, 16, 37, 48, 40}},
+        {"DotSize missing", "width=8\r\nHEIGHT=9\r\nWidth2=4\r\nHeight2=4\r\nButtonW=30\r\n",
+         {8, 9, 4, 4, 37, 48, 40}},
+        {"zeros and huge values are clamped", "Width=0\r\nHeight=-5\r\nWidth2=0\r\nHeight2=99999\r\nDotSize=0\r\n"
+                                              "ButtonW=0\r\nButtonH=100000\r\n",
+         {1, 1, 1, 256, 1, 8, 256}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(Fields(Read(r.text)), r.expected);
+    }
+}
+
+TEST(EditorSettingsTest, ParseInt) {
+    EXPECT_EQ(quelpix::ParseInt("12"), 12);
+    EXPECT_EQ(quelpix::ParseInt(" -3"), -3);
+    EXPECT_EQ(quelpix::ParseInt("+4"), 4);
+    EXPECT_EQ(quelpix::ParseInt(""), std::nullopt);
+    EXPECT_EQ(quelpix::ParseInt("1x"), std::nullopt);
+    EXPECT_EQ(quelpix::ParseInt("99999999999"), std::nullopt);
+}
+
+TEST(EditorSettingsTest, WindowLabel) {
+    OptionInput in{"32", "32", "16", "8", "37", "48", "40"};
+    EXPECT_EQ(quelpix::WindowLabel(in), "Window=592 x 296");
+    in.width2 = "x";
+    EXPECT_EQ(quelpix::WindowLabel(in), "Window=???");
+}
+
+TEST(EditorSettingsTest, OptionsAreAllCheckedBeforeAnyIsStored) {
+    platform::SettingsList s;
+    s.setText("Save256=0\r\nOther=1\r\n");
+    OptionInput bad{"8", "8", "x", "16", "37", "48", "40", true, true};
+    EXPECT_FALSE(quelpix::StoreOptions(s, bad));
+    EXPECT_EQ(s.text(), "Save256=0\r\nOther=1\r\n");
+    OptionInput zeroDot{"8", "8", "16", "16", "0", "48", "40"};
+    EXPECT_FALSE(quelpix::StoreOptions(s, zeroDot));
+
+    OptionInput good{"8", "16", "12", "10", "20", "40", "30", true, false};
+    EXPECT_TRUE(quelpix::StoreOptions(s, good));
+    EXPECT_EQ(s.value("Save256"), "1");
+    EXPECT_EQ(s.value("Png"), "0");
+    EXPECT_EQ(Fields(quelpix::ReadViewSettings(s)), (std::vector<int>{8, 16, 12, 10, 20, 40, 30}));
+}

@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "AtomicFile.h"
+#include "Bmp.h"
+#include "FileCommands.h"
+
+namespace fs = std::filesystem;
+using pixel::Color;
+using pixel::Image;
+using platform::Answer;
+using quelpix::FileCommands;
+using quelpix::PixelEditor;
+
+namespace {
+
+constexpr Color Red{255, 0, 0};
+
+class FakePng : public quelpix::PngWriter {
+public:
+    void writePng(const std::string& bmp, const std::string& png) override {
+        calls.push_back(bmp + " -> " + png);
+        if (fail) throw std::runtime_error("cannot write " + png);
+    }
+    std::vector<std::string> calls;
+    bool fail = false;
+};
+
+class FileCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "quelpix.XXXXXX").string();
+        root = mkdtemp(tmpl.data());
+        appDir = (root / "pixmoor").string() + "/";
+        fs::create_directories(appDir);
+        quelpix::ViewSettings v;
+        v.width = v.height = 4;
+        v.width2 = v.height2 = 2;
+        v.dotSize = 10;
+        editor = std::make_unique<PixelEditor>(v);
+        files = std::make_unique<FileCommands>(*editor, prompts, settings, appDir, &png);
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    void touch(const fs::path& p, const Image& img = Image(2, 2)) {
+        fs::create_directories(p.parent_path());
+        pixel::WriteBmp(p, img);
+    }
+    void paintRed() { editor->setCurColor(Red), editor->mouseDown(5, 5, {true, false, false}); }
+
+    fs::path root;
+    std::string appDir;
+    platform::ScriptedPrompts prompts;
+    platform::SettingsList settings;
+    FakePng png;
+    std::unique_ptr<PixelEditor> editor;
+    std::unique_ptr<FileCommands> files;
+};
+
+}  // namespace
+
+TEST_F(FileCommandsTest, UnnamedSaveTakesTheNextFreeNumber) {
+    touch(appDir + "bmp/1.bmp");
+    touch(appDir + "bmp/2.bmp");
+    paintRed();
+    files->save();
+    EXPECT_EQ(editor->curFile(), appDir + "bmp/3.bmp");
+    EXPECT_EQ(editor->caption(), "Saved as 3.bmp");
+    EXPECT_FALSE(editor->modified());
+    EXPECT_EQ(pixel::ReadBmp(appDir + "bmp/3.bmp").pixel(0, 0), Red);
+    editor->timerFired();
+    EXPECT_EQ(editor->caption(), "pixmoor - 3.bmp");
+}
+
+TEST_F(FileCommandsTest, NumberedSaveMakesTheMissingFolder) {
+    files->save();
+    EXPECT_TRUE(fs::exists(appDir + "bmp/1.bmp"));
+}
+
+TEST_F(FileCommandsTest, YesInThePromptSavesWithoutADialog) {
+    paintRed();
+    prompts.answers = {Answer::Yes};
+    files->newImage();
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, "Save current image?");
+    EXPECT_EQ(prompts.shown[0].caption, "Prompt");
+    EXPECT_TRUE(fs::exists(appDir + "bmp/1.bmp"));
+    EXPECT_EQ(editor->curFile(), "");
+    EXPECT_EQ(editor->caption(), "pixmoor");
+
+    paintRed();
+    prompts.answers = {Answer::Cancel};
+    files->newImage();
+    EXPECT_EQ(editor->image().pixel(0, 0), Red);
+    EXPECT_TRUE(editor->modified());
+}
+
+TEST_F(FileCommandsTest, FailedOpenChangesNothing) {
+    paintRed();
+    std::ofstream(appDir + "broken.bmp") << "BMnonsense";
+    prompts.answers = {Answer::No};
+    prompts.values = {appDir + "broken.bmp"};
+    EXPECT_THROW(files->open(), pixel::BmpError);
+    EXPECT_EQ(editor->image().pixel(0, 0), Red);
+    EXPECT_TRUE(editor->modified());
+    EXPECT_EQ(editor->curFile(), "");
+}
+
+TEST_F(FileCommandsTest, OpenLoadsAndBuildsTheSeries) {
+    touch(root / "art/chr01.bmp", Image(8, 8, 4, {Red, pixel::White}));
+    touch(root / "art/chr01a.bmp");
+    touch(root / "art/chr2.bmp");
+    touch(root / "art/other.bmp");
+    prompts.values = {(root / "art/chr01.bmp").string()};
+    files->open();
+    EXPECT_EQ(editor->image().bitsPerPixel(), 4);
+    EXPECT_EQ(editor->image().pixel(0, 0), Red);
+    EXPECT_EQ(editor->caption(), "pixmoor - chr01.bmp");
+    EXPECT_TRUE(editor->mouseLocked());
+    EXPECT_EQ(files->series(), (std::vector<std::string>{"chr01.bmp", "chr01a.bmp", "chr2.bmp"}));
+    files->nextInSeries();
+    EXPECT_EQ(editor->curFile(), (root / "art/chr01a.bmp").string());
+    files->nextInSeries();
+    files->nextInSeries();
+    EXPECT_EQ(editor->curFile(), (root / "art/chr01.bmp").string());  // wrapped
+}
+
+TEST_F(FileCommandsTest, ASeriesItemSavesAModifiedImageFirst) {
+    touch(root / "art/a1.bmp");
+    touch(root / "art/a2.bmp");
+    files->loadImageFile((root / "art/a1.bmp").string());
+    files->rebuildSeries();
+    paintRed();
+    files->openSeriesItem("a2.bmp");
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_EQ(pixel::ReadBmp(root / "art/a1.bmp").pixel(0, 0), Red);
+    EXPECT_EQ(editor->curFile(), (root / "art/a2.bmp").string());
+}
+
+TEST_F(FileCommandsTest, SavePlusPlus) {
+    files->savePlusPlus();
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, "Can't save++");
+
+    touch(root / "art/chr01.bmp");
+    touch(root / "art/chr01b.bmp");
+    files->loadImageFile((root / "art/chr01.bmp").string());
+    files->savePlusPlus();
+    EXPECT_EQ(editor->curFile(), (root / "art/chr01a.bmp").string());
+    EXPECT_TRUE(fs::exists(root / "art/chr01a.bmp"));
+    EXPECT_EQ(files->series().size(), 3u);
+
+    prompts.shown.clear();
+    prompts.answers = {Answer::No};
+    files->savePlusPlus();  // chr01b.bmp exists: No keeps it
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, (root / "art/chr01b.bmp").string() + " exists");
+    EXPECT_EQ(prompts.shown[0].caption, "overwrite?");
+    EXPECT_EQ(editor->curFile(), (root / "art/chr01a.bmp").string());
+}
+
+TEST_F(FileCommandsTest, Save256WritesTheHalftonePalette) {
+    settings.setValue("Save256", "1");
+    paintRed();
+    files->save();
+    std::string bytes = *platform::ReadFileBytes(appDir + "bmp/1.bmp");
+    auto info = pixel::ReadBmpHeader(bytes);
+    EXPECT_EQ(info.bitsPerPixel, 8);
+    EXPECT_EQ(info.paletteSize, 256);
+    Image back = pixel::DecodeBmp(bytes);
+    EXPECT_EQ(back.palette()[back.index(0, 0)], Red);
+    EXPECT_EQ(editor->image().bitsPerPixel(), 24);  // only the file is converted
+}
+
+TEST_F(FileCommandsTest, PngCopyAndItsFailure) {
+    settings.setValue("Png", "1");
+    files->save();
+    ASSERT_EQ(png.calls.size(), 1u);
+    EXPECT_EQ(png.calls[0], appDir + "bmp/1.bmp -> " + appDir + "bmp/1.png");
+    EXPECT_TRUE(prompts.shown.empty());
+    png.fail = true;
+    files->save();
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_NE(prompts.shown[0].text.find("cannot write"), std::string::npos);
+    EXPECT_TRUE(fs::exists(appDir + "bmp/1.bmp"));
+    EXPECT_FALSE(editor->modified());
+}
+
+TEST_F(FileCommandsTest, NewSize) {
+    paintRed();
+    files->applyNewSize(quelpix::NewSizeInput{"16", "8"});
+    EXPECT_EQ(editor->image(), Image(16, 8));
+    EXPECT_FALSE(editor->modified());
+
+    paintRed();
+    EXPECT_THROW(files->applyNewSize(quelpix::NewSizeInput{"24", "x"}), std::runtime_error);
+    EXPECT_THROW(files->applyNewSize(quelpix::NewSizeInput{"0", "8"}), std::runtime_error);
+    EXPECT_EQ(editor->image().width(), 16);  // a half-valid size changes nothing
+    EXPECT_EQ(editor->image().pixel(0, 0), Red);
+
+    files->applyNewSize(std::nullopt);  // Cancel still clears at the old size
+    EXPECT_EQ(editor->image(), Image(16, 8));
+    editor->undo();
+    EXPECT_EQ(editor->image(), Image(16, 8));
+}
+
+TEST_F(FileCommandsTest, OptionsStoreAllOrNothing) {
+    quelpix::OptionInput bad{"8", "8", "x", "16", "37", "48", "40"};
+    EXPECT_FALSE(files->applyOptions(bad));
+    EXPECT_EQ(prompts.shown.back().text, "failed!");
+    EXPECT_FALSE(fs::exists(files->iniPath()));
+    EXPECT_FALSE(settings.contains("Width"));
+
+    quelpix::OptionInput good{"8", "8", "16", "16", "37", "48", "40", true, true};
+    EXPECT_TRUE(files->applyOptions(good));
+    EXPECT_EQ(prompts.shown.back().text, "please reboot.");
+    EXPECT_EQ(prompts.shown.back().caption, "Option");
+    platform::SettingsList onDisk;
+    ASSERT_TRUE(onDisk.load(files->iniPath()));
+    EXPECT_EQ(onDisk.value("Png"), "1");
+    EXPECT_EQ(onDisk.value("Width"), "8");
+}
+
+TEST_F(FileCommandsTest, PaletteMenuListsThePaletteFolder) {
+    touch(root / "palette/msx1.bmp");
+    touch(root / "palette/Gray.bmp");
+    std::ofstream(root / "palette/readme.txt") << "x";
+    EXPECT_EQ(files->paletteNames(), (std::vector<std::string>{"Gray", "msx1"}));
+}

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include "PixelEditor.h"
+
+using pixel::Color;
+using pixel::Image;
+using quelpix::MouseButtons;
+using quelpix::PixelEditor;
+using quelpix::Tool;
+
+namespace {
+
+constexpr int D = 10;  // dot size of these tests
+constexpr MouseButtons Left{true, false, false};
+constexpr MouseButtons Right{false, true, false};
+constexpr MouseButtons AltLeft{true, false, true};
+constexpr Color Red{255, 0, 0};
+
+quelpix::ViewSettings View(int w = 8, int h = 8, int w2 = 4, int h2 = 4) {
+    quelpix::ViewSettings v;
+    v.width = w, v.height = h, v.width2 = w2, v.height2 = h2, v.dotSize = D;
+    return v;
+}
+
+// Centre of edit-view cell (c, r).
+int At(int cell) { return cell * D + D / 2; }
+
+}  // namespace
+
+TEST(PixelEditorTest, PenStrokeIsOneUndoStep) {
+    PixelEditor ed(View());
+    ed.setCurColor(Red);
+    ed.mouseDown(At(0), At(0), Left);
+    ed.mouseMove(At(1), At(0), Left);
+    ed.mouseMove(At(2), At(0), MouseButtons{});  // no button: nothing
+    EXPECT_TRUE(ed.modified());
+    EXPECT_EQ(ed.image().pixel(0, 0), Red);
+    EXPECT_EQ(ed.image().pixel(1, 0), Red);
+    EXPECT_EQ(ed.image().pixel(2, 0), pixel::Black);
+    ed.undo();
+    EXPECT_EQ(ed.image(), Image(8, 8));
+    EXPECT_TRUE(ed.modified());  // Undo leaves the mark
+}
+
+TEST(PixelEditorTest, RightButtonStrokePaintsBlackEvenWhenDraggedWithTheLeft) {
+    PixelEditor ed(View());
+    ed.shiftUp();  // anything, then fill white to see black
+    ed.clear();
+    ed.setCurColor(pixel::White);
+    ed.selectTool(Tool::Paint);
+    ed.mouseDown(At(0), At(0), Left);
+    ed.mouseDown(At(1), At(1), Right);
+    ed.mouseMove(At(2), At(1), Left);
+    EXPECT_EQ(ed.image().pixel(1, 1), pixel::Black);
+    EXPECT_EQ(ed.image().pixel(2, 1), pixel::Black);
+    EXPECT_EQ(ed.image().pixel(3, 1), pixel::White);
+}
+
+TEST(PixelEditorTest, AltClickPicksWithoutMarkingButTakesTheUndoPoint) {
+    PixelEditor ed(View());
+    ed.setCurColor(Red);
+    ed.mouseDown(At(0), At(0), Left);
+    ed.setModified(false);
+    ed.selectTool(Tool::Replace);
+    ed.mouseDown(At(1), At(0), AltLeft);
+    EXPECT_EQ(ed.curColor(), pixel::Black);
+    EXPECT_EQ(ed.tool(), Tool::Pen);
+    EXPECT_FALSE(ed.modified());
+    EXPECT_EQ(ed.image().pixel(0, 0), Red);  // Replace did not run
+    ed.undo();
+    EXPECT_EQ(ed.image().pixel(0, 0), Red);  // the earlier edit can no longer be undone
+}
+
+TEST(PixelEditorTest, OneShotToolsReturnToPen) {
+    struct Row {
+        const char* name;
+        Tool tool;
+        const char* caption;
+        Color clicked, expectedAt00, expectedColor;
+    };
+    const Row rows[] = {
+        {"paint", Tool::Paint, "Paint", pixel::Black, Red, Red},
+        {"paint on its own colour", Tool::Paint, "Paint", Red, Red, Red},
+        {"spoit", Tool::Spoit, "Spoit", pixel::Black, pixel::Black, pixel::Black},
+        {"replace", Tool::Replace, "Replace color", pixel::Black, Red, Red},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        PixelEditor ed(View());
+        if (r.clicked == Red) {
+            ed.setCurColor(Red);
+            ed.mouseDown(At(0), At(0), Left);
+        }
+        ed.setCurColor(Red);
+        ed.selectTool(r.tool);
+        EXPECT_EQ(ed.caption(), r.caption);
+        ed.mouseDown(At(0), At(0), Left);
+        EXPECT_EQ(ed.tool(), Tool::Pen);
+        EXPECT_EQ(ed.image().pixel(0, 0), r.expectedAt00);
+        EXPECT_EQ(ed.curColor(), r.expectedColor);
+        ed.timerFired();
+        EXPECT_EQ(ed.caption(), "pixmoor - ");
+    }
+}
+
+TEST(PixelEditorTest, ClicksOnCellsWithoutAnImagePixelAreIgnored) {
+    // A 2 x 2 image loaded into a 4 x 4 edit window shows at the bottom right.
+    PixelEditor ed(View());
+    ed.loadPicture(Image(2, 2), "/x/small.bmp");
+    EXPECT_EQ(ed.scrollX(), -2);
+    EXPECT_EQ(ed.scrollY(), -2);
+    ed.selectTool(Tool::Paint);
+    for (auto [x, y] : {std::pair{At(0), At(0)}, {At(1), At(3)}, {At(3), At(1)}, {-5, At(3)}, {At(4), At(3)}}) {
+        ed.mouseDown(x, y, Left);
+        EXPECT_FALSE(ed.modified());
+        EXPECT_EQ(ed.tool(), Tool::Paint);
+    }
+    ed.mouseDown(At(3), At(3), Left);
+    EXPECT_EQ(ed.image().pixel(0, 0), pixel::White);
+    EXPECT_EQ(ed.cellColor(3, 3), pixel::White);
+    EXPECT_EQ(ed.cellColor(0, 0), pixel::Black);
+}
+
+TEST(PixelEditorTest, OpenLocksTheMouseUntilTheTimer) {
+    PixelEditor ed(View());
+    ed.showTransient("x", true);
+    ed.mouseDown(At(0), At(0), Left);
+    EXPECT_FALSE(ed.modified());
+    ed.timerFired();
+    ed.mouseDown(At(0), At(0), Left);
+    EXPECT_TRUE(ed.modified());
+}
+
+TEST(PixelEditorTest, ScrollButtonsStopAtTheLimit) {
+    PixelEditor ed(View(8, 30, 4, 16));
+    for (int i = 0; i < 3; ++i) ed.scrollDown();
+    EXPECT_EQ(ed.scrollY(), 12);
+    ed.scrollDown();
+    EXPECT_EQ(ed.scrollY(), 14);
+    ed.scrollDown();
+    EXPECT_EQ(ed.scrollY(), 14);
+    ed.scrollUp();
+    EXPECT_EQ(ed.scrollY(), 10);
+    ed.scrollLeft();
+    EXPECT_EQ(ed.scrollX(), 0);
+}
+
+TEST(PixelEditorTest, PreviewDragIsClampedAndASmallImageStaysTopLeft) {
+    PixelEditor ed(View(8, 8, 4, 4));
+    ed.previewPress(0, 0);
+    ed.previewMove(100, -100, true);
+    EXPECT_EQ(ed.scrollX(), 4);
+    EXPECT_EQ(ed.scrollY(), 0);
+    ed.previewMove(50, 50, false);
+    EXPECT_EQ(ed.scrollX(), 4);
+    ed.newPictureOfSize(2, 2);
+    EXPECT_EQ(ed.scrollX(), 0);
+    ed.previewPress(0, 0);
+    ed.previewMove(3, 3, true);
+    EXPECT_EQ(ed.scrollX(), -2);  // the negative upper limit wins
+}
+
+TEST(PixelEditorTest, ClearDoesNotMarkAndUndoBringsItBack) {
+    PixelEditor ed(View());
+    ed.setCurColor(Red);
+    ed.mouseDown(At(0), At(0), Left);
+    ed.setModified(false);
+    ed.clear();
+    EXPECT_FALSE(ed.modified());
+    EXPECT_EQ(ed.image().pixel(0, 0), pixel::Black);
+    ed.undo();
+    EXPECT_EQ(ed.image().pixel(0, 0), Red);
+}
+
+TEST(PixelEditorTest, NewKeepsTheUndoGroup) {
+    PixelEditor ed(View());
+    ed.setCurColor(Red);
+    ed.mouseDown(At(0), At(0), Left);
+    ed.newPicture();
+    EXPECT_EQ(ed.caption(), "pixmoor");
+    EXPECT_EQ(ed.image().pixel(0, 0), pixel::Black);
+    ed.undo();
+    EXPECT_EQ(ed.image(), Image(8, 8));  // back to the snapshot taken at the click
+}
