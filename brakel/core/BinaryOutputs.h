@@ -1,0 +1,44 @@
+// The launcher's two outputs of a compiled binary.
+//
+// BLOAD file: what MSX BASIC's BLOAD "name",R expects. Little-endian:
+//   +0 FEh   +1 start address   +3 end address (start + size - 1)   +5 execution address
+//   +7 the binary's bytes, unchanged.
+// Only the low 16 bits of the addresses are kept: a program that runs past FFFFh
+// stores a wrapped end address, as the machine itself would count.
+//
+// ROM image: exactly the ROM size, the binary padded with zero bytes or cut.
+//
+//   auto org = ParseOrg("8500");                     // 0x8500
+//   WriteBloadHeader("a.bin", "a.org", *org);         // a.org: compiler's file, a.bin: BLOAD file
+//   auto rom = WriteRomImage("a.bin", 16384);         // a.rom
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace brakel {
+
+// A hexadecimal address as "%x" scans it: leading blanks, an optional 0x, the digits up
+// to the first other character. Nothing when there is no digit.
+std::optional<uint16_t> ParseOrg(std::string_view text);
+
+std::string MakeBloadFile(uint16_t start, std::string_view binary);
+std::string MakeRomImage(std::string_view binary, size_t romSize);
+
+// path with its extension replaced ("a/b.bin", ".org" -> "a/b.org").
+std::filesystem::path WithExtension(const std::filesystem::path& path, const std::string& extension);
+
+// The compiler's file moves to savedPath (an older one there is replaced) and binPath
+// receives the BLOAD file. Throws std::runtime_error naming the file on any failure.
+void WriteBloadHeader(const std::filesystem::path& binPath, const std::filesystem::path& savedPath,
+                      uint16_t start);
+
+// Writes the image beside the binary with the extension ".rom" and returns its path.
+// Throws std::runtime_error with "file not found!" or "can't write file!" and the path.
+std::filesystem::path WriteRomImage(const std::filesystem::path& binPath, size_t romSize);
+
+}  // namespace brakel

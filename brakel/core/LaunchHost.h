@@ -1,0 +1,42 @@
+// What the launch sequence needs of the world outside the launcher: windows of other
+// programs, program starts and messages to the user. The program's host works through
+// the window registry (the suite's own windows and the disk tools), the X11 finder
+// (emulator windows) and fire-and-forget starts; tests drive a fake.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace brakel {
+
+// A found window; empty when none was found. Only the host reads its contents.
+using WindowHandle = std::string;
+
+class LaunchHost {
+public:
+    virtual ~LaunchHost() = default;
+
+    // The first of the suite's windows whose caption contains text (case counts).
+    virtual WindowHandle findWindow(const std::string& captionText) = 0;
+    // A top-level window of the outside program `program` (its file name, lower case,
+    // e.g. "openmsx") whose title contains captionText; windows of other programs never
+    // count, whatever their title says.
+    virtual WindowHandle findProgramWindow(const std::string& program, const std::string& captionText) = 0;
+
+    virtual void bringToFront(const WindowHandle& window) = 0;
+    virtual void postClose(const WindowHandle& window) = 0;
+    // Hands the file to the window as a dropped-file list; false when nothing was posted.
+    virtual bool postDropFile(const WindowHandle& window, const std::string& file) = 0;
+    // A key press ("Y") sent to the window, which the caller has brought to the front.
+    virtual void pressKey(const WindowHandle& window, int key) = 0;
+
+    // Fire-and-forget start; false with a message in error when it did not start.
+    virtual bool startProgram(const std::vector<std::string>& argv, std::string& error, pid_t* pid) = 0;
+    virtual bool processRunning(pid_t pid) = 0;
+
+    virtual void showMessage(const std::string& text, const std::string& caption) = 0;
+};
+
+}  // namespace brakel

@@ -1,0 +1,166 @@
+#include "Launcher.h"
+
+#include "AsmRewriter.h"
+#include "AtomicFile.h"
+#include "BasicConverter.h"
+#include "BinaryOutputs.h"
+#include "CommandLine.h"
+#include "TextUtil.h"
+
+#include <stdexcept>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace brakel {
+
+std::string UsageText() {
+    // The trailing blanks belong to the text: the lines were wrapped at a fixed width.
+    return "brakel [infile=input filename] [editdisk=editdisk path] [msxemu=msx \n"
+           "emulator path] [org=start address] [outdir=output directory] \n"
+           "[bloader=0|1(copyBloader)] [view=0|1(view source)] [option=openMSX \n"
+           "option] [rom=0|1] [rommode=0(ccz80)|1(ccZ80++)] [romsize=size of \n"
+           "rom] [data=data \n"
+           "address]\n"
+           "\n"
+           "CTRL+A: Select all\n"
+           "CTRL+L: Find next\n"
+           "ESC: Quit";
+}
+
+Launcher::Launcher(LaunchHost& host, fs::path exeDir, std::vector<std::string> args, bregexp::TBRegExp& re)
+    : m_host(host), m_exeDir(std::move(exeDir)), m_args(std::move(args)), m_re(re), m_viewText(UsageText()) {}
+
+LaunchOutcome Launcher::run() {
+    try {
+        return dispatch();
+    } catch (const std::exception& e) {
+        return failed(e.what());
+    }
+}
+
+LaunchOutcome Launcher::failed(const std::string& message, LaunchOutcome then) {
+    m_host.showMessage(message, "error");
+    return then;
+}
+
+LaunchOutcome Launcher::dispatch() {
+    const fs::path rulePath = m_exeDir / "basrep.def";
+    auto rules = platform::ReadFileBytes(rulePath);
+    if (!rules) throw std::runtime_error("cannot open file " + rulePath.string());
+    m_rules = SplitLines(*rules);
+
+    m_job.diskImage = m_exeDir / "brakel.dsk";
+    m_job.diskFile = m_exeDir / "autoexec.bas";
+    m_job.editDisk = m_args.value("editdisk");
+    m_job.msxEmu = m_args.value("msxemu");
+    m_job.openMsx =
+        platform::ToLowerAscii(fs::path(m_job.msxEmu).filename().string()).find("openmsx") != std::string::npos;
+    m_job.emuOptions = platform::SplitCommandLine(m_args.value("option"));
+    m_job.outdir = m_args.value("outdir");
+
+    if (m_job.openMsx && !m_args.isOne("rom") && m_args.value("outdir").empty()) {
+        m_viewText += "\nneed outdir";
+        return LaunchOutcome::ShowWindow;
+    }
+    const fs::path infile = m_args.value("infile");
+    const std::string ext = platform::ToLowerAscii(infile.extension().string());
+    if (ext == ".bas") return basJob(infile);
+    if (ext == ".asm") return asmJob(infile);
+    if (ext == ".bin") return binJob(infile);
+    if (ext == ".mgs") {
+        // A compiled music file goes onto the disk as it is, like an MSX-DOS program.
+        m_job.diskFile = infile;
+        closeConsole();
+        return startSequence();
+    }
+    return LaunchOutcome::ShowWindow;
+}
+
+LaunchOutcome Launcher::showFile(const fs::path& path) {
+    auto bytes = platform::ReadFileBytes(path);
+    if (!bytes) return failed("cannot open " + path.string(), LaunchOutcome::ShowWindow);
+    m_viewText = std::move(*bytes);
+    m_viewIsFile = true;
+    return LaunchOutcome::ShowWindow;
+}
+
+LaunchOutcome Launcher::basJob(const fs::path& infile) {
+    const fs::path output = m_exeDir / "autoexec.bas";
+    ConvertStructuredBasicFile(m_rules, infile, output, m_re);
+    if (m_args.isOne("view")) return showFile(output);
+    m_job.diskFile = output;
+    return startSequence();
+}
+
+LaunchOutcome Launcher::asmJob(const fs::path& infile) {
+    if (m_args.isOne("view")) return showFile(infile);
+    const bool rom = m_args.isOne("rom");
+    if (!rom && !m_args.is("rom", "2")) return LaunchOutcome::ShowWindow;
+    const int romMode = ToInteger(m_args.value("rommode"));
+    RewriteAsmFile(infile, WithExtension(infile, ".tmp"), rom ? AsmKind::Rom : AsmKind::MsxDos, romMode,
+                   m_args.value("data"));
+    return LaunchOutcome::Quit;
+}
+
+LaunchOutcome Launcher::romJob(const fs::path& infile) {
+    const int romSize = ToInteger(m_args.value("romsize"));
+    if (romSize <= 0)
+        return failed("romsize must be a size in bytes greater than 0, not " + m_args.value("romsize"),
+                      LaunchOutcome::ShowWindow);
+    fs::path image;
+    try {
+        image = WriteRomImage(infile, size_t(romSize));
+    } catch (const std::exception& e) {
+        return failed(e.what(), LaunchOutcome::ShowWindow);
+    }
+    std::vector<std::string> argv{m_job.msxEmu};
+    if (m_job.openMsx) {
+        argv.insert(argv.end(), m_job.emuOptions.begin(), m_job.emuOptions.end());
+        argv.push_back("-carta");
+    } else {
+        argv.push_back("/rom1");
+    }
+    argv.push_back(image.string());
+    std::string error;
+    if (!m_host.startProgram(argv, error, nullptr)) return failed(error);
+    return LaunchOutcome::Quit;
+}
+
+LaunchOutcome Launcher::binJob(const fs::path& infile) {
+    if (m_args.isOne("rom")) return romJob(infile);
+    if (m_args.is("rom", "2")) {
+        m_args.setValue("bloader", "0");
+        const fs::path com = WithExtension(infile, ".COM");
+        std::error_code ec;
+        fs::rename(infile, com, ec);  // replaces the ".COM" file of an earlier build
+        if (ec) return failed("cannot rename " + infile.string() + " to " + com.string() + ": " + ec.message());
+        m_args.setValue("infile", com.string());
+        m_job.diskFile = com;
+        m_job.diskImage = m_exeDir / "brakel_dos.dsk";
+    } else {
+        const std::string orgText = m_args.value("org");
+        const auto org = ParseOrg(orgText);
+        if (!org) return failed("org \"" + orgText + "\" holds no hexadecimal start address");
+        m_job.loaderFile = m_exeDir / "autoexec.bas";
+        m_job.loaderTarget = m_job.outdir / WithExtension(infile.filename(), ".bas");
+        m_job.diskFile = infile;
+        WriteBloadHeader(infile, WithExtension(infile, ".org"), *org);
+        m_job.loader = m_args.isOne("bloader");
+    }
+    closeConsole();
+    return startSequence();
+}
+
+void Launcher::closeConsole() {
+    // The editor's console hides on this request; its output has been read by now.
+    if (WindowHandle console = m_host.findWindow("Console_"); !console.empty()) m_host.postClose(console);
+}
+
+LaunchOutcome Launcher::startSequence() {
+    m_job.targetName = fs::path(m_args.value("infile")).filename().string();
+    m_sequence = std::make_unique<LaunchSequence>(m_host, m_job);
+    return LaunchOutcome::RunSequence;
+}
+
+}  // namespace brakel

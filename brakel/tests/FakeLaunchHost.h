@@ -1,0 +1,78 @@
+// A scripted outside world for the launcher: windows are captions in a list, every
+// action is logged as one line, and a test reacts to actions through onAction.
+#pragma once
+
+#include "LaunchHost.h"
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace brakel {
+
+class FakeLaunchHost : public LaunchHost {
+public:
+    struct Window {
+        std::string program;  // empty: a suite window
+        std::string caption;
+    };
+
+    WindowHandle findWindow(const std::string& text) override {
+        for (auto& [h, w] : windows)
+            if (w.program.empty() && w.caption.find(text) != std::string::npos) return h;
+        return {};
+    }
+    WindowHandle findProgramWindow(const std::string& program, const std::string& text) override {
+        for (auto& [h, w] : windows)
+            if (w.program == program && w.caption.find(text) != std::string::npos) return h;
+        return {};
+    }
+    void bringToFront(const WindowHandle& w) override { act("front " + w); }
+    void postClose(const WindowHandle& w) override { act("close " + w); }
+    bool postDropFile(const WindowHandle& w, const std::string& file) override {
+        if (refuseDrops > 0) {
+            --refuseDrops;
+            return false;
+        }
+        act("drop " + w + " " + file);
+        return true;
+    }
+    void pressKey(const WindowHandle& w, int key) override { act("key " + w + " " + std::string(1, char(key))); }
+    bool startProgram(const std::vector<std::string>& argv, std::string& error, pid_t* pid) override {
+        std::string line = "start";
+        for (auto& a : argv) line += " " + a;
+        if (!startOk) {
+            error = "not found: " + argv.at(0);
+            log.push_back(line + " (failed)");
+            return false;
+        }
+        if (pid) *pid = nextPid;
+        act(line);
+        return true;
+    }
+    bool processRunning(pid_t pid) override { return running.count(pid) > 0; }
+    void showMessage(const std::string& text, const std::string& caption) override {
+        messages.push_back(caption + ": " + text);
+    }
+
+    void act(const std::string& line) {
+        log.push_back(line);
+        if (onAction) onAction(line);
+    }
+    void add(const std::string& handle, const std::string& caption, const std::string& program = {}) {
+        windows[handle] = {program, caption};
+    }
+
+    std::map<std::string, Window> windows;
+    std::vector<std::string> log;
+    std::vector<std::string> messages;
+    std::function<void(const std::string&)> onAction;
+    std::set<pid_t> running;
+    pid_t nextPid = 4242;
+    bool startOk = true;
+    int refuseDrops = 0;
+};
+
+}  // namespace brakel

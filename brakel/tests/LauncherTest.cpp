@@ -1,0 +1,151 @@
+#include "Launcher.h"
+
+#include "AtomicFile.h"
+#include "BinaryOutputs.h"
+#include "FakeLaunchHost.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace brakel {
+namespace {
+
+class LauncherTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("brakel-launch-" + std::to_string(getpid()) + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "suite");
+        fs::create_directories(dir / "work");
+        platform::WriteFileAtomic(dir / "suite" / "basrep.def", "");
+        platform::WriteFileAtomic(dir / "suite" / "autoexec.bas", "10 bload\"game.bin\",r\r\n");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    LaunchOutcome Run(std::vector<std::string> args) {
+        launcher = std::make_unique<Launcher>(host, dir / "suite", std::move(args), re);
+        return launcher->run();
+    }
+    std::string W(const char* name) { return (dir / "work" / name).string(); }
+
+    fs::path dir;
+    FakeLaunchHost host;
+    bregexp::TBRegExp re;
+    std::unique_ptr<Launcher> launcher;
+};
+
+TEST_F(LauncherTest, DispatchByExtension) {
+    platform::WriteFileAtomic(W("p.bas"), "cls\r\n");
+    platform::WriteFileAtomic(W("p.asm"), "nop\r\n");
+    platform::WriteFileAtomic(W("s.mgs"), "music");
+    struct Row {
+        const char* name;
+        std::vector<std::string> args;
+        LaunchOutcome outcome;
+    } rows[] = {
+        {"upper-case key and extension", {"INFILE=" + W("P.BAS"), "editdisk=/t/de"}, LaunchOutcome::Quit},
+        {"bas", {"infile=" + W("p.bas"), "editdisk=/t/de", "msxemu=/e/bluemsx"}, LaunchOutcome::RunSequence},
+        {"bas view", {"infile=" + W("p.bas"), "view=1"}, LaunchOutcome::ShowWindow},
+        {"asm without rom", {"infile=" + W("p.asm"), "rom=0"}, LaunchOutcome::ShowWindow},
+        {"asm rom", {"infile=" + W("p.asm"), "rom=1", "rommode=0", "data=c000"}, LaunchOutcome::Quit},
+        {"mgs", {"infile=" + W("s.mgs"), "editdisk=/t/de", "msxemu=/e/bluemsx"}, LaunchOutcome::RunSequence},
+        {"other", {"infile=" + W("x.txt")}, LaunchOutcome::ShowWindow},
+        {"nothing", {}, LaunchOutcome::ShowWindow},
+        {"openMSX needs outdir", {"infile=" + W("p.bas"), "msxemu=/usr/bin/openmsx"}, LaunchOutcome::ShowWindow},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(Run(row.args), row.outcome);
+    }
+    // The upper-case file does not exist: that job reports it.
+    EXPECT_EQ(host.messages.size(), 1u);
+    EXPECT_TRUE(fs::exists(W("p.tmp")));
+    Run({"infile=" + W("p.bas"), "msxemu=/usr/bin/openmsx"});
+    EXPECT_NE(launcher->viewText().find("\nneed outdir"), std::string::npos);
+}
+
+TEST_F(LauncherTest, BloadJobWritesHeaderAndClosesConsole) {
+    platform::WriteFileAtomic(W("game.bin"), std::string(100, '\x01'));
+    host.add("console", "Console_qelmora");
+    ASSERT_EQ(Run({"infile=" + W("game.bin"), "org=8000", "bloader=1", "editdisk=/t/de", "msxemu=/e/bluemsx",
+                   "dragdsk=x"}),
+              LaunchOutcome::RunSequence);
+    EXPECT_EQ(platform::ReadFileBytes(W("game.bin"))->substr(0, 3), std::string("\xFE\x00\x80", 3));
+    EXPECT_EQ(host.log, std::vector<std::string>{"close console"});
+    const LaunchJob& job = launcher->sequence()->job();
+    EXPECT_TRUE(job.loader);
+    EXPECT_EQ(job.diskFile, fs::path(W("game.bin")));
+    EXPECT_EQ(job.loaderFile, dir / "suite" / "autoexec.bas");
+    EXPECT_EQ(job.diskImage, dir / "suite" / "brakel.dsk");
+}
+
+TEST_F(LauncherTest, ComJobRenamesAndDropsTheLoader) {
+    platform::WriteFileAtomic(W("game.bin"), "com");
+    platform::WriteFileAtomic(W("game.COM"), "old");
+    ASSERT_EQ(Run({"infile=" + W("game.bin"), "rom=2", "bloader=1", "editdisk=/t/de", "msxemu=/e/bluemsx"}),
+              LaunchOutcome::RunSequence);
+    EXPECT_EQ(*platform::ReadFileBytes(W("game.COM")), "com");
+    EXPECT_FALSE(fs::exists(W("game.bin")));
+    EXPECT_EQ(launcher->args().value("bloader"), "0");
+    EXPECT_EQ(launcher->args().value("infile"), W("game.COM"));
+    const LaunchJob& job = launcher->sequence()->job();
+    EXPECT_FALSE(job.loader);
+    EXPECT_EQ(job.diskImage, dir / "suite" / "brakel_dos.dsk");
+    EXPECT_EQ(job.targetName, "game.COM");
+}
+
+TEST_F(LauncherTest, RomJobStartsTheEmulatorWithTheCartridge) {
+    platform::WriteFileAtomic(W("game.bin"), std::string(10, 'r'));
+    ASSERT_EQ(Run({"infile=" + W("game.bin"), "rom=1", "romsize=16384", "msxemu=/usr/bin/openmsx",
+                   "option=-machine \"C-BIOS_MSX1\""}),
+              LaunchOutcome::Quit);
+    EXPECT_EQ(platform::ReadFileBytes(W("game.rom"))->size(), 16384u);
+    EXPECT_EQ(host.log, std::vector<std::string>{"start /usr/bin/openmsx -machine C-BIOS_MSX1 -carta " + W("game.rom")});
+    Run({"infile=" + W("game.bin"), "rom=1", "romsize=8192", "msxemu=/e/blueMSX"});
+    EXPECT_EQ(host.log.back(), "start /e/blueMSX /rom1 " + W("game.rom"));
+}
+
+TEST_F(LauncherTest, RefusedArguments) {
+    platform::WriteFileAtomic(W("game.bin"), "x");
+    struct Row {
+        const char* name;
+        std::vector<std::string> args;
+        const char* message;
+        LaunchOutcome outcome;
+    } rows[] = {
+        {"org without digits", {"infile=" + W("game.bin"), "org=zz"}, "hexadecimal", LaunchOutcome::Quit},
+        {"romsize zero", {"infile=" + W("game.bin"), "rom=1", "romsize=0"}, "romsize", LaunchOutcome::ShowWindow},
+        {"romsize not a number", {"infile=" + W("game.bin"), "rom=1", "romsize=16k"}, "not a valid integer", LaunchOutcome::Quit},
+        {"missing binary", {"infile=" + W("none.bin"), "rom=1", "romsize=8"}, "file not found!", LaunchOutcome::ShowWindow},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        host.messages.clear();
+        EXPECT_EQ(Run(row.args), row.outcome);
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_NE(host.messages[0].find(row.message), std::string::npos) << host.messages[0];
+    }
+    EXPECT_EQ(*platform::ReadFileBytes(W("game.bin")), "x");  // the refused org changed nothing
+    EXPECT_TRUE(host.log.empty());
+}
+
+TEST_F(LauncherTest, MissingRuleFileEndsEveryJob) {
+    fs::remove(dir / "suite" / "basrep.def");
+    EXPECT_EQ(Run({}), LaunchOutcome::Quit);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(host.messages[0].find("basrep.def"), std::string::npos);
+}
+
+TEST_F(LauncherTest, BrokenBasicStartsNothing) {
+    platform::WriteFileAtomic(W("p.bas"), "if a then begin\r\nprint 1\r\n");
+    EXPECT_EQ(Run({"infile=" + W("p.bas"), "editdisk=/t/de", "msxemu=/e/bluemsx"}), LaunchOutcome::Quit);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_FALSE(fs::exists(dir / "suite" / "autoexec.bas.new"));
+    EXPECT_EQ(*platform::ReadFileBytes(dir / "suite" / "autoexec.bas"), "10 bload\"game.bin\",r\r\n");
+}
+
+}  // namespace
+}  // namespace brakel
