@@ -1,0 +1,50 @@
+// The sizes the map editor starts with, read from its settings file "edit.ini":
+// the map ("Width" x "Height" cells) and the view ("VW" x "VH" cells on screen).
+//
+// Reading follows the order of the file's keys: "Bitmap" (a character sheet to load
+// instead of the default one), then "Width", "Height", "VW", "VH". The first value
+// that fails (a sheet that does not load, a value that is missing or not a whole
+// number) ends the reading; what was read before it stays, the rest keep their
+// defaults. Nothing is reported: a hand-edited file must never stop the program.
+//
+// Numbers are bounded: a map side is 1..MaxMapSide cells and a view side
+// 1..MaxViewSide and never more than the map, so a value such as 99999999 cannot
+// overflow the map's allocation or the window's pixel size.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "SettingsList.h"
+
+namespace tessary {
+
+constexpr int MaxMapSide = 1024;
+constexpr int MaxViewSide = 64;
+
+struct MapConfig {
+    int width = 32;
+    int height = 24;
+    int viewWidth = 16;
+    int viewHeight = 15;
+
+    friend bool operator==(const MapConfig&, const MapConfig&) = default;
+};
+
+// A whole number, blanks around it allowed; values beyond int saturate. Nothing for
+// an empty or non-numeric text.
+std::optional<long long> ParseSettingInt(std::string_view text);
+
+// The defaults "Width"=32, "Height"=24, "VW"=16, "VH"=15 in this order; when the
+// file exists its lines replace them all. Returns whether the file was read.
+bool LoadEditIni(platform::SettingsList& settings, const std::filesystem::path& path);
+
+// loadSheet is called with the "Bitmap" value when it is not empty and answers
+// whether the sheet was loaded.
+MapConfig ReadMapConfig(const platform::SettingsList& settings,
+                        const std::function<bool(const std::string&)>& loadSheet);
+
+}  // namespace tessary

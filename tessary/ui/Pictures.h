@@ -1,0 +1,25 @@
+// Pictures for the map window: reading a character sheet or a background picture
+// from a file, and moving pixels between the shared bitmap model and Qt.
+//
+// BMP files go through the suite's own BMP reader (the same as the pixel editor's,
+// so every form a Windows loader took, RLE and OS/2 headers included, reads the
+// same here); any other picture format Qt can read is taken too, as a Linux user
+// dropping a PNG onto the window would expect.
+#pragma once
+
+#include <QImage>
+
+#include <filesystem>
+
+#include "Image.h"
+
+namespace tessary {
+
+// Throws std::runtime_error naming the file when it cannot be read as a picture.
+pixel::Image ReadPicture(const std::filesystem::path& path);
+
+// Format_RGB32 (opaque), the form the window's drawing works on.
+QImage ToQImage(const pixel::Image& image);
+pixel::Image FromQImage(const QImage& image);
+
+}  // namespace tessary
