@@ -11,7 +11,7 @@ packages=(
   openmsx openmsx-data
   mtools pasmo z80asm
   fonts-ipafont-gothic
-  xvfb xauth xdotool x11-utils
+  xvfb xauth xdotool x11-utils libx11-dev
   imagemagick pngcheck liblnk-utils
   perl python3 nkf
 )
