@@ -33,6 +33,11 @@ public:
     // The editor's folder, with a trailing "/".
     virtual std::string appDir() const = 0;
     virtual platform::Prompts& prompts() = 0;
+
+    // The status bar text ("Run" while a Run starts its tool).
+    virtual void setStatusText(const std::string& /*text*/) {}
+    // Brings the editor's main window to the front (the console's "Back to Editor").
+    virtual void showEditorWindow() {}
 };
 
 }  // namespace qelmora

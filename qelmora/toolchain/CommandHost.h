@@ -1,0 +1,25 @@
+// Where the build part's commands run: the console window, which captures a console
+// tool's output, and the desktop, where a windowed program is started and forgotten.
+// The Qt side implements it with the console window; tests record what would run.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace qelmora {
+
+class CommandHost {
+public:
+    virtual ~CommandHost() = default;
+
+    // A captured run is going on, so a new one would be refused.
+    virtual bool consoleBusy() const = 0;
+    // Shows the console and runs argv there with cwd as working folder, returning when
+    // the child has ended. False when the console refused the run (one was going on).
+    virtual bool runInConsole(const std::vector<std::string>& argv, const std::string& cwd) = 0;
+    // Fire-and-forget start; false with a message in *error when it could not start.
+    virtual bool startWindowed(const std::vector<std::string>& argv, const std::string& cwd,
+                               std::string* error) = 0;
+};
+
+}  // namespace qelmora

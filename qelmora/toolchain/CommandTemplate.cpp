@@ -1,0 +1,63 @@
+#include "CommandTemplate.h"
+
+#include "CommandLine.h"
+#include "SjisLossless.h"
+
+#include <filesystem>
+
+namespace qelmora {
+
+std::string FolderWithSlash(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+ExpandedCommand ExpandRunTemplate(std::string_view templ, const TemplateValues& values,
+                                  const std::string& appDir) {
+    ExpandedCommand cmd;
+    // "%g" is a marker of the template itself; a value holding it stays plain text.
+    for (const auto& arg : platform::SplitCommandLine(templ))
+        if (arg.find("%g") != std::string::npos) cmd.windowed = true;
+    cmd.argv = platform::ExpandCommandTemplate(templ, {
+                                                          {"%f", values.file},
+                                                          {"%a", values.args, true},
+                                                          {"%s", values.selection},
+                                                          {"%d", FolderWithSlash(values.file)},
+                                                          {"%b", values.dirDB},
+                                                          {"%B", values.dirAGK},
+                                                          {"%g", ""},
+                                                      });
+    if (values.file.find(".ccz80") != std::string::npos)
+        cmd.workDir = appDir;
+    else
+        cmd.workDir = FolderWithSlash(values.file);
+    return cmd;
+}
+
+void RunCommandTemplate(EditorContext& ctx, CommandHost& host, std::string_view templ,
+                        const std::string& file, const std::string& args) {
+    TemplateValues values;
+    values.file = file;
+    values.args = args;
+    values.selection = encoding::SjisToUtf8Lossless(ctx.selectedText());
+    values.dirDB = ctx.settings().value("dirDB");
+    values.dirAGK = ctx.settings().value("dirAGK");
+    ExpandedCommand cmd = ExpandRunTemplate(templ, values, ctx.appDir());
+    if (cmd.argv.empty()) return;
+    if (cmd.windowed) {
+        std::string error;
+        if (!host.startWindowed(cmd.argv, cmd.workDir, &error))
+            ctx.prompts().message(error, "Failed to execute");
+        return;
+    }
+    host.runInConsole(cmd.argv, cmd.workDir);
+}
+
+std::uintmax_t FileSizeOf(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return 0;
+    auto size = std::filesystem::file_size(path, ec);
+    return ec ? 0 : size;
+}
+
+}  // namespace qelmora

@@ -1,0 +1,137 @@
+#include "ConsoleText.h"
+
+#include "EucConverters.h"
+#include "JisConverters.h"
+#include "SettingsList.h"
+#include "SjisLossless.h"
+#include "TextUtil.h"
+
+#include <filesystem>
+
+namespace qelmora {
+
+namespace {
+
+using Converter = std::ptrdiff_t (*)(char*, const char*, std::ptrdiff_t, bool*);
+
+std::string Convert(Converter convert, const std::string& in) {
+    std::ptrdiff_t n = convert(nullptr, in.c_str(), 0, nullptr);
+    if (n < 0) return in;
+    std::string out(size_t(n) + 4, '\0');
+    n = convert(out.data(), in.c_str(), std::ptrdiff_t(out.size()), nullptr);
+    if (n < 0) return in;
+    out.resize(size_t(n));
+    return out;
+}
+
+bool HasHighBytes(std::string_view text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return true;
+    return false;
+}
+
+// ASCII letters lower-cased at character starts only: a trail byte may look like "A".
+std::string FoldCase(std::string_view text) {
+    std::string out(text);
+    for (size_t i = 0; i < out.size(); i += platform::CharLength(out, i, platform::Charset::ShiftJis))
+        if (out[i] >= 'A' && out[i] <= 'Z') out[i] = char(out[i] - 'A' + 'a');
+    return out;
+}
+
+// Byte range [from, to) widened or narrowed to whole characters: characters that start
+// inside it are taken.
+std::string ColumnSlice(std::string_view line, int from, int to) {
+    std::string out;
+    for (size_t i = 0; i < line.size();) {
+        size_t len = platform::CharLength(line, i, platform::Charset::ShiftJis);
+        if (int(i) >= to) break;
+        if (int(i) >= from) out.append(line.substr(i, len));
+        i += len;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string DecodeConsoleOutput(std::string_view bytes, std::string_view encodingName, bool useKanji) {
+    std::string t(bytes);
+    for (char& c : t)
+        if (c == '\0') c = ' ';
+    if (useKanji && encodingName == "EUC")
+        t = Convert(encoding::EucToSjis, t);
+    else if (useKanji && encodingName == "JIS")
+        t = Convert(encoding::JisToSjis, t);
+    else if (HasHighBytes(t) && platform::IsValidUtf8(t))
+        t = encoding::Utf8ToSjisLossless(t);
+    std::string out;
+    out.reserve(t.size());
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t.compare(i, 3, "\r\r\n") == 0) {
+            out += " \r\n";
+            i += 2;
+        } else {
+            out += t[i];
+        }
+    }
+    return out;
+}
+
+std::string AppendAsLines(std::string_view shown, std::string_view t) {
+    std::string out(shown);
+    if (!out.empty()) out += "\r\n";
+    // The last line break of t ends its last line; it opens no further empty line.
+    if (t.ends_with("\r\n"))
+        t.remove_suffix(2);
+    else if (t.ends_with("\n") || t.ends_with("\r"))
+        t.remove_suffix(1);
+    out.append(t);
+    return out;
+}
+
+std::vector<std::string> SplitTextLines(std::string_view text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (true) {
+        size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            lines.emplace_back(text.substr(start));
+            return lines;
+        }
+        lines.emplace_back(text.substr(start, end - start));
+        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+}
+
+std::string RectangleText(const std::vector<std::string>& lines, int anchorLine, int anchorColumn,
+                          int line, int column) {
+    std::string out;
+    for (int i = anchorLine; i <= line; ++i) {
+        if (i != anchorLine) out += "\r\n";
+        if (i >= 0 && i < int(lines.size())) out += ColumnSlice(lines[size_t(i)], anchorColumn, column);
+    }
+    return out;
+}
+
+size_t FindInOutput(std::string_view text, std::string_view word, size_t from, bool matchCase) {
+    if (from > text.size()) return std::string_view::npos;
+    if (matchCase) return platform::FindText(text, word, from, platform::Charset::ShiftJis);
+    std::string folded = FoldCase(text);
+    return platform::FindText(folded, FoldCase(word), from, platform::Charset::ShiftJis);
+}
+
+std::string NextExportPath(const std::string& folder) {
+    for (int n = 1;; ++n) {
+        std::string base = folder + "temp" + std::to_string(n);
+        std::error_code ec;
+        if (!std::filesystem::exists(base + ".csv", ec) && !std::filesystem::exists(base + ".cst", ec))
+            return base + ".csv";
+    }
+}
+
+std::string ExportText(std::string_view sjis) {
+    std::string out;
+    for (const auto& line : SplitTextLines(sjis)) out += encoding::SjisToUtf8Lossless(line) + "\r\n";
+    return out;
+}
+
+}  // namespace qelmora

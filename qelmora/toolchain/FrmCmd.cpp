@@ -1,0 +1,373 @@
+#include "FrmCmd.h"
+
+#include "AtomicFile.h"
+#include "CommandLine.h"
+#include "CommandTemplate.h"
+#include "ConsoleText.h"
+#include "Process.h"
+#include "SjisLossless.h"
+#include "SjisTextEdit.h"
+#include "qt/WindowLink.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDialog>
+#include <QFontDialog>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <charconv>
+#include <filesystem>
+
+namespace qelmora {
+
+namespace {
+
+// A command line as the caption and the command line show it; unlike JoinCommandLine
+// it never refuses (a double quote is shown as it is).
+std::string DisplayLine(const std::vector<std::string>& argv) {
+    std::string line;
+    for (const auto& a : argv) {
+        if (!line.empty()) line += ' ';
+        bool blank = a.empty() || a.find_first_of(" \t") != std::string::npos;
+        line += blank ? "\"" + a + "\"" : a;
+    }
+    return line;
+}
+
+bool ToInt(const std::string& text, int& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+// Windows colour values are 0x00BBGGRR.
+QColor FromColorRef(int value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
+int ToColorRef(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
+
+}  // namespace
+
+FrmCmd::FrmCmd(EditorContext& ctx, const platform::WindowRegistry& registry, QWidget* parent)
+    : QMainWindow(parent), m_ctx(ctx) {
+    setWindowTitle("Console_");
+    setGeometry(154, 106, 519, 362);
+
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* top = new QHBoxLayout;
+    m_edit = new QLineEdit(central);
+    m_edit->setObjectName("Edit1");
+    m_close = new QPushButton("Close", central);
+    m_close->setObjectName("Button1");
+    QFont big = m_close->font();
+    big.setPixelSize(32);
+    m_close->setFont(big);
+    top->addWidget(m_edit, 1);
+    top->addWidget(m_close);
+    column->addLayout(top);
+    m_memo = new SjisTextEdit(central);
+    m_memo->setObjectName("Memo1");
+    m_memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    column->addWidget(m_memo, 1);
+    setCentralWidget(central);
+
+    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    mono.setPixelSize(13);
+    for (QWidget* w : {static_cast<QWidget*>(m_edit), static_cast<QWidget*>(m_memo)}) {
+        QPalette p = w->palette();
+        p.setColor(QPalette::Base, Qt::black);
+        p.setColor(QPalette::Text, Qt::white);
+        w->setPalette(p);
+        w->setFont(mono);
+    }
+    m_edit->installEventFilter(this);
+    m_memo->installEventFilter(this);
+    connect(m_edit, &QLineEdit::returnPressed, this,
+            [this] { runCommandLine(m_edit->text().toStdString(), m_workDir); });
+    connect(m_close, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_memo, &QPlainTextEdit::cursorPositionChanged, this, [this] { updateCaretLabel(); });
+
+    buildMenu();
+    std::error_code ec;
+    m_workDir = std::filesystem::current_path(ec).string();
+    applySettings();
+
+    m_link = new platform::WindowLink(this, "TFrmCmd", registry);
+    // The launcher asks the console to close while it may itself run under it: hide only.
+    m_link->onClose = [this] { hide(); };
+}
+
+FrmCmd::~FrmCmd() { terminateChild(); }
+
+void FrmCmd::buildMenu() {
+    QMenu* menu = menuBar()->addMenu("Menu");
+    auto add = [&](const char* name, const QString& caption, const QKeySequence& key, auto slot) {
+        QAction* a = menu->addAction(caption);
+        a->setObjectName(name);
+        if (!key.isEmpty()) a->setShortcut(key);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    add("N4", "&Clear", QKeySequence(Qt::Key_F1), [this] { clearOutput(); });
+    add("N1", "Select &All", QKeySequence(Qt::CTRL | Qt::Key_A), [this] { m_memo->selectAll(); });
+    m_wrap = add("mnWrap", "&Word wrap", QKeySequence(Qt::CTRL | Qt::Key_W),
+                 [this] { setWrap(m_wrap->isChecked()); });
+    m_wrap->setCheckable(true);
+    m_kanji = add("mnKanji", "Use &Kanji", QKeySequence(), [] {});
+    m_kanji->setCheckable(true);
+    add("mnFont", "Font...", QKeySequence(), [this] {
+        bool ok = false;
+        QFont f = QFontDialog::getFont(&ok, m_memo->font(), this);
+        if (!ok) return;
+        m_memo->setFont(f);
+        m_edit->setFont(f);
+    });
+    // Writing a file can fail: the message is shown and nothing else happens.
+    add("Excel1", "Open with Excel", QKeySequence(Qt::CTRL | Qt::Key_E),
+        [this] { platform::Guard(m_ctx.prompts(), [this] { exportSelection(false); }); });
+    add("Exceltxt1", "Open with Excel(txt)", QKeySequence(Qt::ALT | Qt::Key_E),
+        [this] { platform::Guard(m_ctx.prompts(), [this] { exportSelection(true); }); });
+    add("mnSaveSelect", "Save selected text", QKeySequence(Qt::CTRL | Qt::Key_S),
+        [this] { platform::Guard(m_ctx.prompts(), [this] { saveSelection(); }); });
+    add("N5", "Rectangle Copy", QKeySequence(Qt::CTRL | Qt::Key_D), [this] { rectangleCopy(); });
+    menu->addSeparator();
+    add("mnFind", "&Find", QKeySequence(Qt::ALT | Qt::Key_S), [this] { openFindDialog(); });
+    add("mnFindNext", "Find &Next", QKeySequence(Qt::CTRL | Qt::Key_L), [this] {
+        if (!m_findText || m_findText->text().isEmpty())
+            openFindDialog();
+        else
+            findNext(m_findText->text(), m_findMatchCase);
+    });
+    menu->addSeparator();
+    add("mnEditFocus", "Back to Editor", QKeySequence(Qt::ALT | Qt::Key_Q), [this] { m_ctx.showEditorWindow(); });
+    add("mnClose", "Close(&X)", QKeySequence(Qt::ALT | Qt::Key_X), [this] { close(); });
+
+    m_commit = menuBar()->addAction("Rollba&ck");
+    m_commit->setObjectName("mnCommit");
+    m_commit->setCheckable(true);
+    connect(m_commit, &QAction::toggled, this,
+            [this](bool on) { m_commit->setText(on ? "&Commit" : "Rollba&ck"); });
+    m_col = menuBar()->addAction(QString());
+    m_col->setObjectName("menuCol");
+}
+
+void FrmCmd::applySettings() {
+    const platform::SettingsList& s = m_ctx.settings();
+    if (s.value("CWidth").empty()) return;
+    // A value that is not a number keeps the window's own default.
+    int w = width(), h = height(), l = x(), t = y();
+    ToInt(s.value("CWidth"), w);
+    ToInt(s.value("CHeight"), h);
+    ToInt(s.value("CLeft"), l);
+    ToInt(s.value("CTop"), t);
+    setGeometry(l, t, w, h);
+    m_fontCharSet = s.value("CFCharSet");
+    QFont f = m_memo->font();
+    if (!s.value("CFName").empty()) f.setFamily(QString::fromStdString(s.value("CFName")));
+    int size = 0;
+    if (ToInt(s.value("CFSize"), size) && size > 0) f.setPointSize(size);
+    m_memo->setFont(f);
+    m_edit->setFont(f);
+    int color = 0;
+    if (ToInt(s.value("CFColor"), color)) {
+        QPalette p = m_memo->palette();
+        p.setColor(QPalette::Text, FromColorRef(color));
+        m_memo->setPalette(p);
+    }
+    bool wrap = s.value("CWrap") == "1";
+    m_wrap->setChecked(wrap);
+    setWrap(wrap);
+}
+
+void FrmCmd::storeSettings(platform::SettingsList& s) const {
+    s.setValue("CWidth", std::to_string(width()));
+    s.setValue("CHeight", std::to_string(height()));
+    s.setValue("CLeft", std::to_string(x()));
+    s.setValue("CTop", std::to_string(y()));
+    s.setValue("CFCharSet", m_fontCharSet.empty() ? "128" : m_fontCharSet);
+    s.setValue("CFColor", std::to_string(ToColorRef(m_memo->palette().color(QPalette::Text))));
+    s.setValue("CFName", m_memo->font().family().toStdString());
+    int points = m_memo->font().pointSize();
+    s.setValue("CFSize", std::to_string(points > 0 ? points : 10));
+    s.setValue("CWrap", m_wrap->isChecked() ? "1" : "0");
+}
+
+void FrmCmd::setWrap(bool wrap) {
+    m_memo->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    m_memo->setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+}
+
+bool FrmCmd::commitMode() const { return m_commit->isChecked(); }
+
+std::string FrmCmd::outputText() const { return m_memo->text(); }
+
+QString FrmCmd::positionText() const { return m_col->text(); }
+
+bool FrmCmd::runCommandLine(const std::string& line, const std::string& cwd, bool sqlMode) {
+    return runCaptured(platform::SplitCommandLine(line), cwd, sqlMode);
+}
+
+bool FrmCmd::runCaptured(const std::vector<std::string>& argv, const std::string& cwd, bool sqlMode) {
+    if (m_running) {
+        m_ctx.prompts().message("running...", "Console");
+        return false;
+    }
+    const bool wasEmpty = m_memo->text().empty();
+    const int firstAdded = wasEmpty ? 0 : m_memo->lineCount();
+    m_running = true;
+    const std::string shown = DisplayLine(argv);
+    setWindowTitle(QString::fromStdString("Console_" + (sqlMode ? std::string("SQL...") : shown)));
+    if (!sqlMode) m_edit->setText(QString::fromStdString(shown));
+
+    std::string collected;
+    std::string error;
+    platform::CapturedProcess process;
+    if (process.start(argv, cwd, &error)) {
+        m_process = &process;
+        // The editor stays usable while the tool runs; Esc or the editor's closing
+        // reaches terminateChild() from inside this loop.
+        do {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        } while (process.poll(collected, 50));
+        m_process = nullptr;
+    } else {
+        collected = error + "\n";
+    }
+
+    const std::string encodingName = sqlMode ? m_ctx.settings().value("Dbknj") : m_ctx.currentEncoding();
+    appendOutput(DecodeConsoleOutput(collected, encodingName, m_kanji->isChecked()));
+
+    m_running = false;
+    setWindowTitle("Console_");
+    if (!cwd.empty()) m_workDir = cwd;
+    if (sqlMode && m_memo->lineCount() >= firstAdded + 3) {
+        std::string third = m_memo->line(firstAdded + 2);
+        if (third.starts_with("-"))
+            m_edit->setText(QString::fromStdString(encoding::SjisToUtf8Lossless(m_memo->line(firstAdded + 1))));
+    }
+    return true;
+}
+
+void FrmCmd::appendOutput(const std::string& sjis) {
+    m_memo->setText(AppendAsLines(m_memo->text(), sjis));
+    m_memo->setSelStart(m_memo->totalBytes());
+    m_memo->ensureCursorVisible();
+}
+
+void FrmCmd::terminateChild() {
+    if (m_process) m_process->terminate();
+}
+
+bool FrmCmd::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == m_edit || watched == m_memo) && event->type() == QEvent::KeyPress) {
+        updateCaretLabel();
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape && m_running) {
+            terminateChild();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void FrmCmd::updateCaretLabel() {
+    if (m_rectMode) return;
+    m_col->setText(QString("%1:%2").arg(m_memo->caretLine() + 1).arg(m_memo->caretColumn() + 1));
+}
+
+void FrmCmd::clearOutput() {
+    m_memo->setText("");
+    updateCaretLabel();
+}
+
+void FrmCmd::rectangleCopy() {
+    const int line = m_memo->caretLine();
+    const int column = m_memo->caretColumn();
+    if (!m_rectMode) {
+        m_rectAnchorLine = line;
+        m_rectAnchorColumn = column;
+        m_rectMode = true;
+        m_col->setText(QString("[%1,%2]").arg(line + 1).arg(column + 1));
+        return;
+    }
+    std::string text = RectangleText(SplitTextLines(m_memo->text()), m_rectAnchorLine, m_rectAnchorColumn,
+                                     line, column);
+    QApplication::clipboard()->setText(QString::fromStdString(encoding::SjisToUtf8Lossless(text)));
+    m_rectMode = false;
+    m_col->setText(QString("%1:%2").arg(line + 1).arg(column + 1));
+}
+
+void FrmCmd::openFindDialog() {
+    if (!m_findDialog) {
+        m_findDialog = new QDialog(this);
+        m_findDialog->setWindowTitle("Find");
+        auto* row = new QHBoxLayout(m_findDialog);
+        m_findText = new QLineEdit(m_findDialog);
+        auto* matchCase = new QCheckBox("Match case", m_findDialog);
+        auto* go = new QPushButton("Find Next", m_findDialog);
+        go->setDefault(true);
+        row->addWidget(m_findText, 1);
+        row->addWidget(matchCase);
+        row->addWidget(go);
+        connect(go, &QPushButton::clicked, this, [this, matchCase] {
+            m_findMatchCase = matchCase->isChecked();
+            findNext(m_findText->text(), m_findMatchCase);
+        });
+    }
+    m_findDialog->show();
+    m_findDialog->raise();
+}
+
+bool FrmCmd::findNext(const QString& word, bool matchCase) {
+    if (m_findDialog) m_findDialog->hide();
+    // Search from the end of a selection, so a repeated search moves on.
+    int from = m_memo->selStart() + m_memo->selLength();
+    std::string sjisWord = encoding::Utf8ToSjisLossless(word.toStdString());
+    size_t hit = FindInOutput(m_memo->text(), sjisWord, size_t(from), matchCase);
+    if (hit == std::string::npos || sjisWord.empty()) {
+        m_memo->setSelStart(from);
+        m_ctx.prompts().message("なし", "検索");
+        return false;
+    }
+    m_memo->setSelStart(int(hit));
+    m_memo->setSelLength(int(sjisWord.size()));
+    return true;
+}
+
+void FrmCmd::exportSelection(bool asText) {
+    std::string path = NextExportPath(m_ctx.appDir());
+    platform::WriteFileAtomic(path, ExportText(m_memo->selText()));
+    if (!asText) {
+        platform::OpenWithAssociatedProgram(path);
+        return;
+    }
+    // The text variant opens the file under another extension, so the spreadsheet
+    // program asks how to read it instead of guessing.
+    auto query = platform::RunCaptured({"xdg-mime", "query", "default", "text/csv"}, {});
+    std::string cst = path.substr(0, path.size() - 4) + ".cst";
+    std::error_code ec;
+    std::filesystem::rename(path, cst, ec);
+    std::string app = query.output.substr(0, query.output.find_first_of("\r\n"));
+    if (!ec && query.started && query.exitCode == 0 && !app.empty()) {
+        if (app.ends_with(".desktop")) app.resize(app.size() - 8);
+        platform::StartDetached({"gtk-launch", app, cst}, {});
+    }
+}
+
+void FrmCmd::saveSelection() {
+    std::string proposed = m_ctx.selectedText();
+    if (proposed.size() > 255 || proposed.find_first_of("\r\n") != std::string::npos) proposed.clear();
+    std::string start = FolderWithSlash(m_ctx.currentPath()) + encoding::SjisToUtf8Lossless(proposed);
+    auto chosen = m_ctx.prompts().saveFile("Save selected text", start, "");
+    if (!chosen) return;
+    platform::WriteFileAtomic(*chosen, ExportText(m_memo->selText()));
+}
+
+}  // namespace qelmora

@@ -1,0 +1,106 @@
+// The console window: runs one console tool at a time with its output captured, and
+// appends what the tool printed when it has ended. It also has a command line of its
+// own (Enter runs it in the working folder of the last run), search, word wrap, font,
+// export of the selected output, rectangle copy and the commit/rollback switch that the
+// SQL command hands to its script.
+//
+// Closing the window, also by the build launcher's close request (posted to the window
+// whose caption contains "Console_"), only hides it: the launcher itself may be running
+// under the console, so the child goes on and its output still arrives.
+// While a child runs, the event loop keeps turning so the editor stays usable; a second
+// run is refused with "running...". Esc in the console ends the child's whole process
+// group, as does the editor's closing (terminateChild).
+#pragma once
+
+#include "EditorContext.h"
+#include "WindowRegistry.h"
+
+#include <QMainWindow>
+
+#include <string>
+#include <vector>
+
+class QAction;
+class QDialog;
+class QLineEdit;
+class QPushButton;
+
+namespace platform {
+class CapturedProcess;
+class WindowLink;
+}  // namespace platform
+
+namespace qelmora {
+
+class SjisTextEdit;
+
+class FrmCmd : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit FrmCmd(EditorContext& ctx,
+                    const platform::WindowRegistry& registry = platform::WindowRegistry(),
+                    QWidget* parent = nullptr);
+    ~FrmCmd() override;
+
+    // Runs argv in cwd and returns when it has ended and its output is shown. False
+    // when refused because a run is going on. In SQL mode the caption hides the command
+    // and the output is decoded by the `Dbknj` setting.
+    bool runCaptured(const std::vector<std::string>& argv, const std::string& cwd, bool sqlMode = false);
+    // The same for a command line, split by the suite's rule.
+    bool runCommandLine(const std::string& line, const std::string& cwd, bool sqlMode = false);
+    bool running() const { return m_running; }
+    // Ends the running child and everything it started (its process group).
+    void terminateChild();
+
+    bool commitMode() const;
+    const std::string& workDir() const { return m_workDir; }
+    // The whole output, Shift_JIS, lines joined by CR LF.
+    std::string outputText() const;
+    SjisTextEdit* output() const { return m_memo; }
+    QLineEdit* commandLine() const { return m_edit; }
+    QString positionText() const;
+
+    // The console's settings, saved with the editor's.
+    void storeSettings(platform::SettingsList& settings) const;
+
+    // Menu commands, also reached through the actions named after them.
+    void clearOutput();
+    void rectangleCopy();
+    // Searches from the caret; says "なし" when nothing is found.
+    bool findNext(const QString& word, bool matchCase);
+    void exportSelection(bool asText);
+    void saveSelection();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildMenu();
+    void applySettings();
+    void setWrap(bool wrap);
+    void updateCaretLabel();
+    void openFindDialog();
+    void appendOutput(const std::string& sjis);
+
+    EditorContext& m_ctx;
+    QLineEdit* m_edit;
+    QPushButton* m_close;
+    SjisTextEdit* m_memo;
+    QAction* m_wrap = nullptr;
+    QAction* m_kanji = nullptr;
+    QAction* m_commit = nullptr;
+    QAction* m_col = nullptr;
+    QDialog* m_findDialog = nullptr;
+    QLineEdit* m_findText = nullptr;
+    bool m_findMatchCase = false;
+    platform::WindowLink* m_link;
+    platform::CapturedProcess* m_process = nullptr;
+    bool m_running = false;
+    std::string m_workDir;
+    bool m_rectMode = false;
+    int m_rectAnchorLine = 0;
+    int m_rectAnchorColumn = 0;
+    std::string m_fontCharSet;
+};
+
+}  // namespace qelmora

@@ -1,0 +1,48 @@
+// The build part's commands on the current document: Run (F9, the top "Run" button,
+// Alt+F9), View > Set target and the user commands View > 1..5.
+//
+// Run picks the road by the file's extension: ccz80 and ccz80++ sources write the
+// build batch "brakel.bat" (and for BIN output the BASIC loader "brakel/autoexec.bas")
+// and run the compiler in the console; ".mus" compiles with Calvoro and hands a
+// non-empty ".MGS" file to Brakel; ".g"/".g2" go to the translators (with "maing=" the
+// current file's project is made first); every other extension runs its `Ext` template.
+//
+// Unlike the program this replaces, a Run while the console is busy is refused before
+// any file is written, old outputs are removed before a build so a failed compile
+// never launches an old program, and the target ("maing=" or Set target) is resolved
+// first so the batch, the loader and the compile name the same file.
+#pragma once
+
+#include "CommandHost.h"
+#include "EditorContext.h"
+
+#include <string>
+
+namespace qelmora {
+
+class RunCommand {
+public:
+    RunCommand(EditorContext& ctx, CommandHost& host) : m_ctx(ctx), m_host(host) {}
+
+    void run();
+    void setTarget();
+    // n from 1 to 5: runs the template under `CmdCtrlF` + n.
+    void userCommand(int n);
+
+    const std::string& targetFile() const { return m_targetFile; }
+    bool targetUsesMusic() const { return m_targetUsesMusic; }
+
+private:
+    bool refuseWhenBusy();
+    std::string cmdarg() const;
+    void runCcz80Family(const std::string& ext, const std::string& path);
+    void runGeneral(const std::string& ext, std::string path);
+    void runMusic(const std::string& path);
+
+    EditorContext& m_ctx;
+    CommandHost& m_host;
+    std::string m_targetFile;
+    bool m_targetUsesMusic = false;
+};
+
+}  // namespace qelmora

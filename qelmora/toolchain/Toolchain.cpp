@@ -1,0 +1,61 @@
+#include "Toolchain.h"
+
+#include "FrmCmd.h"
+#include "Process.h"
+#include "Prompts.h"
+#include "qt/WindowLink.h"
+
+namespace qelmora {
+
+Toolchain::Toolchain(EditorContext& ctx, QObject* parent)
+    : Toolchain(ctx, platform::WindowRegistry(), parent) {}
+
+Toolchain::Toolchain(EditorContext& ctx, const platform::WindowRegistry& registry, QObject* parent)
+    : QObject(parent), m_ctx(ctx), m_console(std::make_unique<FrmCmd>(ctx, registry)), m_run(ctx, *this) {}
+
+Toolchain::~Toolchain() = default;
+
+bool Toolchain::consoleRunning() const { return m_console->running(); }
+
+void Toolchain::editorClosing() { m_console->terminateChild(); }
+
+void Toolchain::storeSettings(platform::SettingsList& settings) const { m_console->storeSettings(settings); }
+
+QKeySequence Toolchain::userCommandShortcut(int n) {
+    switch (n) {
+    case 1: return QKeySequence(Qt::CTRL | Qt::Key_F1);
+    case 4: return QKeySequence(Qt::CTRL | Qt::Key_F4);
+    case 5: return QKeySequence(Qt::CTRL | Qt::Key_F5);
+    default: return {};
+    }
+}
+
+void Toolchain::run() {
+    platform::Guard(m_ctx.prompts(), [this] { m_run.run(); });
+}
+
+void Toolchain::runAltF9() { run(); }
+
+void Toolchain::setTarget() {
+    platform::Guard(m_ctx.prompts(), [this] { m_run.setTarget(); });
+}
+
+void Toolchain::showConsole() { platform::BringWindowToFront(m_console.get()); }
+
+void Toolchain::userCommand(int n) {
+    platform::Guard(m_ctx.prompts(), [this, n] { m_run.userCommand(n); });
+}
+
+bool Toolchain::consoleBusy() const { return m_console->running(); }
+
+bool Toolchain::runInConsole(const std::vector<std::string>& argv, const std::string& cwd) {
+    // Shown, not raised over the editor: the user keeps typing while the tool runs.
+    m_console->show();
+    return m_console->runCaptured(argv, cwd);
+}
+
+bool Toolchain::startWindowed(const std::vector<std::string>& argv, const std::string& cwd, std::string* error) {
+    return platform::StartDetached(argv, cwd, error);
+}
+
+}  // namespace qelmora

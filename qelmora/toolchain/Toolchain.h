@@ -1,0 +1,70 @@
+// The editor's build part as the main window sees it: the console window and the
+// commands of the View menu that build and run the current document. The main window
+// makes one Toolchain from its EditorContext and connects its menu items to the slots:
+//
+//   View > Run (F9) and the top "Run" button -> run();  Alt+F9 in the text -> runAltF9()
+//   View > Set target -> setTarget();  View > Console (Alt+Q) -> showConsole()
+//   View > 1..5 -> userCommand1() .. userCommand5()  (shortcuts: userCommandShortcut(n))
+//
+// When the editor closes it calls editorClosing(), which ends a running console tool
+// and everything that tool started; storeSettings() adds the console's settings to the
+// editor's before they are saved.
+#pragma once
+
+#include "CommandHost.h"
+#include "EditorContext.h"
+#include "RunCommand.h"
+#include "WindowRegistry.h"
+
+#include <QKeySequence>
+#include <QObject>
+
+#include <memory>
+
+namespace qelmora {
+
+class FrmCmd;
+
+class Toolchain : public QObject, private CommandHost {
+    Q_OBJECT
+public:
+    explicit Toolchain(EditorContext& ctx, QObject* parent = nullptr);
+    // Tests register the console in a registry of their own.
+    Toolchain(EditorContext& ctx, const platform::WindowRegistry& registry, QObject* parent = nullptr);
+    ~Toolchain() override;
+
+    FrmCmd* console() const { return m_console.get(); }
+    CommandHost& host() { return *this; }
+    const RunCommand& runCommand() const { return m_run; }
+    bool consoleRunning() const;
+
+    void editorClosing();
+    void storeSettings(platform::SettingsList& settings) const;
+
+    // Ctrl+F1 for 1, Ctrl+F4 for 4, Ctrl+F5 for 5; none for 2 and 3.
+    static QKeySequence userCommandShortcut(int n);
+
+public slots:
+    void run();
+    void runAltF9();
+    void setTarget();
+    void showConsole();
+    void userCommand(int n);
+    void userCommand1() { userCommand(1); }
+    void userCommand2() { userCommand(2); }
+    void userCommand3() { userCommand(3); }
+    void userCommand4() { userCommand(4); }
+    void userCommand5() { userCommand(5); }
+
+private:
+    bool consoleBusy() const override;
+    bool runInConsole(const std::vector<std::string>& argv, const std::string& cwd) override;
+    bool startWindowed(const std::vector<std::string>& argv, const std::string& cwd,
+                       std::string* error) override;
+
+    EditorContext& m_ctx;
+    std::unique_ptr<FrmCmd> m_console;
+    RunCommand m_run;
+};
+
+}  // namespace qelmora

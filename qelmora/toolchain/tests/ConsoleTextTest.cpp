@@ -1,0 +1,73 @@
+#include "ConsoleText.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace qelmora;
+
+TEST(DecodeConsoleOutput, TurnsCapturedBytesIntoShownText) {
+    struct Row {
+        const char* name;
+        std::string bytes;
+        const char* encodingName;
+        bool kanji;
+        std::string shown;
+    } rows[] = {
+        {"NUL does not cut the rest", std::string("ab\0cd\0\r\nef", 10), "SJIS", false, "ab cd \r\nef"},
+        {"CR CR LF", "a\r\r\nb\r\r\n", "SJIS", false, "a \r\nb \r\n"},
+        {"UTF-8 from a Linux tool", "エラー: x\n", "SJIS", false, "\x83\x47\x83\x89\x81\x5b: x\n"},
+        {"Shift_JIS stays", "\x83\x47\x83\x89\x81\x5b", "SJIS", false, "\x83\x47\x83\x89\x81\x5b"},
+        {"EUC with kanji ticked", "\xa4\xa2\xa4\xa4", "EUC", true, "\x82\xa0\x82\xa2"},
+        {"JIS with kanji ticked", "\x1b$B$\"\x1b(B", "JIS", true, "\x82\xa0"},
+        {"UTF-8 also with kanji on an UTF8 tab", "あ", "UTF8", true, "\x82\xa0"},
+        {"EUC unticked is left", "\xa4\xa2", "EUC", false, "\xa4\xa2"},
+        {"NUL inside EUC keeps the rest", std::string("\xa4\xa2\0\xa4\xa4", 5), "EUC", true,
+         "\x82\xa0 \x82\xa2"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(DecodeConsoleOutput(row.bytes, row.encodingName, row.kanji), row.shown);
+    }
+}
+
+TEST(AppendAsLines, AddsNewLinesAtTheEnd) {
+    EXPECT_EQ(AppendAsLines("", "a\r\nb\r\n"), "a\r\nb");
+    EXPECT_EQ(AppendAsLines("x", "a\n"), "x\r\na");
+    EXPECT_EQ(AppendAsLines("x", ""), "x\r\n");  // an empty output adds one empty line
+}
+
+TEST(RectangleText, TakesTheColumnsOfEachLine) {
+    std::vector<std::string> lines = {"0123456789", "ab", "\x82\xa0\x82\xa2xyz", "klmnopq"};
+    EXPECT_EQ(RectangleText(lines, 0, 2, 1, 5), "234\r\n");
+    EXPECT_EQ(RectangleText(lines, 0, 2, 3, 5), "234\r\n\r\n\x82\xa2x\r\nmno");
+    EXPECT_EQ(RectangleText(lines, 0, 1, 0, 1), "");
+    EXPECT_EQ(RectangleText(lines, 2, 1, 1, 5), "");  // caret above the anchor
+    // A column inside a double-byte character: characters starting in the range count.
+    EXPECT_EQ(RectangleText(lines, 2, 1, 2, 4), "\x82\xa2");
+}
+
+TEST(FindInOutput, SearchesFromTheCaretWithoutWrapping) {
+    std::string text = "Error here\r\nerror there";
+    EXPECT_EQ(FindInOutput(text, "error", 0, false), 0u);
+    EXPECT_EQ(FindInOutput(text, "error", 1, false), 12u);
+    EXPECT_EQ(FindInOutput(text, "Error", 1, true), std::string::npos);
+    EXPECT_EQ(FindInOutput(text, "error", 13, false), std::string::npos);
+    // 0x83 0x41 is one character; its trail byte is no "A".
+    EXPECT_EQ(FindInOutput("\x83\x41" "a", "a", 0, false), 2u);
+}
+
+TEST(NextExportPath, SkipsNumbersWithACsvOrCstFile) {
+    auto dir = std::filesystem::temp_directory_path() / "qelmora-export-test";
+    std::filesystem::create_directories(dir);
+    std::string folder = dir.string() + "/";
+    std::ofstream(folder + "temp1.csv") << "";
+    std::ofstream(folder + "temp2.cst") << "";
+    EXPECT_EQ(NextExportPath(folder), folder + "temp3.csv");
+    std::filesystem::remove_all(dir);
+}
+
+TEST(ExportText, WritesTheSystemCodePageWithCrLf) {
+    EXPECT_EQ(ExportText("\x82\xa0\r\nb"), "あ\r\nb\r\n");
+}

@@ -1,0 +1,71 @@
+// A small stand-in for the editor's main window: one document, settings in memory,
+// scripted answers, and a record of what the build part asked of it.
+#pragma once
+
+#include "CommandHost.h"
+#include "EditorContext.h"
+
+#include <string>
+#include <vector>
+
+namespace qelmora {
+
+class FakeEditor : public EditorContext {
+public:
+    std::string path;
+    std::string text;
+    std::string selection;
+    std::string encodingName = "SJIS";
+    bool modified = false;
+    bool saveSucceeds = true;
+    int saves = 0;
+    std::string status;
+    std::string app = "/app/";
+    platform::SettingsList settingsList;
+    platform::ScriptedPrompts scripted;
+    std::vector<std::string> opened;
+
+    std::string currentPath() const override { return path; }
+    bool currentIsUnsaved() const override { return path.empty(); }
+    std::string currentText() const override { return text; }
+    std::string selectedText() const override { return selection; }
+    std::string currentEncoding() const override { return encodingName; }
+    bool currentModified() const override { return modified; }
+    bool saveCurrent() override {
+        ++saves;
+        if (saveSucceeds) modified = false;
+        return saveSucceeds;
+    }
+    void openFile(const std::string& p) override { opened.push_back(p); }
+    platform::SettingsList& settings() override { return settingsList; }
+    std::string appDir() const override { return app; }
+    platform::Prompts& prompts() override { return scripted; }
+    void setStatusText(const std::string& t) override { status = t; }
+};
+
+// Records what would run instead of running it.
+class RecordingHost : public CommandHost {
+public:
+    struct Run {
+        std::vector<std::string> argv;
+        std::string cwd;
+        bool windowed;
+    };
+    std::vector<Run> runs;
+    bool busy = false;
+    bool startFails = false;
+
+    bool consoleBusy() const override { return busy; }
+    bool runInConsole(const std::vector<std::string>& argv, const std::string& cwd) override {
+        runs.push_back({argv, cwd, false});
+        return !busy;
+    }
+    bool startWindowed(const std::vector<std::string>& argv, const std::string& cwd,
+                       std::string* error) override {
+        runs.push_back({argv, cwd, true});
+        if (startFails && error) *error = "not found: " + argv[0];
+        return !startFails;
+    }
+};
+
+}  // namespace qelmora

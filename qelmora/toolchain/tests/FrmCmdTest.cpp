@@ -1,0 +1,199 @@
+#include "FakeEditor.h"
+#include "FrmCmd.h"
+#include "SjisTextEdit.h"
+#include "TestDir.h"
+#include "Toolchain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <fstream>
+
+using namespace qelmora;
+
+namespace {
+
+template <typename Pred>
+bool WaitFor(Pred pred) {
+    for (int i = 0; i < 500 && !pred(); ++i) QTest::qWait(10);
+    return pred();
+}
+
+bool Alive(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return false;
+    size_t paren = line.rfind(')');
+    return paren != std::string::npos && line.size() > paren + 2 && line[paren + 2] != 'Z';
+}
+
+pid_t ReadPid(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    pid_t pid = 0;
+    in >> pid;
+    return pid;
+}
+
+// Calls action once the file exists, from inside the console's run.
+void WhenFileExists(const std::filesystem::path& file, std::function<void()> action) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, file, action] {
+        if (!std::filesystem::exists(file) || ReadPid(file) == 0) return;
+        timer->stop();
+        timer->deleteLater();
+        action();
+    });
+    timer->start(20);
+}
+
+const std::vector<std::string> kGrandchild = {
+    "/bin/sh", "-c", "sleep 30 & echo $! > gpid.tmp && mv gpid.tmp gpid; echo started; wait"};
+
+struct ConsoleFixture : ::testing::Test {
+    TestDir dir;
+    platform::WindowRegistry registry{dir.path()};
+    FakeEditor editor;
+};
+
+}  // namespace
+
+using FrmCmdTest = ConsoleFixture;
+
+TEST_F(FrmCmdTest, CollectsBothStreamsAcrossASleepAndRemembersTheFolder) {
+    FrmCmd console(editor, registry);
+    ASSERT_TRUE(console.runCaptured(
+        {"/bin/sh", "-c", "echo out1; echo err1 >&2; sleep 0.2; echo out2; echo err2 >&2"}, dir.path().string()));
+    EXPECT_EQ(console.outputText(), "out1\r\nerr1\r\nout2\r\nerr2");
+    EXPECT_EQ(console.workDir(), dir.path().string());
+    EXPECT_EQ(console.windowTitle(), "Console_");
+    EXPECT_EQ(console.commandLine()->text().toStdString(),
+              "/bin/sh -c \"echo out1; echo err1 >&2; sleep 0.2; echo out2; echo err2 >&2\"");
+    EXPECT_FALSE(console.running());
+}
+
+TEST_F(FrmCmdTest, ANulByteDoesNotCutTheRest) {
+    FrmCmd console(editor, registry);
+    console.runCaptured({"/bin/sh", "-c", "printf 'a\\000b\\000c\\n'; printf 'x\\000y' >&2"}, "");
+    EXPECT_EQ(console.outputText(), "a b c\r\nx y");
+}
+
+TEST_F(FrmCmdTest, AToolThatCannotStartSaysSoInTheOutput) {
+    FrmCmd console(editor, registry);
+    console.runCaptured({"no-such-tool-here"}, "");
+    EXPECT_EQ(console.outputText(), "not found: no-such-tool-here");
+    EXPECT_FALSE(console.running());
+}
+
+TEST_F(FrmCmdTest, ASecondRunIsRefusedWhileOneIsGoing) {
+    FrmCmd console(editor, registry);
+    bool accepted = true;
+    QTimer::singleShot(50, [&] { accepted = console.runCaptured({"/bin/echo", "second"}, ""); });
+    console.runCaptured({"/bin/sh", "-c", "sleep 0.4; echo first"}, "");
+    EXPECT_FALSE(accepted);
+    ASSERT_EQ(editor.scripted.shown.size(), 1u);
+    EXPECT_EQ(editor.scripted.shown[0].text, "running...");
+    EXPECT_EQ(editor.scripted.shown[0].caption, "Console");
+    EXPECT_EQ(console.outputText(), "first");
+}
+
+TEST_F(FrmCmdTest, EscEndsTheChildAndItsGrandchild) {
+    FrmCmd console(editor, registry);
+    pid_t grandchild = 0;
+    WhenFileExists(dir / "gpid", [&] {
+        grandchild = ReadPid(dir / "gpid");
+        QTest::keyClick(console.commandLine(), Qt::Key_Escape);
+    });
+    console.runCaptured(kGrandchild, dir.path().string());
+    ASSERT_GT(grandchild, 0);
+    EXPECT_TRUE(WaitFor([&] { return !Alive(grandchild); }));
+    EXPECT_FALSE(console.running());
+}
+
+TEST_F(FrmCmdTest, ClosingTheEditorEndsTheChildAndItsGrandchild) {
+    Toolchain toolchain(editor, registry);
+    pid_t grandchild = 0;
+    WhenFileExists(dir / "gpid", [&] {
+        grandchild = ReadPid(dir / "gpid");
+        toolchain.editorClosing();
+    });
+    toolchain.host().runInConsole(kGrandchild, dir.path().string());
+    ASSERT_GT(grandchild, 0);
+    EXPECT_TRUE(WaitFor([&] { return !Alive(grandchild); }));
+}
+
+TEST_F(FrmCmdTest, TheLaunchersCloseRequestOnlyHidesAndTheChildGoesOn) {
+    Toolchain toolchain(editor, registry);
+    FrmCmd& console = *toolchain.console();
+    pid_t grandchild = 0;
+    WhenFileExists(dir / "gpid", [&] {
+        grandchild = ReadPid(dir / "gpid");
+        auto w = registry.FindWindowByCaptionText("Console_");
+        ASSERT_TRUE(w);
+        ASSERT_TRUE(registry.PostClose(*w));
+        ASSERT_TRUE(WaitFor([&] { return !console.isVisible(); }));
+        // Hidden, still running: only now is the child ended, by the user.
+        EXPECT_TRUE(Alive(grandchild));
+        EXPECT_TRUE(console.running());
+        console.terminateChild();
+    });
+    toolchain.host().runInConsole(kGrandchild, dir.path().string());
+    EXPECT_FALSE(console.isVisible());
+    EXPECT_EQ(console.outputText(), "started");
+}
+
+TEST_F(FrmCmdTest, EnterRunsTheCommandLineInTheLastFolder) {
+    FrmCmd console(editor, registry);
+    console.runCaptured({"/bin/true"}, dir.path().string());
+    console.commandLine()->setText("/bin/pwd");
+    QTest::keyClick(console.commandLine(), Qt::Key_Return);
+    EXPECT_EQ(console.outputText(), dir.path().string());
+}
+
+TEST_F(FrmCmdTest, KanjiDecodesEucOutputOfAnEucDocument) {
+    FrmCmd console(editor, registry);
+    editor.encodingName = "EUC";
+    console.findChild<QAction*>("mnKanji")->trigger();
+    console.runCaptured({"/bin/sh", "-c", "printf '\\244\\242'"}, "");
+    EXPECT_EQ(console.outputText(), "\x82\xa0");
+}
+
+TEST_F(FrmCmdTest, RectangleCopyAndSearch) {
+    FrmCmd console(editor, registry);
+    console.runCaptured({"/bin/sh", "-c", "echo 0123456789; echo abcdefghij; echo ABCDEFGHIJ"}, "");
+    console.output()->setSelStart(2);  // line 1, column 3
+    console.rectangleCopy();
+    EXPECT_EQ(console.positionText(), "[1,3]");
+    console.output()->setSelStart(console.output()->lineStart(2) + 5);
+    console.rectangleCopy();
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "234\r\ncde\r\nCDE");
+    EXPECT_EQ(console.positionText(), "3:6");
+
+    console.output()->setSelStart(0);
+    EXPECT_TRUE(console.findNext("CDE", true));
+    EXPECT_EQ(console.output()->selStart(), console.output()->lineStart(2) + 2);
+    EXPECT_FALSE(console.findNext("CDE", true));  // no wrap-around
+    ASSERT_EQ(editor.scripted.shown.size(), 1u);
+    EXPECT_EQ(editor.scripted.shown[0].text, "なし");
+    EXPECT_EQ(editor.scripted.shown[0].caption, "検索");
+}
+
+TEST_F(FrmCmdTest, SettingsRoundTripAndBadNumbersKeepDefaults) {
+    editor.settingsList.setValue("CWidth", "600");
+    editor.settingsList.setValue("CHeight", "abc");
+    editor.settingsList.setValue("CWrap", "1");
+    FrmCmd console(editor, registry);
+    EXPECT_EQ(console.width(), 600);
+    EXPECT_EQ(console.height(), 362);
+    platform::SettingsList saved;
+    console.storeSettings(saved);
+    EXPECT_EQ(saved.value("CWidth"), "600");
+    EXPECT_EQ(saved.value("CWrap"), "1");
+}
