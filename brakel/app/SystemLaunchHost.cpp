@@ -1,0 +1,101 @@
+#include "SystemLaunchHost.h"
+
+#include "DropFileBlock.h"
+#include "Process.h"
+
+#include <signal.h>
+
+#include <cerrno>
+#include <fstream>
+
+namespace brakel {
+
+namespace {
+
+// Handles say where the window was found: "suite:<registry id>" or "x11:<window id>".
+constexpr std::string_view kSuite = "suite:";
+constexpr std::string_view kX11 = "x11:";
+
+bool HasPrefix(const std::string& s, std::string_view prefix) { return s.rfind(prefix, 0) == 0; }
+
+}  // namespace
+
+SystemLaunchHost::SystemLaunchHost(platform::Prompts& prompts) : m_prompts(prompts) {}
+
+platform::X11Windows& SystemLaunchHost::x11() {
+    if (!m_x11) m_x11 = std::make_unique<platform::X11Windows>();
+    return *m_x11;
+}
+
+WindowHandle SystemLaunchHost::findWindow(const std::string& captionText) {
+    auto w = m_registry.FindWindowByCaptionText(captionText);
+    return w ? std::string(kSuite) + w->id : WindowHandle();
+}
+
+WindowHandle SystemLaunchHost::findProgramWindow(const std::string& program, const std::string& captionText) {
+    auto w = x11().findProgramWindow(program, captionText);
+    return w ? std::string(kX11) + std::to_string(w->id) : WindowHandle();
+}
+
+std::optional<platform::WindowInfo> SystemLaunchHost::suiteWindow(const WindowHandle& handle) const {
+    if (!HasPrefix(handle, kSuite)) return std::nullopt;
+    const std::string id = handle.substr(kSuite.size());
+    for (auto& w : m_registry.windows())
+        if (w.id == id) return w;
+    return std::nullopt;
+}
+
+void SystemLaunchHost::bringToFront(const WindowHandle& window) {
+    if (auto w = suiteWindow(window))
+        m_registry.BringToFront(*w);
+    else if (HasPrefix(window, kX11))
+        x11().activate(std::stoul(window.substr(kX11.size())));
+}
+
+void SystemLaunchHost::postClose(const WindowHandle& window) {
+    if (auto w = suiteWindow(window))
+        m_registry.PostClose(*w);
+    else if (HasPrefix(window, kX11))
+        x11().close(std::stoul(window.substr(kX11.size())));
+}
+
+bool SystemLaunchHost::postDropFile(const WindowHandle& window, const std::string& file) {
+    auto w = suiteWindow(window);
+    if (!w) return false;
+    platform::HGLOBAL block = platform::NewDropFileMem();
+    if (!block) return false;
+    platform::HGLOBAL grown = platform::AddDropFileMem(block, file);
+    if (!grown) {
+        platform::GlobalFree(block);
+        return false;
+    }
+    if (!m_registry.PostDropFiles(*w, grown)) {
+        platform::GlobalFree(grown);
+        return false;
+    }
+    return true;
+}
+
+void SystemLaunchHost::pressKey(const WindowHandle& window, int key) {
+    if (auto w = suiteWindow(window)) m_registry.PostKey(*w, key);
+}
+
+bool SystemLaunchHost::startProgram(const std::vector<std::string>& argv, std::string& error, pid_t* pid) {
+    return platform::StartDetached(argv, {}, &error, pid);
+}
+
+bool SystemLaunchHost::processRunning(pid_t pid) {
+    if (pid <= 0 || (kill(pid, 0) != 0 && errno != EPERM)) return false;
+    // A child that ended but is not yet reaped counts as gone.
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const size_t paren = line.rfind(')');
+    return paren == std::string::npos || paren + 2 >= line.size() || line[paren + 2] != 'Z';
+}
+
+void SystemLaunchHost::showMessage(const std::string& text, const std::string& caption) {
+    m_prompts.message(text, caption);
+}
+
+}  // namespace brakel

@@ -1,0 +1,39 @@
+// A FAT12 disk image (720 KB, as MSX disks are) changed through mtools, for the
+// launcher's disk-tool stand-ins.
+//
+// Files go onto the image under an 8.3 name in capitals, the only form MSX-DOS and Disk
+// BASIC know ("autoexec.bas" -> "AUTOEXEC.BAS"). Every change is made on a copy of the
+// image beside it and renamed over the original, so an emulator never reads a half
+// written image and a failed mcopy leaves the old one.
+//
+//   DiskImage disk("brakel.dsk");
+//   if (!disk.contains(ShortName("game.bin"))) disk.addFile("/w/game.bin");
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace brakel {
+
+// The 8.3 name in capitals: the name cut at 8 and the extension at 3 characters;
+// characters DOS does not allow become "_".
+std::string ShortName(const std::filesystem::path& file);
+
+class DiskImage {
+public:
+    explicit DiskImage(std::filesystem::path image) : m_image(std::move(image)) {}
+
+    // The 8.3 names on the image; throws std::runtime_error when mtools cannot read it.
+    std::vector<std::string> files() const;
+    bool contains(const std::string& shortName) const;
+    // Adds or replaces the file under its 8.3 name; throws std::runtime_error.
+    void addFile(const std::filesystem::path& file) const;
+
+    const std::filesystem::path& path() const { return m_image; }
+
+private:
+    std::filesystem::path m_image;
+};
+
+}  // namespace brakel
