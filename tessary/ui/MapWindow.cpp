@@ -130,10 +130,8 @@ QWidget* MapWindow::buildButtons() {
     add("btnDown", "Scroll down", s->standardIcon(QStyle::SP_ArrowDown), {}, [this] { editKey(EditorKey::Down); });
     add("btnRight", "Scroll right", s->standardIcon(QStyle::SP_ArrowRight), {},
         [this] { editKey(EditorKey::Right); });
-    add("BitBtn1", "Previous sheet row (Insert)", s->standardIcon(QStyle::SP_ArrowBack), {},
-        [this] { editKey(EditorKey::Insert); });
-    add("btnNextChr", "Next sheet row (Delete)", s->standardIcon(QStyle::SP_ArrowForward), {},
-        [this] { editKey(EditorKey::Delete); });
+    add("BitBtn1", "Previous sheet row (Insert)", {}, "Ins", [this] { editKey(EditorKey::Insert); });
+    add("btnNextChr", "Next sheet row (Delete)", {}, "Del", [this] { editKey(EditorKey::Delete); });
     add("btnSpoit", "Spoit: pick a cell's code", {}, "Sp", [this] { spoit(); });
     add("btnText", "Text", {}, "T", [this] { text(); });
     add("BitBtn2", "Export BASIC", {}, "BAS", [this] { exportBasic(); });

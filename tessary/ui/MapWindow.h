@@ -80,6 +80,7 @@ public:
     QString statusText() const;
     MapCanvas* canvas() const { return m_canvas; }
     OutputWindow* outputWindow() const { return m_output; }
+    platform::WindowLink* windowLink() const { return m_link; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
