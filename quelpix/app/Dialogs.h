@@ -1,0 +1,30 @@
+// The pixel editor's own modal dialogs behind one interface, so window tests can answer
+// them (a real modal dialog would block a headless test).
+#pragma once
+
+#include <optional>
+
+#include "Color.h"
+#include "EditorSettings.h"
+#include "FileCommands.h"
+
+class QWidget;
+
+namespace quelpix {
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    virtual std::optional<NewSizeInput> askNewSize(QWidget* parent, int width, int height) = 0;
+    virtual std::optional<OptionInput> askOptions(QWidget* parent, const OptionInput& current) = 0;
+    virtual std::optional<pixel::Color> askColor(QWidget* parent, pixel::Color current) = 0;
+};
+
+class QtDialogs : public Dialogs {
+public:
+    std::optional<NewSizeInput> askNewSize(QWidget* parent, int width, int height) override;
+    std::optional<OptionInput> askOptions(QWidget* parent, const OptionInput& current) override;
+    std::optional<pixel::Color> askColor(QWidget* parent, pixel::Color current) override;
+};
+
+}  // namespace quelpix

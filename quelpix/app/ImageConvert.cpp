@@ -1,0 +1,32 @@
+#include "ImageConvert.h"
+
+namespace quelpix {
+
+QImage ToQImage(const pixel::Image& image) {
+    QImage out(image.width(), image.height(), QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            pixel::Color c = image.pixel(x, y);
+            line[x] = qRgb(c.r, c.g, c.b);
+        }
+    }
+    return out;
+}
+
+QImage ToQImageKeepingPalette(const pixel::Image& image) {
+    if (!image.isPaletted()) return ToQImage(image);
+    QImage out(image.width(), image.height(), QImage::Format_Indexed8);
+    QList<QRgb> table;
+    for (pixel::Color c : image.palette()) table.push_back(qRgb(c.r, c.g, c.b));
+    // Indices past the palette show black: give them a black entry.
+    while (table.size() < 256) table.push_back(qRgb(0, 0, 0));
+    out.setColorTable(table);
+    for (int y = 0; y < image.height(); ++y) {
+        uchar* line = out.scanLine(y);
+        for (int x = 0; x < image.width(); ++x) line[x] = image.index(x, y);
+    }
+    return out;
+}
+
+}  // namespace quelpix

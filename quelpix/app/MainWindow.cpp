@@ -1,0 +1,283 @@
+#include "MainWindow.h"
+
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QPainter>
+#include <QStyle>
+#include <QToolButton>
+
+#include <algorithm>
+
+#include "Bmp.h"
+#include "ColorSwatch.h"
+#include "EditView.h"
+#include "PaletteView.h"
+#include "PreviewView.h"
+
+namespace quelpix {
+
+namespace {
+
+// Menu captions built from file names are taken literally.
+QString Literal(const std::string& text) { return QString::fromStdString(text).replace("&", "&&"); }
+
+// Small drawn pictures for the buttons that have no standard icon.
+QIcon DrawnIcon(const std::function<void(QPainter&)>& draw) {
+    QPixmap pm(24, 24);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    draw(p);
+    return QIcon(pm);
+}
+
+}  // namespace
+
+MainWindow::MainWindow(const std::string& appDir, platform::Prompts& prompts, Dialogs& dialogs)
+    : m_appDir(appDir), m_prompts(prompts), m_dialogs(dialogs) {
+    setWindowTitle("pixmoor");
+    const std::string iniPath = appDir + "pixmoor.ini";
+    if (!m_settings.load(iniPath)) m_settings.setText("Save256=0\r\n");
+    m_editor = std::make_unique<PixelEditor>(ReadViewSettings(m_settings));
+    m_files = std::make_unique<FileCommands>(*m_editor, m_prompts, m_settings, appDir, &m_png);
+
+    m_client = new QWidget(this);
+    setCentralWidget(m_client);
+    m_editView = new EditView(*m_editor, m_client);
+    m_palette = new PaletteView([this](pixel::Color c) { m_editor->setCurColor(c); }, m_client);
+    m_palette->setPicture(pixel::ReadBmp(m_files->palette256Path(1)));
+    m_swatch = new ColorSwatch(m_editor->view().dotSize, [this] { chooseColor(); }, m_client);
+    m_swatch->setColor(m_editor->curColor());
+    m_preview = new PreviewView(*m_editor, m_client);
+    for (QWidget** tick : {&m_tickH, &m_tickV}) {
+        *tick = new QWidget(m_client);
+        (*tick)->setAutoFillBackground(true);
+        QPalette pal = (*tick)->palette();
+        pal.setColor(QPalette::Window, QColor(255, 0, 0));
+        (*tick)->setPalette(pal);
+    }
+    m_tickH->setFixedSize(4, 2);
+    m_tickV->setFixedSize(2, 4);
+
+    buildMenus();
+    buildButtons();
+    layOut();
+    move(0, 16);
+
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(1000);
+    connect(&m_timer, &QTimer::timeout, this, [this] { m_editor->timerFired(); });
+    m_editor->setListener([this](PixelEditor::Change c) { onChange(c); });
+    syncTicks();
+}
+
+MainWindow::~MainWindow() { m_editor->setListener(nullptr); }
+
+void MainWindow::run(const std::function<void()>& command) {
+    platform::Guard(m_prompts, command, "pixmoor");
+    refreshSeriesMenu();
+}
+
+void MainWindow::buildMenus() {
+    auto add = [this](QMenu* menu, const QString& caption, std::function<void()> command) {
+        QAction* a = menu->addAction(caption);
+        connect(a, &QAction::triggered, this, [this, command] { run(command); });
+        return a;
+    };
+    PixelEditor& ed = *m_editor;
+    FileCommands& files = *m_files;
+
+    QMenu* file = menuBar()->addMenu("&File");
+    add(file, "&New", [&files] { files.newImage(); });
+    add(file, "New size", [this] { newSize(); });
+    add(file, "&Open", [&files] { files.open(); });
+    add(file, "&Save", [&files] { files.save(); });
+    add(file, "&Save as...", [&files] { files.saveAs(); });
+    add(file, "Save++", [&files] { files.savePlusPlus(); });
+    file->addSeparator();
+    connect(file->addAction("&Quit"), &QAction::triggered, this, &QWidget::close);
+
+    QMenu* edit = menuBar()->addMenu("&Edit");
+    add(edit, "&Undo", [&ed] { ed.undo(); });
+    QMenu* shift = edit->addMenu("Shift");
+    add(shift, "Up", [&ed] { ed.shiftUp(); });
+    add(shift, "Right", [&ed] { ed.shiftRight(); });
+    add(shift, "Down", [&ed] { ed.shiftDown(); });
+    add(shift, "Left", [&ed] { ed.shiftLeft(); });
+    QMenu* mirror = edit->addMenu("Mirror");
+    add(mirror, "Virtical", [&ed] { ed.mirrorLeftRight(); });
+    add(mirror, "Horizontal", [&ed] { ed.mirrorTopBottom(); });
+    add(edit, "Rotate", [&ed] { ed.rotate(); });
+    add(edit, "Clear", [&ed] { ed.clear(); });
+    add(edit, "Option", [this] { options(); });
+
+    QMenu* pen = menuBar()->addMenu("&Pen");
+    m_tools = new QActionGroup(this);
+    const std::pair<const char*, Tool> tools[] = {
+        {"&Pen", Tool::Pen}, {"&Erase", Tool::Erase}, {"P&aint", Tool::Paint},
+        {"&Spoit", Tool::Spoit}, {"&Replace", Tool::Replace}};
+    for (auto [caption, tool] : tools) {
+        QAction* a = add(pen, caption, [&ed, tool] { ed.selectTool(tool); });
+        a->setCheckable(true);
+        a->setData(int(tool));
+        a->setChecked(tool == Tool::Pen);
+        m_tools->addAction(a);
+    }
+
+    QMenu* color = menuBar()->addMenu("C&olor");
+    QMenu* sixteen = color->addMenu("16");
+    for (const std::string& name : files.paletteNames())
+        add(sixteen, Literal(name), [this, name] { loadPalette(m_files->palettePath(name)); });
+    for (int n = 1; n <= 3; ++n)
+        add(color, QString("256-%1").arg(n), [this, n] { loadPalette(m_files->palette256Path(n)); });
+
+    m_chrs = menuBar()->addMenu("&Chrs");
+    m_mod = menuBar()->addAction(QString());
+}
+
+QToolButton* MainWindow::button(const char* name) const { return m_client->findChild<QToolButton*>(name); }
+
+void MainWindow::buildButtons() {
+    const ViewSettings& v = m_editor->view();
+    FileCommands& files = *m_files;
+    PixelEditor& ed = *m_editor;
+    QStyle* s = style();
+    const int bw = v.buttonW;
+    struct Def {
+        const char* name;
+        QIcon icon;
+        int left;
+        std::function<void()> command;
+    };
+    const Def defs[] = {
+        {"btnNew", s->standardIcon(QStyle::SP_FileIcon), 0, [&files] { files.newImage(); }},
+        {"btnOpen", s->standardIcon(QStyle::SP_DialogOpenButton), bw, [&files] { files.open(); }},
+        {"btnSave", s->standardIcon(QStyle::SP_DialogSaveButton), 2 * bw, [&files] { files.save(); }},
+        {"btnPaint", DrawnIcon([](QPainter& p) {
+             p.setBrush(QColor(40, 120, 220));
+             p.drawRect(4, 8, 14, 12);
+             p.drawEllipse(QPoint(20, 20), 2, 3);
+         }), 3 * bw + 8, [&ed] { ed.selectTool(Tool::Paint); }},
+        {"btnSpoit", DrawnIcon([](QPainter& p) {
+             p.setPen(QPen(Qt::black, 3));
+             p.drawLine(5, 19, 17, 7);
+             p.setBrush(Qt::black);
+             p.drawEllipse(QPoint(18, 6), 3, 3);
+         }), 4 * bw + 8, [&ed] { ed.selectTool(Tool::Spoit); }},
+        {"btnLeft", s->standardIcon(QStyle::SP_ArrowLeft), 5 * bw + 16, [&ed] { ed.scrollLeft(); }},
+        {"btnUp", s->standardIcon(QStyle::SP_ArrowUp), 6 * bw + 16, [&ed] { ed.scrollUp(); }},
+        {"btnDown", s->standardIcon(QStyle::SP_ArrowDown), 7 * bw + 16, [&ed] { ed.scrollDown(); }},
+        {"btnRight", s->standardIcon(QStyle::SP_ArrowRight), 8 * bw + 16, [&ed] { ed.scrollRight(); }},
+        {"btnNextChr", s->standardIcon(QStyle::SP_MediaSkipForward), 9 * bw + 24, [&files] { files.nextInSeries(); }},
+    };
+    for (const auto& d : defs) {
+        auto* b = new QToolButton(m_client);
+        b->setObjectName(d.name);
+        b->setIcon(d.icon);
+        b->setIconSize(QSize(24, 24));
+        b->setFocusPolicy(Qt::NoFocus);
+        // PlaceButton: every button ButtonW x ButtonH on the top row.
+        b->setGeometry(d.left, 0, v.buttonW, v.buttonH);
+        auto command = d.command;
+        connect(b, &QToolButton::clicked, this, [this, command] { run(command); });
+    }
+}
+
+void MainWindow::layOut() {
+    const ViewSettings& v = m_editor->view();
+    const int d = v.dotSize;
+    const int below = d * v.height2 + v.buttonH;  // top of the palette row, less one
+    const int pw = m_palette->width();
+    m_editView->move(0, v.buttonH);
+    m_palette->move(0, below + 1);
+    m_swatch->move(pw + 1, below + 1);
+    m_preview->move(pw + 1, below + d + 2);
+    int width = std::max(d * v.width2, 10 * v.buttonW + 24);
+    // The preview must not be cut off by a palette picture lower than it.
+    int height = std::max(below + m_palette->height(), m_preview->y() + m_preview->height());
+    m_client->setFixedSize(width, height);
+}
+
+void MainWindow::syncTicks() {
+    QPoint p = m_preview->pos();
+    m_tickH->move(p.x() - 4, p.y() + 2 * m_editor->scrollY());
+    m_tickV->move(p.x() + 2 * m_editor->scrollX(), p.y() - 4);
+}
+
+void MainWindow::onChange(PixelEditor::Change c) {
+    switch (c) {
+    case PixelEditor::Change::Image:
+        m_preview->refresh();
+        m_editView->update();
+        syncTicks();
+        break;
+    case PixelEditor::Change::Scroll:
+        m_editView->update();
+        syncTicks();
+        break;
+    case PixelEditor::Change::Caption: setWindowTitle(QString::fromStdString(m_editor->caption())); break;
+    case PixelEditor::Change::Modified: m_mod->setText(m_editor->modified() ? "*" : ""); break;
+    case PixelEditor::Change::Tool:
+        for (QAction* a : m_tools->actions()) a->setChecked(a->data().toInt() == int(m_editor->tool()));
+        break;
+    case PixelEditor::Change::Color: m_swatch->setColor(m_editor->curColor()); break;
+    case PixelEditor::Change::StartTimer: m_timer.start(); break;
+    }
+}
+
+void MainWindow::refreshSeriesMenu() {
+    m_chrs->clear();
+    for (const std::string& name : m_files->series()) {
+        QAction* a = m_chrs->addAction(Literal(name));
+        connect(a, &QAction::triggered, this, [this, name] { run([this, name] { m_files->openSeriesItem(name); }); });
+    }
+}
+
+void MainWindow::loadPalette(const std::string& path) {
+    // Read first: a picture that cannot be read keeps the palette shown.
+    m_palette->setPicture(pixel::ReadBmp(path));
+}
+
+void MainWindow::newSize() {
+    if (!m_files->confirmSave()) return;
+    auto input = m_dialogs.askNewSize(this, m_editor->image().width(), m_editor->image().height());
+    m_files->applyNewSize(input);
+}
+
+void MainWindow::options() {
+    OptionInput current = CurrentOptions(m_editor->view(), m_editor->image().width(), m_editor->image().height(),
+                                         m_settings);
+    if (auto input = m_dialogs.askOptions(this, current)) m_files->applyOptions(*input);
+}
+
+void MainWindow::chooseColor() {
+    run([this] {
+        if (auto c = m_dialogs.askColor(this, m_editor->curColor())) m_editor->setCurColor(*c);
+    });
+}
+
+QAction* MainWindow::action(const QStringList& path) const {
+    QList<QAction*> actions = menuBar()->actions();
+    QAction* found = nullptr;
+    for (const QString& caption : path) {
+        found = nullptr;
+        for (QAction* a : actions)
+            if (a->text() == caption) found = a;
+        if (!found) return nullptr;
+        if (found->menu()) actions = found->menu()->actions();
+    }
+    return found;
+}
+
+void MainWindow::closeEvent(QCloseEvent* e) {
+    bool proceed = false;
+    platform::Guard(m_prompts, [&] { proceed = m_files->confirmSave(); }, "pixmoor");
+    if (proceed) {
+        e->accept();
+    } else {
+        e->ignore();
+    }
+}
+
+}  // namespace quelpix

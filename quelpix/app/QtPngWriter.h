@@ -1,0 +1,14 @@
+// The PNG copy of a saved BMP: the BMP file just written is read back and written as
+// PNG with Qt's writer, atomically.
+#pragma once
+
+#include "FileCommands.h"
+
+namespace quelpix {
+
+class QtPngWriter : public PngWriter {
+public:
+    void writePng(const std::string& bmpPath, const std::string& pngPath) override;
+};
+
+}  // namespace quelpix

@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QTest>
+#include <QToolButton>
+
+#include <filesystem>
+
+#include "Bmp.h"
+#include "ColorSwatch.h"
+#include "EditView.h"
+#include "MainWindow.h"
+#include "PaletteView.h"
+#include "PreviewView.h"
+
+namespace fs = std::filesystem;
+using pixel::Color;
+using pixel::Image;
+using platform::Answer;
+using quelpix::MainWindow;
+
+namespace {
+
+constexpr Color Red{255, 0, 0};
+
+class FakeDialogs : public quelpix::Dialogs {
+public:
+    std::optional<quelpix::NewSizeInput> askNewSize(QWidget*, int, int) override { return newSize; }
+    std::optional<quelpix::OptionInput> askOptions(QWidget*, const quelpix::OptionInput& current) override {
+        shownOptions = current;
+        return options;
+    }
+    std::optional<Color> askColor(QWidget*, Color) override { return color; }
+
+    std::optional<quelpix::NewSizeInput> newSize;
+    std::optional<quelpix::OptionInput> options;
+    std::optional<quelpix::OptionInput> shownOptions;
+    std::optional<Color> color;
+};
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "quelpixwin.XXXXXX").string();
+        root = mkdtemp(tmpl.data());
+        appDir = (root / "pixmoor").string() + "/";
+        fs::create_directories(appDir);
+        Image pal(384, 128);
+        pal.fill(Red);
+        pal.setPixel(1, 1, Color{1, 2, 3});
+        pixel::WriteBmp(appDir + "col256_1.bmp", pal);
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    std::unique_ptr<MainWindow> make() { return std::make_unique<MainWindow>(appDir, prompts, dialogs); }
+    // Centre of an edit-view cell at the default dot size of 37.
+    static QPoint Cell(int c, int r) { return QPoint(c * 37 + 18, r * 37 + 18); }
+
+    fs::path root;
+    std::string appDir;
+    platform::ScriptedPrompts prompts;
+    FakeDialogs dialogs;
+};
+
+}  // namespace
+
+TEST_F(MainWindowTest, DefaultLayoutWithoutASettingsFile) {
+    auto w = make();
+    EXPECT_EQ(w->windowTitle(), "pixmoor");
+    EXPECT_EQ(w->editView()->geometry(), QRect(0, 40, 592, 592));
+    EXPECT_EQ(w->centralWidget()->size(), QSize(592, 632 + 128));
+    EXPECT_EQ(w->palette()->geometry(), QRect(0, 633, 384, 128));
+    EXPECT_EQ(w->swatch()->geometry(), QRect(385, 633, 37, 37));
+    EXPECT_EQ(w->preview()->geometry(), QRect(385, 632 + 37 + 2, 64, 64));
+    EXPECT_EQ(w->button("btnNextChr")->geometry(), QRect(9 * 48 + 24, 0, 48, 40));
+    EXPECT_EQ(w->tickV()->pos(), QPoint(385, 671 - 4));
+    EXPECT_EQ(w->editor().image(), Image(32, 32));
+    EXPECT_EQ(w->settings().text(), "Save256=0\r\n");
+    EXPECT_FALSE(fs::exists(appDir + "pixmoor.ini"));
+}
+
+TEST_F(MainWindowTest, SettingsShapeTheWindowAndBadValuesAreSafe) {
+    platform::SettingsList ini;
+    ini.setText("Width=8\r\nHeight=8\r\nWidth2=4\r\nHeight2=2\r\nDotSize=0\r\nButtonW=10\r\nButtonH=20\r\n");
+    ini.save(appDir + "pixmoor.ini");
+    auto w = make();
+    EXPECT_EQ(w->editView()->geometry(), QRect(0, 20, 4, 2));  // dot size clamped to 1
+    EXPECT_EQ(w->centralWidget()->width(), 10 * 10 + 24);
+    QTest::mouseClick(w->editView(), Qt::LeftButton, {}, QPoint(3, 1));
+    EXPECT_EQ(w->editor().image().pixel(3, 1), pixel::White);
+}
+
+TEST_F(MainWindowTest, MissingPalettePictureStopsStartUp) {
+    fs::remove(appDir + "col256_1.bmp");
+    EXPECT_THROW(make(), pixel::BmpError);
+}
+
+TEST_F(MainWindowTest, DrawingMarksTheImageAndCloseAsks) {
+    auto w = make();
+    w->show();
+    QTest::mouseClick(w->editView(), Qt::LeftButton, {}, Cell(2, 3));
+    EXPECT_EQ(w->editor().image().pixel(2, 3), pixel::White);
+    EXPECT_EQ(w->modifiedMark()->text(), "*");
+    prompts.answers = {Answer::Cancel};
+    EXPECT_FALSE(w->close());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(prompts.shown.back().text, "Save current image?");
+    prompts.answers = {Answer::No};
+    EXPECT_TRUE(w->close());
+}
+
+TEST_F(MainWindowTest, RightDragErases) {
+    auto w = make();
+    w->editor().setCurColor(pixel::White);
+    w->action({"&Edit", "Clear"})->trigger();
+    QTest::mousePress(w->editView(), Qt::LeftButton, {}, Cell(0, 0));
+    QTest::mouseRelease(w->editView(), Qt::LeftButton, {}, Cell(0, 0));
+    QTest::mousePress(w->editView(), Qt::RightButton, {}, Cell(0, 0));
+    QMouseEvent move(QEvent::MouseMove, QPointF(Cell(1, 0)), w->editView()->mapToGlobal(QPointF(Cell(1, 0))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w->editView(), &move);
+    EXPECT_EQ(w->editor().image().pixel(0, 0), pixel::Black);
+    EXPECT_EQ(w->editor().image().pixel(1, 0), pixel::Black);
+}
+
+TEST_F(MainWindowTest, ToolButtonsShowATransientCaption) {
+    auto w = make();
+    w->button("btnPaint")->click();
+    EXPECT_EQ(w->windowTitle(), "Paint");
+    EXPECT_TRUE(w->timer().isActive());
+    EXPECT_TRUE(w->action({"&Pen", "P&aint"})->isChecked());
+    QMetaObject::invokeMethod(&w->timer(), "timeout", Qt::DirectConnection);
+    EXPECT_EQ(w->windowTitle(), "pixmoor - ");
+    QTest::mouseClick(w->editView(), Qt::LeftButton, {}, Cell(0, 0));
+    EXPECT_TRUE(w->action({"&Pen", "&Pen"})->isChecked());
+    EXPECT_EQ(w->editor().image().pixel(31, 31), pixel::White);  // the fill reached the far corner
+}
+
+TEST_F(MainWindowTest, EditMenuCommands) {
+    auto w = make();
+    QTest::mouseClick(w->editView(), Qt::LeftButton, {}, Cell(15, 0));
+    w->action({"&Edit", "Shift", "Down"})->trigger();
+    EXPECT_EQ(w->editor().image().pixel(15, 1), pixel::White);
+    w->action({"&Edit", "Rotate"})->trigger();
+    EXPECT_EQ(w->editor().image().pixel(1, 16), pixel::White);
+    w->action({"&Edit", "&Undo"})->trigger();
+    EXPECT_EQ(w->editor().image().pixel(15, 1), pixel::White);
+}
+
+TEST_F(MainWindowTest, OpenFillsTheSeriesMenuAndNextWalksIt) {
+    fs::create_directories(root / "art");
+    Image a(8, 8);
+    a.setPixel(0, 0, Red);
+    pixel::WriteBmp(root / "art/spr1.bmp", a);
+    pixel::WriteBmp(root / "art/spr2.bmp", Image(8, 8));
+    prompts.values = {(root / "art/spr1.bmp").string()};
+    auto w = make();
+    w->button("btnOpen")->click();
+    EXPECT_EQ(w->windowTitle(), "pixmoor - spr1.bmp");
+    ASSERT_EQ(w->seriesMenu()->actions().size(), 2);
+    EXPECT_EQ(w->seriesMenu()->actions()[1]->text(), "spr2.bmp");
+    // An 8 x 8 image in a 16 x 16 edit window shows at the bottom right, mouse locked.
+    EXPECT_EQ(w->editor().scrollX(), -8);
+    QTest::mouseClick(w->editView(), Qt::LeftButton, {}, Cell(8, 8));
+    EXPECT_FALSE(w->editor().modified());
+    w->button("btnNextChr")->click();
+    EXPECT_EQ(w->editor().curFile(), (root / "art/spr2.bmp").string());
+    w->seriesMenu()->actions()[0]->trigger();
+    EXPECT_EQ(w->editor().image().pixel(0, 0), Red);
+}
+
+TEST_F(MainWindowTest, FailedOpenIsReportedAndChangesNothing) {
+    auto w = make();
+    prompts.values = {(root / "missing.bmp").string()};
+    w->button("btnOpen")->click();
+    ASSERT_FALSE(prompts.shown.empty());
+    EXPECT_EQ(prompts.shown.back().text, (root / "missing.bmp").string() + ": file not found");
+    EXPECT_EQ(w->windowTitle(), "pixmoor");
+}
+
+TEST_F(MainWindowTest, PalettesAndColourPicks) {
+    fs::create_directories(root / "palette");
+    Image sixteen(16, 4, 4, {Color{0, 0, 255}});
+    pixel::WriteBmp(root / "palette/blue & co.bmp", sixteen);
+    auto w = make();
+    QTest::mouseClick(w->palette(), Qt::LeftButton, {}, QPoint(1, 1));  // (0, 0) would mean the centre
+    EXPECT_EQ(w->editor().curColor(), (Color{1, 2, 3}));
+    EXPECT_EQ(w->swatch()->color(), (Color{1, 2, 3}));
+    QAction* item = w->action({"C&olor", "16", "blue && co"});
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    EXPECT_EQ(w->palette()->size(), QSize(16, 4));
+    QTest::mouseClick(w->palette(), Qt::LeftButton, {}, QPoint(5, 5));  // outside the picture now
+    EXPECT_EQ(w->editor().curColor(), (Color{1, 2, 3}));
+    QTest::mouseClick(w->palette(), Qt::LeftButton, {}, QPoint(5, 2));
+    EXPECT_EQ(w->editor().curColor(), (Color{0, 0, 255}));
+    w->action({"C&olor", "256-2"})->trigger();  // missing: reported, palette kept
+    EXPECT_EQ(w->palette()->size(), QSize(16, 4));
+    EXPECT_NE(prompts.shown.back().text.find("col256_2.bmp: file not found"), std::string::npos);
+
+    dialogs.color = Color{9, 8, 7};
+    QTest::mouseClick(w->swatch(), Qt::LeftButton);
+    EXPECT_EQ(w->editor().curColor(), (Color{9, 8, 7}));
+}
+
+TEST_F(MainWindowTest, NewSizeAndOptions) {
+    auto w = make();
+    dialogs.newSize = quelpix::NewSizeInput{"8", "16"};
+    w->action({"&File", "New size"})->trigger();
+    EXPECT_EQ(w->editor().image(), Image(8, 16));
+    EXPECT_EQ(w->preview()->size(), QSize(16, 32));
+
+    dialogs.options = quelpix::OptionInput{"8", "8", "x", "16", "37", "48", "40"};
+    w->action({"&Edit", "Option"})->trigger();
+    ASSERT_TRUE(dialogs.shownOptions);
+    EXPECT_EQ(dialogs.shownOptions->width, "8");  // the current image's size
+    EXPECT_EQ(prompts.shown.back().text, "failed!");
+    EXPECT_FALSE(fs::exists(appDir + "pixmoor.ini"));
+}
+
+TEST_F(MainWindowTest, SaveWritesANumberedFile) {
+    auto w = make();
+    w->button("btnSave")->click();
+    EXPECT_TRUE(fs::exists(appDir + "bmp/1.bmp"));
+    EXPECT_EQ(w->windowTitle(), "Saved as 1.bmp");
+}
