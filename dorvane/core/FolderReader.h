@@ -1,0 +1,36 @@
+// Reading a folder into a tab's entry table. Folders are read by listing them
+// (opendir), never through a pattern, so names holding "*" or "?" are entries like any
+// other. Links show what they point to; a dangling link is a file of size 0 with the
+// link's own time. Hidden entries are those whose name begins with a dot.
+//
+// The drive list ("Drives") holds the mounted file systems as /proc/self/mounts lists
+// them, without the kernel's pseudo file systems (proc, sysfs, cgroup ...).
+#pragma once
+
+#include "TabSlot.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace dorvane {
+
+struct FolderContents {
+    std::vector<Entry> entries;
+    uint64_t totalBytes = 0;
+    bool readable = true;
+};
+
+FolderContents ReadFolder(const std::string& folder, bool showHidden);
+FolderContents ReadDrives(const std::string& mountsText);
+std::string ReadMountsFile();  // the text of /proc/self/mounts
+
+// The entry for one existing path (no hidden-file test); nullopt when nothing is there.
+std::optional<Entry> StatEntry(const std::string& path);
+
+// Whether a folder can be listed.
+bool CanOpenFolder(const std::string& folder);
+
+std::string FormatLocalTime(int64_t secondsSinceEpoch);
+
+}  // namespace dorvane

@@ -1,0 +1,95 @@
+// A main window over temporary folders, with scripted prompts, recorded starts and a
+// private window registry, for the widget tests.
+#pragma once
+
+#include "TFrmFile.h"
+
+#include "AtomicFile.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace dorvane {
+
+class RecordingLauncher : public LaunchServices {
+public:
+    struct Start {
+        std::vector<std::string> argv;
+        std::string cwd;
+    };
+    bool start(const std::vector<std::string>& argv, const std::string& cwd, std::string*) override {
+        starts.push_back({argv, cwd});
+        return true;
+    }
+    bool hasAssociation(const std::string&) override { return associated; }
+    bool openAssociated(const std::string& path, std::string*) override {
+        opened.push_back(path);
+        return true;
+    }
+    std::vector<Start> starts;
+    std::vector<std::string> opened;
+    bool associated = true;
+};
+
+class WindowFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = std::filesystem::temp_directory_path() /
+               ("dorvane_win_" + std::to_string(getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root / "app");
+        std::filesystem::create_directories(root / "desk");
+        std::filesystem::create_directories(root / "work");
+        std::filesystem::create_directories(root / "runtime" / "msx-suite");
+        chmod((root / "runtime").c_str(), 0700);
+        chmod((root / "runtime" / "msx-suite").c_str(), 0700);
+    }
+    void TearDown() override {
+        window.reset();
+        std::filesystem::remove_all(root);
+    }
+    std::string path(const std::string& rel) const { return (root / rel).string(); }
+    void file(const std::string& rel, const std::string& bytes = "x") { platform::WriteFileAtomic(root / rel, bytes); }
+    void folder(const std::string& rel) { std::filesystem::create_directories(root / rel); }
+
+    TFrmFile& open(std::vector<std::string> args, const std::string& ini = "") {
+        if (!ini.empty()) file("app/dorvan.ini", ini);
+        FileWindowEnv env;
+        env.appDir = path("app") + "/";
+        env.desktopDir = path("desk") + "/";
+        env.startDir = path("work");
+        env.args = std::move(args);
+        env.prompts = &prompts;
+        env.launcher = &launcher;
+        env.registry = platform::WindowRegistry(root / "runtime" / "msx-suite");
+        window = std::make_unique<TFrmFile>(std::move(env));
+        return *window;
+    }
+
+    template <class Pred>
+    static bool waitFor(Pred pred, int ms = 5000) {
+        QElapsedTimer t;
+        t.start();
+        while (!pred() && t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
+        return pred();
+    }
+
+    std::vector<std::string> messages() const {
+        std::vector<std::string> out;
+        for (const auto& s : prompts.shown) out.push_back(s.text + " / " + s.caption);
+        return out;
+    }
+
+    std::filesystem::path root;
+    platform::ScriptedPrompts prompts;
+    RecordingLauncher launcher;
+    std::unique_ptr<TFrmFile> window;
+};
+
+}  // namespace dorvane

@@ -1,0 +1,371 @@
+#include "TFrmFile.h"
+
+#include "ColorMap.h"
+#include "FileIcons.h"
+#include "FolderPath.h"
+#include "ShortcutRule.h"
+
+#include "qt/QtPrompts.h"
+#include "qt/WindowLink.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace dorvane {
+
+TFrmFile::TFrmFile(FileWindowEnv env) : m_env(std::move(env)) {
+    setWindowTitle("dorvane");
+    if (!m_env.prompts) m_ownPrompts = std::make_unique<platform::QtPrompts>(this);
+    if (!m_env.launcher) m_ownLauncher = std::make_unique<SystemLaunchServices>();
+    m_settingsPath = m_env.appDir + "dorvan.ini";
+
+    buildControls();
+    buildMenus();
+
+    m_settings.load(m_settingsPath);
+    for (const std::string& problem : m_settings.problems()) prompts().message(problem, "Error");
+    const ViewSettings& v = m_settings.view();
+    resize(v.width, v.height);
+    move(v.left, v.top);
+    m_sortDefault = v.sort;
+    m_maskBox->setEditText(QString::fromStdString(v.mask));
+    m_dirBox->resize(v.dirWidth, m_dirBox->height());
+    action("mnDetail")->setChecked(v.details);
+    action("mnHiddenFile")->setChecked(v.hiddenFiles);
+    action("mnHyojisu")->setChecked(v.viewLimits);
+
+    m_link = std::make_unique<platform::WindowLink>(this, "TFrmFile", m_env.registry);
+    m_link->onDropFiles = [this](const std::vector<std::string>& names) { guarded([&] { dropFiles(names); }); };
+    setAcceptDrops(true);
+
+    startUp();
+    applyFontAndColors();
+    layoutControls();
+}
+
+TFrmFile::~TFrmFile() = default;
+
+platform::Prompts& TFrmFile::prompts() { return m_env.prompts ? *m_env.prompts : *m_ownPrompts; }
+LaunchServices& TFrmFile::launcher() { return m_env.launcher ? *m_env.launcher : *m_ownLauncher; }
+
+void TFrmFile::guarded(const std::function<void()>& handler) { platform::Guard(prompts(), handler); }
+
+QAction* TFrmFile::action(const std::string& objectName) const {
+    auto it = m_actions.find(objectName);
+    return it == m_actions.end() ? nullptr : it->second;
+}
+
+bool TFrmFile::ctrlHeld() const { return QApplication::keyboardModifiers() & Qt::ControlModifier; }
+bool TFrmFile::shiftHeld() const { return QApplication::keyboardModifiers() & Qt::ShiftModifier; }
+
+void TFrmFile::buildControls() {
+    m_central = new QWidget(this);
+    setCentralWidget(m_central);
+    m_tabs = new QTabBar(m_central);
+    m_tabs->setExpanding(false);
+    m_tabs->setMovable(true);
+    m_tabs->installEventFilter(this);
+    connect(m_tabs, &QTabBar::currentChanged, this, [this](int i) { guarded([&] { onTabChanged(i); }); });
+    connect(m_tabs, &QTabBar::tabMoved, this, [this](int from, int to) { m_tabSet.moveTab(from, to); });
+
+    m_dirBox = new QLineEdit(m_central);
+    m_dirBox->setObjectName("CmbDir");
+    m_dirBox->installEventFilter(this);
+    m_maskBox = new QComboBox(m_central);
+    m_maskBox->setObjectName("CmbMask");
+    m_maskBox->setEditable(true);
+    m_maskBox->setInsertPolicy(QComboBox::NoInsert);
+    m_maskBox->setEditText("*.*");
+    connect(m_maskBox, &QComboBox::activated, this, [this](int) { guarded([&] { showListing(); }); });
+    connect(m_maskBox->lineEdit(), &QLineEdit::returnPressed, this, [this] { guarded([&] { showListing(); }); });
+
+    m_list = new QTreeWidget(m_central);
+    m_list->setObjectName("ListView1");
+    m_list->setColumnCount(3);
+    m_list->setHeaderLabels({"名前", "ｻｲｽﾞ", "更新日時"});
+    m_list->headerItem()->setTextAlignment(1, Qt::AlignRight);
+    m_list->setRootIsDecorated(false);
+    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setIconSize(QSize(32, 32));
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_list->installEventFilter(this);
+    m_list->viewport()->installEventFilter(this);
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { guarded([&] { listDoubleClicked(); }); });
+    connect(m_list, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
+        if (column == 0 && m_editing) guarded([&] { finishRename(item); });
+    });
+    connect(m_list->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+                if (hint == QAbstractItemDelegate::RevertModelCache && m_editing) {
+                    m_editing = false;
+                    suspendShortcuts(true);
+                    showListing();
+                }
+            });
+    connect(m_list, &QTreeWidget::itemSelectionChanged, this, [this] {
+        if (m_shortcutsSuspended && !m_editing) suspendShortcuts(true);
+        showSelectionStatus();
+    });
+
+    m_completion = new QListWidget(m_central);
+    m_completion->setObjectName("lstHokan");
+    m_completion->hide();
+
+    m_openDirTimer = new QTimer(this);
+    m_openDirTimer->setSingleShot(true);
+    m_openDirTimer->setInterval(1000);
+    connect(m_openDirTimer, &QTimer::timeout, this, [this] {
+        if (auto path = std::exchange(m_openDirPath, std::nullopt)) guarded([&] { openInNewTab(*path); });
+    });
+
+    statusBar()->setObjectName("StatusBar1");
+}
+
+QAction* TFrmFile::addAction(QMenu* menu, const char* objectName, const QString& text, const QString& shortcut,
+                             std::function<void()> handler) {
+    QAction* a = menu->addAction(text);
+    a->setObjectName(objectName);
+    a->setShortcut(QKeySequence::fromString(shortcut, QKeySequence::PortableText));
+    a->setShortcutContext(Qt::WindowShortcut);
+    if (handler) connect(a, &QAction::triggered, this, [this, handler] { guarded(handler); });
+    m_actions[objectName] = a;
+    m_menuOrder.push_back(a);
+    return a;
+}
+
+void TFrmFile::buildMenus() {
+    QMenu* file = menuBar()->addMenu("&File");
+    addAction(file, "mnNewTab", "&Newtab", "Ctrl+T", [this] {
+        saveViewPos();
+        auto sel = selectedEntries();
+        const TabSlot& s = m_tabSet.slot(currentSlot());
+        if (!sel.empty() && s.entries[sel[0]].isFolder) {
+            std::string name = s.entries[sel[0]].name;
+            openInNewTab(s.entries[sel[0]].isDrive ? name : folderSlash() + name);
+            return;
+        }
+        openInNewTab(s.folder);
+        m_dirBox->setFocus();
+    });
+    addAction(file, "mnDrive", "Drive", "", [this] { goFolder(std::string(kDrives)); });
+    addAction(file, "mnCloseTab", "Close tab", "Alt+F3", [this] { closeCurrentTab(); });
+    file->addSeparator();
+    addAction(file, "mnRename", "&Rename", "F2", [this] { startRename(); });
+    addAction(file, "mnDelete", "Delete(trashcan)", "Del", nullptr);
+    addAction(file, "mnDeleteForGood", "Delete", "Shift+Del", nullptr);
+    addAction(file, "mnInsDir", "New folder", "Ins", nullptr);
+    addAction(file, "mnNewFile", "New file", "Ctrl+Shift+N", nullptr);
+    addAction(file, "mnMakeShortcut", "Make &link", "Ctrl+Shift+L", nullptr);
+    addAction(file, "mnReplication", "Dupulicate", "Ctrl+Shift+R", nullptr);
+    addAction(file, "Find1", "Search", "Alt+S", nullptr);
+    file->addSeparator();
+    addAction(file, "mnAddBookmark", "Add to book", "Ctrl+D", nullptr);
+    QMenu* setting = file->addMenu("Setting");
+    addAction(setting, "mnSetExt", "Application association", "Ctrl+Shift+A", nullptr);
+    addAction(setting, "mnSetPopup", "Popup menu", "Ctrl+Shift+P", nullptr);
+    addAction(setting, "mnSetBookmark", "Edit books", "Ctrl+Shift+B", nullptr);
+    addAction(setting, "mnSetMask", "Edit masks", "Ctrl+Shift+M", nullptr);
+    addAction(setting, "mnSetMenusk", "Edit shotcut keys", "", nullptr);
+    addAction(setting, "mnSetFont", "Font", "", nullptr);
+    addAction(setting, "mnSetBackColor", "Background", "", nullptr);
+    addAction(setting, "mnSetEtc", "Other settings", "", nullptr);
+    file->addSeparator();
+    addAction(file, "mnQuit", "&Quit", "Ctrl+Q", [this] { close(); });
+
+    QMenu* edit = menuBar()->addMenu("&Edit");
+    addAction(edit, "mnCut", "Cut", "Ctrl+X", nullptr);
+    addAction(edit, "mnCopy", "Copy", "Ctrl+C", nullptr);
+    addAction(edit, "mnPaste", "Paste", "Ctrl+V", nullptr)->setEnabled(false);
+    edit->addSeparator();
+    addAction(edit, "mnCopyDirn", "Copy folder name", "F4", nullptr);
+    addAction(edit, "mnOpenClipDir", "Open folder in cb", "Ctrl+F4", nullptr);
+    addAction(edit, "mnCopyFullpath", "Copy full path", "", nullptr);
+    addAction(edit, "mnCopyFilen", "Copy file name", "", nullptr);
+    addAction(edit, "mnDragStart", "Drag to next apps", "Alt+D", nullptr);
+    edit->addSeparator();
+    addAction(edit, "mnSelectAll", "&Select all", "Ctrl+A", [this] { m_list->selectAll(); });
+
+    QMenu* view = menuBar()->addMenu("&View");
+    addAction(view, "mnNextTab", "&Next", "F6", [this] {
+        if (m_tabs->count() > 0) selectTab((m_tabs->currentIndex() + 1) % m_tabs->count());
+    });
+    addAction(view, "mnBackTab", "&Back", "Shift+F6", [this] {
+        if (m_tabs->count() > 0) selectTab((m_tabs->currentIndex() + m_tabs->count() - 1) % m_tabs->count());
+    });
+    view->addSeparator();
+    QMenu* sort = view->addMenu("Sort");
+    m_sortGroup = new QActionGroup(this);
+    const char* sortNames[] = {"Name", "Size", "Kind", "Date"};
+    const char* sortKeys[] = {"Ctrl+Shift+N", "Ctrl+Shift+S", "Ctrl+Shift+E", "Ctrl+Shift+T"};
+    for (int k = 0; k < 4; ++k) {
+        m_sortActions[k] = addAction(sort, (std::string("mnSort") + sortNames[k]).c_str(), sortNames[k], sortKeys[k],
+                                     [this, k] { sortBy(k); });
+        m_sortActions[k]->setCheckable(true);
+        m_sortGroup->addAction(m_sortActions[k]);
+    }
+    view->addSeparator();
+    QAction* details = addAction(view, "mnDetail", "Details", "Ctrl+Shift+D", [this] { showListing(); });
+    details->setCheckable(true);
+    QAction* hidden = addAction(view, "mnHiddenFile", "Hidden files", "", [this] { refresh(); });
+    hidden->setCheckable(true);
+    addAction(view, "mnQuickMask", "Quick mask", "Ctrl+M", nullptr);
+    addAction(view, "mnMask", "Mask", "", [this] { m_maskBox->setFocus(); });
+    QAction* limits = addAction(view, "mnHyojisu", "View limits", "", [this] {
+        resetViewPos();
+        showListing();
+    });
+    limits->setCheckable(true);
+    addAction(view, "mnPopup", "Popup", "Alt+P", nullptr);
+    view->addSeparator();
+    addAction(view, "mnRefresh", "Refresh", "F5", [this] { refresh(); });
+    view->addSeparator();
+    addAction(view, "mnHelp", "Help", "F1", nullptr);
+    addAction(view, "mnAbout", "Version", "", nullptr);
+
+    QMenu* book = menuBar()->addMenu("Book");
+    book->setObjectName("B1");
+    addAction(book, "mnDesktop", "Desktop", "F3", [this] { goFolder(m_env.desktopDir); });
+
+    // Tool buttons: two rows, in layout order.
+    struct Btn {
+        const char* name;
+        const char* hint;
+        QStyle::StandardPixmap icon;
+        std::function<void()> click;
+    };
+    auto trigger = [this](const char* name) { return [this, name] { action(name)->trigger(); }; };
+    const Btn row1[8] = {
+        {"spbtnBack", "", QStyle::SP_ArrowBack, [this] { goBack(); }},
+        {"spbtnNext", "", QStyle::SP_ArrowForward, [this] { goForward(); }},
+        {"spbtnUpdir", "", QStyle::SP_ArrowUp, [this] { goUp(); }},
+        {"spbtnDirCopy", "ﾌｫﾙﾀﾞｺﾋﾟｰ", QStyle::SP_FileDialogDetailedView, trigger("mnCopyDirn")},
+        {"spbtnDirPaste", "ﾌｫﾙﾀﾞﾍﾟｰｽﾄ", QStyle::SP_DirOpenIcon, trigger("mnOpenClipDir")},
+        {"spbtnCut", "ｶｯﾄ", QStyle::SP_DialogDiscardButton, trigger("mnCut")},
+        {"spbtnCopy", "ｺﾋﾟｰ", QStyle::SP_FileIcon, trigger("mnCopy")},
+        {"spbtnPaste", "ﾍﾟｰｽﾄ", QStyle::SP_DialogSaveButton, trigger("mnPaste")},
+    };
+    const Btn row2[8] = {
+        {"spbtnNewtab", "新規ﾀﾌﾞ", QStyle::SP_FileDialogNewFolder, trigger("mnNewTab")},
+        {"spbtnPop", "ﾎﾟｯﾌﾟｱｯﾌﾟ", QStyle::SP_TitleBarMenuButton, trigger("mnPopup")},
+        {"spbtnOk", "開く", QStyle::SP_DialogOpenButton, [this] { openSelected(""); }},
+        {"spbtnDragStart", "次ﾄﾞﾗｯｸﾞ", QStyle::SP_CommandLink, trigger("mnDragStart")},
+        {"spbtnClose", "閉じる", QStyle::SP_DialogCloseButton, trigger("mnCloseTab")},
+        {"spbtnDelete", "削除", QStyle::SP_TrashIcon, trigger("mnDelete")},
+        {"spbtnLeft", "前ﾀﾌﾞ", QStyle::SP_MediaSeekBackward, trigger("mnBackTab")},
+        {"spbtnRight", "次ﾀﾌﾞ", QStyle::SP_MediaSeekForward, trigger("mnNextTab")},
+    };
+    auto make = [this](const Btn& b) {
+        auto* t = new QToolButton(m_central);
+        t->setObjectName(b.name);
+        t->setToolTip(QString::fromUtf8(b.hint));
+        t->setIcon(style()->standardIcon(b.icon));
+        t->setAutoRaise(true);
+        t->setFocusPolicy(Qt::NoFocus);
+        auto click = b.click;
+        connect(t, &QToolButton::clicked, this, [this, click] { guarded(click); });
+        return t;
+    };
+    for (int i = 0; i < 8; ++i) {
+        m_row1[i] = make(row1[i]);
+        m_row2[i] = make(row2[i]);
+    }
+    m_row1[2]->installEventFilter(this);  // right button: previous page
+
+    // The first command in menu order keeps a shared key.
+    std::vector<std::string> keys;
+    for (QAction* a : m_menuOrder) keys.push_back(a->shortcut().toString(QKeySequence::PortableText).toStdString());
+    auto keep = FirstInMenuOrderWins(keys);
+    for (size_t i = 0; i < m_menuOrder.size(); ++i)
+        if (!keep[i]) m_menuOrder[i]->setShortcut(QKeySequence());
+    const char* saved[5] = {"mnDelete", "mnDeleteForGood", "mnCopy", "mnPaste", "mnCut"};
+    for (int i = 0; i < 5; ++i) m_savedShortcuts[i] = action(saved[i])->shortcut();
+}
+
+void TFrmFile::layoutControls() {
+    const int b = m_settings.view().buttonSize;
+    const int tabHeight = std::max(25, m_tabs->sizeHint().height());
+    m_tabs->setGeometry(0, 0, m_central->width(), tabHeight);
+    const int boxHeight = std::max(30, m_dirBox->sizeHint().height());
+    m_dirBox->setGeometry(0, tabHeight + 2, m_dirBox->width(), boxHeight);
+    m_maskBox->setGeometry(m_dirBox->x() + m_dirBox->width() + 8, m_dirBox->y(), 160, boxHeight);
+    const int d = m_dirBox->y() + m_dirBox->height();
+    const int left1[8] = {0, b, 2 * b, 3 * b + 8, 4 * b + 8, 5 * b + 16, 6 * b + 16, 7 * b + 16};
+    const int left2[8] = {0, b, 2 * b, 3 * b, 4 * b, 5 * b + 8, 6 * b + 16, 7 * b + 16};
+    for (int i = 0; i < 8; ++i) {
+        m_row1[i]->setGeometry(left1[i], d, b, b);
+        m_row1[i]->setIconSize(QSize(b / 2, b / 2));
+        m_row2[i]->setGeometry(left2[i], d + b, b, b);
+        m_row2[i]->setIconSize(QSize(b / 2, b / 2));
+    }
+    const int top = d + 2 * b;
+    m_list->setGeometry(0, top, m_central->width(), std::max(0, m_central->height() - top));
+}
+
+void TFrmFile::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    layoutControls();
+}
+
+void TFrmFile::applyFontAndColors() {
+    const ViewSettings& v = m_settings.view();
+    QFont font = m_list->font();
+    if (!v.fName.empty()) font.setFamily(QString::fromStdString(v.fName));
+    if (v.fHeight < 0) font.setPixelSize(-v.fHeight);
+    font.setPointSize(v.fSize);  // the point size is applied last and wins
+    QPalette pal = m_list->palette();
+    pal.setColor(QPalette::Base, ColorFromWindows(v.bgColor));
+    pal.setColor(QPalette::Text, ColorFromWindows(v.fColor));
+    for (QWidget* w : std::initializer_list<QWidget*>{m_list, m_dirBox, m_maskBox, m_completion}) {
+        w->setFont(font);
+        w->setPalette(pal);
+    }
+}
+
+void TFrmFile::closeEvent(QCloseEvent* event) {
+    ViewSettings v = m_settings.view();
+    v.width = width();
+    v.height = height();
+    v.left = x();
+    v.top = y();
+    QFont font = m_list->font();
+    v.fName = font.family().toStdString().substr(0, 31);
+    v.fSize = font.pointSize() > 0 ? font.pointSize() : v.fSize;
+    v.fHeight = -QFontInfo(font).pixelSize();
+    v.fColor = m_list->palette().color(QPalette::Text) == ColorFromWindows(v.fColor)
+                   ? v.fColor
+                   : ColorToWindows(m_list->palette().color(QPalette::Text));
+    v.mask = m_maskBox->currentText().toStdString();
+    v.dirWidth = m_dirBox->width();
+    v.sort = m_sortDefault;
+    v.details = action("mnDetail")->isChecked();
+    v.hiddenFiles = action("mnHiddenFile")->isChecked();
+    v.viewLimits = action("mnHyojisu")->isChecked();
+    m_settings.store(v);
+    try {
+        m_settings.save(m_settingsPath);
+    } catch (const std::exception& e) {
+        // Closing goes on; the user learns that the settings were not kept.
+        prompts().message(e.what(), "Error");
+    }
+    event->accept();
+}
+
+void TFrmFile::setStatus(const std::string& text) { statusBar()->showMessage(QString::fromStdString(text)); }
+
+std::string TFrmFile::statusText() const { return statusBar()->currentMessage().toStdString(); }
+
+}  // namespace dorvane

@@ -1,0 +1,171 @@
+// The file manager's main window: tabs over folders, the path and mask boxes, two rows
+// of tool buttons, the file list and the status line. The logic it shows lives in
+// dorvane_core (tabs, reading, listing, settings, launch templates); this class holds
+// it, forwards input and redraws.
+//
+// Window contract: class "TFrmFile", caption exactly "dorvane", so a second start and
+// the editor find it through the suite's window registry.
+#pragma once
+
+#include "FileSettings.h"
+#include "FolderListing.h"
+#include "LaunchServices.h"
+#include "TabSlot.h"
+
+#include "Prompts.h"
+#include "WindowRegistry.h"
+
+#include <QKeySequence>
+#include <QMainWindow>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QAction;
+class QActionGroup;
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QTabBar;
+class QTimer;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace platform {
+class WindowLink;
+}
+
+namespace dorvane {
+
+struct FileWindowEnv {
+    std::string appDir;      // with trailing "/"; "dorvan.ini" and "readme.txt" live here
+    std::string desktopDir;  // with trailing "/"
+    std::string startDir;    // the folder the program was started in (for its arguments)
+    std::vector<std::string> args;
+    platform::Prompts* prompts = nullptr;       // null: real dialogs
+    LaunchServices* launcher = nullptr;         // null: the system's
+    platform::WindowRegistry registry = platform::WindowRegistry();
+};
+
+class TFrmFile : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TFrmFile(FileWindowEnv env);
+    ~TFrmFile() override;
+
+    // --- what tests and other parts look at ---
+    int tabCount() const;
+    int currentSlot() const;
+    const TabSlot& slotAt(int tab) const;
+    std::string currentFolder() const;  // the tab's folder ("Drives" for the drive list)
+    std::string statusText() const;
+    std::vector<std::string> rowNames() const;
+    QTreeWidget* list() const { return m_list; }
+    QLineEdit* dirBox() const { return m_dirBox; }
+    QComboBox* maskBox() const { return m_maskBox; }
+    QTabBar* tabBar() const { return m_tabs; }
+    FileSettings& settings() { return m_settings; }
+    QAction* action(const std::string& objectName) const;
+    void selectRows(const std::vector<std::string>& names);
+
+    // --- tabs and navigation ---
+    void openInNewTab(const std::string& path);
+    bool navigate(const std::string& path, bool record);
+    void closeCurrentTab();
+    void selectTab(int index);
+    void goUp();
+    void goBack();
+    void goForward();
+    void goFolder(const std::string& path);
+    void refresh();
+    void showListing();
+    void prevPage();
+    void nextPage();
+
+    // --- opening (launch templates) ---
+    void openSelected(const std::string& command);
+    bool openItem(const std::string& name, const std::string& command, bool isFolder);
+    void launch(const std::string& templ, const std::vector<std::string>& files);
+
+    // Dropped files from another program (the dropped-file block or a Qt drop).
+    void dropFiles(const std::vector<std::string>& names);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void buildMenus();
+    void layoutControls();
+    void applyFontAndColors();
+    void startUp();
+    void readFolder(int slot);
+    void saveViewPos();
+    void resetViewPos();
+    void updateHistoryButtons();
+    void syncSortMenu();
+    void onTabChanged(int index);
+    void listKeyPress(QKeyEvent* event, bool& handled);
+    void listDoubleClicked();
+    void startRename();
+    void finishRename(QTreeWidgetItem* item);
+    void suspendShortcuts(bool restore);
+    void showSelectionStatus();
+    void setStatus(const std::string& text);
+    std::string folderSlash() const;
+    std::vector<int> selectedEntries() const;  // entry indices in list order
+    std::vector<std::string> selectedNames() const;
+    bool ctrlHeld() const;
+    bool shiftHeld() const;
+    platform::Prompts& prompts();
+    LaunchServices& launcher();
+    QAction* addAction(QMenu* menu, const char* objectName, const QString& text, const QString& shortcut,
+                       std::function<void()> handler);
+    void guarded(const std::function<void()>& handler);
+    void sortBy(int kind);
+
+    FileWindowEnv m_env;
+    std::unique_ptr<platform::Prompts> m_ownPrompts;
+    std::unique_ptr<LaunchServices> m_ownLauncher;
+    std::unique_ptr<platform::WindowLink> m_link;
+    FileSettings m_settings;
+    std::string m_settingsPath;
+    TabSet m_tabSet;
+    Listing m_listing;
+    int m_sortDefault = 0;
+    bool m_reverseDefault = false;
+    bool m_quickMaskOn = false;
+    std::string m_quickMaskText;
+    bool m_startingUp = false;
+    bool m_refreshOnActivate = false;
+    std::optional<std::string> m_openDirPath;
+    bool m_settingsFailed = false;
+
+    QTabBar* m_tabs = nullptr;
+    QLineEdit* m_dirBox = nullptr;
+    QComboBox* m_maskBox = nullptr;
+    QTreeWidget* m_list = nullptr;
+    QListWidget* m_completion = nullptr;
+    QTimer* m_openDirTimer = nullptr;
+    QWidget* m_central = nullptr;
+    std::array<QToolButton*, 8> m_row1{};
+    std::array<QToolButton*, 8> m_row2{};
+    std::map<std::string, QAction*> m_actions;
+    std::vector<QAction*> m_menuOrder;  // every command in menu order (shortcut rule)
+    QActionGroup* m_sortGroup = nullptr;
+    std::array<QAction*, 4> m_sortActions{};
+    std::array<QKeySequence, 5> m_savedShortcuts;
+    bool m_shortcutsSuspended = false;
+    bool m_editing = false;
+};
+
+}  // namespace dorvane

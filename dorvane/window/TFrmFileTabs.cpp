@@ -1,0 +1,463 @@
+// Tabs, navigation, the listing and the list's keys of the main window.
+#include "TFrmFile.h"
+
+#include "FileIcons.h"
+#include "FolderPath.h"
+#include "FolderReader.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <stdio.h>
+
+namespace dorvane {
+
+namespace {
+
+constexpr int kEntryRole = Qt::UserRole;
+
+}  // namespace
+
+void TFrmFile::startUp() {
+    m_startingUp = true;
+    for (const std::string& arg : m_env.args) {
+        if (arg == "-n" || arg.empty()) continue;
+        auto path = CleanFolderPath(arg, m_env.startDir);
+        if (path) openInNewTab(*path);
+        else prompts().message("Failed to open", "error");
+    }
+    m_startingUp = false;
+    // However the arguments went, there is a valid current tab afterwards.
+    for (const std::string& fallback : {m_env.startDir, HomeFolder(), std::string("/")}) {
+        if (tabCount() > 0) break;
+        if (auto path = CleanFolderPath(fallback, ""); path && CanOpenFolder(*path)) openInNewTab(*path);
+    }
+}
+
+int TFrmFile::tabCount() const { return m_tabs->count(); }
+
+int TFrmFile::currentSlot() const {
+    int i = m_tabs->currentIndex();
+    return i < 0 || i >= int(m_tabSet.tabToSlot().size()) ? -1 : m_tabSet.tabToSlot()[i];
+}
+
+const TabSlot& TFrmFile::slotAt(int tab) const { return m_tabSet.slot(m_tabSet.tabToSlot().at(tab)); }
+
+std::string TFrmFile::currentFolder() const {
+    int s = currentSlot();
+    return s < 0 ? std::string() : m_tabSet.slot(s).folder;
+}
+
+std::string TFrmFile::folderSlash() const { return WithSlash(currentFolder()); }
+
+void TFrmFile::openInNewTab(const std::string& path) {
+    int slot = m_tabSet.allocSlot(m_sortDefault, m_reverseDefault);
+    if (slot < 0) return;
+    m_tabSet.tabToSlot().push_back(slot);
+    {
+        QSignalBlocker block(m_tabs);
+        int index = m_tabs->addTab(QString::fromStdString(LastComponent(path)));
+        m_tabs->setCurrentIndex(index);
+    }
+    syncSortMenu();
+    if (!navigate(path, true)) {
+        // A tab that could not be opened goes again, even when it is the only one.
+        bool starting = m_startingUp;
+        m_startingUp = true;
+        closeCurrentTab();
+        m_startingUp = starting;
+        if (!m_startingUp && tabCount() > 0) onTabChanged(m_tabs->currentIndex());
+    }
+}
+
+bool TFrmFile::navigate(const std::string& text, bool record) {
+    int s = currentSlot();
+    if (s < 0) return false;
+    TabSlot& slot = m_tabSet.slot(s);
+    std::string base = slot.folder.empty() ? m_env.startDir : slot.folder;
+    auto path = CleanFolderPath(text, base);
+    if (!path || (*path != kDrives && !CanOpenFolder(*path))) {
+        prompts().message("Failed to open", "error");
+        return false;
+    }
+    if (*path == slot.folder) {
+        refresh();
+        return true;
+    }
+    resetViewPos();
+    slot.page = 0;
+    slot.folder = *path;
+    readFolder(s);
+    m_tabs->setTabText(m_tabs->currentIndex(), QString::fromStdString(LastComponent(*path)));
+    showListing();
+    if (record) slot.recordVisit(*path);
+    updateHistoryButtons();
+    return true;
+}
+
+void TFrmFile::readFolder(int s) {
+    TabSlot& slot = m_tabSet.slot(s);
+    FolderContents c = slot.folder == kDrives ? ReadDrives(ReadMountsFile())
+                                              : ReadFolder(slot.folder, action("mnHiddenFile")->isChecked());
+    slot.entries = std::move(c.entries);
+    slot.totalBytes = c.totalBytes;
+}
+
+void TFrmFile::refresh() {
+    int s = currentSlot();
+    if (s < 0) return;
+    saveViewPos();
+    readFolder(s);
+    showListing();
+}
+
+void TFrmFile::closeCurrentTab() {
+    if (tabCount() <= 1 && !m_startingUp) return;
+    int i = m_tabs->currentIndex();
+    if (i < 0) return;
+    m_tabSet.freeSlot(m_tabSet.tabToSlot()[i]);
+    m_tabSet.tabToSlot().erase(m_tabSet.tabToSlot().begin() + i);
+    {
+        QSignalBlocker block(m_tabs);
+        m_tabs->removeTab(i);
+        if (tabCount() > 0) m_tabs->setCurrentIndex(std::min(i, tabCount() - 1));
+    }
+    if (m_startingUp || tabCount() == 0) return;
+    onTabChanged(m_tabs->currentIndex());
+}
+
+void TFrmFile::selectTab(int index) {
+    if (index < 0 || index >= tabCount()) return;
+    saveViewPos();
+    QSignalBlocker block(m_tabs);
+    m_tabs->setCurrentIndex(index);
+    onTabChanged(index);
+}
+
+void TFrmFile::onTabChanged(int index) {
+    if (index < 0) return;
+    showListing();
+    updateHistoryButtons();
+    syncSortMenu();
+}
+
+void TFrmFile::saveViewPos() {
+    int s = currentSlot();
+    if (s < 0) return;
+    TabSlot& slot = m_tabSet.slot(s);
+    QTreeWidgetItem* top = m_list->itemAt(0, 0);
+    slot.topIndex = top ? m_list->indexOfTopLevelItem(top) : 0;
+    QTreeWidgetItem* focus = m_list->currentItem();
+    slot.focusIndex = focus ? m_list->indexOfTopLevelItem(focus) : 0;
+}
+
+void TFrmFile::resetViewPos() {
+    int s = currentSlot();
+    if (s < 0) return;
+    m_tabSet.slot(s).topIndex = 0;
+    m_tabSet.slot(s).focusIndex = 0;
+}
+
+void TFrmFile::updateHistoryButtons() {
+    int s = currentSlot();
+    m_row1[0]->setEnabled(s >= 0 && m_tabSet.slot(s).canGoBack());
+    m_row1[1]->setEnabled(s >= 0 && m_tabSet.slot(s).canGoForward());
+}
+
+void TFrmFile::syncSortMenu() {
+    int s = currentSlot();
+    if (s < 0) return;
+    int kind = std::clamp(m_tabSet.slot(s).sortKind, 0, 3);
+    m_sortActions[kind]->setChecked(true);
+}
+
+void TFrmFile::sortBy(int kind) {
+    int s = currentSlot();
+    if (s < 0) return;
+    TabSlot& slot = m_tabSet.slot(s);
+    if (slot.sortKind == kind) {
+        m_reverseDefault = !m_reverseDefault;
+        slot.reverse = m_reverseDefault;
+    } else {
+        m_sortDefault = kind;
+        slot.sortKind = kind;
+        m_reverseDefault = false;
+        slot.reverse = false;
+    }
+    syncSortMenu();
+    showListing();
+}
+
+void TFrmFile::showListing() {
+    int s = currentSlot();
+    if (s < 0) return;
+    const TabSlot& slot = m_tabSet.slot(s);
+    m_dirBox->setText(QString::fromStdString(slot.folder));
+    ListingOptions o;
+    o.maskText = m_maskBox->currentText().toStdString();
+    o.quickMaskOn = m_quickMaskOn;
+    o.quickMaskText = m_quickMaskText;
+    o.viewLimits = action("mnHyojisu")->isChecked();
+    o.pageSize = m_settings.view().maxFiles;
+    m_listing = BuildListing(slot, o);
+    m_quickMaskOn = false;
+
+    QSignalBlocker block(m_list);
+    m_list->setUpdatesEnabled(false);
+    m_list->clear();
+    QList<QTreeWidgetItem*> items;
+    for (int index : m_listing.rows) {
+        const Entry& e = slot.entries[index];
+        auto* item = new QTreeWidgetItem;
+        item->setText(0, QString::fromStdString(e.name));
+        item->setText(1, e.isFolder ? QString() : QString::fromStdString(std::to_string(e.size)));
+        item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+        item->setText(2, QString::fromStdString(RowTime(e)));
+        item->setIcon(0, FileIcon(e.isFolder ? 0 : m_settings.iconFor(ExtensionLower(e.name))));
+        item->setData(0, kEntryRole, index);
+        item->setFlags(item->flags() | Qt::ItemIsEditable);
+        items.append(item);
+    }
+    m_list->addTopLevelItems(items);
+    const bool details = action("mnDetail")->isChecked();
+    m_list->setHeaderHidden(!details);
+    m_list->setColumnHidden(1, !details);
+    m_list->setColumnHidden(2, !details);
+    if (details) m_list->resizeColumnToContents(0);
+    if (slot.topIndex > 0 && slot.topIndex < m_list->topLevelItemCount())
+        m_list->scrollToItem(m_list->topLevelItem(slot.topIndex), QAbstractItemView::PositionAtTop);
+    else
+        m_list->scrollToTop();
+    if (slot.focusIndex < m_list->topLevelItemCount())
+        m_list->selectionModel()->setCurrentIndex(m_list->model()->index(slot.focusIndex, 0),
+                                                  QItemSelectionModel::NoUpdate);
+    m_list->setUpdatesEnabled(true);
+    setStatus(m_listing.status);
+}
+
+void TFrmFile::prevPage() {
+    int s = currentSlot();
+    if (s < 0 || !action("mnHyojisu")->isChecked()) return;
+    resetViewPos();
+    TabSlot& slot = m_tabSet.slot(s);
+    slot.page = PrevPageIndex(slot.page, int(m_listing.sorted.size()), m_settings.view().maxFiles);
+    showListing();
+}
+
+void TFrmFile::nextPage() {
+    int s = currentSlot();
+    if (s < 0 || !action("mnHyojisu")->isChecked()) return;
+    resetViewPos();
+    TabSlot& slot = m_tabSet.slot(s);
+    slot.page = NextPageIndex(slot.page, int(m_listing.sorted.size()), m_settings.view().maxFiles);
+    showListing();
+}
+
+void TFrmFile::goUp() {
+    std::string folder = currentFolder();
+    if (folder == "/") {
+        navigate(std::string(kDrives), true);
+        return;
+    }
+    std::string parent = ParentFolder(folder);
+    if (parent != folder) navigate(parent, true);
+}
+
+void TFrmFile::goBack() {
+    int s = currentSlot();
+    if (s < 0) return;
+    std::string path = m_tabSet.slot(s).stepBack();
+    if (!path.empty()) navigate(path, false);
+    updateHistoryButtons();
+}
+
+void TFrmFile::goForward() {
+    int s = currentSlot();
+    if (s < 0) return;
+    std::string path = m_tabSet.slot(s).stepForward();
+    if (!path.empty()) navigate(path, false);
+    updateHistoryButtons();
+}
+
+void TFrmFile::goFolder(const std::string& path) {
+    if (ctrlHeld()) {
+        navigate(path, true);
+        return;
+    }
+    saveViewPos();
+    openInNewTab(path);
+    m_list->setFocus();
+    if (m_list->topLevelItemCount() > 0) m_list->setCurrentItem(m_list->topLevelItem(0));
+}
+
+std::vector<int> TFrmFile::selectedEntries() const {
+    std::vector<int> out;
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = m_list->topLevelItem(i);
+        if (item->isSelected()) out.push_back(item->data(0, kEntryRole).toInt());
+    }
+    return out;
+}
+
+std::vector<std::string> TFrmFile::selectedNames() const {
+    std::vector<std::string> out;
+    int s = currentSlot();
+    if (s < 0) return out;
+    for (int i : selectedEntries()) out.push_back(m_tabSet.slot(s).entries[i].name);
+    return out;
+}
+
+std::vector<std::string> TFrmFile::rowNames() const {
+    std::vector<std::string> out;
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i) out.push_back(m_list->topLevelItem(i)->text(0).toStdString());
+    return out;
+}
+
+void TFrmFile::selectRows(const std::vector<std::string>& names) {
+    m_list->clearSelection();
+    QTreeWidgetItem* first = nullptr;
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = m_list->topLevelItem(i);
+        if (std::find(names.begin(), names.end(), item->text(0).toStdString()) == names.end()) continue;
+        item->setSelected(true);
+        if (!first) first = item;
+    }
+    if (first) m_list->selectionModel()->setCurrentIndex(m_list->indexFromItem(first), QItemSelectionModel::NoUpdate);
+}
+
+void TFrmFile::showSelectionStatus() {
+    auto sel = selectedEntries();
+    int s = currentSlot();
+    if (sel.empty() || s < 0) return;
+    const Entry& e = m_tabSet.slot(s).entries[sel[0]];
+    std::string text = "timestamp:" + RowTime(e);
+    if (!e.isFolder) text += " size:" + FormatSize(e.size);
+    setStatus(text);
+}
+
+void TFrmFile::listDoubleClicked() { openSelected(""); }
+
+void TFrmFile::suspendShortcuts(bool restore) {
+    const char* names[5] = {"mnDelete", "mnDeleteForGood", "mnCopy", "mnPaste", "mnCut"};
+    for (int i = 0; i < 5; ++i) action(names[i])->setShortcut(restore ? m_savedShortcuts[i] : QKeySequence());
+    m_shortcutsSuspended = !restore;
+}
+
+void TFrmFile::startRename() {
+    if (folderSlash().empty()) return;
+    QTreeWidgetItem* item = m_list->currentItem();
+    if (!item) return;
+    m_editing = true;
+    suspendShortcuts(false);
+    m_list->editItem(item, 0);
+}
+
+void TFrmFile::finishRename(QTreeWidgetItem* item) {
+    int s = currentSlot();
+    TabSlot& slot = m_tabSet.slot(s);
+    int index = item->data(0, kEntryRole).toInt();
+    const std::string oldName = slot.entries[index].name;
+    const std::string newName = item->text(0).toStdString();
+    m_editing = false;
+    if (newName == oldName) {
+        suspendShortcuts(true);
+        return;
+    }
+    std::string problem;
+    if (newName.empty() || newName.find('/') != std::string::npos || newName == "." || newName == "..")
+        problem = "\"" + newName + "\" cannot be a name";
+    else if (renameat2(AT_FDCWD, (folderSlash() + oldName).c_str(), AT_FDCWD, (folderSlash() + newName).c_str(),
+                       RENAME_NOREPLACE) != 0)
+        problem = errno == EEXIST ? "\"" + newName + "\" exists already" : std::string(std::strerror(errno));
+    if (!problem.empty()) {
+        prompts().message("Cannot rename " + oldName + ": " + problem, "Rename");
+        {
+            QSignalBlocker block(m_list);
+            item->setText(0, QString::fromStdString(oldName));
+        }
+        // Editing again lets the user correct the name.
+        QTimer::singleShot(0, this, [this, item] {
+            m_editing = true;
+            m_list->editItem(item, 0);
+        });
+        return;
+    }
+    for (Entry& e : slot.entries)
+        if (e.name == oldName) e.name = newName;
+    suspendShortcuts(true);
+}
+
+bool TFrmFile::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        bool handled = false;
+        guarded([&] { listKeyPress(key, handled); });
+        if (handled) return true;
+    }
+    if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (!m_list->itemAt(mouse->position().toPoint())) {
+            guarded([&] { refresh(); });
+            return true;
+        }
+    }
+    if (watched == m_row1[2] && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+        guarded([&] { prevPage(); });
+        return true;
+    }
+    if (watched == m_dirBox && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            guarded([&] {
+                if (m_dirBox->text().isEmpty()) m_dirBox->setText(QString::fromStdString(std::string(kDrives)));
+                if (navigate(m_dirBox->text().toStdString(), true))
+                    m_list->setFocus();
+                else
+                    m_dirBox->selectAll();
+            });
+            return true;
+        }
+    }
+    if (watched == m_dirBox && event->type() == QEvent::FocusIn) suspendShortcuts(false);
+    if (watched == m_dirBox && event->type() == QEvent::FocusOut && !m_editing) suspendShortcuts(true);
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TFrmFile::listKeyPress(QKeyEvent* event, bool& handled) {
+    const bool alt = event->modifiers() & Qt::AltModifier;
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    handled = true;
+    switch (event->key()) {
+    case Qt::Key_Backspace: goUp(); break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (alt) {
+            if (QAction* a = action("mnProperty")) a->trigger();
+        } else {
+            openSelected("");
+        }
+        break;
+    case Qt::Key_Left: alt ? goBack() : void(handled = false); break;
+    case Qt::Key_Right: alt ? goForward() : void(handled = false); break;
+    case Qt::Key_Up: alt ? nextPage() : void(handled = false); break;
+    case Qt::Key_Down: alt ? prevPage() : void(handled = false); break;
+    case Qt::Key_F3: ctrl ? void(navigate(m_env.desktopDir, true)) : void(handled = false); break;
+    default: handled = false;
+    }
+}
+
+}  // namespace dorvane
