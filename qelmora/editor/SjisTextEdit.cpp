@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QUrl>
 
 namespace qelmora {
 
@@ -241,7 +242,23 @@ int SjisTextEdit::firstVisibleLine() const { return verticalScrollBar()->value()
 
 void SjisTextEdit::setFirstVisibleLine(int line) { verticalScrollBar()->setValue(line); }
 
+static std::vector<std::string> LocalFiles(const QMimeData* source) {
+    std::vector<std::string> paths;
+    if (source->hasUrls())
+        for (const QUrl& url : source->urls())
+            if (url.isLocalFile()) paths.push_back(url.toLocalFile().toStdString());
+    return paths;
+}
+
+bool SjisTextEdit::canInsertFromMimeData(const QMimeData* source) const {
+    return !LocalFiles(source).empty() || QPlainTextEdit::canInsertFromMimeData(source);
+}
+
 void SjisTextEdit::insertFromMimeData(const QMimeData* source) {
+    if (std::vector<std::string> files = LocalFiles(source); !files.empty()) {
+        emit filesDropped(files);
+        return;
+    }
     if (source->hasText()) {
         insertPlainText(ToSjisRepresentable(source->text()));
         ensureCursorVisible();

@@ -23,6 +23,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qelmora {
 
@@ -63,8 +64,11 @@ public:
 
 signals:
     void edited();
+    // Files dropped from a file manager: they are opened, not inserted as text.
+    void filesDropped(const std::vector<std::string>& paths);
 
 protected:
+    bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;

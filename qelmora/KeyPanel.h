@@ -1,0 +1,45 @@
+// The bottom panel of the main window (`PnlBottom`): the on-screen keyboard's 8 x 10
+// keys placed as the key grid computes them, and the status bar below them. The keys
+// that a row leaves empty are hidden; the key that shows "Shift" is `btnShift`.
+//
+// Leaves out: what a key does when clicked (the window connects keyClicked).
+#pragma once
+
+#include "KeyGrid.h"
+#include "SettingsList.h"
+
+#include <QWidget>
+
+#include <array>
+
+class QPushButton;
+class QStatusBar;
+
+namespace qelmora {
+
+class KeyPanel : public QWidget {
+    Q_OBJECT
+public:
+    KeyPanel(const platform::SettingsList& settings, QWidget* parent = nullptr);
+
+    QPushButton* key(int row, int column) const { return m_keys[size_t(row * kKeyColumns + column)]; }
+    QPushButton* btnShift() const { return m_shift; }
+    QStatusBar* statusBar() const { return m_statusBar; }
+    KeyPitch pitch() const { return m_pitch; }
+
+signals:
+    void keyClicked(QPushButton* key);
+    void shiftClicked();
+
+private:
+    std::array<QPushButton*, kKeyRows * kKeyColumns> m_keys{};
+    QPushButton* m_shift = nullptr;
+    QStatusBar* m_statusBar;
+    KeyPitch m_pitch;
+};
+
+// A colour as the settings store it (0x00BBGGRR) on screen; a negative (system)
+// colour gives the fallback.
+QColor ColorFromSetting(int value, const QColor& fallback);
+
+}  // namespace qelmora

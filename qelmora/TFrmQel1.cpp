@@ -1,0 +1,417 @@
+#include "TFrmQel1.h"
+
+#include "DocumentTabsController.h"
+#include "EditorSettings.h"
+#include "KeyPanel.h"
+#include "SingleInstance.h"
+#include "SjisTextEdit.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+#include <filesystem>
+
+namespace qelmora {
+
+namespace {
+
+constexpr int kTopPanelHeight = 70;
+constexpr int kTabHeight = 40;
+constexpr const char* kDefaultFont = "IPAGothic";
+constexpr int kDefaultFontSize = 12;
+
+QString ItemKey(const QString& menu, const QString& caption) {
+    QString key = menu + "/" + caption;
+    return key.remove('&');
+}
+
+}  // namespace
+
+TFrmQel1::TFrmQel1(std::string appDir, platform::Prompts& prompts, const std::vector<std::string>& args,
+                   QWidget* parent)
+    : QMainWindow(parent), m_appDir(std::move(appDir)), m_iniPath(m_appDir + "qelmora.ini"), m_prompts(prompts) {
+    // The caption a second start looks for; it never changes.
+    setWindowTitle(QString::fromUtf8(kMainWindowCaption));
+    Memo1 = new SjisTextEdit;
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setTabChangesFocus(false);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    QFont font(kDefaultFont, kDefaultFontSize);
+    font.setStyleHint(QFont::Monospace);
+    Memo1->setFont(font);
+    m_color = kColorBlack;
+    m_fontColor = kColorWhite;
+    QPalette palette = Memo1->palette();
+    palette.setColor(QPalette::Base, Qt::black);
+    palette.setColor(QPalette::Text, Qt::white);
+    Memo1->setPalette(palette);
+    resize(720, 900);
+
+    TabControl1 = new QTabBar;
+    TabControl1->setMovable(true);
+    TabControl1->setExpanding(false);
+    TabControl1->setStyleSheet(QStringLiteral("QTabBar::tab { min-height: %1px; padding: 0 12px; }").arg(kTabHeight - 8));
+    TabControl1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(TabControl1, &QTabBar::customContextMenuRequested, this, &TFrmQel1::tabContextMenu);
+
+    buildMenus();
+    ReadSettings();
+    m_sjisOnly = m_settings.value("SjisOnly") == "1";
+    mnKnj->setEnabled(!m_sjisOnly);
+
+    PnlTop = new QWidget;
+    PnlBottom = new KeyPanel(m_settings);
+    buildTopButtons();
+
+    auto* central = new QWidget;
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(PnlTop);
+    layout->addWidget(TabControl1);
+    layout->addWidget(Memo1, 1);
+    layout->addWidget(PnlBottom);
+    setCentralWidget(central);
+
+    m_documents = new DocumentTabsController(Memo1, TabControl1, m_prompts, m_settings, m_appDir, m_sjisOnly, this);
+    connect(m_documents, &DocumentTabsController::modifiedShown, this,
+            [this](bool modified) { menuModify->setText(modified ? QStringLiteral("@") : QString()); });
+    connect(m_documents, &DocumentTabsController::encodingShown, this,
+            [this](const QString& name) { mnKnj->setTitle(name + QStringLiteral("(&E)")); });
+    connect(m_documents, &DocumentTabsController::statusShown, this,
+            [this](const QString& text) { PnlBottom->statusBar()->showMessage(text); });
+    connect(m_documents, &DocumentTabsController::switched, this, &TFrmQel1::ShowCaretPosition);
+    connect(Memo1, &QPlainTextEdit::cursorPositionChanged, this, &TFrmQel1::ShowCaretPosition);
+    connect(Memo1, &SjisTextEdit::filesDropped, m_documents, &DocumentTabsController::WMDropFiles);
+    setAcceptDrops(true);
+
+    for (const std::string& arg : args) m_documents->openDocument(arg, false);
+    if (m_documents->tabs().count() == 0) m_documents->AddTab("");
+
+    ApplyTopButtons();
+}
+
+TFrmQel1::~TFrmQel1() = default;
+
+QAction* TFrmQel1::addItem(QMenu* menu, const QString& caption, const QKeySequence& shortcut,
+                           std::function<void()> handler) {
+    QAction* action = menu->addAction(caption);
+    action->setShortcut(shortcut);
+    if (handler)
+        connect(action, &QAction::triggered, this, [this, handler] { platform::Guard(m_prompts, handler); });
+    else
+        action->setEnabled(false);  // its command belongs to a part not connected yet
+    QString path = caption;
+    for (QMenu* m = menu; m; m = qobject_cast<QMenu*>(m->parentWidget())) path = m->title() + "/" + path;
+    m_items[path.remove('&')] = action;
+    return action;
+}
+
+QAction* TFrmQel1::menuItem(const QString& path) const {
+    auto it = m_items.find(path);
+    return it == m_items.end() ? nullptr : it->second;
+}
+
+void TFrmQel1::buildMenus() {
+    using K = QKeySequence;
+    auto docs = [this](void (DocumentTabsController::*fn)()) {
+        return [this, fn] { (m_documents->*fn)(); };
+    };
+    QMenuBar* bar = menuBar();
+
+    QMenu* file = bar->addMenu(QStringLiteral("File"));
+    addItem(file, "New", K("Ctrl+N"), docs(&DocumentTabsController::New1Click));
+    addItem(file, "New DBpro", {}, nullptr);
+    addItem(file, "New AGK", {}, nullptr);
+    file->addSeparator();
+    addItem(file, "Open", K("F3"), docs(&DocumentTabsController::Open1Click));
+    addItem(file, "Save as...", K("Ctrl+S"), docs(&DocumentTabsController::Saveas1Click));
+    addItem(file, "Save", K("F2"), docs(&DocumentTabsController::Save1Click));
+    addItem(file, "Recover", K("F8"), docs(&DocumentTabsController::N11Click));
+    addItem(file, "Backup", K("Ctrl+B"), docs(&DocumentTabsController::Backup1Click));
+    addItem(file, "Close", K("Alt+F3"), docs(&DocumentTabsController::Close1Click));
+    file->addSeparator();
+    addItem(file, "&FTP save", {}, nullptr);
+    addItem(file, "F&TP setup", {}, nullptr);
+    file->addSeparator();
+    addItem(file, "Quit", K("Alt+X"), [this] { close(); });
+
+    QMenu* edit = bar->addMenu(QStringLiteral("Edit"));
+    for (const char* caption : {"Undo", "Paste", "Copy", "Cut"}) addItem(edit, caption, {}, nullptr);
+    edit->addSeparator();
+    addItem(edit, "Paste as new", K("Ctrl+P"), docs(&DocumentTabsController::Pasteasnew1Click));
+    addItem(edit, "Select all", K("Ctrl+A"), [this] { Memo1->selectAll(); });
+    addItem(edit, "Rectangle copy", K("Ctrl+Shift+D"), nullptr);
+    edit->addSeparator();
+    addItem(edit, "Find", K("Alt+S"), nullptr);
+    addItem(edit, "Find next", K("Ctrl+L"), nullptr);
+    addItem(edit, "Replace", K("Ctrl+R"), nullptr);
+    addItem(edit, "Goto", K("Ctrl+G"), nullptr);
+    addItem(edit, "Jump", K("Ctrl+J"), nullptr);
+    addItem(edit, "Find close", K("Ctrl+T"), nullptr);
+    addItem(edit, "Suggestion", K("Insert"), nullptr);
+    QMenu* wordList = edit->addMenu(QStringLiteral("Word list"));
+    auto* wordListGroup = new QActionGroup(wordList);
+    for (const char* caption : {"MSX-BASIC", "DarkBASIC pro", "AGK"}) {
+        QAction* a = addItem(wordList, caption, {}, nullptr);
+        a->setCheckable(true);
+        wordListGroup->addAction(a);
+    }
+    addItem(edit, "Number setup", K("Shift+Alt+L"), nullptr);
+    addItem(edit, "Calc", K("Ctrl+K"), nullptr);
+    addItem(edit, "&SQL", {}, nullptr);
+    addItem(edit, "Commit", K("Ctrl+Alt+C"), nullptr);
+
+    QMenu* view = bar->addMenu(QStringLiteral("View"));
+    addItem(view, "Next file", K("F6"), docs(&DocumentTabsController::Next1Click));
+    addItem(view, "Previous file", K("Shift+F6"), docs(&DocumentTabsController::Back1Click));
+    addItem(view, "Maximize", K("F5"), [this] {
+        if (isMaximized()) showNormal();
+        else if (isMinimized()) showNormal();
+        else showMaximized();
+    });
+    view->addSeparator();
+    mnWrap = addItem(view, "Word wrap", K("Ctrl+W"), nullptr);
+    mnWrap->setCheckable(true);
+    addItem(view, "Font...", {}, nullptr);
+    addItem(view, "Backgound color...", {}, nullptr);
+    view->addSeparator();
+    addItem(view, "Run", K("F9"), nullptr);
+    addItem(view, "Set target", {}, nullptr);
+    addItem(view, "View source", K("Alt+F5"), nullptr);
+    addItem(view, "Console", K("Alt+Q"), nullptr);
+    view->addSeparator();
+    addItem(view, "MSX emulator", K("Ctrl+E"), nullptr);
+    addItem(view, "Disk manager", K("Ctrl+D"), nullptr);
+    addItem(view, "Perl", K("Ctrl+F9"), nullptr);
+    view->addSeparator();
+    addItem(view, "Option...", K("Ctrl+O"), nullptr);
+    addItem(view, "MSX setting...", K("Ctrl+M"), nullptr);
+    addItem(view, "DarkBasic setting...", {}, nullptr);
+    view->addSeparator();
+    addItem(view, "1", K("Ctrl+F1"), nullptr);
+    addItem(view, "2", {}, nullptr);
+    addItem(view, "3", {}, nullptr);
+    addItem(view, "4", K("Ctrl+F4"), nullptr);
+    addItem(view, "5", K("Ctrl+F5"), nullptr);
+
+    QMenu* tag = bar->addMenu(QStringLiteral("Ta&g"));
+    QMenu* alt = tag->addMenu(QStringLiteral("Alt"));
+    QMenu* shiftAlt = alt->addMenu(QStringLiteral("Shift+"));
+    for (const char* digit : {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0"}) {
+        addItem(shiftAlt, digit, {}, nullptr);
+    }
+    for (const char* digit : {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0"}) addItem(alt, digit, {}, nullptr);
+    addItem(tag, "Color", K("Shift+Alt+I"), nullptr);
+    addItem(tag, "Copy y", {}, nullptr);
+    addItem(tag, "Copy yz", {}, nullptr);
+    tag->addSeparator();
+    addItem(tag, "Assign...", {}, nullptr);
+
+    menuCol = bar->addAction(QStringLiteral("0:0"));
+    menuModify = bar->addAction(QString());
+    mnKnj = bar->addMenu(QStringLiteral("SJIS(&E)"));
+    for (const char* name : {"SJIS", "EUC", "JIS", "UTF8", "Unicode"}) {
+        const std::string encoding = name;
+        addItem(mnKnj, name, {}, [this, encoding] { m_documents->mnKnj1Click(encoding); });
+    }
+
+    QMenu* tools = bar->addMenu(QStringLiteral("T&ools"));
+    for (const char* caption : {"Sprite Editor", "Character Editor", "Graphic Editor", "Palette Manager",
+                                "Sound Editor", "Sprite Data Generator", "Character Data Generator",
+                                "Graphic Data Generator", "Screen Editor", "Bin to Src", "Hex to Bitbuster hex",
+                                "Binary Concat"})
+        addItem(tools, caption, {}, nullptr);
+
+    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+    for (const char* caption : {"Help", "Class reference", "MML reference", "Version"})
+        addItem(help, caption, {}, nullptr);
+
+    PopupMenu1 = new QMenu(this);
+    addItem(PopupMenu1, "&Close", {}, docs(&DocumentTabsController::Close1Click));
+    popHidetopbuttons = addItem(PopupMenu1, "&Hide top buttons", {}, [this] { popHidetopbuttonsClick(); });
+    popHidetopbuttons->setCheckable(true);
+}
+
+void TFrmQel1::buildTopButtons() {
+    struct Top {
+        const char* name;
+        const char* caption;   // shown when there is no icon
+        const char* icon;      // freedesktop icon name
+        QStyle::StandardPixmap fallback;
+        std::function<void()> handler;
+    };
+    auto docs = [this](void (DocumentTabsController::*fn)()) {
+        return [this, fn] { (m_documents->*fn)(); };
+    };
+    const Top tops[] = {
+        {"btnNew", "New", "document-new", QStyle::SP_FileIcon, docs(&DocumentTabsController::New1Click)},
+        {"btnOpen", "Open", "document-open", QStyle::SP_DirOpenIcon, nullptr},
+        {"btnSave", "Save", "document-save", QStyle::SP_DialogSaveButton, docs(&DocumentTabsController::Save1Click)},
+        {"btnClose", "CL", nullptr, QStyle::SP_CustomBase, docs(&DocumentTabsController::Close1Click)},
+        {"btnCut", "Cut", "edit-cut", QStyle::SP_CustomBase, nullptr},
+        {"btnCopy", "Copy", "edit-copy", QStyle::SP_CustomBase, nullptr},
+        {"btnPaste", "Paste", "edit-paste", QStyle::SP_CustomBase, nullptr},
+        {"btnReplace", "Rep", "edit-find-replace", QStyle::SP_CustomBase, nullptr},
+        {"btnSource", "Src", "document-preview", QStyle::SP_FileDialogContentsView, nullptr},
+        {"btnRun", "Run", nullptr, QStyle::SP_CustomBase, nullptr},
+    };
+    const int width = PnlBottom->pitch().x;
+    PnlTop->setFixedHeight(kTopPanelHeight);
+    int k = 0;
+    for (const Top& top : tops) {
+        auto* button = new QPushButton(PnlTop);
+        button->setObjectName(QString::fromUtf8(top.name));
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setGeometry(k * width, 0, width, kTopPanelHeight);
+        QIcon icon = top.icon ? QIcon::fromTheme(QString::fromUtf8(top.icon)) : QIcon();
+        if (icon.isNull() && top.fallback != QStyle::SP_CustomBase) icon = style()->standardIcon(top.fallback);
+        if (!icon.isNull()) {
+            button->setIcon(icon);
+            button->setIconSize(QSize(std::min(width - 8, 32), std::min(width - 8, 32)));
+            button->setToolTip(QString::fromUtf8(top.caption));
+        } else {
+            button->setText(QString::fromUtf8(top.caption));
+            QFont font = button->font();
+            font.setBold(true);
+            // The captioned buttons use a large bold font; it shrinks with a narrow pitch.
+            font.setPixelSize(std::max(8, std::min(32, width / std::max<int>(1, int(qstrlen(top.caption))))));
+            button->setFont(font);
+        }
+        if (top.handler)
+            connect(button, &QPushButton::clicked, this, [this, h = top.handler] { platform::Guard(m_prompts, h); });
+        else
+            button->setEnabled(false);
+        ++k;
+    }
+}
+
+void TFrmQel1::ReadSettings() {
+    std::error_code ec;
+    const bool existed = std::filesystem::exists(m_iniPath, ec) && m_settings.load(m_iniPath);
+    if (existed) {
+        const EditorLook look = ReadEditorLook(m_settings);
+        QPalette palette = Memo1->palette();
+        QFont font = Memo1->font();
+        if (look.color) {
+            m_color = *look.color;
+            palette.setColor(QPalette::Base, ColorFromSetting(m_color, QApplication::palette().color(QPalette::Base)));
+        }
+        if (look.charSet) m_charSet = *look.charSet;
+        if (look.fontColor) {
+            m_fontColor = *look.fontColor;
+            palette.setColor(QPalette::Text, ColorFromSetting(m_fontColor, QApplication::palette().color(QPalette::Text)));
+        }
+        Memo1->setPalette(palette);
+        if (look.fontName && !look.fontName->empty()) font.setFamily(QString::fromStdString(*look.fontName));
+        if (look.fontSize && *look.fontSize > 0) font.setPointSize(*look.fontSize);
+        Memo1->setFont(font);
+        if (look.wrap) {
+            Memo1->setLineWrapMode(*look.wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+            Memo1->setHorizontalScrollBarPolicy(*look.wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+            mnWrap->setChecked(*look.wrap);
+        }
+        if (look.complete) {
+            resize(*look.width, *look.height);
+            move(*look.left, *look.top);
+        } else {
+            m_prompts.message("ini error", "err");
+        }
+    } else {
+        StoreFirstRunDefaults(m_settings);
+    }
+    UpgradeSettings(m_settings, m_appDir);
+}
+
+void TFrmQel1::WriteSettings() {
+    const QRect frame = isMaximized() || isMinimized() ? geometry() : QRect(pos(), size());
+    StoreEditorLook(m_settings, m_color, m_charSet, m_fontColor, Memo1->font().family().toStdString(),
+                    Memo1->font().pointSize(), Memo1->lineWrapMode() != QPlainTextEdit::NoWrap, frame.width(),
+                    frame.height(), frame.x(), frame.y());
+    SaveEditorSettings(m_settings, m_iniPath);
+}
+
+void TFrmQel1::closeEvent(QCloseEvent* event) {
+    const int open = m_documents->tabs().count();
+    for (int i = 0; i < open; ++i) {
+        if (!m_documents->CloseTab()) {
+            event->ignore();
+            return;
+        }
+    }
+    try {
+        WriteSettings();
+    } catch (const std::exception& e) {
+        // Settings that cannot be written must not keep the user from quitting.
+        if (m_prompts.message(std::string(e.what()) + "\nThe settings were not saved. Quit anyway?", "err",
+                              platform::Buttons::YesNo) != platform::Answer::Yes) {
+            event->ignore();
+            return;
+        }
+    }
+    event->accept();
+}
+
+void TFrmQel1::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void TFrmQel1::dropEvent(QDropEvent* event) {
+    std::vector<std::string> names;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile()) names.push_back(url.toLocalFile().toStdString());
+    m_documents->WMDropFiles(names);
+    event->acceptProposedAction();
+}
+
+void TFrmQel1::ShowCaretPosition() {
+    menuCol->setText(QStringLiteral("%1:%2").arg(Memo1->caretLine() + 1).arg(Memo1->caretColumn() + 1));
+}
+
+void TFrmQel1::ApplyTopButtons() {
+    const bool hidden = m_settings.value("TopButtons") == "0";
+    popHidetopbuttons->setChecked(hidden);
+    PnlTop->setFixedHeight(hidden ? 0 : kTopPanelHeight);
+}
+
+void TFrmQel1::popHidetopbuttonsClick() {
+    const std::string value = m_settings.value("TopButtons");
+    m_settings.setValue("TopButtons", value == "1" || value.empty() ? "0" : "1");
+    ApplyTopButtons();
+}
+
+void TFrmQel1::tabContextMenu(const QPoint& pos) {
+    const int index = TabControl1->tabAt(pos);
+    if (index >= 0 && index != m_documents->CurTab()) m_documents->SwitchTab(index, true);
+    PopupMenu1->popup(TabControl1->mapToGlobal(pos));
+}
+
+QString TFrmQel1::menuColCaption() const { return menuCol->text(); }
+QString TFrmQel1::menuModifyCaption() const { return menuModify->text(); }
+QString TFrmQel1::encodingMenuCaption() const { return mnKnj->title(); }
+
+std::string TFrmQel1::currentPath() const {
+    const DocumentTab& tab = m_documents->current();
+    return tab.unsaved ? std::string() : tab.path;
+}
+
+bool TFrmQel1::currentIsUnsaved() const { return m_documents->current().unsaved; }
+std::string TFrmQel1::currentText() const { return Memo1->text(); }
+std::string TFrmQel1::selectedText() const { return Memo1->selText(); }
+std::string TFrmQel1::currentEncoding() const { return m_documents->current().encoding; }
+bool TFrmQel1::currentModified() const { return m_documents->current().modified; }
+bool TFrmQel1::saveCurrent() { return m_documents->SaveCurrentTab(); }
+void TFrmQel1::openFile(const std::string& path) { m_documents->showDocument(path); }
+
+}  // namespace qelmora

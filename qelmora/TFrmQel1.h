@@ -1,0 +1,108 @@
+// The editor's main window: menus, top buttons, document tabs over the one text
+// control, the on-screen keyboard and the status bar. It loads the settings when it
+// is built and writes them when it closes, after every tab has been closed (each
+// modified one asking to be saved). It is also what the build part of the editor
+// sees of it (EditorContext).
+//
+// Leaves out: the commands of the other editor parts (find, snippets, word lists,
+// options, the build part); their menu items are shown disabled until those parts
+// connect them.
+#pragma once
+
+#include "EditorContext.h"
+#include "Prompts.h"
+#include "SettingsList.h"
+
+#include <QMainWindow>
+
+#include <map>
+#include <string>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QTabBar;
+class QWidget;
+
+namespace qelmora {
+
+class DocumentTabsController;
+class KeyPanel;
+class SjisTextEdit;
+
+class TFrmQel1 : public QMainWindow, public EditorContext {
+    Q_OBJECT
+public:
+    // appDir ends with "/"; args are the command line's files.
+    TFrmQel1(std::string appDir, platform::Prompts& prompts, const std::vector<std::string>& args,
+             QWidget* parent = nullptr);
+    ~TFrmQel1() override;
+
+    DocumentTabsController* documents() const { return m_documents; }
+    SjisTextEdit* memo() const { return Memo1; }
+    QTabBar* tabBar() const { return TabControl1; }
+    KeyPanel* keyPanel() const { return PnlBottom; }
+    QWidget* topPanel() const { return PnlTop; }
+    // A menu item by its caption path, such as "File/Open"; null when there is none.
+    QAction* menuItem(const QString& path) const;
+    QString menuColCaption() const;
+    QString menuModifyCaption() const;
+    QString encodingMenuCaption() const;
+    bool SjisOnlyMode() const { return m_sjisOnly; }
+    const std::string& IniPath() const { return m_iniPath; }
+
+    // EditorContext
+    std::string currentPath() const override;
+    bool currentIsUnsaved() const override;
+    std::string currentText() const override;
+    std::string selectedText() const override;
+    std::string currentEncoding() const override;
+    bool currentModified() const override;
+    bool saveCurrent() override;
+    void openFile(const std::string& path) override;
+    platform::SettingsList& settings() override { return m_settings; }
+    std::string appDir() const override { return m_appDir; }
+    platform::Prompts& prompts() override { return m_prompts; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void ReadSettings();
+    void WriteSettings();
+    void buildMenus();
+    void buildTopButtons();
+    void ShowCaretPosition();
+    void ApplyTopButtons();
+    void popHidetopbuttonsClick();
+    void tabContextMenu(const QPoint& pos);
+    QAction* addItem(QMenu* menu, const QString& caption, const QKeySequence& shortcut,
+                     std::function<void()> handler);
+
+    std::string m_appDir;
+    std::string m_iniPath;
+    platform::Prompts& m_prompts;
+    platform::SettingsList m_settings;
+    bool m_sjisOnly = false;
+    // The look as the settings store it, so that system colours survive a run.
+    int m_color = 0;
+    int m_charSet = 128;
+    int m_fontColor = 0xFFFFFF;
+
+    SjisTextEdit* Memo1;
+    QTabBar* TabControl1;
+    QWidget* PnlTop;
+    KeyPanel* PnlBottom;
+    QMenu* PopupMenu1;
+    QAction* popHidetopbuttons;
+    QAction* menuCol;
+    QAction* menuModify;
+    QMenu* mnKnj;
+    QAction* mnWrap;
+    DocumentTabsController* m_documents;
+    std::map<QString, QAction*> m_items;
+};
+
+}  // namespace qelmora

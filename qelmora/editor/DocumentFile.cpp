@@ -1,0 +1,185 @@
+#include "DocumentFile.h"
+
+#include "DetectEncoding.h"
+#include "EucConverters.h"
+#include "JisConverters.h"
+#include "SettingsList.h"
+#include "UnicodeConverters.h"
+
+#include <algorithm>
+
+namespace qelmora {
+
+namespace {
+
+// Measure, then convert into the measured size + 4, as every converter expects.
+template <typename Out, typename In, typename Fn>
+std::basic_string<Out> Convert(const In* in, Fn convert, bool& lossy) {
+    bool replaced = false;
+    std::ptrdiff_t n = convert(nullptr, in, 0, &replaced);
+    std::basic_string<Out> out(size_t(n + 4), Out(0));
+    n = convert(out.data(), in, n + 4, &replaced);
+    out.resize(size_t(std::max<std::ptrdiff_t>(n, 0)));
+    lossy = lossy || replaced;
+    return out;
+}
+
+std::u16string Utf16Units(std::string_view bytes) {
+    std::u16string units(bytes.size() / 2, u'\0');
+    for (size_t i = 0; i < units.size(); ++i)
+        units[i] = char16_t(uint8_t(bytes[2 * i]) | uint8_t(bytes[2 * i + 1]) << 8);
+    return units;
+}
+
+std::string ForEncoding(std::string_view bytes, std::string& encoding) {
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+        encoding = "UTF8";
+        return std::string(bytes.substr(3));
+    }
+    if (bytes.substr(0, 2) == "\xFF\xFE") {
+        encoding = "Unicode";
+        return std::string(bytes.substr(2));
+    }
+    if (bytes.substr(0, 2) == "\xFE\xFF") {
+        // Big-endian UTF-16 is read as little-endian after a swap; it is saved LE.
+        encoding = "Unicode";
+        std::string swapped(bytes.substr(2));
+        for (size_t i = 0; i + 1 < swapped.size(); i += 2) std::swap(swapped[i], swapped[i + 1]);
+        return swapped;
+    }
+    int code = encoding::DetectEncoding(bytes);
+    const bool multiByteUtf8 = platform::IsValidUtf8(bytes) &&
+                               std::any_of(bytes.begin(), bytes.end(), [](char c) { return uint8_t(c) >= 0x80; });
+    switch (code) {
+    case encoding::kEncodingJis: encoding = "JIS"; break;
+    case encoding::kEncodingSjis: encoding = multiByteUtf8 ? "UTF8" : "SJIS"; break;
+    case encoding::kEncodingEuc: encoding = multiByteUtf8 ? "UTF8" : "EUC"; break;
+    case encoding::kEncodingUtf16: encoding = "Unicode"; break;
+    case encoding::kEncodingUtf8: encoding = "UTF8"; break;
+    case encoding::kEncodingUndecided: encoding = multiByteUtf8 ? "UTF8" : ""; break;
+    default: encoding.clear(); break;
+    }
+    return std::string(bytes);
+}
+
+// The text control keeps CR LF; files may have any of the three line ends.
+std::string WithCrLf(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\r') {
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            out += "\r\n";
+        } else if (c == '\n') {
+            out += "\r\n";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// Cuts at the first NUL; true when something was cut.
+bool CutAtNul(std::string& text) {
+    size_t nul = text.find('\0');
+    if (nul == std::string::npos) return false;
+    text.resize(nul);
+    return true;
+}
+
+}  // namespace
+
+bool IsEncodingName(std::string_view name) {
+    return std::find(std::begin(kEncodingNames), std::end(kEncodingNames), name) != std::end(kEncodingNames);
+}
+
+LoadedDocument RawDocument(std::string_view fileBytes) {
+    LoadedDocument doc;
+    doc.text = std::string(fileBytes);
+    doc.lossy = CutAtNul(doc.text);
+    doc.text = WithCrLf(doc.text);
+    return doc;
+}
+
+LoadedDocument DecodeDocument(std::string_view fileBytes, const std::string& forcedEncoding) {
+    LoadedDocument doc;
+    std::string bytes;
+    if (IsEncodingName(forcedEncoding)) {
+        doc.encoding = forcedEncoding;
+        bytes = std::string(fileBytes);
+    } else {
+        bytes = ForEncoding(fileBytes, doc.encoding);
+    }
+    bool lossy = false;
+    if (doc.encoding == "Unicode") {
+        std::u16string units = Utf16Units(bytes);
+        if (size_t nul = units.find(u'\0'); nul != std::u16string::npos) {
+            units.resize(nul);
+            lossy = true;
+        }
+        doc.text = Convert<char>(units.c_str(), encoding::Utf16ToSjis, lossy);
+    } else {
+        lossy = CutAtNul(bytes);
+        if (doc.encoding == "JIS") {
+            doc.text = Convert<char>(bytes.c_str(), encoding::JisToSjis, lossy);
+        } else if (doc.encoding == "EUC") {
+            doc.text = Convert<char>(bytes.c_str(), encoding::EucToSjis, lossy);
+        } else if (doc.encoding == "UTF8") {
+            std::u16string units = Convert<char16_t>(bytes.c_str(), encoding::Utf8ToUtf16, lossy);
+            doc.text = Convert<char>(units.c_str(), encoding::Utf16ToSjis, lossy);
+        } else {
+            doc.text = std::move(bytes);
+        }
+    }
+    doc.text = WithCrLf(doc.text);
+    doc.lossy = lossy;
+    return doc;
+}
+
+EncodedDocument EncodeDocument(std::string_view text, const std::string& encoding, const std::string& lineEnds) {
+    std::string sjis(text);
+    if (lineEnds == "Unix")
+        std::erase(sjis, '\r');
+    else if (lineEnds == "Mac")
+        std::erase(sjis, '\n');
+    EncodedDocument out;
+    if (encoding == "JIS") {
+        out.bytes = Convert<char>(sjis.c_str(), encoding::SjisToJis, out.lossy);
+    } else if (encoding == "EUC") {
+        out.bytes = Convert<char>(sjis.c_str(), encoding::SjisToEuc, out.lossy);
+    } else if (encoding == "UTF8") {
+        std::u16string units = Convert<char16_t>(sjis.c_str(), encoding::SjisToUtf16, out.lossy);
+        out.bytes = Convert<char>(units.c_str(), encoding::Utf16ToUtf8, out.lossy);
+    } else if (encoding == "Unicode") {
+        std::u16string units = Convert<char16_t>(sjis.c_str(), encoding::SjisToUtf16, out.lossy);
+        out.bytes.reserve(units.size() * 2);
+        for (char16_t u : units) {
+            out.bytes += char(u & 0xFF);
+            out.bytes += char(u >> 8);
+        }
+    } else {
+        out.bytes = std::move(sjis);
+    }
+    return out;
+}
+
+}  // namespace qelmora
+
+#include "AtomicFile.h"
+
+namespace qelmora {
+
+bool WriteEncodedFile(const std::filesystem::path& path, const std::string& encoding, std::string_view text,
+                      const platform::SettingsList& settings, std::string* error) {
+    EncodedDocument out = EncodeDocument(text, encoding, settings.value("Retcode" + encoding));
+    try {
+        platform::WriteFileAtomic(path, out.bytes);
+        return true;
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
+        return false;
+    }
+}
+
+}  // namespace qelmora

@@ -1,0 +1,66 @@
+// A document's file and the editor's text: reading any of the five encodings into
+// Shift_JIS with CR LF line ends, and writing Shift_JIS back in the document's
+// encoding with that encoding's line ends. Files are written without a byte-order
+// mark; UTF-16 is little-endian.
+//
+// Leaves out: the dialogs and messages around loading and saving (the tab
+// controller shows them).
+//
+// Odd facts the reader needs:
+//   - Detection cannot tell a text of two-byte UTF-8 sequences from EUC-JP; a file
+//     that is valid UTF-8 with any non-ASCII character is taken as UTF-8, since
+//     Japanese EUC-JP or Shift_JIS text is practically never valid UTF-8.
+//   - A byte-order mark decides the encoding and is dropped, never shown as "?".
+//   - The text ends at its first NUL, as the text control does; that, and every
+//     character the conversion replaced, marks the load as lossy.
+//
+//   LoadedDocument doc = DecodeDocument(bytes, "");        // detect
+//   EncodedDocument out = EncodeDocument(doc.text, "EUC", "Unix");
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace qelmora {
+
+inline constexpr const char* kEncodingNames[] = {"SJIS", "EUC", "JIS", "UTF8", "Unicode"};
+bool IsEncodingName(std::string_view name);
+
+struct LoadedDocument {
+    std::string text;      // Shift_JIS
+    std::string encoding;  // the encoding found or forced; "" when the bytes were taken as they are
+    bool lossy = false;    // characters were replaced, or the text was cut at a NUL
+};
+
+// forcedEncoding: an encoding name forces it; anything else detects.
+LoadedDocument DecodeDocument(std::string_view fileBytes, const std::string& forcedEncoding);
+// Raw bytes: no detection, no conversion (the editor's Shift_JIS-only mode).
+LoadedDocument RawDocument(std::string_view fileBytes);
+
+struct EncodedDocument {
+    std::string bytes;
+    bool lossy = false;  // some character has no form in the encoding
+};
+
+// text: Shift_JIS with CR LF. lineEnds: "Unix" LF, "Mac" CR, anything else CR LF.
+EncodedDocument EncodeDocument(std::string_view text, const std::string& encoding,
+                               const std::string& lineEnds);
+
+}  // namespace qelmora
+
+namespace platform {
+class SettingsList;
+}
+
+namespace qelmora {
+
+// Encodes the text with the line ends that `Retcode` + encoding asks for and writes
+// it atomically. False with the reason in *error when the file could not be written;
+// the old file is then untouched. Characters without a form in the encoding become
+// "?" here: callers that must not lose text check EncodeDocument first.
+bool WriteEncodedFile(const std::filesystem::path& path, const std::string& encoding,
+                      std::string_view text, const platform::SettingsList& settings,
+                      std::string* error = nullptr);
+
+}  // namespace qelmora

@@ -1,0 +1,65 @@
+// The open documents of the editor, one per tab, in tab order: path, text (of every
+// document but the current one, whose true text is in the text control), view,
+// modified flag and encoding. At most 64; there is always at least one once the
+// window is up (the window keeps that rule, this list only counts).
+//
+// An unsaved document is known by its flag, not by a path that begins with "New":
+// its name is "New" and a number, one more than the number of the last unsaved
+// document in tab order (so names need not be unique after reordering).
+//
+//   DocumentTabs tabs;
+//   int i = tabs.addNew();          // "New0"
+//   tabs.addFile("/home/me/a.bas");
+//   tabs.move(1, 0);
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace qelmora {
+
+// Selection and scroll position of a document that is not shown.
+struct TabView {
+    int selStart = 0;
+    int selLength = 0;
+    int firstLine = 0;
+    bool operator==(const TabView&) const = default;
+};
+
+struct DocumentTab {
+    std::string path;  // the file's full path; for an unsaved document its name
+    bool unsaved = false;
+    std::string text;  // Shift_JIS, CR LF; stale for the current tab
+    TabView view;
+    bool modified = false;
+    std::string encoding = "SJIS";
+    // Loading replaced or cut characters: the first save over the file asks first.
+    bool lossyLoad = false;
+};
+
+class DocumentTabs {
+public:
+    static constexpr int kMaxTabs = 64;
+
+    int count() const { return int(m_tabs.size()); }
+    bool full() const { return count() >= kMaxTabs; }
+    DocumentTab& at(int index) { return m_tabs.at(size_t(index)); }
+    const DocumentTab& at(int index) const { return m_tabs.at(size_t(index)); }
+
+    // Both append at the end and return the new index; the caller checks full() first.
+    int addNew();
+    int addFile(const std::string& path);
+    std::string nextNewName() const;
+
+    void remove(int index);
+    // Moves one entry; the entries in between shift by one.
+    void move(int from, int to);
+
+private:
+    std::vector<DocumentTab> m_tabs;
+};
+
+// The file-name part of a path (what a tab shows).
+std::string FileNamePart(const std::string& path);
+
+}  // namespace qelmora

@@ -1,0 +1,337 @@
+#include "DocumentTabsController.h"
+
+#include "AtomicFile.h"
+#include "DocumentFile.h"
+#include "SaveAsRules.h"
+#include "SjisTextEdit.h"
+
+#include <QApplication>
+#include <QSignalBlocker>
+#include <QTabBar>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace qelmora {
+
+namespace {
+
+QString Qs(const std::string& s) { return QString::fromStdString(s); }
+
+bool IsFile(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+std::string Absolute(const std::string& path) {
+    std::error_code ec;
+    fs::path abs = fs::absolute(path, ec);
+    return ec ? path : abs.lexically_normal().string();
+}
+
+}  // namespace
+
+std::string DialogFilter(const std::string& barFilter) {
+    const size_t bar = barFilter.find('|');
+    std::string description = barFilter.substr(0, bar);
+    std::string mask = bar == std::string::npos ? description : barFilter.substr(bar + 1);
+    std::replace(mask.begin(), mask.end(), ';', ' ');
+    return description + " (" + mask + ")";
+}
+
+DocumentTabsController::DocumentTabsController(SjisTextEdit* memo, QTabBar* tabBar, platform::Prompts& prompts,
+                                               platform::SettingsList& settings, std::string appDir,
+                                               bool sjisOnly, QObject* parent)
+    : QObject(parent),
+      m_memo(memo),
+      m_tabBar(tabBar),
+      m_prompts(prompts),
+      m_settings(settings),
+      m_appDir(std::move(appDir)),
+      m_sjisOnly(sjisOnly) {
+    connect(m_tabBar, &QTabBar::currentChanged, this, &DocumentTabsController::tabClicked);
+    connect(m_tabBar, &QTabBar::tabMoved, this, &DocumentTabsController::tabMoved);
+    connect(m_memo, &SjisTextEdit::edited, this, &DocumentTabsController::MarkTabModified);
+}
+
+void DocumentTabsController::focusMemo() {
+    QWidget* window = m_memo->window();
+    if (window && window->isActiveWindow()) m_memo->setFocus();
+}
+
+void DocumentTabsController::AddTab(const std::string& path) {
+    const int index = path.empty() ? m_tabs.addNew() : m_tabs.addFile(path);
+    {
+        QSignalBlocker block(m_tabBar);
+        m_tabBar->addTab(Qs(FileNamePart(m_tabs.at(index).path)));
+        m_tabBar->setTabToolTip(index, Qs(m_tabs.at(index).path));
+    }
+    SwitchTab(index, true);
+}
+
+void DocumentTabsController::SwitchTab(int index, bool keepCurrent) {
+    if (keepCurrent && m_cur >= 0 && m_cur < m_tabs.count()) {
+        DocumentTab& old = current();
+        old.text = m_memo->text();
+        old.view = {m_memo->selStart(), m_memo->selLength(), m_memo->firstVisibleLine()};
+    }
+    m_cur = index;
+    DocumentTab& tab = current();
+    m_memo->setText(tab.text);
+    if (!m_sjisOnly) emit encodingShown(Qs(tab.encoding));
+    m_memo->setSelStart(tab.view.selStart);
+    m_memo->setSelLength(tab.view.selLength);
+    m_memo->setFirstVisibleLine(tab.view.firstLine);
+    emit modifiedShown(tab.modified);
+    {
+        QSignalBlocker block(m_tabBar);
+        m_tabBar->setCurrentIndex(index);
+    }
+    emit switched();
+}
+
+bool DocumentTabsController::CloseTab() {
+    if (current().modified) {
+        switch (m_prompts.message(current().path + "\nsave?", "Confirm", platform::Buttons::YesNoCancel)) {
+        case platform::Answer::Yes:
+        case platform::Answer::Ok:
+            if (!SaveCurrentTab()) return false;
+            break;
+        case platform::Answer::No:
+            break;
+        case platform::Answer::Cancel:
+            return false;
+        }
+    }
+    m_tabs.remove(m_cur);
+    {
+        QSignalBlocker block(m_tabBar);
+        m_tabBar->removeTab(m_cur);
+    }
+    if (m_tabs.count() == 0) {
+        m_cur = -1;
+        m_memo->setText("");
+        AddTab("");
+        return true;
+    }
+    if (m_cur == m_tabs.count()) --m_cur;
+    SwitchTab(m_cur, false);
+    return true;
+}
+
+bool DocumentTabsController::LoadTabFile(const std::string& encoding, bool keepTabOnFailure) {
+    DocumentTab& tab = current();
+    std::optional<std::string> bytes = platform::ReadFileBytes(tab.path);
+    if (!bytes || IsFile(tab.path) == false) {
+        if (!keepTabOnFailure) CloseTab();
+        m_prompts.message("failed", "open");
+        return false;
+    }
+    LoadedDocument doc = m_sjisOnly ? RawDocument(*bytes) : DecodeDocument(*bytes, encoding);
+    m_memo->setText(doc.text);
+    if (!doc.encoding.empty()) tab.encoding = doc.encoding;
+    if (!m_sjisOnly) emit encodingShown(Qs(tab.encoding));
+    tab.lossyLoad = doc.lossy;
+    if (doc.lossy)
+        emit statusShown(QStringLiteral("Some characters could not be read and were replaced"));
+    return true;
+}
+
+bool DocumentTabsController::SaveTabText() {
+    DocumentTab& tab = current();
+    if (tab.lossyLoad &&
+        m_prompts.message(tab.path + "\nSome characters were replaced when this file was opened.\n"
+                                     "Saving writes the replaced text over the file. Save?",
+                          "Save", platform::Buttons::YesNo) != platform::Answer::Yes)
+        return false;
+    const std::string text = m_memo->text();
+    std::string bytes;
+    if (m_sjisOnly) {
+        bytes = text;
+    } else {
+        EncodedDocument out = EncodeDocument(text, tab.encoding, m_settings.value("Retcode" + tab.encoding));
+        if (out.lossy &&
+            m_prompts.message(tab.path + "\nSome characters cannot be written in " + tab.encoding +
+                                  " and become \"?\". Save anyway?",
+                              "Save", platform::Buttons::YesNo) != platform::Answer::Yes)
+            return false;
+        bytes = std::move(out.bytes);
+    }
+    try {
+        platform::WriteFileAtomic(tab.path, bytes);
+    } catch (const std::exception& e) {
+        m_prompts.message(std::string("failed\n") + e.what(), "Save");
+        return false;
+    }
+    tab.lossyLoad = false;
+    return true;
+}
+
+bool DocumentTabsController::SaveTabAs() {
+    const std::string text = m_memo->text();
+    const std::string directive = ReadDirective(text, "file=").value_or("");
+    const SaveAsTarget target = ResolveFileDirective(directive, m_appDir);
+    std::string name;
+    switch (target.kind) {
+    case SaveAsTarget::Refused:
+        m_prompts.message("file=" + directive + "\nThis name leaves the projects folder; nothing was saved.",
+                          "file");
+        return false;
+    case SaveAsTarget::InProjects:
+        if (fs::exists(target.path) &&
+            m_prompts.message("Overwrite?", "file", platform::Buttons::OkCancel) != platform::Answer::Ok)
+            return false;
+        name = target.path;
+        break;
+    case SaveAsTarget::Dialog: {
+        const std::string proposed = !target.path.empty() ? target.path : current().unsaved ? "" : current().path;
+        const std::string filter = DialogFilter(SniffSaveFilter(text, m_settings.value("FileMask")));
+        std::optional<std::string> chosen = m_prompts.saveFile("Save as", proposed, filter);
+        if (!chosen || chosen->empty()) return false;
+        name = *chosen;
+        if (fs::path(name).extension().empty()) name += ".bas";
+        break;
+    }
+    }
+    DocumentTab& tab = current();
+    name = Absolute(name);
+    if (name != tab.path) tab.lossyLoad = false;
+    tab.path = name;
+    tab.unsaved = false;
+    m_tabBar->setTabText(m_cur, Qs(FileNamePart(name)));
+    m_tabBar->setTabToolTip(m_cur, Qs(name));
+    if (!SaveTabText()) return false;
+    tab.modified = false;
+    emit modifiedShown(false);
+    return true;
+}
+
+bool DocumentTabsController::SaveCurrentTab() {
+    if (current().unsaved) return SaveTabAs();
+    if (!SaveTabText()) return false;
+    current().modified = false;
+    emit modifiedShown(false);
+    emit statusShown(QStringLiteral("Saved"));
+    return true;
+}
+
+void DocumentTabsController::MarkTabModified() {
+    if (m_cur < 0) return;
+    current().modified = true;
+    emit modifiedShown(true);
+}
+
+void DocumentTabsController::openDocument(const std::string& path, bool mustExist) {
+    if (m_tabs.full()) return;
+    if (mustExist && !IsFile(path)) return;
+    AddTab(Absolute(path));
+    LoadTabFile("");
+}
+
+void DocumentTabsController::showDocument(const std::string& path) {
+    const std::string abs = Absolute(path);
+    for (int i = 0; i < m_tabs.count(); ++i)
+        if (!m_tabs.at(i).unsaved && m_tabs.at(i).path == abs) {
+            if (i != m_cur) SwitchTab(i, true);
+            return;
+        }
+    openDocument(abs, false);
+}
+
+void DocumentTabsController::New1Click() {
+    focusMemo();
+    if (m_tabs.full()) return;
+    AddTab("");
+}
+
+void DocumentTabsController::Open1Click() {
+    focusMemo();
+    if (m_tabs.full()) return;
+    const std::string mask = m_settings.value("FileMask");
+    const std::string dir = current().unsaved ? "" : fs::path(current().path).parent_path().string();
+    std::optional<std::string> chosen = m_prompts.openFile("Open", dir, DialogFilter(mask + "|" + mask));
+    if (!chosen || chosen->empty()) return;
+    openDocument(*chosen, false);
+}
+
+void DocumentTabsController::Pasteasnew1Click() {
+    if (m_tabs.full()) return;
+    AddTab("");
+    m_memo->paste();
+    MarkTabModified();
+}
+
+void DocumentTabsController::Close1Click() {
+    focusMemo();
+    CloseTab();
+}
+
+void DocumentTabsController::N11Click() {
+    if (current().unsaved) return;
+    if (m_prompts.message("Recover?", "Recover", platform::Buttons::YesNo) != platform::Answer::Yes) return;
+    if (!LoadTabFile(current().encoding, true)) return;
+    current().modified = false;
+    emit modifiedShown(false);
+}
+
+void DocumentTabsController::Next1Click() { SwitchTab(m_cur + 1 < m_tabs.count() ? m_cur + 1 : 0, true); }
+
+void DocumentTabsController::Back1Click() { SwitchTab(m_cur > 0 ? m_cur - 1 : m_tabs.count() - 1, true); }
+
+void DocumentTabsController::Save1Click() {
+    focusMemo();
+    SaveCurrentTab();
+}
+
+void DocumentTabsController::Saveas1Click() {
+    focusMemo();
+    SaveTabAs();
+}
+
+void DocumentTabsController::Backup1Click() {
+    const DocumentTab& tab = current();
+    if (tab.unsaved || !IsFile(tab.path)) {
+        m_prompts.message("The original file is not saved.", "Backup");
+        return;
+    }
+    const std::string name = BackupName(tab.path, [](const std::string& p) {
+        std::error_code ec;
+        return fs::exists(fs::symlink_status(p, ec));
+    });
+    std::optional<std::string> bytes = platform::ReadFileBytes(tab.path);
+    try {
+        if (!bytes) throw std::runtime_error("cannot read " + tab.path);
+        platform::WriteFileAtomic(name, *bytes);
+    } catch (const std::exception& e) {
+        m_prompts.message(std::string("Backup failed\n") + e.what(), "Backup");
+        return;
+    }
+    m_prompts.message("Copyed to " + FileNamePart(name) + ".", "Backup");
+}
+
+void DocumentTabsController::mnKnj1Click(const std::string& encoding) {
+    current().encoding = encoding;
+    emit encodingShown(Qs(encoding));
+}
+
+void DocumentTabsController::WMDropFiles(const std::vector<std::string>& names) {
+    for (const std::string& name : names) openDocument(name, true);
+}
+
+void DocumentTabsController::tabClicked(int index) {
+    if (index >= 0 && index != m_cur) SwitchTab(index, true);
+}
+
+void DocumentTabsController::tabMoved(int from, int to) {
+    m_tabs.move(from, to);
+    if (m_cur == from)
+        m_cur = to;
+    else if (from < m_cur && m_cur <= to)
+        --m_cur;
+    else if (to <= m_cur && m_cur < from)
+        ++m_cur;
+}
+
+}  // namespace qelmora

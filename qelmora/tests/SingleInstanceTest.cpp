@@ -1,0 +1,113 @@
+#include "SingleInstance.h"
+
+#include "DocumentTabsController.h"
+#include "SjisTextEdit.h"
+#include "TFrmQel1.h"
+#include "TestFolder.h"
+#include "qt/WindowLink.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTabBar>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using namespace qelmora;
+
+namespace {
+
+// Runs the built editor as a second start: its own working folder, the registry of
+// the test (through XDG_RUNTIME_DIR), no display. Returns its exit code, or -1 when it
+// did not end by itself (it would have opened a window).
+int RunSecondStart(const TestFolder& runtime, const std::filesystem::path& cwd, const QStringList& args) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.path().string()));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(QString::fromStdString(cwd.string()));
+    process.start(QStringLiteral(QELMORA_EXE), args);
+    // While waiting, the test's own window keeps receiving what the second start posts.
+    QElapsedTimer clock;
+    clock.start();
+    while (process.state() != QProcess::NotRunning && clock.elapsed() < 20000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        process.waitForFinished(20);
+    }
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished();
+        return -1;
+    }
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+// The registry folder a start finds under XDG_RUNTIME_DIR; it must be private.
+std::filesystem::path RegistryDir(const TestFolder& runtime) {
+    const std::filesystem::path dir = runtime.path() / "msx-suite";
+    mkdir(dir.c_str(), 0700);
+    return dir;
+}
+
+void ProcessEventsUntil(const std::function<bool()>& done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+}  // namespace
+
+TEST(SingleInstanceTest, SecondStartHandsOverAllFilesAsAbsolutePathsAndEnds) {
+    TestFolder runtime, other;
+    platform::WindowRegistry registry(RegistryDir(runtime));
+    platform::WindowEndpoint running(registry, kMainWindowClass, kMainWindowCaption);
+
+    EXPECT_EQ(RunSecondStart(runtime, other.path(), {"rel.bas", "/abs/x.bas", "sub/../y.bas"}), 0);
+    std::vector<platform::WindowMessage> messages = running.receive();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].kind, platform::WindowMessageKind::Raise);
+    ASSERT_EQ(messages[1].kind, platform::WindowMessageKind::DropFiles);
+    std::vector<std::string> names = platform::DragQueryFiles(messages[1].block);
+    platform::DragFinish(messages[1].block);
+    EXPECT_EQ(names, (std::vector<std::string>{(other / "rel.bas").string(), "/abs/x.bas", (other / "y.bas").string()}));
+    // The second start left no window of its own behind.
+    EXPECT_EQ(registry.windows().size(), 1u);
+}
+
+TEST(SingleInstanceTest, SecondStartWithoutFilesOnlyRaises) {
+    TestFolder runtime, other;
+    platform::WindowRegistry registry(RegistryDir(runtime));
+    platform::WindowEndpoint running(registry, kMainWindowClass, kMainWindowCaption);
+    EXPECT_EQ(RunSecondStart(runtime, other.path(), {}), 0);
+    std::vector<platform::WindowMessage> messages = running.receive();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].kind, platform::WindowMessageKind::Raise);
+}
+
+TEST(SingleInstanceTest, ACaptionAloneIsNotTheEditor) {
+    TestFolder runtime;
+    platform::WindowRegistry registry(RegistryDir(runtime));
+    platform::WindowEndpoint stranger(registry, "OtherClass", kMainWindowCaption);
+    EXPECT_FALSE(ForwardToRunningInstance(registry, {"a.bas"}, "/tmp"));
+    EXPECT_TRUE(stranger.receive().empty());
+}
+
+TEST(SingleInstanceTest, RunningEditorOpensTheFileARelativeSecondStartNamed) {
+    TestFolder runtime, app, other;
+    other.write("prog.bas", "10 PRINT \"HI\"\r\n");
+    platform::WindowRegistry registry(RegistryDir(runtime));
+    platform::ScriptedPrompts prompts;
+    TFrmQel1 window(app.appDir(), prompts, {});
+    auto* link = new platform::WindowLink(&window, kMainWindowClass, registry);
+    link->onDropFiles = [&window](const std::vector<std::string>& names) { window.documents()->WMDropFiles(names); };
+
+    EXPECT_EQ(RunSecondStart(runtime, other.path(), {"prog.bas", "nothing-here.bas"}), 0);
+    ProcessEventsUntil([&] { return window.tabBar()->count() == 2; });
+    ASSERT_EQ(window.tabBar()->count(), 2);  // the missing file is skipped silently
+    EXPECT_EQ(window.currentPath(), (other / "prog.bas").string());
+    EXPECT_EQ(window.memo()->text(), "10 PRINT \"HI\"\r\n");
+    EXPECT_TRUE(prompts.shown.empty());
+}

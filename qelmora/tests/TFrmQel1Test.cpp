@@ -1,0 +1,175 @@
+#include "TFrmQel1.h"
+
+#include "AtomicFile.h"
+#include "DocumentTabsController.h"
+#include "KeyPanel.h"
+#include "SjisTextEdit.h"
+#include "TestFolder.h"
+
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabBar>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using namespace qelmora;
+using platform::Answer;
+
+namespace {
+
+// The look keys, so that a hand-made settings file starts without "ini error".
+const std::string kLook =
+    "Color=0\r\nFCharSet=128\r\nFColor=16777215\r\nFName=IPAGothic\r\nFSize=12\r\nWrap=0\r\n"
+    "Width=700\r\nHeight=800\r\nLeft=0\r\nTop=0\r\nVer=109\r\nListBoxY=17\r\n";
+
+}  // namespace
+
+TEST(TFrmQel1Test, FirstStartHasOneNewTabAndEveryMenuItem) {
+    TestFolder dir;
+    platform::ScriptedPrompts prompts;
+    TFrmQel1 window(dir.appDir(), prompts, {});
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_EQ(window.windowTitle(), "Qelmora");
+    ASSERT_EQ(window.tabBar()->count(), 1);
+    EXPECT_EQ(window.tabBar()->tabText(0), "New0");
+    EXPECT_EQ(window.menuColCaption(), "1:1");
+    EXPECT_EQ(window.menuModifyCaption(), "");
+    EXPECT_EQ(window.encodingMenuCaption(), "SJIS(&E)");
+    EXPECT_EQ(window.settings().value("Ver"), "109");
+    EXPECT_FALSE(std::filesystem::exists(dir / "qelmora.ini"));  // written at close only
+
+    struct Item {
+        const char* path;
+        const char* shortcut;
+        bool enabled;
+    };
+    const Item items[] = {
+        {"File/New", "Ctrl+N", true},          {"File/New DBpro", "", false},
+        {"File/Open", "F3", true},             {"File/Save as...", "Ctrl+S", true},
+        {"File/Save", "F2", true},             {"File/Recover", "F8", true},
+        {"File/Backup", "Ctrl+B", true},       {"File/Close", "Alt+F3", true},
+        {"File/FTP save", "", false},          {"File/Quit", "Alt+X", true},
+        {"Edit/Undo", "", false},              {"Edit/Paste as new", "Ctrl+P", true},
+        {"Edit/Select all", "Ctrl+A", true},   {"Edit/Rectangle copy", "Ctrl+Shift+D", false},
+        {"Edit/Find", "Alt+S", false},         {"Edit/Suggestion", "Ins", false},
+        {"Edit/Word list/AGK", "", false},     {"Edit/Number setup", "Shift+Alt+L", false},
+        {"Edit/Commit", "Ctrl+Alt+C", false},  {"View/Next file", "F6", true},
+        {"View/Previous file", "Shift+F6", true}, {"View/Maximize", "F5", true},
+        {"View/Word wrap", "Ctrl+W", false},   {"View/Backgound color...", "", false},
+        {"View/Run", "F9", false},             {"View/View source", "Alt+F5", false},
+        {"View/Console", "Alt+Q", false},      {"View/Perl", "Ctrl+F9", false},
+        {"View/1", "Ctrl+F1", false},          {"View/4", "Ctrl+F4", false},
+        {"Tag/Alt/Shift+/0", "", false},       {"Tag/Color", "Shift+Alt+I", false},
+        {"Tag/Assign...", "", false},          {"SJIS(E)/Unicode", "", true},
+        {"Tools/Binary Concat", "", false},    {"Help/Version", "", false},
+    };
+    for (const Item& item : items) {
+        SCOPED_TRACE(item.path);
+        QAction* action = window.menuItem(QString::fromUtf8(item.path));
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(action->shortcut(), QKeySequence(QString::fromUtf8(item.shortcut)));
+        EXPECT_EQ(action->isEnabled(), item.enabled);
+    }
+}
+
+TEST(TFrmQel1Test, KeyGridAndTopButtonsFollowThePitch) {
+    TestFolder dir;
+    dir.write("qelmora.ini", kLook + "BtnKeySizeX=40\r\nBtnKeySizeY=50\r\nBtnKey3=abcdefghij\r\nBtnKey2=N\r\n");
+    platform::ScriptedPrompts prompts;
+    TFrmQel1 window(dir.appDir(), prompts, {});
+    EXPECT_TRUE(prompts.shown.empty());
+    KeyPanel* panel = window.keyPanel();
+    EXPECT_EQ(panel->key(2, 3)->geometry(), QRect(124, 104, 32, 42));
+    EXPECT_EQ(panel->key(1, 0)->geometry(), QRect(4, 54, 32, 92));  // "Enter" is double high
+    EXPECT_TRUE(panel->key(1, 1)->isHidden());
+    EXPECT_EQ(panel->height(), 400 + panel->statusBar()->sizeHint().height());
+    auto* run = window.topPanel()->findChild<QPushButton*>("btnRun");
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->geometry(), QRect(9 * 40, 0, 40, 70));
+}
+
+TEST(TFrmQel1Test, MissingLookKeyShowsIniError) {
+    TestFolder dir;
+    dir.write("qelmora.ini", "FSize=12\r\n");
+    platform::ScriptedPrompts prompts;
+    TFrmQel1 window(dir.appDir(), prompts, {});
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, "ini error");
+    EXPECT_EQ(prompts.shown[0].caption, "err");
+}
+
+TEST(TFrmQel1Test, CancelOnTheSecondModifiedTabKeepsItAndWritesNoSettings) {
+    TestFolder dir;
+    platform::ScriptedPrompts prompts;
+    TFrmQel1 window(dir.appDir(), prompts, {});
+    window.memo()->setSelText("first");
+    window.documents()->New1Click();
+    window.memo()->setSelText("second");
+    window.documents()->SwitchTab(0, true);
+    ASSERT_EQ(window.menuModifyCaption(), "@");
+    prompts.answers = {Answer::No, Answer::Cancel};
+    window.show();
+    EXPECT_FALSE(window.close());
+    ASSERT_EQ(prompts.shown.size(), 2u);
+    EXPECT_EQ(prompts.shown[0].text, "New0\nsave?");
+    EXPECT_EQ(prompts.shown[0].caption, "Confirm");
+    EXPECT_EQ(prompts.shown[1].text, "New1\nsave?");
+    ASSERT_EQ(window.tabBar()->count(), 1);
+    EXPECT_EQ(window.tabBar()->tabText(0), "New1");
+    EXPECT_EQ(window.memo()->text(), "second");
+    EXPECT_FALSE(std::filesystem::exists(dir / "qelmora.ini"));
+}
+
+TEST(TFrmQel1Test, CleanCloseWritesPrivateSortedSettings) {
+    TestFolder dir;
+    dir.write("qelmora.ini", kLook + "zzMine=kept\r\n");
+    platform::ScriptedPrompts prompts;
+    {
+        TFrmQel1 window(dir.appDir(), prompts, {});
+        window.show();
+        EXPECT_TRUE(window.close());
+    }
+    platform::SettingsList saved;
+    ASSERT_TRUE(saved.load(dir / "qelmora.ini"));
+    EXPECT_EQ(saved.value("zzMine"), "kept");
+    EXPECT_EQ(saved.value("Ver"), "109");
+    EXPECT_EQ(saved.value("FName"), "IPAGothic");
+    EXPECT_EQ(saved.lines().back(), "zzMine=kept");
+    struct stat st {};
+    ASSERT_EQ(stat((dir / "qelmora.ini").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST(TFrmQel1Test, UnwritableSettingsAskAndStillLetTheUserQuit) {
+    TestFolder dir;
+    // The settings path is taken by a folder, so writing the file fails for anyone.
+    std::filesystem::create_directories(dir / "qelmora.ini" / "x");
+    platform::ScriptedPrompts prompts;
+    TFrmQel1 window(dir.appDir(), prompts, {});
+    window.show();
+    prompts.answers = {Answer::No};
+    EXPECT_FALSE(window.close());
+    ASSERT_FALSE(prompts.shown.empty());
+    EXPECT_EQ(prompts.shown.back().caption, "err");
+    prompts.answers = {Answer::Yes};
+    EXPECT_TRUE(window.close());
+}
+
+TEST(TFrmQel1Test, CommandLineFilesOpenInTabsAndCaretShowsLineAndColumn) {
+    TestFolder dir;
+    dir.write("a.bas", "10 PRINT\r\n20 \x82\xa0X\r\n");
+    platform::ScriptedPrompts prompts;
+    TFrmQel1 window(dir.appDir(), prompts, {(dir / "a.bas").string(), (dir / "missing.bas").string()});
+    ASSERT_EQ(window.tabBar()->count(), 1);  // the missing file's tab was closed again
+    EXPECT_EQ(window.tabBar()->tabText(0), "a.bas");
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, "failed");
+    EXPECT_EQ(prompts.shown[0].caption, "open");
+    window.memo()->setSelStart(10 + 5);  // after the double-byte character on line 2
+    EXPECT_EQ(window.menuColCaption(), "2:6");
+    EXPECT_EQ(window.currentPath(), (dir / "a.bas").string());
+    EXPECT_EQ(window.currentText(), "10 PRINT\r\n20 \x82\xa0X\r\n");
+}
