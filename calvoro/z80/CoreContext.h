@@ -1,0 +1,79 @@
+// The state of one Z80/R800 core: registers, timing, tables and the device
+// callbacks through which it reaches memory and I/O.
+//
+// The core knows no devices: every memory and I/O access goes through the
+// callbacks, which receive `user`. Everything runs on the caller's thread.
+#pragma once
+
+#include <cstdint>
+
+#include "Descriptor.h"
+
+namespace z80 {
+
+using MemoryRead = uint8_t (*)(void* user, uint16_t address);
+using MemoryWrite = void (*)(void* user, uint16_t address, uint8_t value);
+using IoRead = uint8_t (*)(void* user, uint16_t port);
+using IoWrite = void (*)(void* user, uint16_t port, uint8_t value);
+using Acknowledge = uint8_t (*)(void* user);  // the interrupt data byte
+
+// Indices of the main registers. They match the opcode's 3-bit register
+// field, with F in the slot of field 6 (the memory byte), so the host and the
+// CB decoder address them the same way.
+enum Register : uint8_t { kB, kC, kD, kE, kH, kL, kF, kA };
+
+// Flag bits of F; Y and X are the undocumented bits 5 and 3.
+enum Flag : uint8_t {
+  kFlagC = 0x01, kFlagN = 0x02, kFlagP = 0x04, kFlagX = 0x08,
+  kFlagH = 0x10, kFlagY = 0x20, kFlagZ = 0x40, kFlagS = 0x80,
+};
+
+enum PrefixBit : uint8_t {
+  kPrefixIX = 2,
+  kPrefixIY = 4,
+  kPrefixWriteBack = 8,  // DD/FD CB: also write the result to (IX+d)
+};
+
+// Accepting a maskable interrupt clears request bit 0 (the machine's only source).
+constexpr uint8_t kAcceptClearsRequest = 2;
+
+struct CoreContext {
+  uint8_t reg[8];      // B C D E H L F A, see Register
+  uint8_t ixy[4];      // IXL IXH IYL IYH
+  uint8_t r;           // refresh counter, +1 per opcode fetch (prefixes too)
+  uint8_t i;
+  uint8_t r7;          // bit 7 of R as last loaded by LD R,A
+  uint8_t iff1, iff2;
+  uint8_t im;
+  uint8_t nmiRequest;  // not zero: an NMI is pending; taking it clears bit 0
+  uint8_t irqRequest;  // any bit: a maskable interrupt is pending
+  uint8_t haltLength;  // 0 running; the halting instruction's length while halted
+  uint8_t fetchCost;   // cycles per opcode fetch, on top of the memory cost
+  uint8_t memoryCost;  // cycles per memory access
+  uint8_t ioCost;      // cycles per I/O access
+  uint8_t pageBreakCost;  // R800: an access to another 256-byte page than the last
+  uint8_t prefix;      // PrefixBit, while an instruction executes
+  uint16_t af2, bc2, de2, hl2;
+  uint16_t sp;
+  uint16_t pc;         // the current instruction's first (prefix) byte
+  uint16_t latch;      // the last indexed address (WZ); BIT n,(mem) shows its high byte
+  uint16_t workingPc;  // the fetch address while an instruction executes
+  uint32_t operand;
+  uint32_t effectiveAddress;
+  uint32_t cycles;     // executed in the current RunCycles call
+  uint64_t instructions;  // steps executed since the last reset, for the benchmark
+  const Descriptor* mainTable;
+  const uint8_t* cbTable;      // 32 operations by CB opcode bits 7-3
+  const Descriptor* edTable;
+  const ExtraCycles* extra;
+  uint8_t lastPage;            // high byte of the last memory access
+  uint8_t processorFlags;      // kAcceptClearsRequest
+  void* user;
+  MemoryRead memoryRead;
+  MemoryWrite memoryWrite;
+  IoRead ioRead;
+  IoWrite ioWrite;
+  Acknowledge acknowledge;
+};
+
+}  // namespace z80

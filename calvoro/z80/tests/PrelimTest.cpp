@@ -1,0 +1,17 @@
+#include <gtest/gtest.h>
+
+#include "CpmRunner.h"
+
+namespace {
+
+TEST(PrelimTest, PassesThePreliminaryExerciser) {
+  const auto program = z80::CpmRunner::loadFile(SUITE_TESTDATA "/z80/prelim.com");
+  ASSERT_FALSE(program.empty());
+  z80::CpmRunner runner(program);
+  const z80::CpmResult result = runner.run(100'000'000);
+  EXPECT_TRUE(result.ended) << result.error;
+  // PRELIM reports an early failure by jumping to 0000h without a word.
+  EXPECT_NE(result.output.find("Preliminary tests complete"), std::string::npos) << result.output;
+}
+
+}  // namespace

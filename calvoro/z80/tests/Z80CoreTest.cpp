@@ -1,0 +1,410 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Z80Core.h"
+
+namespace z80 {
+namespace {
+
+constexpr uint16_t kOrigin = 0x0100;
+
+// A core on 64 KB of flat RAM; the program goes to 0100h, the stack top is 0200h.
+class Bench {
+ public:
+  Bench() {
+    CpuReset(core);
+    core.user = this;
+    core.memoryRead = [](void* u, uint16_t a) { return static_cast<Bench*>(u)->memory[a]; };
+    core.memoryWrite = [](void* u, uint16_t a, uint8_t v) { static_cast<Bench*>(u)->memory[a] = v; };
+    core.ioRead = [](void*, uint16_t port) { return static_cast<uint8_t>(port >> 8); };
+    core.ioWrite = [](void*, uint16_t, uint8_t) {};
+    core.acknowledge = [](void* u) { return static_cast<Bench*>(u)->dataBus; };
+    SetPc(core, kOrigin);
+    SetSp(core, 0x0200);
+    core.lastPage = kOrigin >> 8;
+  }
+  void load(const std::vector<uint8_t>& bytes, uint16_t at = kOrigin) {
+    for (uint8_t b : bytes) memory[at++] = b;
+  }
+  // A budget of 1 runs exactly one step.
+  uint32_t step() { return RunCycles(core, 1); }
+  uint16_t pair(int high) const { return static_cast<uint16_t>(core.reg[high] << 8 | core.reg[high + 1]); }
+  void setPair(int high, uint16_t v) {
+    core.reg[high] = static_cast<uint8_t>(v >> 8);
+    core.reg[high + 1] = static_cast<uint8_t>(v);
+  }
+  uint16_t ix() const { return static_cast<uint16_t>(core.ixy[1] << 8 | core.ixy[0]); }
+  uint16_t iy() const { return static_cast<uint16_t>(core.ixy[3] << 8 | core.ixy[2]); }
+  void setIx(uint16_t v) {
+    core.ixy[1] = static_cast<uint8_t>(v >> 8);
+    core.ixy[0] = static_cast<uint8_t>(v);
+  }
+
+  CoreContext core{};
+  std::array<uint8_t, 65536> memory{};
+  uint8_t dataBus = 0xFF;
+};
+
+// R800 timing: fetch cost 2 per opcode byte, 1 per memory or I/O access, +1
+// when an access leaves the page of the last one, plus the extra-cycle table.
+TEST(Z80CoreTest, CyclesFollowTheR800Timing) {
+  struct Row {
+    const char* name;
+    std::vector<uint8_t> code;
+    std::function<void(Bench&)> setup;
+    uint32_t cycles;
+  };
+  const auto none = [](Bench&) {};
+  const Row rows[] = {
+      {"NOP", {0x00}, none, 3},
+      {"LD A,n", {0x3E, 0x12}, none, 4},
+      {"LD HL,nn", {0x21, 0x34, 0x12}, none, 5},
+      {"LD A,(HL) same page", {0x7E}, [](Bench& b) { b.setPair(kH, 0x0180); }, 4},
+      {"LD A,(HL) other page", {0x7E}, [](Bench& b) { b.setPair(kH, 0x8000); }, 5},
+      {"INC (HL)", {0x34}, [](Bench& b) { b.setPair(kH, 0x0180); }, 6},
+      {"PUSH BC", {0xC5}, none, 6},
+      {"POP BC", {0xC1}, [](Bench& b) { b.core.sp = 0x01F0; }, 5},
+      {"JR e", {0x18, 0x02}, none, 5},
+      {"JR NZ not taken", {0x20, 0x02}, [](Bench& b) { b.core.reg[kF] = kFlagZ; }, 4},
+      {"JR NZ taken", {0x20, 0x02}, none, 5},
+      {"DJNZ taken", {0x10, 0x02}, [](Bench& b) { b.core.reg[kB] = 2; }, 5},
+      {"DJNZ not taken", {0x10, 0x02}, [](Bench& b) { b.core.reg[kB] = 1; }, 5},
+      {"JP nn", {0xC3, 0x00, 0x01}, none, 5},
+      {"CALL nn", {0xCD, 0x00, 0x01}, none, 7},
+      {"CALL Z not taken", {0xCC, 0x00, 0x01}, none, 5},
+      {"RET", {0xC9}, [](Bench& b) { b.core.sp = 0x01F0; }, 5},
+      {"RET Z not taken", {0xC8}, none, 3},
+      {"RST 38h", {0xFF}, none, 6},
+      {"EX (SP),HL", {0xE3}, [](Bench& b) { b.core.sp = 0x01F0; }, 7},
+      {"HALT", {0x76}, none, 4},
+      {"IN A,(n)", {0xDB, 0x10}, none, 5},
+      {"DI runs the next instruction too", {0xF3, 0x00}, none, 7},
+      {"LD IX,nn", {0xDD, 0x21, 0x34, 0x12}, none, 8},
+      {"LD IXH,n", {0xDD, 0x26, 0x12}, none, 7},
+      {"LD A,(IX+d)", {0xDD, 0x7E, 0x01}, [](Bench& b) { b.setIx(0x0180); }, 9},
+      {"INC (IX+d)", {0xDD, 0x34, 0x01}, [](Bench& b) { b.setIx(0x0180); }, 11},
+      {"PUSH IX", {0xDD, 0xE5}, none, 9},
+      {"RLC B", {0xCB, 0x00}, none, 7},
+      {"BIT 0,B", {0xCB, 0x40}, none, 6},
+      {"RLC (HL)", {0xCB, 0x06}, [](Bench& b) { b.setPair(kH, 0x0180); }, 9},
+      {"RLC (IX+d)", {0xDD, 0xCB, 0x01, 0x06}, [](Bench& b) { b.setIx(0x0180); }, 11},
+      {"BIT 0,(IX+d)", {0xDD, 0xCB, 0x01, 0x46}, [](Bench& b) { b.setIx(0x0180); }, 9},
+      {"NEG", {0xED, 0x44}, none, 6},
+      {"IM 1", {0xED, 0x56}, none, 7},
+      {"RLD", {0xED, 0x6F}, [](Bench& b) { b.setPair(kH, 0x0180); }, 9},
+      {"LDI", {0xED, 0xA0}, [](Bench& b) { b.setPair(kH, 0x0180); b.setPair(kD, 0x0190); }, 8},
+      {"LDIR repeating", {0xED, 0xB0},
+       [](Bench& b) { b.setPair(kH, 0x0180); b.setPair(kD, 0x0190); b.setPair(kB, 2); }, 8},
+      {"CPI", {0xED, 0xA1}, [](Bench& b) { b.setPair(kH, 0x0180); }, 8},
+      {"IN B,(C)", {0xED, 0x40}, none, 7},
+      {"LD (nn),BC", {0xED, 0x43, 0x80, 0x01}, none, 10},
+      {"MULUB A,B", {0xED, 0xC1}, none, 18},
+      {"MULUW HL,BC", {0xED, 0xC3}, none, 40},
+      {"ED FE does nothing", {0xED, 0xFE}, none, 6},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Bench bench;
+    bench.load(row.code);
+    row.setup(bench);
+    EXPECT_EQ(bench.step(), row.cycles);
+  }
+}
+
+TEST(Z80CoreTest, PageBreakPenaltyFollowsTheLastAccessedPage) {
+  Bench bench;
+  bench.load({0x7E, 0x00});  // LD A,(HL); NOP
+  bench.setPair(kH, 0x8000);
+  EXPECT_EQ(bench.step(), 5u);
+  EXPECT_EQ(bench.core.lastPage, 0x80);
+  EXPECT_EQ(bench.step(), 4u);  // the NOP's fetch returns to page 01h
+}
+
+TEST(Z80CoreTest, RefreshCountsEveryOpcodeFetchIncludingPrefixes) {
+  struct Row {
+    const char* name;
+    std::vector<uint8_t> code;
+    int increments;
+  };
+  const Row rows[] = {
+      {"NOP", {0x00}, 1},
+      {"LD IX,nn", {0xDD, 0x21, 0x34, 0x12}, 2},
+      {"RLC (IX+d)", {0xDD, 0xCB, 0x01, 0x06}, 2},
+      {"RLC B", {0xCB, 0x00}, 2},
+      {"NEG", {0xED, 0x44}, 2},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Bench bench;
+    bench.load(row.code);
+    bench.core.r = 0x7F;
+    bench.step();
+    EXPECT_EQ(bench.core.r, static_cast<uint8_t>(0x7F + row.increments));
+    EXPECT_EQ(GetPc(bench.core), kOrigin + row.code.size());
+  }
+}
+
+TEST(Z80CoreTest, LdRAKeepsIAndBit7) {
+  Bench bench;
+  bench.load({0xED, 0x4F, 0xED, 0x5F});  // LD R,A; LD A,R
+  bench.core.reg[kA] = 0x80;
+  bench.core.i = 0x55;
+  bench.step();
+  EXPECT_EQ(bench.core.i, 0x55);
+  bench.step();
+  EXPECT_EQ(bench.core.reg[kA], 0x82);  // bit 7 kept, two more fetches
+  EXPECT_EQ(bench.core.reg[kF] & (kFlagS | kFlagZ), kFlagS);
+}
+
+TEST(Z80CoreTest, IndexedCbFormsWriteMemoryAndRegister) {
+  struct Row {
+    const char* name;
+    uint8_t opcode;
+    uint8_t memory;
+    uint8_t b;
+  };
+  const Row rows[] = {
+      {"RLC (IX+1),B also loads B", 0x00, 0x03, 0x03},
+      {"RLC (IX+1) leaves B", 0x06, 0x03, 0xEE},
+      {"BIT 0,(IX+1) writes nothing", 0x40, 0x81, 0xEE},
+      {"SET 1,(IX+1),B", 0xC8, 0x83, 0x83},
+      {"RES 7,(IX+1),B", 0xB8, 0x01, 0x01},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Bench bench;
+    bench.load({0xDD, 0xCB, 0x01, row.opcode});
+    bench.setIx(0x0180);
+    bench.memory[0x0181] = 0x81;
+    bench.core.reg[kB] = 0xEE;
+    bench.step();
+    EXPECT_EQ(bench.memory[0x0181], row.memory);
+    EXPECT_EQ(bench.core.reg[kB], row.b);
+    EXPECT_EQ(bench.core.latch, 0x0181);
+  }
+}
+
+TEST(Z80CoreTest, MultiplicationResultsAndFlags) {
+  struct Row {
+    const char* name;
+    uint8_t opcode;
+    uint8_t a;
+    uint16_t hl, bc, sp;
+    uint16_t expectDe, expectHl;
+    uint8_t flagsIn, flagsOut;
+  };
+  constexpr uint8_t all = 0xFF;
+  const Row rows[] = {
+      {"MULUB small", 0xC1, 0x10, 0, 0x0F00, 0, 0x1234, 0x00F0, 0, 0},
+      {"MULUB carry", 0xC1, 0x10, 0, 0x1000, 0, 0x1234, 0x0100, 0, kFlagC},
+      {"MULUB zero keeps H and P/V", 0xC9, 0x10, 0, 0xFF00, 0, 0x1234, 0, all, kFlagZ | kFlagH | kFlagP},
+      {"MULUB 255 x 255", 0xC1, 0xFF, 0, 0xFF00, 0, 0x1234, 0xFE01, all, kFlagC | kFlagH | kFlagP},
+      {"MULUW 1000h x 1000h", 0xC3, 0, 0x1000, 0x1000, 0, 0x0100, 0x0000, 0, kFlagC},
+      {"MULUW small", 0xC3, 0, 0x0100, 0x00FF, 0, 0x0000, 0xFF00, all, kFlagH | kFlagP},
+      {"MULUW zero", 0xC3, 0, 0x1234, 0, 0, 0, 0, 0, kFlagZ},
+      {"MULUW HL,SP", 0xF3, 0, 0xFFFF, 0, 0xFFFF, 0xFFFE, 0x0001, 0, kFlagC},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Bench bench;
+    bench.load({0xED, row.opcode});
+    bench.core.reg[kA] = row.a;
+    bench.core.reg[kF] = row.flagsIn;
+    bench.setPair(kH, row.hl);
+    bench.setPair(kB, row.bc);
+    bench.setPair(kD, 0x1234);
+    bench.core.sp = row.sp;
+    bench.step();
+    EXPECT_EQ(bench.pair(kD), row.expectDe);
+    EXPECT_EQ(bench.pair(kH), row.expectHl);
+    EXPECT_EQ(bench.core.reg[kF], row.flagsOut);
+  }
+}
+
+TEST(Z80CoreTest, BitSevenOfA) {
+  Bench bench;
+  bench.load({0xCB, 0x7F});  // BIT 7,A
+  bench.core.reg[kA] = 0x80;
+  bench.core.reg[kF] = kFlagN | kFlagC;
+  bench.step();
+  EXPECT_EQ(bench.core.reg[kF], kFlagS | kFlagH | kFlagC);
+}
+
+TEST(Z80CoreTest, RegisterBitShowsTheMaskedValueInBits5And3) {
+  Bench bench;
+  bench.load({0xCB, 0x68, 0xCB, 0x58});  // BIT 5,B; BIT 3,B
+  bench.core.reg[kB] = 0x28;
+  bench.step();
+  EXPECT_EQ(bench.core.reg[kF] & (kFlagY | kFlagX), kFlagY);
+  bench.step();
+  EXPECT_EQ(bench.core.reg[kF] & (kFlagY | kFlagX), kFlagX);
+}
+
+TEST(Z80CoreTest, CpCopiesBits5And3FromA) {
+  Bench bench;
+  bench.load({0xFE, 0x28});  // CP 28h
+  bench.core.reg[kA] = 0x00;
+  bench.step();
+  EXPECT_EQ(bench.core.reg[kF] & (kFlagY | kFlagX), 0);
+}
+
+TEST(Z80CoreTest, DaaTakesItsCarryFromF) {
+  Bench bench;
+  bench.load({0xF1, 0x27});  // POP AF; DAA
+  bench.core.sp = 0x01F0;
+  bench.memory[0x01F0] = kFlagC;  // F
+  bench.memory[0x01F1] = 0x00;    // A
+  bench.step();
+  bench.step();
+  EXPECT_EQ(bench.core.reg[kA], 0x60);
+  EXPECT_TRUE(bench.core.reg[kF] & kFlagC);
+}
+
+TEST(Z80CoreTest, LdirWithBcZeroCopies65536Bytes) {
+  Bench bench;
+  bench.load({0xED, 0xB0, 0x76});
+  bench.setPair(kH, 0x4000);
+  bench.setPair(kD, 0x4000);
+  bench.setPair(kB, 0);
+  int repeats = 0;
+  while (GetPc(bench.core) == kOrigin) {
+    bench.step();
+    ++repeats;
+    ASSERT_LE(repeats, 65536);
+  }
+  EXPECT_EQ(repeats, 65536);
+  EXPECT_EQ(bench.pair(kB), 0);
+  EXPECT_EQ(GetPc(bench.core), kOrigin + 2);
+}
+
+TEST(Z80CoreTest, LastPrefixWins) {
+  Bench bench;
+  bench.load({0xDD, 0xFD, 0x21, 0x34, 0x12, 0xFD, 0xDD, 0x21, 0x78, 0x56, 0x76});
+  RunCycles(bench.core, 100);
+  EXPECT_EQ(bench.iy(), 0x1234);
+  EXPECT_EQ(bench.ix(), 0x5678);
+  EXPECT_EQ(GetPc(bench.core), kOrigin + 10);
+}
+
+// A step that ends inside a prefix chain (budget spent) resumes where it stopped
+// with the same result.
+TEST(Z80CoreTest, ChainSplitAtTheBudgetKeepsItsMeaning) {
+  Bench bench;
+  bench.load({0xDD, 0xFD, 0x21, 0x34, 0x12});
+  bench.step();
+  EXPECT_EQ(GetPc(bench.core), kOrigin + 1);
+  bench.step();
+  EXPECT_EQ(GetPc(bench.core), kOrigin + 5);
+  EXPECT_EQ(bench.iy(), 0x1234);
+  EXPECT_EQ(bench.ix(), 0);
+  EXPECT_EQ(bench.core.r, 3);
+}
+
+TEST(Z80CoreTest, IndexPrefixLeavesPlainRegistersWhereTheChipDoes) {
+  Bench bench;
+  // LD H,(IX+1); EX DE,HL with DD (still DE and HL)
+  bench.load({0xDD, 0x66, 0x01, 0xDD, 0xEB});
+  bench.setIx(0x0180);
+  bench.memory[0x0181] = 0x5A;
+  bench.setPair(kD, 0x1111);
+  bench.step();
+  EXPECT_EQ(bench.core.reg[kH], 0x5A);
+  EXPECT_EQ(bench.ix(), 0x0180);
+  bench.step();
+  EXPECT_EQ(bench.pair(kD), 0x5A00);
+  EXPECT_EQ(bench.pair(kH), 0x1111);
+}
+
+TEST(Z80CoreTest, HaltRepeatsUntilAnInterruptLeavesIt) {
+  Bench bench;
+  bench.load({0x76});
+  bench.memory[0x0038] = 0xC9;
+  RunCycles(bench.core, 100);
+  EXPECT_EQ(GetPc(bench.core), kOrigin);
+  EXPECT_EQ(bench.core.haltLength, 1);
+  bench.core.iff1 = bench.core.iff2 = 1;
+  bench.core.irqRequest = 1;
+  bench.step();
+  EXPECT_EQ(GetPc(bench.core), 0x0038);
+  EXPECT_EQ(bench.core.haltLength, 0);
+  EXPECT_EQ(bench.core.irqRequest, 0);
+  EXPECT_EQ(bench.core.iff1, 0);
+  EXPECT_EQ(bench.memory[0x01FE] | bench.memory[0x01FF] << 8, kOrigin + 1);
+}
+
+TEST(Z80CoreTest, NoInterruptBetweenEiAndTheNextInstruction) {
+  Bench bench;
+  bench.load({0xFB, 0x00, 0x00});  // EI; NOP; NOP
+  bench.core.irqRequest = 1;
+  bench.step();
+  EXPECT_EQ(GetPc(bench.core), 0x0038);
+  EXPECT_EQ(bench.memory[0x01FE] | bench.memory[0x01FF] << 8, kOrigin + 2);
+}
+
+TEST(Z80CoreTest, InterruptModeTwoReadsTheVectorTable) {
+  Bench bench;
+  bench.load({0x00});
+  bench.core.im = 2;
+  bench.core.i = 0x80;
+  bench.dataBus = 0x10;
+  bench.memory[0x8010] = 0x34;
+  bench.memory[0x8011] = 0x12;
+  bench.core.iff1 = bench.core.iff2 = 1;
+  bench.core.irqRequest = 1;
+  bench.step();
+  EXPECT_EQ(GetPc(bench.core), 0x1234);
+}
+
+TEST(Z80CoreTest, NmiSavesIff1AndJumpsTo66h) {
+  Bench bench;
+  bench.load({0x00});
+  bench.core.iff1 = bench.core.iff2 = 1;
+  bench.core.nmiRequest = 1;
+  bench.step();
+  EXPECT_EQ(GetPc(bench.core), 0x0066);
+  EXPECT_EQ(bench.core.iff1, 0);
+  EXPECT_EQ(bench.core.iff2, 1);
+  EXPECT_EQ(bench.core.nmiRequest, 0);
+}
+
+// An endless chain of prefixes or of EI/DI must still hand control back.
+TEST(Z80CoreTest, EndlessChainsReturnWhenTheBudgetIsSpent) {
+  for (uint8_t fill : {0xDD, 0xFD, 0xFB, 0xF3}) {
+    SCOPED_TRACE(fill);
+    Bench bench;
+    bench.memory.fill(fill);
+    bench.core.irqRequest = 1;
+    const uint32_t spent = RunCycles(bench.core, 128);
+    EXPECT_GE(spent, 128u);
+    EXPECT_LT(spent, 140u);
+    EXPECT_EQ(bench.core.iff1 && fill == 0xFB ? GetPc(bench.core) != 0x0038 : true, true);
+  }
+}
+
+TEST(Z80CoreTest, UnusedEdCodesOnlyCostTheirFetch) {
+  Bench bench;
+  bench.load({0xED, 0x77, 0xED, 0x00});
+  bench.step();
+  bench.step();
+  EXPECT_EQ(GetPc(bench.core), kOrigin + 4);
+  EXPECT_EQ(bench.core.reg[kA], 0);
+}
+
+TEST(Z80CoreTest, HostRegisterAccess) {
+  Bench bench;
+  for (int n = 0; n < 8; ++n) SetRegister(bench.core, n, static_cast<uint8_t>(0x10 + n));
+  EXPECT_EQ(bench.pair(kB), 0x1011);
+  EXPECT_EQ(GetRegister(bench.core, kF), 0x16);
+  EXPECT_EQ(GetRegister(bench.core, kA), 0x17);
+  bench.load({0x76});
+  bench.step();
+  EXPECT_EQ(TakeHaltLength(bench.core), 1);
+  EXPECT_EQ(bench.core.haltLength, 0);
+}
+
+}  // namespace
+}  // namespace z80
