@@ -15,6 +15,7 @@
 #include <filesystem>
 
 #include "AtomicFile.h"
+#include "FileNames.h"
 #include "MapCanvas.h"
 #include "MapExport.h"
 #include "OptionDialog.h"
@@ -32,11 +33,6 @@ const char* const BaseCaption = "tessary";
 const char* const DatFilter = "*.dat (*.dat)";
 constexpr int ButtonWidth = 48;
 constexpr int ButtonHeight = 40;
-
-std::string WithExtension(std::string path, const std::string& ext) {
-    if (std::filesystem::path(path).extension().empty()) path += "." + ext;
-    return path;
-}
 
 std::string FolderOf(const std::string& path, const std::string& fallback) {
     if (path.empty()) return fallback;
@@ -325,7 +321,7 @@ bool MapWindow::saveMap() {
     if (m_curFile.empty()) {
         auto chosen = m_prompts.saveFile("save", m_appDir, DatFilter);
         if (!chosen) return false;
-        m_curFile = WithExtension(*chosen, "dat");
+        m_curFile = WithDefaultExtension(*chosen, "dat");
         blockMouse();
     }
     if (!writeMap(m_curFile)) return false;
@@ -338,7 +334,7 @@ bool MapWindow::saveMap() {
 void MapWindow::saveMapAs() {
     auto chosen = m_prompts.saveFile("save", m_curFile.empty() ? m_appDir : m_curFile, DatFilter);
     if (!chosen) return;
-    m_curFile = WithExtension(*chosen, "dat");
+    m_curFile = WithDefaultExtension(*chosen, "dat");
     saveMap();
 }
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "Bmp.h"
+#include "FileNames.h"
 #include "FileSeries.h"
 #include "Pictures.h"
 
@@ -43,11 +44,6 @@ private:
 namespace {
 
 const char* const BmpFilter = "*.bmp (*.bmp)";
-
-std::string WithExtension(std::string path, const std::string& ext) {
-    if (std::filesystem::path(path).extension().empty()) path += "." + ext;
-    return path;
-}
 
 }  // namespace
 
@@ -139,7 +135,7 @@ void SheetBuilderDialog::openSheet() {
 bool SheetBuilderDialog::saveSheetNow() {
     auto path = m_prompts.saveFile("Save sheet", m_appDir, BmpFilter);
     if (!path) return false;
-    std::string target = WithExtension(*path, "bmp");
+    std::string target = WithDefaultExtension(*path, "bmp");
     pixel::WriteBmp(target, m_builder.sheet());
     m_builder.markSaved();
     m_sheetPath = target;
