@@ -5,6 +5,7 @@
 #include "KeyPanel.h"
 #include "SingleInstance.h"
 #include "SjisTextEdit.h"
+#include "Toolchain.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -39,7 +40,7 @@ QString ItemKey(const QString& menu, const QString& caption) {
 }  // namespace
 
 TFrmQel1::TFrmQel1(std::string appDir, platform::Prompts& prompts, const std::vector<std::string>& args,
-                   QWidget* parent)
+                   const platform::WindowRegistry* registry, QWidget* parent)
     : QMainWindow(parent), m_appDir(std::move(appDir)), m_iniPath(m_appDir + "qelmora.ini"), m_prompts(prompts) {
     // The caption a second start looks for; it never changes.
     setWindowTitle(QString::fromUtf8(kMainWindowCaption));
@@ -95,6 +96,7 @@ TFrmQel1::TFrmQel1(std::string appDir, platform::Prompts& prompts, const std::ve
     connect(Memo1, &QPlainTextEdit::cursorPositionChanged, this, &TFrmQel1::ShowCaretPosition);
     connect(Memo1, &SjisTextEdit::filesDropped, m_documents, &DocumentTabsController::WMDropFiles);
     setAcceptDrops(true);
+    connectToolchain(registry);
 
     for (const std::string& arg : args) m_documents->openDocument(arg, false);
     if (m_documents->tabs().count() == 0) m_documents->AddTab("");
@@ -244,6 +246,39 @@ void TFrmQel1::buildMenus() {
     popHidetopbuttons->setCheckable(true);
 }
 
+// The build part's commands: Run, Set target, Console and the user commands 1 to 5.
+void TFrmQel1::connectToolchain(const platform::WindowRegistry* registry) {
+    try {
+        m_toolchain = registry ? new Toolchain(*this, *registry, this) : new Toolchain(*this, this);
+    } catch (const std::exception& e) {
+        // Without its console the build part is left out; editing still works.
+        PnlBottom->statusBar()->showMessage(QString::fromStdString(e.what()));
+        return;
+    }
+    auto bind = [this](const QString& path, void (Toolchain::*slot)()) {
+        if (QAction* item = menuItem(path)) {
+            item->setEnabled(true);
+            connect(item, &QAction::triggered, m_toolchain, slot);
+        }
+    };
+    bind("View/Run", &Toolchain::run);
+    bind("View/Set target", &Toolchain::setTarget);
+    bind("View/Console", &Toolchain::showConsole);
+    bind("View/1", &Toolchain::userCommand1);
+    bind("View/2", &Toolchain::userCommand2);
+    bind("View/3", &Toolchain::userCommand3);
+    bind("View/4", &Toolchain::userCommand4);
+    bind("View/5", &Toolchain::userCommand5);
+    auto* altF9 = new QAction(this);
+    altF9->setShortcut(QKeySequence(QStringLiteral("Alt+F9")));
+    connect(altF9, &QAction::triggered, m_toolchain, &Toolchain::runAltF9);
+    addAction(altF9);
+    if (auto* run = PnlTop->findChild<QPushButton*>(QStringLiteral("btnRun"))) {
+        run->setEnabled(true);
+        connect(run, &QPushButton::clicked, m_toolchain, &Toolchain::run);
+    }
+}
+
 void TFrmQel1::buildTopButtons() {
     struct Top {
         const char* name;
@@ -349,6 +384,10 @@ void TFrmQel1::closeEvent(QCloseEvent* event) {
             event->ignore();
             return;
         }
+    }
+    if (m_toolchain) {
+        m_toolchain->editorClosing();
+        m_toolchain->storeSettings(m_settings);
     }
     try {
         WriteSettings();

@@ -12,6 +12,7 @@
 #include "EditorContext.h"
 #include "Prompts.h"
 #include "SettingsList.h"
+#include "WindowRegistry.h"
 
 #include <QMainWindow>
 
@@ -27,18 +28,21 @@ class QWidget;
 namespace qelmora {
 
 class DocumentTabsController;
+class Toolchain;
 class KeyPanel;
 class SjisTextEdit;
 
 class TFrmQel1 : public QMainWindow, public EditorContext {
     Q_OBJECT
 public:
-    // appDir ends with "/"; args are the command line's files.
+    // appDir ends with "/"; args are the command line's files. The build part's console
+    // registers its window in the registry (the user's own when none is given).
     TFrmQel1(std::string appDir, platform::Prompts& prompts, const std::vector<std::string>& args,
-             QWidget* parent = nullptr);
+             const platform::WindowRegistry* registry = nullptr, QWidget* parent = nullptr);
     ~TFrmQel1() override;
 
     DocumentTabsController* documents() const { return m_documents; }
+    Toolchain* toolchain() const { return m_toolchain; }
     SjisTextEdit* memo() const { return Memo1; }
     QTabBar* tabBar() const { return TabControl1; }
     KeyPanel* keyPanel() const { return PnlBottom; }
@@ -74,6 +78,7 @@ private:
     void WriteSettings();
     void buildMenus();
     void buildTopButtons();
+    void connectToolchain(const platform::WindowRegistry* registry);
     void ShowCaretPosition();
     void ApplyTopButtons();
     void popHidetopbuttonsClick();
@@ -102,6 +107,7 @@ private:
     QMenu* mnKnj;
     QAction* mnWrap;
     DocumentTabsController* m_documents;
+    Toolchain* m_toolchain = nullptr;
     std::map<QString, QAction*> m_items;
 };
 

@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     platform::QtPrompts prompts;
     try {
-        qelmora::TFrmQel1 window(platform::AppDir(), prompts, args);
+        qelmora::TFrmQel1 window(platform::AppDir(), prompts, args, registry.get());
         prompts.setParent(&window);
         if (registry) {
             try {

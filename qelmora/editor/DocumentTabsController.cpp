@@ -1,6 +1,7 @@
 #include "DocumentTabsController.h"
 
 #include "AtomicFile.h"
+#include "Directives.h"
 #include "DocumentFile.h"
 #include "SaveAsRules.h"
 #include "SjisTextEdit.h"
@@ -171,7 +172,8 @@ bool DocumentTabsController::SaveTabText() {
 
 bool DocumentTabsController::SaveTabAs() {
     const std::string text = m_memo->text();
-    const std::string directive = ReadDirective(text, "file=").value_or("");
+    std::string directive;
+    ReadDirective(text, "file=", directive);
     const SaveAsTarget target = ResolveFileDirective(directive, m_appDir);
     std::string name;
     switch (target.kind) {

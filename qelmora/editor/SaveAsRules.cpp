@@ -1,22 +1,10 @@
 #include "SaveAsRules.h"
 
-#include "SjisLineIndex.h"
 #include "TextUtil.h"
 
 namespace qelmora {
 
 namespace fs = std::filesystem;
-
-std::optional<std::string> ReadDirective(std::string_view text, std::string_view key) {
-    for (std::string_view line : SplitLines(text)) {
-        size_t at = platform::FindText(line, key, 0, platform::Charset::ShiftJis);
-        if (at == std::string_view::npos) continue;
-        std::string_view value = line.substr(at + key.size());
-        size_t semicolon = platform::FindText(value, ";", 0, platform::Charset::ShiftJis);
-        return std::string(value.substr(0, semicolon));
-    }
-    return std::nullopt;
-}
 
 SaveAsTarget ResolveFileDirective(const std::string& value, const std::string& appDir) {
     if (value.empty()) return {};

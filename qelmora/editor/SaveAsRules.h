@@ -13,15 +13,10 @@
 
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 
 namespace qelmora {
-
-// The value of a Source directive: the first line holding the key (a plain,
-// case-sensitive substring), the text after it up to the first ";" or the line end.
-std::optional<std::string> ReadDirective(std::string_view text, std::string_view key);
 
 struct SaveAsTarget {
     enum Kind { Dialog, InProjects, Refused } kind = Dialog;

@@ -100,7 +100,7 @@ TEST(SingleInstanceTest, RunningEditorOpensTheFileARelativeSecondStartNamed) {
     other.write("prog.bas", "10 PRINT \"HI\"\r\n");
     platform::WindowRegistry registry(RegistryDir(runtime));
     platform::ScriptedPrompts prompts;
-    TFrmQel1 window(app.appDir(), prompts, {});
+    TFrmQel1 window(app.appDir(), prompts, {}, &registry);
     auto* link = new platform::WindowLink(&window, kMainWindowClass, registry);
     link->onDropFiles = [&window](const std::vector<std::string>& names) { window.documents()->WMDropFiles(names); };
 

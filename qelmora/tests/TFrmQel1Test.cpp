@@ -30,7 +30,8 @@ const std::string kLook =
 TEST(TFrmQel1Test, FirstStartHasOneNewTabAndEveryMenuItem) {
     TestFolder dir;
     platform::ScriptedPrompts prompts;
-    TFrmQel1 window(dir.appDir(), prompts, {});
+    platform::WindowRegistry registry(dir.path());
+    TFrmQel1 window(dir.appDir(), prompts, {}, &registry);
     EXPECT_TRUE(prompts.shown.empty());
     EXPECT_EQ(window.windowTitle(), "Qelmora");
     ASSERT_EQ(window.tabBar()->count(), 1);
@@ -59,9 +60,9 @@ TEST(TFrmQel1Test, FirstStartHasOneNewTabAndEveryMenuItem) {
         {"Edit/Commit", "Ctrl+Alt+C", false},  {"View/Next file", "F6", true},
         {"View/Previous file", "Shift+F6", true}, {"View/Maximize", "F5", true},
         {"View/Word wrap", "Ctrl+W", false},   {"View/Backgound color...", "", false},
-        {"View/Run", "F9", false},             {"View/View source", "Alt+F5", false},
-        {"View/Console", "Alt+Q", false},      {"View/Perl", "Ctrl+F9", false},
-        {"View/1", "Ctrl+F1", false},          {"View/4", "Ctrl+F4", false},
+        {"View/Run", "F9", true},             {"View/View source", "Alt+F5", false},
+        {"View/Console", "Alt+Q", true},      {"View/Perl", "Ctrl+F9", false},
+        {"View/1", "Ctrl+F1", true},           {"View/4", "Ctrl+F4", true},
         {"Tag/Alt/Shift+/0", "", false},       {"Tag/Color", "Shift+Alt+I", false},
         {"Tag/Assign...", "", false},          {"SJIS(E)/Unicode", "", true},
         {"Tools/Binary Concat", "", false},    {"Help/Version", "", false},
@@ -79,7 +80,8 @@ TEST(TFrmQel1Test, KeyGridAndTopButtonsFollowThePitch) {
     TestFolder dir;
     dir.write("qelmora.ini", kLook + "BtnKeySizeX=40\r\nBtnKeySizeY=50\r\nBtnKey3=abcdefghij\r\nBtnKey2=N\r\n");
     platform::ScriptedPrompts prompts;
-    TFrmQel1 window(dir.appDir(), prompts, {});
+    platform::WindowRegistry registry(dir.path());
+    TFrmQel1 window(dir.appDir(), prompts, {}, &registry);
     EXPECT_TRUE(prompts.shown.empty());
     KeyPanel* panel = window.keyPanel();
     EXPECT_EQ(panel->key(2, 3)->geometry(), QRect(124, 104, 32, 42));
@@ -95,7 +97,8 @@ TEST(TFrmQel1Test, MissingLookKeyShowsIniError) {
     TestFolder dir;
     dir.write("qelmora.ini", "FSize=12\r\n");
     platform::ScriptedPrompts prompts;
-    TFrmQel1 window(dir.appDir(), prompts, {});
+    platform::WindowRegistry registry(dir.path());
+    TFrmQel1 window(dir.appDir(), prompts, {}, &registry);
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].text, "ini error");
     EXPECT_EQ(prompts.shown[0].caption, "err");
@@ -104,7 +107,8 @@ TEST(TFrmQel1Test, MissingLookKeyShowsIniError) {
 TEST(TFrmQel1Test, CancelOnTheSecondModifiedTabKeepsItAndWritesNoSettings) {
     TestFolder dir;
     platform::ScriptedPrompts prompts;
-    TFrmQel1 window(dir.appDir(), prompts, {});
+    platform::WindowRegistry registry(dir.path());
+    TFrmQel1 window(dir.appDir(), prompts, {}, &registry);
     window.memo()->setSelText("first");
     window.documents()->New1Click();
     window.memo()->setSelText("second");
@@ -128,7 +132,8 @@ TEST(TFrmQel1Test, CleanCloseWritesPrivateSortedSettings) {
     dir.write("qelmora.ini", kLook + "zzMine=kept\r\n");
     platform::ScriptedPrompts prompts;
     {
-        TFrmQel1 window(dir.appDir(), prompts, {});
+        platform::WindowRegistry registry(dir.path());
+        TFrmQel1 window(dir.appDir(), prompts, {}, &registry);
         window.show();
         EXPECT_TRUE(window.close());
     }
@@ -148,7 +153,8 @@ TEST(TFrmQel1Test, UnwritableSettingsAskAndStillLetTheUserQuit) {
     // The settings path is taken by a folder, so writing the file fails for anyone.
     std::filesystem::create_directories(dir / "qelmora.ini" / "x");
     platform::ScriptedPrompts prompts;
-    TFrmQel1 window(dir.appDir(), prompts, {});
+    platform::WindowRegistry registry(dir.path());
+    TFrmQel1 window(dir.appDir(), prompts, {}, &registry);
     window.show();
     prompts.answers = {Answer::No};
     EXPECT_FALSE(window.close());
@@ -162,7 +168,8 @@ TEST(TFrmQel1Test, CommandLineFilesOpenInTabsAndCaretShowsLineAndColumn) {
     TestFolder dir;
     dir.write("a.bas", "10 PRINT\r\n20 \x82\xa0X\r\n");
     platform::ScriptedPrompts prompts;
-    TFrmQel1 window(dir.appDir(), prompts, {(dir / "a.bas").string(), (dir / "missing.bas").string()});
+    platform::WindowRegistry registry(dir.path());
+    TFrmQel1 window(dir.appDir(), prompts, {(dir / "a.bas").string(), (dir / "missing.bas").string()}, &registry);
     ASSERT_EQ(window.tabBar()->count(), 1);  // the missing file's tab was closed again
     EXPECT_EQ(window.tabBar()->tabText(0), "a.bas");
     ASSERT_EQ(prompts.shown.size(), 1u);
