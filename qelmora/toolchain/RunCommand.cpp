@@ -1,13 +1,23 @@
 #include "RunCommand.h"
 
+#include "AtomicFile.h"
+#include "BuildBatch.h"
+#include "BuildTemplates.h"
 #include "CommandTemplate.h"
 #include "Directives.h"
+#include "OutsideTools.h"
+#include "Projects.h"
 #include "SjisLossless.h"
 #include "TextUtil.h"
+
+#include <filesystem>
+#include <stdexcept>
 
 namespace qelmora {
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // "game.ccz80++" -> "ccz80++"; "" for a name without a dot.
 std::string ExtensionOf(const std::string& path) {
@@ -17,7 +27,22 @@ std::string ExtensionOf(const std::string& path) {
     return platform::ToLowerAscii(path.substr(dot + 1));
 }
 
+// False when the file is still there afterwards.
+bool RemoveIfPresent(const std::string& path) {
+    std::error_code ec;
+    fs::remove(path, ec);
+    return !fs::exists(path, ec);
+}
+
+void NoTemplate(EditorContext& ctx) { ctx.prompts().message("Not exists application for this extention", "Run"); }
+
 }  // namespace
+
+std::string ResolveMainFile(const std::string& source, const std::string& value) {
+    if (value.find('/') != std::string::npos || value == "." || value == "..")
+        throw std::runtime_error("maing= must name a file in the folder of " + source + ": " + value);
+    return FolderWithSlash(source) + value;
+}
 
 bool RunCommand::refuseWhenBusy() {
     if (!m_host.consoleBusy()) return false;
@@ -25,15 +50,18 @@ bool RunCommand::refuseWhenBusy() {
     return true;
 }
 
-std::string RunCommand::cmdarg() const {
+std::string RunCommand::directive(const char* key) const {
     std::string value;
-    ReadDirective(m_ctx.currentText(), "cmdarg=", value);
+    ReadDirective(m_ctx.currentText(), key, value);
     return encoding::SjisToUtf8Lossless(value);
 }
+
+std::string RunCommand::cmdarg() const { return directive("cmdarg="); }
 
 void RunCommand::userCommand(int n) {
     std::string templ = m_ctx.settings().value("CmdCtrlF" + std::to_string(n));
     if (templ.empty()) return;
+    if (refuseWhenBusy()) return;
     if (m_ctx.currentModified() && !m_ctx.saveCurrent()) return;
     RunCommandTemplate(m_ctx, m_host, templ, m_ctx.currentPath(), cmdarg());
 }
@@ -44,24 +72,104 @@ void RunCommand::setTarget() {
 }
 
 void RunCommand::run() {
+    // Refused before anything is saved or written: a build is going on.
     if (refuseWhenBusy()) return;
     if (m_ctx.currentModified() && !m_ctx.saveCurrent()) return;
     const std::string path = m_ctx.currentPath();
     const std::string ext = ExtensionOf(path);
-    runGeneral(ext, path);
+    if (ext == "ccz80" || ext == "ccz80++")
+        runCcz80Family(ext, path);
+    else if (ext == "mus")
+        runMusic(path);
+    else
+        runGeneral(ext, path);
+}
+
+void RunCommand::runCcz80Family(const std::string& ext, const std::string& path) {
+    const bool pp = ext == "ccz80++";
+    const std::string appDir = m_ctx.appDir();
+    const std::string templ = m_ctx.settings().value("Ext" + ext);
+    if (templ.empty()) return NoTemplate(m_ctx);
+    const MsxBuild build = MsxBuild::FromSettings(m_ctx.settings());
+    const std::string text = m_ctx.currentText();
+
+    // The file to build is settled first, so batch, loader and compile all name it.
+    std::string source = path;
+    std::string sourceText = text;
+    if (std::string main = directive("maing="); !main.empty()) {
+        source = ResolveMainFile(path, main);
+    } else if (pp) {
+        if (text.find("main()") != std::string::npos) {
+            m_targetFile = path;
+        } else if (m_targetFile.empty()) {
+            m_ctx.prompts().message("Set target file from [View]-[Set target]", "Caution");
+        } else {
+            source = m_targetFile;
+        }
+    }
+    if (source != path) sourceText = platform::ReadFileBytes(source).value_or("");
+    const bool music = UsesMusicLibrary(sourceText);
+
+    const std::vector<std::string> lines = BuildBatchLines(build, BrakelPath(appDir), source, pp, templ);
+    const bool bin = build.output == OutputKind::Bin;
+    const bool loader = bin && build.genBas == "1";
+    const std::string loaderLine = loader ? LoaderLine(build.loader, WithExtension(source, ".bin"), music) : "";
+
+    // An old program must never pass for the output of a compile that failed.
+    for (const char* old : {".bin", ".asm", ".tmp"})
+        if (!RemoveIfPresent(WithExtension(source, old)))
+            throw std::runtime_error("Can't remove the old output " + WithExtension(source, old));
+    platform::WriteFileAtomic(appDir + "brakel.bat", BatchText(lines));
+    if (loader) {
+        std::error_code ec;
+        fs::create_directories(appDir + "brakel", ec);
+        platform::WriteFileAtomic(appDir + "brakel/autoexec.bas", loaderLine + "\r\n");
+    }
+    m_lastMusic = music;
+
+    m_ctx.setStatusText("Run");
+    if (bin)
+        RunCommandTemplate(m_ctx, m_host, templ, source, cmdarg());
+    else
+        RunCommandTemplate(m_ctx, m_host, templ + " " + AssemblerOutputOption(pp), source, "");
+
+    // ccz80++ has no post-build option: the editor runs the batch when the compile
+    // produced what the batch reads.
+    const std::string output = WithExtension(source, bin ? ".bin" : ".asm");
+    std::error_code ec;
+    if (pp && fs::exists(output, ec)) m_host.runInConsole({appDir + "runbat", "brakel.bat"}, appDir);
+}
+
+void RunCommand::runMusic(const std::string& path) {
+    const std::string mgs = WithExtension(path, ".MGS");
+    if (!RemoveIfPresent(mgs)) {
+        m_ctx.prompts().message("Can't write the MGS file", "Error");
+        return;
+    }
+    runGeneral("mus", path);
+    if (FileSizeOf(mgs) == 0) return;
+    const platform::SettingsList& s = m_ctx.settings();
+    std::vector<std::string> argv = {BrakelPath(m_ctx.appDir()), "infile=" + mgs, "msxemu=" + s.value("MSXEmulator")};
+    if (s.value("EmuKind") == "1")
+        argv.push_back("outdir=" + s.value("DirAsDisk"));
+    else
+        argv.push_back("editdisk=" + s.value("DiskExplorer"));
+    std::string error;
+    if (!m_host.startWindowed(argv, FolderWithSlash(mgs), &error)) m_ctx.prompts().message(error, "Failed to execute");
 }
 
 void RunCommand::runGeneral(const std::string& ext, std::string path) {
-    std::string templ = m_ctx.settings().value("Ext" + ext);
-    if (templ.empty()) {
-        m_ctx.prompts().message("Not exists application for this extention", "Run");
-        return;
+    const std::string args = cmdarg();
+    if (std::string main = directive("maing="); !main.empty()) {
+        std::string mainPath = ResolveMainFile(path, main);
+        if (ext == "g") EnsureDbproProject(m_ctx.appDir(), path, false);
+        if (ext == "g2") EnsureAgkProject(m_ctx.appDir(), path, false);
+        path = mainPath;
     }
+    const std::string templ = m_ctx.settings().value("Ext" + ext);
+    if (templ.empty()) return NoTemplate(m_ctx);
     m_ctx.setStatusText("Run");
-    RunCommandTemplate(m_ctx, m_host, templ, path, cmdarg());
+    RunCommandTemplate(m_ctx, m_host, templ, path, args);
 }
-
-void RunCommand::runCcz80Family(const std::string&, const std::string&) {}
-void RunCommand::runMusic(const std::string&) {}
 
 }  // namespace qelmora

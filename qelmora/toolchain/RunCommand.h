@@ -30,10 +30,12 @@ public:
     void userCommand(int n);
 
     const std::string& targetFile() const { return m_targetFile; }
-    bool targetUsesMusic() const { return m_targetUsesMusic; }
+    // Whether the last ccz80 build's loader started the sound system.
+    bool lastBuildUsedMusic() const { return m_lastMusic; }
 
 private:
     bool refuseWhenBusy();
+    std::string directive(const char* key) const;
     std::string cmdarg() const;
     void runCcz80Family(const std::string& ext, const std::string& path);
     void runGeneral(const std::string& ext, std::string path);
@@ -42,7 +44,11 @@ private:
     EditorContext& m_ctx;
     CommandHost& m_host;
     std::string m_targetFile;
-    bool m_targetUsesMusic = false;
+    bool m_lastMusic = false;
 };
+
+// The file that "maing=" names: value must be a file name in source's own folder.
+// Throws std::runtime_error with a message otherwise.
+std::string ResolveMainFile(const std::string& source, const std::string& value);
 
 }  // namespace qelmora

@@ -2,6 +2,7 @@
 
 #include "FrmCmd.h"
 #include "Process.h"
+#include "Projects.h"
 #include "Prompts.h"
 #include "qt/WindowLink.h"
 
@@ -44,6 +45,14 @@ void Toolchain::showConsole() { platform::BringWindowToFront(m_console.get()); }
 
 void Toolchain::userCommand(int n) {
     platform::Guard(m_ctx.prompts(), [this, n] { m_run.userCommand(n); });
+}
+
+void Toolchain::newDbpro() {
+    platform::Guard(m_ctx.prompts(), [this] { NewProjectCommand(m_ctx, false); });
+}
+
+void Toolchain::newAgk() {
+    platform::Guard(m_ctx.prompts(), [this] { NewProjectCommand(m_ctx, true); });
 }
 
 bool Toolchain::consoleBusy() const { return m_console->running(); }

@@ -5,6 +5,10 @@
 //   View > Run (F9) and the top "Run" button -> run();  Alt+F9 in the text -> runAltF9()
 //   View > Set target -> setTarget();  View > Console (Alt+Q) -> showConsole()
 //   View > 1..5 -> userCommand1() .. userCommand5()  (shortcuts: userCommandShortcut(n))
+//   File > New DBpro -> newDbpro();  File > New AGK -> newAgk()
+//
+// The first-run settings and the MSX settings dialog regenerate the build templates
+// with WriteBuildTemplates (BuildTemplates.h).
 //
 // When the editor closes it calls editorClosing(), which ends a running console tool
 // and everything that tool started; storeSettings() adds the console's settings to the
@@ -55,6 +59,8 @@ public slots:
     void userCommand3() { userCommand(3); }
     void userCommand4() { userCommand(4); }
     void userCommand5() { userCommand(5); }
+    void newDbpro();
+    void newAgk();
 
 private:
     bool consoleBusy() const override;

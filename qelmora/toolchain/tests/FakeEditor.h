@@ -5,6 +5,7 @@
 #include "CommandHost.h"
 #include "EditorContext.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,15 +55,19 @@ public:
     std::vector<Run> runs;
     bool busy = false;
     bool startFails = false;
+    // Stands in for what the program would do (write its outputs).
+    std::function<void(const Run&)> onRun;
 
     bool consoleBusy() const override { return busy; }
     bool runInConsole(const std::vector<std::string>& argv, const std::string& cwd) override {
         runs.push_back({argv, cwd, false});
+        if (onRun) onRun(runs.back());
         return !busy;
     }
     bool startWindowed(const std::vector<std::string>& argv, const std::string& cwd,
                        std::string* error) override {
         runs.push_back({argv, cwd, true});
+        if (onRun) onRun(runs.back());
         if (startFails && error) *error = "not found: " + argv[0];
         return !startFails;
     }

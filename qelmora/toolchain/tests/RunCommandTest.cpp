@@ -1,0 +1,289 @@
+#include "BuildTemplates.h"
+#include "FakeEditor.h"
+#include "Projects.h"
+#include "RunCommand.h"
+#include "TestDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+using namespace qelmora;
+using Args = std::vector<std::string>;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void Write(const fs::path& p, const std::string& text) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+struct RunFixture : ::testing::Test {
+    TestDir dir;
+    FakeEditor editor;
+    RecordingHost host;
+    RunCommand run{editor, host};
+    std::string app, work;
+
+    RunFixture() {
+        app = (dir / "suite").string() + "/";
+        work = (dir / "my work").string() + "/";
+        fs::create_directories(app);
+        fs::create_directories(work);
+        editor.app = app;
+        auto& s = editor.settingsList;
+        s.setValue("MSXEmulator", "openmsx");
+        s.setValue("DirAsDisk", app + "openmsxdir");
+        s.setValue("Machine", "-machine C-BIOS_MSX2");
+        s.setValue("Ccz80", "ccz80");
+        s.setValue("Ccz80p", "ccz80pp");
+        s.setValue("Ccz80Org", "8500");
+        s.setValue("Ccz80Data", "c000");
+        s.setValue("RomSize", "16384");
+        s.setValue("Ccz80GenBas", "1");
+        s.setValue("Ccz80Loader", "clear200,&h84ff:%a1:bload\"%f\",r:%a2:clear200,&hcfff:stop");
+        s.setValue("ExportRom", "0");
+        WriteBuildTemplates(s, app);
+    }
+    void open(const std::string& name, const std::string& text) {
+        editor.path = work + name;
+        editor.text = text;
+        Write(editor.path, text);
+    }
+    std::string batch() { return Read(app + "brakel.bat"); }
+    std::string loader() { return Read(app + "brakel/autoexec.bas"); }
+};
+
+}  // namespace
+
+using RunTest = RunFixture;
+
+TEST_F(RunTest, Ccz80BinWritesBatchAndLoaderAndCompilesWithTheCmdargList) {
+    editor.settingsList.setValue("Extccz80", editor.settingsList.value("Extccz80") + " %a");
+    open("game.ccz80", "// cmdarg=-v -w;\r\n");
+    run.run();
+    EXPECT_EQ(batch(), "\"" + app + "brakel/brakel\" \"infile=" + work + "game.bin\" \"outdir=" + app +
+                           "openmsxdir\" \"msxemu=openmsx\" org=8500 bloader=1 option=\"-machine C-BIOS_MSX2\"\r\n");
+    EXPECT_EQ(loader(), "1 clear200,&h84ff:bload\"GAME.BIN\",r:clear200,&hcfff:stop\r\n");
+    ASSERT_EQ(host.runs.size(), 1u);
+    EXPECT_EQ(host.runs[0].argv, (Args{"ccz80", work + "game.ccz80", "/org=#8500", "/include=" + work + ";",
+                                       "/post=brakel.bat", "-v", "-w"}));
+    EXPECT_EQ(host.runs[0].cwd, app);
+    EXPECT_EQ(editor.status, "Run");
+}
+
+TEST_F(RunTest, Ccz80RomRunsTheTemplateWithAsmAndWritesNoLoader) {
+    editor.settingsList.setValue("ExportRom", "1");
+    open("game.ccz80", "// cmdarg=-v;\r\n");
+    run.run();
+    const std::string text = batch();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3);
+    EXPECT_FALSE(fs::exists(app + "brakel/autoexec.bas"));
+    ASSERT_EQ(host.runs.size(), 1u);
+    EXPECT_EQ(host.runs[0].argv.back(), "/asm");
+    EXPECT_EQ(host.runs[0].argv[4], "/post=brakel.bat");  // the compiler still runs the batch
+}
+
+TEST_F(RunTest, Ccz80ppRunsTheBatchItselfWhenTheCompileProducedItsOutput) {
+    open("game.ccz80++", "void main() { }\r\n#include \"music.ccz80++\"\r\n");
+    host.onRun = [&](const RecordingHost::Run& r) {
+        if (r.argv[0] == "ccz80pp") Write(work + "game.bin", "new");
+    };
+    run.run();
+    EXPECT_TRUE(batch().starts_with("@echo off\r\n"));
+    EXPECT_NE(loader().find("_syson"), std::string::npos);
+    ASSERT_EQ(host.runs.size(), 2u);
+    EXPECT_EQ(host.runs[1].argv, (Args{app + "runbat", "brakel.bat"}));
+    EXPECT_EQ(host.runs[1].cwd, app);
+    EXPECT_EQ(run.targetFile(), work + "game.ccz80++");
+}
+
+TEST_F(RunTest, AFailedCompileNeverLaunchesAnOldProgram) {
+    open("game.ccz80++", "void main() { }");
+    for (const char* old : {"game.bin", "game.asm", "game.tmp"}) Write(work + old, "old");
+    run.run();
+    for (const char* old : {"game.bin", "game.asm", "game.tmp"}) EXPECT_FALSE(fs::exists(work + old)) << old;
+    EXPECT_EQ(host.runs.size(), 1u);  // the compile only; no batch run
+}
+
+TEST_F(RunTest, Ccz80ppWithoutMainUsesTheTargetForEverything) {
+    Write(work + "main.ccz80++", "void main() {}\r\n#include \"sound.ccz80++\"");
+    open("main.ccz80++", Read(work + "main.ccz80++"));
+    run.setTarget();
+    open("part.ccz80++", "class Part {} // cmdarg=-q;");
+    editor.settingsList.setValue("Extccz80++", editor.settingsList.value("Extccz80++") + " %a");
+    run.run();
+    EXPECT_NE(batch().find("infile=" + work + "main.bin"), std::string::npos);
+    EXPECT_NE(loader().find("MAIN.BIN"), std::string::npos);
+    EXPECT_NE(loader().find("_syson"), std::string::npos);  // the target's own music flag
+    ASSERT_EQ(host.runs.size(), 1u);
+    EXPECT_EQ(host.runs[0].argv[1], work + "main.ccz80++");
+    EXPECT_EQ(host.runs[0].argv.back(), "-q");  // cmdarg still from the current text
+}
+
+TEST_F(RunTest, Ccz80ppWithoutMainOrTargetCautionsAndBuildsTheCurrentFile) {
+    open("part.ccz80++", "class Part {}");
+    run.run();
+    ASSERT_EQ(editor.scripted.shown.size(), 1u);
+    EXPECT_EQ(editor.scripted.shown[0].text, "Set target file from [View]-[Set target]");
+    EXPECT_EQ(editor.scripted.shown[0].caption, "Caution");
+    EXPECT_EQ(host.runs.at(0).argv[1], work + "part.ccz80++");
+}
+
+TEST_F(RunTest, TheMusicFlagDoesNotCarryOverToTheNextBuild) {
+    open("a.ccz80++", "void main() {} music.ccz80++");
+    run.run();
+    EXPECT_NE(loader().find("_syson"), std::string::npos);
+    open("b.ccz80", "plain");
+    run.run();
+    EXPECT_EQ(loader(), "1 clear200,&h84ff:bload\"B.BIN\",r:clear200,&hcfff:stop\r\n");
+    EXPECT_FALSE(run.lastBuildUsedMusic());
+}
+
+TEST_F(RunTest, MaingIsResolvedFirstForBatchLoaderAndCompile) {
+    Write(work + "main.ccz80", "main");
+    open("part.ccz80", "// maing=main.ccz80;\r\n");
+    run.run();
+    EXPECT_NE(batch().find("infile=" + work + "main.bin"), std::string::npos);
+    EXPECT_NE(loader().find("MAIN.BIN"), std::string::npos);
+    EXPECT_EQ(host.runs.at(0).argv[1], work + "main.ccz80");
+}
+
+TEST_F(RunTest, MaingNamesNoFolderOutsideTheSourcesOwn) {
+    for (const char* value : {"../other/main.ccz80", "sub/main.ccz80", ".."}) {
+        SCOPED_TRACE(value);
+        open("part.ccz80", std::string("// maing=") + value + ";");
+        EXPECT_THROW(run.run(), std::runtime_error);
+        EXPECT_FALSE(fs::exists(app + "brakel.bat"));
+        EXPECT_TRUE(host.runs.empty());
+    }
+}
+
+TEST_F(RunTest, ARunWhileTheConsoleIsBusyIsRefusedBeforeAnythingIsWritten) {
+    open("game.ccz80", "x");
+    editor.modified = true;
+    host.busy = true;
+    run.run();
+    EXPECT_FALSE(fs::exists(app + "brakel.bat"));
+    EXPECT_EQ(editor.saves, 0);
+    EXPECT_TRUE(host.runs.empty());
+    ASSERT_EQ(editor.scripted.shown.size(), 1u);
+    EXPECT_EQ(editor.scripted.shown[0].text, "running...");
+}
+
+TEST_F(RunTest, MusCompilesAndHandsANonEmptyMgsToTheLauncher) {
+    editor.settingsList.setValue("Extmus", "calvoro \"%f\"");
+    editor.settingsList.setValue("EmuKind", "1");
+    open("song.mus", "t120 cde");
+    Write(work + "song.MGS", "old");
+    host.onRun = [&](const RecordingHost::Run& r) {
+        if (r.argv[0] != "calvoro") return;
+        EXPECT_FALSE(fs::exists(work + "song.MGS"));  // the old one went first
+        Write(work + "song.MGS", "MGS");
+    };
+    run.run();
+    ASSERT_EQ(host.runs.size(), 2u);
+    EXPECT_EQ(host.runs[0].argv, (Args{"calvoro", work + "song.mus"}));
+    EXPECT_TRUE(host.runs[1].windowed);
+    EXPECT_EQ(host.runs[1].argv, (Args{app + "brakel/brakel", "infile=" + work + "song.MGS", "msxemu=openmsx",
+                                       "outdir=" + app + "openmsxdir"}));
+}
+
+TEST_F(RunTest, MusWithoutOutputStartsNoLauncher) {
+    editor.settingsList.setValue("Extmus", "calvoro %f");
+    open("song.mus", "bad");
+    run.run();
+    EXPECT_EQ(host.runs.size(), 1u);
+}
+
+TEST_F(RunTest, GWithMaingMakesTheProjectAndTranslatesTheMainFile) {
+    Write(app + "wendro/mvtemp.dbpro", "name=mvtemp\nexe=mvtemp.exe\n");
+    editor.settingsList.setValue("dirDB", "/db/");
+    open("stage.g", "// maing=game.g;");
+    run.run();
+    EXPECT_EQ(Read(work + "stage.dbpro"), "name=stage\r\nexe=stage.exe\r\n");
+    ASSERT_EQ(host.runs.size(), 1u);
+    EXPECT_TRUE(host.runs[0].windowed);
+    EXPECT_EQ(host.runs[0].argv, (Args{app + "wendro/wendro", "-g", work + "game.g", "-d", "/db/", "-r"}));
+    EXPECT_TRUE(editor.opened.empty());
+}
+
+TEST_F(RunTest, GWithMaingAndNoProjectTemplateRunsNothing) {
+    open("stage.g", "// maing=game.g;");
+    EXPECT_THROW(run.run(), std::runtime_error);
+    EXPECT_TRUE(host.runs.empty());
+}
+
+TEST_F(RunTest, AnExtensionWithoutTemplateOrAnUnsavedTabIsSaidSo) {
+    open("notes.xyz", "x");
+    run.run();
+    editor.path = "";
+    run.run();
+    ASSERT_EQ(editor.scripted.shown.size(), 2u);
+    for (const auto& shown : editor.scripted.shown) {
+        EXPECT_EQ(shown.text, "Not exists application for this extention");
+        EXPECT_EQ(shown.caption, "Run");
+    }
+    EXPECT_TRUE(host.runs.empty());
+}
+
+TEST_F(RunTest, BasGoesStraightToTheLauncherAsAWindowedProgram) {
+    open("my prog.bas", "10 print");
+    run.run();
+    ASSERT_EQ(host.runs.size(), 1u);
+    EXPECT_TRUE(host.runs[0].windowed);
+    EXPECT_EQ(host.runs[0].argv, (Args{app + "brakel/brakel", "infile=" + work + "my prog.bas",
+                                       "outdir=" + app + "openmsxdir", "msxemu=openmsx",
+                                       "option=-machine C-BIOS_MSX2"}));
+}
+
+TEST_F(RunTest, UserCommandsSaveFirstAndSkipMissingKeys) {
+    open("a.txt", "cmdarg=x y;");
+    editor.modified = true;
+    run.userCommand(2);  // no CmdCtrlF2: nothing, not even the save
+    EXPECT_EQ(editor.saves, 0);
+    editor.settingsList.setValue("CmdCtrlF1", "ed \"%f\" %a %g");
+    run.userCommand(1);
+    EXPECT_EQ(editor.saves, 1);
+    ASSERT_EQ(host.runs.size(), 1u);
+    EXPECT_EQ(host.runs[0].argv, (Args{"ed", work + "a.txt", "x", "y"}));
+    editor.modified = true;
+    editor.saveSucceeds = false;
+    run.userCommand(1);
+    EXPECT_EQ(host.runs.size(), 1u);
+}
+
+TEST_F(RunTest, SetTargetShowsThePath) {
+    open("main.ccz80++", "");
+    run.setTarget();
+    ASSERT_EQ(editor.scripted.shown.size(), 1u);
+    EXPECT_EQ(editor.scripted.shown[0].text, work + "main.ccz80++");
+    EXPECT_EQ(editor.scripted.shown[0].caption, "Set target");
+}
+
+TEST(Projects, NamedAsTheTranslatorsLookForThemAndSourcesNeverOverwritten) {
+    TestDir dir;
+    std::string app = (dir / "suite").string() + "/";
+    Write(app + "wendro/mvtemp.dbpro", "mvtemp");
+    Write(app + "wendro/mvtemp.g", "start g");
+    Write(app + "wendro/mvtemp.g2", "start g2");
+    std::string w = dir.path().string() + "/";
+
+    EXPECT_EQ(EnsureAgkProject(app, w + "stage1.2.g2", true), w + "stage1.2.g2");
+    EXPECT_EQ(Read(w + "stage1.2.agk"), "[project]\r\ndescription=\r\n\r\n[projectfiles]\r\nFILE_0=main.agc;-1\r\n");
+    EXPECT_EQ(Read(w + "stage1.2.g2"), "start g2");
+
+    Write(w + "space.g", "my own work");
+    EXPECT_EQ(EnsureDbproProject(app, w + "space.bas", true), w + "space.g");
+    EXPECT_EQ(Read(w + "space.dbpro"), "space\r\n");
+    EXPECT_EQ(Read(w + "space.g"), "my own work");
+    // The project exists: nothing at all happens.
+    EXPECT_EQ(EnsureDbproProject(app, w + "space.bas", true), std::nullopt);
+}
