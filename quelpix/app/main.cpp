@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include <cstdio>
 #include <exception>
 
 #include "AppDir.h"
 #include "MainWindow.h"
 #include "qt/QtPrompts.h"
+#include "qt/WindowLink.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -21,6 +23,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     prompts.setParent(window.get());
+    // Findable by the suite's other programs (and closable by them, which asks first).
+    std::unique_ptr<platform::WindowLink> link;
+    try {
+        link = std::make_unique<platform::WindowLink>(window.get(), "TForm1");
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "quelpix: not registered with the other programs: %s\n", e.what());
+    }
     window->show();
     return app.exec();
 }

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "AtomicFile.h"
 #include "Bmp.h"
 #include "ColorSwatch.h"
 #include "EditView.h"
@@ -224,4 +225,21 @@ TEST_F(MainWindowTest, SaveWritesANumberedFile) {
     w->button("btnSave")->click();
     EXPECT_TRUE(fs::exists(appDir + "bmp/1.bmp"));
     EXPECT_EQ(w->windowTitle(), "Saved as 1.bmp");
+}
+
+TEST_F(MainWindowTest, Save256AndPngWriteAnEightBitBmpAndItsPng) {
+    platform::SettingsList ini;
+    ini.setText("Save256=1\r\nPng=1\r\n");
+    ini.save(appDir + "pixmoor.ini");
+    auto w = make();
+    w->editor().setCurColor(Red);
+    QTest::mouseClick(w->editView(), Qt::LeftButton, {}, Cell(0, 0));
+    w->button("btnSave")->click();
+    EXPECT_TRUE(prompts.shown.empty());
+    auto info = pixel::ReadBmpHeader(*platform::ReadFileBytes(appDir + "bmp/1.bmp"));
+    EXPECT_EQ(info.bitsPerPixel, 8);
+    EXPECT_EQ(std::system(("pngcheck -q '" + appDir + "bmp/1.png' >/dev/null").c_str()), 0);
+    QImage png(QString::fromStdString(appDir + "bmp/1.png"));
+    EXPECT_EQ(png.pixelColor(0, 0), QColor(255, 0, 0));
+    EXPECT_EQ(png.pixelColor(1, 0), QColor(0, 0, 0));
 }

@@ -300,3 +300,28 @@ TEST(BmpTest, WritingIntoAMissingFolderFailsNamingTheFile) {
     }
     EXPECT_FALSE(fs::exists(dir.path / "no"));
 }
+
+TEST(BmpTest, DamagedFilesNeverReadOutsideTheBuffer) {
+    // Every truncation and single-byte damage of every fixture either decodes or is
+    // refused with BmpError; the sanitizer run checks nothing is read out of bounds.
+    size_t refused = 0;
+    for (const auto& raw : Fixtures()) {
+        SCOPED_TRACE(raw.name);
+        const std::string good = Build(Fixed(raw));
+        auto attempt = [&](const std::string& bytes) {
+            try {
+                pixel::DecodeBmp(bytes, "damaged.bmp");
+            } catch (const pixel::BmpError&) {
+                ++refused;
+            }
+        };
+        for (size_t n = 0; n < good.size(); ++n) attempt(good.substr(0, n));
+        for (size_t i = 0; i < std::min<size_t>(good.size(), 80); ++i)
+            for (int v : {0x00, 0x01, 0x7F, 0x80, 0xFF}) {
+                std::string bad = good;
+                bad[i] = char(v);
+                attempt(bad);
+            }
+    }
+    EXPECT_GT(refused, 0u);
+}

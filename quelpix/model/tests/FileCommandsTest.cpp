@@ -170,7 +170,8 @@ TEST_F(FileCommandsTest, Save256WritesTheHalftonePalette) {
     EXPECT_EQ(info.bitsPerPixel, 8);
     EXPECT_EQ(info.paletteSize, 256);
     Image back = pixel::DecodeBmp(bytes);
-    EXPECT_EQ(back.palette()[back.index(0, 0)], Red);
+    EXPECT_EQ(back.palette()[180], Red);  // the cube's red entry
+    EXPECT_EQ(back.index(0, 0), 180);
     EXPECT_EQ(editor->image().bitsPerPixel(), 24);  // only the file is converted
 }
 
