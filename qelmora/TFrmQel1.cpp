@@ -407,10 +407,7 @@ void TFrmQel1::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void TFrmQel1::dropEvent(QDropEvent* event) {
-    std::vector<std::string> names;
-    for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile()) names.push_back(url.toLocalFile().toStdString());
-    m_documents->WMDropFiles(names);
+    m_documents->WMDropFiles(LocalFilesOf(event->mimeData()));
     event->acceptProposedAction();
 }
 

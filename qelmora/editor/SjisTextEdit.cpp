@@ -242,7 +242,7 @@ int SjisTextEdit::firstVisibleLine() const { return verticalScrollBar()->value()
 
 void SjisTextEdit::setFirstVisibleLine(int line) { verticalScrollBar()->setValue(line); }
 
-static std::vector<std::string> LocalFiles(const QMimeData* source) {
+std::vector<std::string> LocalFilesOf(const QMimeData* source) {
     std::vector<std::string> paths;
     if (source->hasUrls())
         for (const QUrl& url : source->urls())
@@ -251,11 +251,11 @@ static std::vector<std::string> LocalFiles(const QMimeData* source) {
 }
 
 bool SjisTextEdit::canInsertFromMimeData(const QMimeData* source) const {
-    return !LocalFiles(source).empty() || QPlainTextEdit::canInsertFromMimeData(source);
+    return !LocalFilesOf(source).empty() || QPlainTextEdit::canInsertFromMimeData(source);
 }
 
 void SjisTextEdit::insertFromMimeData(const QMimeData* source) {
-    if (std::vector<std::string> files = LocalFiles(source); !files.empty()) {
+    if (std::vector<std::string> files = LocalFilesOf(source); !files.empty()) {
         emit filesDropped(files);
         return;
     }

@@ -80,6 +80,9 @@ private:
     bool m_settingText = false;
 };
 
+// The local files a drag from a file manager carries (empty for anything else).
+std::vector<std::string> LocalFilesOf(const QMimeData* source);
+
 // What a text typed or pasted into the control becomes: characters without a
 // Shift_JIS form are "?", line breaks are "\n".
 QString ToSjisRepresentable(const QString& text);

@@ -180,3 +180,4 @@ TEST(TFrmQel1Test, CommandLineFilesOpenInTabsAndCaretShowsLineAndColumn) {
     EXPECT_EQ(window.currentPath(), (dir / "a.bas").string());
     EXPECT_EQ(window.currentText(), "10 PRINT\r\n20 \x82\xa0X\r\n");
 }
+

@@ -6,6 +6,8 @@
 #include <QClipboard>
 #include <QSignalSpy>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QTextBlock>
 
 #include <gtest/gtest.h>
@@ -152,4 +154,14 @@ TEST(SjisTextEditTest, FirstVisibleLineRoundTrips) {
     memo.setFirstVisibleLine(50);
     EXPECT_EQ(memo.firstVisibleLine(), 50);
     EXPECT_EQ(memo.cursorForPosition(QPoint(2, 2)).blockNumber(), 50);
+}
+
+TEST(SjisTextEditTest, AFileManagerDropCarriesLocalFiles) {
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile("/home/me/a b.bas"), QUrl("https://example.org/x.bas"),
+                   QUrl::fromLocalFile("/tmp/\xe3\x81\x82.txt")});
+    EXPECT_EQ(LocalFilesOf(&files), (std::vector<std::string>{"/home/me/a b.bas", "/tmp/\xe3\x81\x82.txt"}));
+    QMimeData text;
+    text.setText("file:///etc/passwd");
+    EXPECT_TRUE(LocalFilesOf(&text).empty());
 }

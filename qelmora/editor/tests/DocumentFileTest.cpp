@@ -1,0 +1,146 @@
+#include "DocumentFile.h"
+
+#include "AtomicFile.h"
+#include "SettingsList.h"
+#include "ToolRun.h"
+
+#include <gtest/gtest.h>
+
+using namespace qelmora;
+
+namespace {
+
+// Japanese text in UTF-8 with ASCII, kana, kanji, a full-width sign and an empty line.
+const std::string kUtf8Text =
+    "10 PRINT \"\xe3\x81\x82\xe3\x81\x84\xe3\x81\x86\"\n"   // あいう
+    "\xe6\xbc\xa2\xe5\xad\x97\xe3\x81\xa8\xe3\x82\xab\xe3\x83\x8a\xef\xbc\x81\n"  // 漢字とカナ！
+    "\n"
+    "END\n";
+
+std::string Sjis(const std::string& utf8) { return RunFilter("iconv -f UTF-8 -t SHIFT_JIS", utf8).value(); }
+
+std::string WithLineEnds(std::string lf, const std::string& end) {
+    std::string out;
+    for (char c : lf) {
+        if (c == '\n') out += end;
+        else out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(DocumentFileTest, SavedBytesMatchIconvForEveryEncodingAndLineEnd) {
+    const std::string text = WithLineEnds(Sjis(kUtf8Text), "\r\n");
+    struct Encoding {
+        const char* name;
+        const char* iconvName;
+    };
+    const Encoding encodings[] = {{"SJIS", "SHIFT_JIS"},     {"EUC", "EUC-JP"},     {"JIS", "ISO-2022-JP"},
+                                  {"UTF8", "UTF-8"},         {"Unicode", "UTF-16LE"}};
+    struct LineEnd {
+        const char* setting;
+        const char* bytes;
+    };
+    const LineEnd lineEnds[] = {{"Win", "\r\n"}, {"Unix", "\n"}, {"Mac", "\r"}};
+    for (const Encoding& e : encodings) {
+        for (const LineEnd& l : lineEnds) {
+            SCOPED_TRACE(std::string(e.name) + " " + l.setting);
+            const std::string expected =
+                RunFilter(std::string("iconv -f UTF-8 -t ") + e.iconvName, WithLineEnds(kUtf8Text, l.bytes)).value();
+            EncodedDocument out = EncodeDocument(text, e.name, l.setting);
+            EXPECT_FALSE(out.lossy);
+            EXPECT_TRUE(out.bytes == expected) << "got " << testing::PrintToString(out.bytes);
+        }
+    }
+}
+
+TEST(DocumentFileTest, FilesMadeByNkfOpenWithTheirTextAndEncoding) {
+    const std::string expected = WithLineEnds(Sjis(kUtf8Text), "\r\n");
+    struct Row {
+        const char* nkfOptions;
+        const char* encoding;
+    };
+    const Row rows[] = {{"-s", "SJIS"}, {"-e", "EUC"}, {"-j", "JIS"}, {"-w", "UTF8"},
+                        {"-w16L0", "Unicode"}, {"-w8", "UTF8"}, {"-w16L", "Unicode"}, {"-s -Lw", "SJIS"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.nkfOptions);
+        const std::string file = RunFilter(std::string("nkf -W ") + row.nkfOptions, kUtf8Text).value();
+        LoadedDocument doc = DecodeDocument(file, "");
+        EXPECT_EQ(doc.encoding, row.encoding);
+        EXPECT_TRUE(doc.text == expected) << testing::PrintToString(doc.text);
+        EXPECT_FALSE(doc.lossy);
+    }
+}
+
+TEST(DocumentFileTest, ShiftJisCellsAndStrayBytesOpenAndSaveUnchanged) {
+    std::string bytes = "\x80\xa0\xfd\xfe\xff\x81\r\n";
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+        if (lead > 0x9F && lead < 0xE0) continue;
+        for (int trail = 0x40; trail <= 0xFC; ++trail) {
+            if (trail == 0x7F) continue;
+            bytes += char(lead);
+            bytes += char(trail);
+        }
+        bytes += "\r\n";
+    }
+    for (const std::string& encoding : {std::string("SJIS"), std::string("")}) {
+        SCOPED_TRACE("forced: " + encoding);
+        LoadedDocument doc = DecodeDocument(bytes, encoding);
+        EXPECT_TRUE(doc.encoding == "SJIS" || doc.encoding.empty()) << doc.encoding;
+        EXPECT_TRUE(doc.text == bytes);
+        EXPECT_TRUE(EncodeDocument(doc.text, "SJIS", "Win").bytes == bytes);
+    }
+    LoadedDocument raw = RawDocument(bytes);
+    EXPECT_TRUE(raw.text == bytes);
+}
+
+TEST(DocumentFileTest, ByteOrderMarksAndTwoByteUtf8) {
+    struct Row {
+        const char* name;
+        std::string file;
+        const char* encoding;
+        std::string text;
+    };
+    const Row rows[] = {
+        {"UTF-8 with mark", "\xef\xbb\xbf" "A\xe3\x81\x82\r\n", "UTF8", "A\x82\xa0\r\n"},
+        {"UTF-16LE with mark", std::string("\xff\xfe" "A\0B\0\r\0\n\0", 10), "Unicode", "AB\r\n"},
+        {"UTF-16BE with mark", std::string("\xfe\xff\0A\0\n", 6), "Unicode", "A\r\n"},
+        {"two-byte UTF-8 only", "caf\xc3\xa9 na\xc3\xafve\n", "UTF8", "caf\x85\x7e na\x85\x85ve\r\n"},  // as iconv SHIFT_JISX0213 gives
+        {"plain ASCII keeps the tab's encoding", "10 PRINT\n", "", "10 PRINT\r\n"},
+        {"empty file", "", "", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        LoadedDocument doc = DecodeDocument(row.file, "");
+        EXPECT_EQ(doc.encoding, row.encoding);
+        EXPECT_EQ(doc.text, row.text);
+    }
+}
+
+TEST(DocumentFileTest, LossyLoadsAndSavesAreFlagged) {
+    LoadedDocument cut = DecodeDocument(std::string("ab\0cd", 5), "SJIS");
+    EXPECT_EQ(cut.text, "ab");
+    EXPECT_TRUE(cut.lossy);
+    LoadedDocument badUtf8 = DecodeDocument("a\xff" "b", "UTF8");
+    EXPECT_TRUE(badUtf8.lossy);
+    EXPECT_FALSE(DecodeDocument("abc", "EUC").lossy);
+
+    EXPECT_TRUE(EncodeDocument("a\x82", "UTF8", "Win").lossy);  // a lead byte without its trail
+    EXPECT_TRUE(EncodeDocument("a\x82", "EUC", "Win").lossy);
+    EXPECT_FALSE(EncodeDocument("a\x82\xa0", "EUC", "Win").lossy);
+}
+
+TEST(DocumentFileTest, WriteEncodedFileUsesTheEncodingsLineEnds) {
+    char dir[] = "/tmp/qelmora-write-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    platform::SettingsList settings;
+    settings.setValue("RetcodeEUC", "Unix");
+    const std::filesystem::path path = std::filesystem::path(dir) / "a.txt";
+    std::string error;
+    ASSERT_TRUE(WriteEncodedFile(path, "EUC", "\x82\xa0\r\nb\r\n", settings, &error)) << error;
+    EXPECT_EQ(platform::ReadFileBytes(path).value_or(""), "\xa4\xa2\nb\n");
+    EXPECT_FALSE(WriteEncodedFile(std::filesystem::path(dir) / std::string(250, 'x'), "EUC", "a", settings, &error));
+    EXPECT_NE(error.find("File name too long"), std::string::npos);
+    std::filesystem::remove_all(dir);
+}

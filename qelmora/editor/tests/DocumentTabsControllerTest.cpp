@@ -1,0 +1,349 @@
+#include "DocumentTabsController.h"
+
+#include "AtomicFile.h"
+#include "EditorSettings.h"
+#include "SjisTextEdit.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTabBar>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+
+using namespace qelmora;
+using platform::Answer;
+
+namespace {
+
+class Folder {
+public:
+    Folder() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "qelmora-tabs-XXXXXX").string();
+        m_path = mkdtemp(tmpl.data());
+    }
+    ~Folder() {
+        std::error_code ec;
+        std::filesystem::permissions(m_path, std::filesystem::perms::owner_all, ec);
+        std::filesystem::remove_all(m_path, ec);
+    }
+    std::string operator/(const std::string& name) const { return (m_path / name).string(); }
+    std::string appDir() const { return m_path.string() + "/"; }
+    const std::filesystem::path& path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+void Write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+std::string Read(const std::string& path) { return platform::ReadFileBytes(path).value_or("<missing>"); }
+
+// The editor's text control, tab bar and settings around one controller.
+class Editor {
+public:
+    explicit Editor(const Folder& dir, bool sjisOnly = false)
+        : tabs(&memo, &bar, prompts, settings, dir.appDir(), sjisOnly) {
+        StoreFirstRunDefaults(settings);
+        UpgradeSettings(settings, dir.appDir());
+        memo.resize(400, 200);
+        tabs.AddTab("");
+    }
+    std::string names() const {
+        std::string out;
+        for (int i = 0; i < bar.count(); ++i) out += (i ? " " : "") + bar.tabText(i).toStdString();
+        return out;
+    }
+    SjisTextEdit memo;
+    QTabBar bar;
+    platform::ScriptedPrompts prompts;
+    platform::SettingsList settings;
+    DocumentTabsController tabs;
+};
+
+}  // namespace
+
+TEST(DocumentTabsControllerTest, TabNamingAndClosingScript) {
+    Folder dir;
+    Editor e(dir);
+    EXPECT_EQ(e.names(), "New0");
+    e.tabs.New1Click();
+    e.tabs.New1Click();
+    EXPECT_EQ(e.names(), "New0 New1 New2");
+    e.tabs.SwitchTab(1, true);
+    EXPECT_TRUE(e.tabs.CloseTab());
+    EXPECT_EQ(e.names(), "New0 New2");
+    EXPECT_EQ(e.tabs.CurTab(), 1);  // the neighbour that moved into its place
+    e.tabs.New1Click();
+    EXPECT_EQ(e.names(), "New0 New2 New3");
+    EXPECT_TRUE(e.tabs.CloseTab());  // the last tab: the one before it becomes current
+    EXPECT_EQ(e.tabs.CurTab(), 1);
+    EXPECT_TRUE(e.tabs.CloseTab());
+    EXPECT_TRUE(e.tabs.CloseTab());
+    EXPECT_EQ(e.names(), "New0");  // closing the only tab leaves a fresh one
+    EXPECT_TRUE(e.prompts.shown.empty());
+}
+
+TEST(DocumentTabsControllerTest, SixtyFourTabsAreFull) {
+    Folder dir;
+    Write(dir / "a.bas", "A");
+    Editor e(dir);
+    while (!e.tabs.tabs().full()) e.tabs.New1Click();
+    EXPECT_EQ(e.bar.count(), 64);
+    QApplication::clipboard()->setText("x");
+    e.tabs.New1Click();
+    e.tabs.Pasteasnew1Click();
+    e.tabs.Open1Click();
+    e.tabs.WMDropFiles({dir / "a.bas"});
+    EXPECT_EQ(e.bar.count(), 64);
+    EXPECT_EQ(e.tabs.tabs().count(), 64);
+    EXPECT_TRUE(e.prompts.shown.empty());  // not even the open dialog
+}
+
+TEST(DocumentTabsControllerTest, SwitchingTabsRestoresSelectionAndFirstLine) {
+    Folder dir;
+    Editor e(dir);
+    e.memo.show();
+    std::string text;
+    for (int i = 0; i < 300; ++i) text += "line \x82\xa0 " + std::to_string(i) + "\r\n";
+    e.memo.setSelText(text);
+    e.memo.setSelStart(40);
+    e.memo.setSelLength(7);
+    e.memo.setFirstVisibleLine(120);
+    e.tabs.New1Click();
+    e.memo.setSelText("other");
+    e.tabs.Back1Click();
+    EXPECT_EQ(e.memo.text(), text);
+    EXPECT_EQ(e.memo.selStart(), 40);
+    EXPECT_EQ(e.memo.selLength(), 7);
+    EXPECT_EQ(e.memo.firstVisibleLine(), 120);
+    e.tabs.Next1Click();
+    EXPECT_EQ(e.memo.text(), "other");
+    e.tabs.Next1Click();  // after the last tab comes the first
+    EXPECT_EQ(e.tabs.CurTab(), 0);
+}
+
+TEST(DocumentTabsControllerTest, ReorderingMovesTheEntriesWithTheirTabs) {
+    Folder dir;
+    Editor e(dir);
+    e.tabs.New1Click();
+    e.memo.setSelText("one");
+    e.bar.moveTab(1, 0);
+    EXPECT_EQ(e.names(), "New1 New0");
+    EXPECT_EQ(e.tabs.CurTab(), 0);
+    EXPECT_EQ(e.tabs.current().path, "New1");
+    e.tabs.New1Click();  // the last unsaved tab in order is New0 now
+    EXPECT_EQ(e.names(), "New1 New0 New1");
+    e.tabs.SwitchTab(0, true);
+    EXPECT_EQ(e.memo.text(), "one");
+}
+
+TEST(DocumentTabsControllerTest, SaveIntoAReadOnlyFolderKeepsTheOldFile) {
+    if (geteuid() == 0) GTEST_SKIP() << "root may write into a read-only folder; see the next test";
+    Folder dir;
+    Write(dir / "a.bas", "old\r\n");
+    Editor e(dir);
+    e.tabs.openDocument(dir / "a.bas", true);
+    e.memo.setSelText("new ");
+    chmod(dir.path().c_str(), 0500);
+    EXPECT_FALSE(e.tabs.SaveCurrentTab());
+    chmod(dir.path().c_str(), 0700);
+    EXPECT_EQ(Read(dir / "a.bas"), "old\r\n");
+    EXPECT_TRUE(e.tabs.current().modified);
+    ASSERT_FALSE(e.prompts.shown.empty());
+    EXPECT_EQ(e.prompts.shown.back().caption, "Save");
+}
+
+TEST(DocumentTabsControllerTest, FailedSaveShowsWhyAndChangesNothing) {
+    Folder dir;
+    // The writer's temporary name beside a 250-character name is too long: fails for anyone.
+    const std::string path = dir / std::string(250, 'a');
+    Write(path, "old\r\n");
+    Editor e(dir);
+    e.tabs.openDocument(path, true);
+    e.memo.setSelText("new ");
+    EXPECT_FALSE(e.tabs.SaveCurrentTab());
+    EXPECT_EQ(Read(path), "old\r\n");
+    EXPECT_TRUE(e.tabs.current().modified);
+    ASSERT_EQ(e.prompts.shown.size(), 1u);
+    EXPECT_EQ(e.prompts.shown[0].caption, "Save");
+    EXPECT_EQ(e.prompts.shown[0].text.rfind("failed\n", 0), 0u);
+    // Closing it asks; Yes tries to save, fails, and the tab stays.
+    e.prompts.answers = {Answer::Yes};
+    EXPECT_FALSE(e.tabs.CloseTab());
+    EXPECT_EQ(e.bar.count(), 2);
+}
+
+TEST(DocumentTabsControllerTest, SavesWithTheTabsEncodingAndLineEnds) {
+    Folder dir;
+    Write(dir / "e.txt", "\xa4\xa2\xa4\xa4\n");  // EUC-JP, LF
+    Editor e(dir);
+    e.tabs.openDocument(dir / "e.txt", true);
+    EXPECT_EQ(e.tabs.current().encoding, "EUC");
+    EXPECT_EQ(e.memo.text(), "\x82\xa0\x82\xa2\r\n");
+    e.memo.setSelText("A");
+    ASSERT_TRUE(e.tabs.SaveCurrentTab());
+    EXPECT_EQ(Read(dir / "e.txt"), "A\xa4\xa2\xa4\xa4\n");  // RetcodeEUC is "Unix"
+    e.tabs.mnKnj1Click("UTF8");
+    e.memo.setSelText("B");
+    ASSERT_TRUE(e.tabs.SaveCurrentTab());
+    EXPECT_EQ(Read(dir / "e.txt"), "AB\xe3\x81\x82\xe3\x81\x84\r\n");  // RetcodeUTF8 is "Win"
+    EXPECT_FALSE(e.tabs.current().modified);
+}
+
+TEST(DocumentTabsControllerTest, LossyLoadAsksBeforeTheFirstSave) {
+    Folder dir;
+    Write(dir / "n.txt", std::string("ab\0cd\r\n", 7));
+    Editor e(dir);
+    e.tabs.openDocument(dir / "n.txt", true);
+    EXPECT_EQ(e.memo.text(), "ab");
+    e.prompts.answers = {Answer::No};
+    EXPECT_FALSE(e.tabs.SaveCurrentTab());
+    EXPECT_EQ(Read(dir / "n.txt"), std::string("ab\0cd\r\n", 7));
+    e.prompts.answers = {Answer::Yes};
+    EXPECT_TRUE(e.tabs.SaveCurrentTab());
+    EXPECT_EQ(Read(dir / "n.txt"), "ab");
+    const size_t asked = e.prompts.shown.size();
+    EXPECT_TRUE(e.tabs.SaveCurrentTab());  // only the first save asks
+    EXPECT_EQ(e.prompts.shown.size(), asked);
+}
+
+TEST(DocumentTabsControllerTest, SaveIntoAnEncodingThatCannotHoldTheTextAsks) {
+    Folder dir;
+    Write(dir / "s.txt", "a\x82\xa0\r\n");
+    Editor e(dir);
+    e.tabs.openDocument(dir / "s.txt", true);
+    e.memo.setSelStart(int(e.memo.text().size()));
+    e.memo.setSelText("\x82");  // a lead byte alone has no form in UTF-8
+    e.tabs.mnKnj1Click("UTF8");
+    e.prompts.answers = {Answer::No};
+    EXPECT_FALSE(e.tabs.SaveCurrentTab());
+    EXPECT_EQ(Read(dir / "s.txt"), "a\x82\xa0\r\n");
+    EXPECT_TRUE(e.tabs.current().modified);
+}
+
+TEST(DocumentTabsControllerTest, SaveAsFollowsTheFileDirectiveOnlyInsideProjects) {
+    Folder dir;
+    std::filesystem::create_directories(dir.path() / "projects");
+    Editor e(dir);
+    e.memo.setSelText("' file=demo.bas; more\r\n10 END\r\n");
+    ASSERT_TRUE(e.tabs.SaveCurrentTab());
+    EXPECT_TRUE(e.prompts.shown.empty());  // no dialog
+    EXPECT_EQ(Read(dir / "projects/demo.bas"), "' file=demo.bas; more\r\n10 END\r\n");
+    EXPECT_EQ(e.names(), "demo.bas");
+    EXPECT_FALSE(e.tabs.current().unsaved);
+
+    e.tabs.New1Click();
+    e.memo.setSelText("' file=../qelmora.ini\r\n");
+    EXPECT_FALSE(e.tabs.SaveCurrentTab());
+    EXPECT_FALSE(std::filesystem::exists(dir / "qelmora.ini"));
+    EXPECT_EQ(e.prompts.shown.back().caption, "file");
+
+    e.tabs.New1Click();
+    e.memo.setSelText("' file=" + (dir / "abs.bas") + "\r\n");
+    e.prompts.values = {std::nullopt};  // the dialog is cancelled
+    EXPECT_FALSE(e.tabs.SaveCurrentTab());
+    EXPECT_EQ(e.prompts.shown.back().kind, "save");
+    EXPECT_EQ(e.prompts.shown.back().text, dir / "abs.bas");  // only proposed
+    EXPECT_FALSE(std::filesystem::exists(dir / "abs.bas"));
+
+    e.tabs.SwitchTab(0, true);
+    e.prompts.answers = {Answer::Cancel};
+    EXPECT_FALSE(e.tabs.SaveTabAs());  // the target exists: "Overwrite?"
+    EXPECT_EQ(e.prompts.shown.back().text, "Overwrite?");
+}
+
+TEST(DocumentTabsControllerTest, SaveAsWithADialogAddsTheDefaultExtension) {
+    Folder dir;
+    Editor e(dir);
+    e.memo.setSelText("10 PRINT\r\n");
+    e.prompts.values = {dir / "prog"};
+    ASSERT_TRUE(e.tabs.SaveCurrentTab());
+    EXPECT_EQ(Read(dir / "prog.bas"), "10 PRINT\r\n");
+    EXPECT_EQ(e.names(), "prog.bas");
+    EXPECT_EQ(e.prompts.shown.back().text, "");  // an unsaved document proposes no name
+}
+
+TEST(DocumentTabsControllerTest, BackupCopiesTheFileOnDisk) {
+    Folder dir;
+    Write(dir / "prog.bas", "disk\r\n");
+    Editor e(dir);
+    e.tabs.Backup1Click();
+    EXPECT_EQ(e.prompts.shown.back().text, "The original file is not saved.");
+    e.tabs.openDocument(dir / "prog.bas", true);
+    e.memo.setSelText("edited ");
+    for (const char* name : {"prog.ba~", "prog.ba~0", "prog.ba~1"}) {
+        e.tabs.Backup1Click();
+        EXPECT_EQ(e.prompts.shown.back().text, std::string("Copyed to ") + name + ".");
+        EXPECT_EQ(Read(dir / name), "disk\r\n");
+    }
+}
+
+TEST(DocumentTabsControllerTest, RecoverReloadsAndAFailedRecoverKeepsTheTab) {
+    Folder dir;
+    Write(dir / "u.txt", "\xe3\x81\x82\r\n");  // UTF-8
+    Editor e(dir);
+    e.tabs.openDocument(dir / "u.txt", true);
+    EXPECT_EQ(e.tabs.current().encoding, "UTF8");
+    e.tabs.mnKnj1Click("SJIS");
+    e.memo.setSelText("x");
+    e.prompts.answers = {Answer::Yes};
+    e.tabs.N11Click();
+    EXPECT_EQ(e.memo.text(), "\xe3\x81\x82\r\n");  // the raw bytes, read as Shift_JIS
+    EXPECT_FALSE(e.tabs.current().modified);
+
+    std::filesystem::remove(dir / "u.txt");
+    e.memo.setSelText("keep ");
+    e.prompts.answers = {Answer::Yes};
+    e.tabs.N11Click();
+    EXPECT_EQ(e.prompts.shown.back().text, "failed");
+    EXPECT_EQ(e.bar.count(), 2);
+    EXPECT_EQ(e.memo.text().rfind("keep ", 0), 0u);
+}
+
+TEST(DocumentTabsControllerTest, DroppedNamesOpenOnlyExistingFiles) {
+    Folder dir;
+    Write(dir / "a.bas", "A\r\n");
+    std::filesystem::create_directories(dir.path() / "folder");
+    const std::string longName = dir / (std::string(200, 'l') + ".bas");
+    Write(longName, "L\r\n");
+    Editor e(dir);
+    e.tabs.WMDropFiles({dir / "a.bas", dir / "folder", dir / "missing.bas", longName});
+    EXPECT_EQ(e.names(), "New0 a.bas " + std::string(200, 'l') + ".bas");
+    EXPECT_EQ(e.memo.text(), "L\r\n");
+    EXPECT_TRUE(e.prompts.shown.empty());
+}
+
+TEST(DocumentTabsControllerTest, ShiftJisOnlyModeKeepsBytesAsTheyAre) {
+    Folder dir;
+    const std::string bytes = "\xe3\x81\x82 \x80\xff\r\n";
+    Write(dir / "raw.txt", bytes);
+    Editor e(dir, true);
+    e.tabs.openDocument(dir / "raw.txt", true);
+    EXPECT_EQ(e.tabs.current().encoding, "SJIS");
+    EXPECT_EQ(e.memo.text(), bytes);
+    e.memo.setSelText("");
+    e.tabs.MarkTabModified();
+    ASSERT_TRUE(e.tabs.SaveCurrentTab());
+    EXPECT_EQ(Read(dir / "raw.txt"), bytes);
+}
+
+TEST(DocumentTabsControllerTest, EveryShiftJisCellOpensAndSavesUnchanged) {
+    Folder dir;
+    std::string bytes = "\x80\xa0\xfd\xfe\xff\x81\r\n";
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+        if (lead > 0x9F && lead < 0xE0) continue;
+        for (int trail = 0x40; trail <= 0xFC; ++trail)
+            if (trail != 0x7F) bytes += {char(lead), char(trail)};
+        bytes += "\r\n";
+    }
+    Write(dir / "cells.txt", bytes);
+    Editor e(dir);
+    e.tabs.openDocument(dir / "cells.txt", true);
+    e.tabs.MarkTabModified();
+    ASSERT_TRUE(e.tabs.SaveCurrentTab());
+    EXPECT_TRUE(Read(dir / "cells.txt") == bytes);
+}
