@@ -133,6 +133,35 @@ void TFrmFile::buildControls() {
     });
 
     statusBar()->setObjectName("StatusBar1");
+
+    m_listPopup = new QMenu(this);
+    m_listPopup->setObjectName("PopupMenu1");
+    QMenu* sortMenu = m_listPopup->addMenu("ｿｰﾄ(&S)");
+    const char* popupSort[] = {"名前(&N)", "ｻｲｽﾞ(&S)", "種類(&E)", "更新日時(&T)"};
+    for (int k = 0; k < 4; ++k) {
+        m_popupSort[k] = sortMenu->addAction(QString::fromUtf8(popupSort[k]));
+        m_popupSort[k]->setCheckable(true);
+        connect(m_popupSort[k], &QAction::triggered, this, [this, k] { guarded([&] { sortBy(k); }); });
+    }
+    m_listPopup->addSeparator();
+    rebuildPopup();
+    connect(m_list, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { m_listPopup->popup(m_list->viewport()->mapToGlobal(pos)); });
+
+    m_tabPopup = new QMenu(this);
+    m_tabPopup->setObjectName("PopupMenu2");
+    connect(m_tabPopup->addAction("新規ﾀﾌﾞ(&N)"), &QAction::triggered, this, [this] { action("mnNewTab")->trigger(); });
+    connect(m_tabPopup->addAction("ﾌｫﾙﾀﾞ削除"), &QAction::triggered, this,
+            [this] { guarded([&] { deleteTabFolder(shiftHeld()); }); });
+    connect(m_tabPopup->addAction("ﾄﾞﾗｲﾌﾞ"), &QAction::triggered, this, [this] { action("mnDrive")->trigger(); });
+    connect(m_tabPopup->addAction("ﾀﾌﾞを閉じる(&C)"), &QAction::triggered, this, [this] { action("mnCloseTab")->trigger(); });
+    m_tabs->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_tabs, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        int i = m_tabs->tabAt(pos);
+        if (i < 0) return;
+        if (i != m_tabs->currentIndex()) selectTab(i);
+        m_tabPopup->popup(m_tabs->mapToGlobal(pos));
+    });
 }
 
 QAction* TFrmFile::addAction(QMenu* menu, const char* objectName, const QString& text, const QString& shortcut,
@@ -165,15 +194,15 @@ void TFrmFile::buildMenus() {
     addAction(file, "mnCloseTab", "Close tab", "Alt+F3", [this] { closeCurrentTab(); });
     file->addSeparator();
     addAction(file, "mnRename", "&Rename", "F2", [this] { startRename(); });
-    addAction(file, "mnDelete", "Delete(trashcan)", "Del", nullptr);
-    addAction(file, "mnDeleteForGood", "Delete", "Shift+Del", nullptr);
-    addAction(file, "mnInsDir", "New folder", "Ins", nullptr);
-    addAction(file, "mnNewFile", "New file", "Ctrl+Shift+N", nullptr);
-    addAction(file, "mnMakeShortcut", "Make &link", "Ctrl+Shift+L", nullptr);
-    addAction(file, "mnReplication", "Dupulicate", "Ctrl+Shift+R", nullptr);
-    addAction(file, "Find1", "Search", "Alt+S", nullptr);
+    addAction(file, "mnDelete", "Delete(trashcan)", "Del", [this] { deleteSelection(false); });
+    addAction(file, "mnDeleteForGood", "Delete", "Shift+Del", [this] { deleteSelection(true); });
+    addAction(file, "mnInsDir", "New folder", "Ins", [this] { newFolder(); });
+    addAction(file, "mnNewFile", "New file", "Ctrl+Shift+N", [this] { newFile(); });
+    addAction(file, "mnMakeShortcut", "Make &link", "Ctrl+Shift+L", [this] { makeLinks(); });
+    addAction(file, "mnReplication", "Dupulicate", "Ctrl+Shift+R", [this] { duplicate(); });
+    addAction(file, "Find1", "Search", "Alt+S", [this] { search(); });
     file->addSeparator();
-    addAction(file, "mnAddBookmark", "Add to book", "Ctrl+D", nullptr);
+    addAction(file, "mnAddBookmark", "Add to book", "Ctrl+D", [this] { addToBook(); });
     QMenu* setting = file->addMenu("Setting");
     addAction(setting, "mnSetExt", "Application association", "Ctrl+Shift+A", nullptr);
     addAction(setting, "mnSetPopup", "Popup menu", "Ctrl+Shift+P", nullptr);
@@ -187,9 +216,9 @@ void TFrmFile::buildMenus() {
     addAction(file, "mnQuit", "&Quit", "Ctrl+Q", [this] { close(); });
 
     QMenu* edit = menuBar()->addMenu("&Edit");
-    addAction(edit, "mnCut", "Cut", "Ctrl+X", nullptr);
-    addAction(edit, "mnCopy", "Copy", "Ctrl+C", nullptr);
-    addAction(edit, "mnPaste", "Paste", "Ctrl+V", nullptr)->setEnabled(false);
+    addAction(edit, "mnCut", "Cut", "Ctrl+X", [this] { copyToClip(true); });
+    addAction(edit, "mnCopy", "Copy", "Ctrl+C", [this] { copyToClip(false); });
+    addAction(edit, "mnPaste", "Paste", "Ctrl+V", [this] { paste(); })->setEnabled(false);
     edit->addSeparator();
     addAction(edit, "mnCopyDirn", "Copy folder name", "F4", nullptr);
     addAction(edit, "mnOpenClipDir", "Open folder in cb", "Ctrl+F4", nullptr);

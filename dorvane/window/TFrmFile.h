@@ -7,9 +7,11 @@
 // the editor find it through the suite's window registry.
 #pragma once
 
+#include "FileOperations.h"
 #include "FileSettings.h"
 #include "FolderListing.h"
 #include "LaunchServices.h"
+#include "ShellLink.h"
 #include "TabSlot.h"
 
 #include "Prompts.h"
@@ -94,6 +96,22 @@ public:
     bool openItem(const std::string& name, const std::string& command, bool isFolder);
     void launch(const std::string& templ, const std::vector<std::string>& files);
 
+    // --- file operations and the internal clipboard ---
+    void deleteSelection(bool forGood);
+    void newFolder();
+    void newFile();
+    void makeLinks();
+    void duplicate();
+    void search();
+    void properties();
+    void addToBook();
+    void deleteTabFolder(bool forGood);
+    void copyToClip(bool cut);
+    void paste();
+    // Copies (or moves) entries of the current folder into another folder.
+    void copyInto(const std::vector<int>& entries, const std::string& folder, bool move);
+    bool clipboardHasItems() const { return !m_clipList.empty(); }
+
     // Dropped files from another program (the dropped-file block or a Qt drop).
     void dropFiles(const std::vector<std::string>& names);
 
@@ -103,6 +121,20 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct ClipItem {
+        bool isFolder;
+        std::string path;
+    };
+    FileOperations makeEngine();
+    void reportFailures(const OpReport& report, const std::string& caption);
+    std::optional<ShellLink> readShellLink(const std::string& path);
+    bool needsRealFolder() const { return !folderSlash().empty(); }
+    void relistSelecting(const std::vector<std::string>& names);
+    void rebuildBookmarks();
+    void rebuildPopup();
+    void popupCommand(const std::string& entry);
+    void armHandOff();
+    void disarmHandOff();
     void buildControls();
     void buildMenus();
     void layoutControls();
@@ -148,7 +180,9 @@ private:
     bool m_startingUp = false;
     bool m_refreshOnActivate = false;
     std::optional<std::string> m_openDirPath;
-    bool m_settingsFailed = false;
+    std::vector<ClipItem> m_clipList;
+    bool m_cutMode = false;
+    bool m_handOffArmed = false;
 
     QTabBar* m_tabs = nullptr;
     QLineEdit* m_dirBox = nullptr;
@@ -163,6 +197,9 @@ private:
     std::vector<QAction*> m_menuOrder;  // every command in menu order (shortcut rule)
     QActionGroup* m_sortGroup = nullptr;
     std::array<QAction*, 4> m_sortActions{};
+    std::array<QAction*, 4> m_popupSort{};
+    QMenu* m_listPopup = nullptr;
+    QMenu* m_tabPopup = nullptr;
     std::array<QKeySequence, 5> m_savedShortcuts;
     bool m_shortcutsSuspended = false;
     bool m_editing = false;

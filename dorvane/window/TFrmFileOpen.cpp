@@ -5,6 +5,7 @@
 #include "FolderPath.h"
 #include "LaunchTemplate.h"
 
+#include "CommandLine.h"
 #include "DropFileBlock.h"
 
 #include <QTimer>
@@ -15,6 +16,13 @@
 namespace dorvane {
 
 namespace {
+
+// A path as the first argument of a template: quoted, so blanks do not split it.
+// (The splitting rule has no way to keep a double quote inside an argument; such a
+// name is refused by the launch as an unknown program.)
+std::string QuoteForTemplate(const std::string& path) {
+    return path.find('"') == std::string::npos ? "\"" + path + "\"" : path;
+}
 
 bool IsFolder(const std::string& path) {
     struct stat st {};
@@ -77,6 +85,10 @@ void TFrmFile::openSelected(const std::string& command) {
         e = e.substr(0, bar);
     }
     if (!e.empty() && !IsProgramTemplate(e, m_env.appDir)) {
+        if (e.front() == '/' && IsFolder(e)) {
+            copyInto(sel, e, ctrlHeld());
+            return;
+        }
         if (auto w = m_env.registry.FindWindowByCaptionText(e)) {
             platform::HGLOBAL block = platform::NewDropFileMem();
             for (int i : sel) {
@@ -119,8 +131,21 @@ bool TFrmFile::openItem(const std::string& name, const std::string& command, boo
         navigate(path, true);
         return false;
     }
+    if (ExtensionLower(name) == "lnk") {  // any letter case
+        auto link = readShellLink(path);
+        if (!link) return true;
+        if (IsFolder(link->target)) {
+            navigate(link->target, true);
+            return false;
+        }
+        if (command.empty())
+            launch(QuoteForTemplate(link->target), platform::SplitCommandLine(link->arguments));
+        else
+            launch(command, {link->target});
+        return true;
+    }
     if (command.empty())
-        launch(path, {});
+        launch(QuoteForTemplate(path), {});
     else
         launch(command, {path});
     return true;
@@ -131,10 +156,34 @@ bool TFrmFile::openItem(const std::string& name, const std::string& command, boo
 namespace dorvane {
 
 void TFrmFile::dropFiles(const std::vector<std::string>& names) {
-    for (const std::string& name : names) {
+    // Files go into the folder that was current before any dropped folder opened.
+    const std::string target = currentFolder();
+    std::vector<std::string> files;
+    for (std::string name : names) {
+        if (ExtensionLower(name) == "lnk") {
+            auto link = ReadShellLinkFile(name);
+            if (!link) continue;
+            name = link->target;
+        }
         auto path = CleanFolderPath(name, "");
-        if (path && IsFolder(*path)) goFolder(*path);
+        if (!path) continue;
+        if (IsFolder(*path))
+            goFolder(*path);
+        else
+            files.push_back(*path);
     }
+    if (files.empty()) return;
+    setStatus("ｺﾋﾟｰ " + std::to_string(names.size()) + "個");
+    if (target.empty() || target == kDrives || WithSlash(target) == FolderPart(files.back())) return;
+    OpReport report = makeEngine().copyInto(files, target, false);
+    reportFailures(report, "Copy");
+    for (int tab = 0; tab < tabCount(); ++tab)
+        if (slotAt(tab).folder == target) {
+            int keep = m_tabs->currentIndex();
+            selectTab(tab);
+            refresh();
+            selectTab(keep);
+        }
 }
 
 }  // namespace dorvane

@@ -182,6 +182,7 @@ void TFrmFile::syncSortMenu() {
     if (s < 0) return;
     int kind = std::clamp(m_tabSet.slot(s).sortKind, 0, 3);
     m_sortActions[kind]->setChecked(true);
+    for (int k = 0; k < 4; ++k) m_popupSort[k]->setChecked(k == kind);
 }
 
 void TFrmFile::sortBy(int kind) {

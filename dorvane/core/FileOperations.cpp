@@ -1,0 +1,356 @@
+#include "FileOperations.h"
+
+#include "FolderPath.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+
+namespace dorvane {
+
+namespace {
+
+std::string Errno() { return std::strerror(errno); }
+
+bool Lstat(const std::string& path, struct stat& st) { return lstat(path.c_str(), &st) == 0; }
+
+std::vector<std::string> Children(const std::string& folder) {
+    std::vector<std::string> names;
+    if (DIR* d = opendir(folder.c_str())) {
+        while (dirent* de = readdir(d)) {
+            std::string n = de->d_name;
+            if (n != "." && n != "..") names.push_back(n);
+        }
+        closedir(d);
+    }
+    return names;
+}
+
+bool IsMountPoint(const std::string& path) {
+    struct stat self {}, parent {};
+    if (stat(path.c_str(), &self) != 0 || !S_ISDIR(self.st_mode)) return false;
+    if (stat((path + "/..").c_str(), &parent) != 0) return false;
+    return self.st_dev != parent.st_dev || self.st_ino == parent.st_ino;
+}
+
+std::string PercentEncode(const std::string& path) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : path) {
+        if (isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~')
+            out += char(c);
+        else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string NowIso() {
+    time_t t = time(nullptr);
+    tm local{};
+    localtime_r(&t, &local);
+    char buf[64];
+    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S", &local);
+    return buf;
+}
+
+// Makes a trash folder with files/ and info/ (mode 0700); false when it cannot.
+bool PrepareTrash(const std::string& trash) {
+    for (const std::string& d : {trash, trash + "/files", trash + "/info"})
+        if (mkdir(d.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    struct stat st {};
+    return Lstat(trash, st) && S_ISDIR(st.st_mode) && st.st_uid == getuid();
+}
+
+std::string HomeTrash() {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    std::string base = data && *data == '/' ? data : HomeFolder() + "/.local/share";
+    std::error_code ec;
+    std::filesystem::create_directories(base, ec);
+    return base + "/Trash";
+}
+
+std::string TopDir(const std::string& path) {
+    std::string dir = FolderPart(path);
+    if (dir.size() > 1) dir.pop_back();
+    while (dir != "/" && !IsMountPoint(dir)) dir = ParentFolder(dir);
+    return dir;
+}
+
+}  // namespace
+
+void FileOperations::fail(OpReport& report, const std::string& path, const std::string& why) {
+    report.failures.push_back(path + ": " + why);
+}
+
+std::optional<std::string> FileOperations::RefusedDelete(const std::string& path) {
+    auto clean = CleanFolderPath(path, "/");
+    if (!clean || *clean == "/") return "the root folder is never deleted";
+    if (auto home = CleanFolderPath(HomeFolder(), "/"); home && *home == *clean) return "the home folder is never deleted";
+    struct stat st {};
+    if (Lstat(*clean, st) && S_ISDIR(st.st_mode) && IsMountPoint(*clean))
+        return "a mount point is never deleted";
+    return std::nullopt;
+}
+
+std::string FileOperations::FreeDuplicateName(const std::string& folder, const std::string& name) {
+    const std::string base = WithSlash(folder);
+    struct stat st {};
+    std::string candidate = "Copy " + name;
+    for (int n = 1; Lstat(base + candidate, st); ++n) candidate = "Copy(" + std::to_string(n) + ") " + name;
+    return candidate;
+}
+
+bool FileOperations::copyFile(const std::string& src, const std::string& dst, bool replace, OpReport& report) {
+    struct stat st {};
+    if (!Lstat(src, st)) {
+        fail(report, src, Errno());
+        return false;
+    }
+    const std::string folder = FolderPart(dst);
+    if (S_ISLNK(st.st_mode)) {
+        std::string target(size_t(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+        ssize_t n = readlink(src.c_str(), target.data(), target.size());
+        if (n < 0) {
+            fail(report, src, Errno());
+            return false;
+        }
+        target.resize(size_t(n));
+        std::string tmp = folder + ".dorvane-link-" + std::to_string(getpid()) + "-" + std::to_string(rand());
+        if (symlink(target.c_str(), tmp.c_str()) != 0) {
+            fail(report, dst, Errno());
+            return false;
+        }
+        if (renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, dst.c_str(), replace ? 0 : RENAME_NOREPLACE) != 0) {
+            fail(report, dst, Errno());
+            unlink(tmp.c_str());
+            return false;
+        }
+        return true;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        fail(report, src, "not a regular file, folder or link");
+        return false;
+    }
+    int in = open(src.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        fail(report, src, Errno());
+        return false;
+    }
+    std::string tmp = folder + ".dorvane-XXXXXX";
+    int out = mkostemp(tmp.data(), O_CLOEXEC);
+    if (out < 0) {
+        fail(report, dst, Errno());
+        close(in);
+        return false;
+    }
+    bool ok = true;
+    char buf[65536];
+    for (;;) {
+        ssize_t n = read(in, buf, sizeof buf);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            fail(report, src, Errno());
+            ok = false;
+            break;
+        }
+        for (ssize_t done = 0; done < n;) {
+            ssize_t w = write(out, buf + done, size_t(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) {
+                fail(report, dst, Errno());
+                ok = false;
+                break;
+            }
+            done += w;
+        }
+        if (!ok) break;
+    }
+    close(in);
+    if (ok) {
+        fchmod(out, st.st_mode & 07777);
+        const timespec times[2] = {st.st_atim, st.st_mtim};
+        futimens(out, times);
+        if (fsync(out) != 0) {
+            fail(report, dst, Errno());
+            ok = false;
+        }
+    }
+    if (close(out) != 0 && ok) {
+        fail(report, dst, Errno());
+        ok = false;
+    }
+    if (ok && renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, dst.c_str(), replace ? 0 : RENAME_NOREPLACE) != 0) {
+        fail(report, dst, Errno());
+        ok = false;
+    }
+    if (!ok) unlink(tmp.c_str());
+    return ok;
+}
+
+bool FileOperations::copyItem(const std::string& src, const std::string& dst, bool move, OpReport& report) {
+    if (report.cancelled) return false;
+    struct stat s {}, d {};
+    if (!Lstat(src, s)) {
+        fail(report, src, Errno());
+        return false;
+    }
+    const bool srcIsDir = S_ISDIR(s.st_mode);
+    const bool exists = Lstat(dst, d);
+    if (src == dst || (exists && s.st_dev == d.st_dev && s.st_ino == d.st_ino)) {
+        fail(report, src, "cannot be copied onto itself");
+        return false;
+    }
+    if (srcIsDir && (dst + "/").starts_with(src + "/")) {
+        fail(report, src, "a folder cannot be copied into itself");
+        return false;
+    }
+    bool replace = false;
+    if (exists) {
+        const bool dstIsDir = S_ISDIR(d.st_mode);
+        if (srcIsDir != dstIsDir) {
+            fail(report, dst, dstIsDir ? "a folder of that name exists" : "a file of that name exists");
+            return false;
+        }
+        ConflictAnswer a = m_ask ? m_ask(src, dst) : ConflictAnswer::Skip;
+        if (a == ConflictAnswer::Cancel) {
+            report.cancelled = true;
+            return false;
+        }
+        if (a == ConflictAnswer::Skip) return false;
+        replace = true;
+    }
+    if (move && !(exists && srcIsDir)) {
+        if (renameat2(AT_FDCWD, src.c_str(), AT_FDCWD, dst.c_str(), replace ? 0 : RENAME_NOREPLACE) == 0) return true;
+        if (errno != EXDEV) {
+            fail(report, src, Errno());
+            return false;
+        }
+    }
+    bool ok = true;
+    if (srcIsDir) {
+        if (!exists && mkdir(dst.c_str(), 0700) != 0) {
+            fail(report, dst, Errno());
+            return false;
+        }
+        for (const std::string& child : Children(src))
+            ok = copyItem(src + "/" + child, dst + "/" + child, move, report) && ok;
+        if (!exists) chmod(dst.c_str(), s.st_mode & 07777);
+        if (move && ok && rmdir(src.c_str()) != 0) {
+            fail(report, src, Errno());
+            ok = false;
+        }
+        return ok;
+    }
+    ok = copyFile(src, dst, replace, report);
+    if (move && ok && unlink(src.c_str()) != 0) {
+        fail(report, src, "copied, but the source could not be removed: " + Errno());
+        ok = false;
+    }
+    return ok;
+}
+
+OpReport FileOperations::copyInto(const std::vector<std::string>& sources, const std::string& folder, bool move) {
+    OpReport report;
+    const std::string base = WithSlash(folder);
+    for (const std::string& src : sources) {
+        if (report.cancelled) break;
+        std::string s = src;
+        while (s.size() > 1 && s.back() == '/') s.pop_back();
+        const std::string dst = base + NamePart(s);
+        if (copyItem(s, dst, move, report)) report.created.push_back(dst);
+    }
+    return report;
+}
+
+OpReport FileOperations::copyTo(const std::string& source, const std::string& target) {
+    OpReport report;
+    if (copyItem(source, target, false, report)) report.created.push_back(target);
+    return report;
+}
+
+OpReport FileOperations::deleteForGood(const std::vector<std::string>& paths) {
+    OpReport report;
+    for (const std::string& p : paths) {
+        if (auto why = RefusedDelete(p)) {
+            fail(report, p, *why);
+            continue;
+        }
+        std::error_code ec;
+        std::filesystem::remove_all(p, ec);
+        if (ec) fail(report, p, ec.message());
+    }
+    return report;
+}
+
+OpReport FileOperations::moveToTrash(const std::vector<std::string>& paths) {
+    OpReport report;
+    for (const std::string& raw : paths) {
+        auto clean = CleanFolderPath(raw, "/");
+        if (!clean) continue;
+        const std::string& p = *clean;
+        if (auto why = RefusedDelete(p)) {
+            fail(report, p, *why);
+            continue;
+        }
+        struct stat st {};
+        if (!Lstat(p, st)) {
+            fail(report, p, Errno());
+            continue;
+        }
+        // The home trash when it lies on the same file system, else the file system's own.
+        std::string trash = HomeTrash();
+        std::string recorded = p;
+        struct stat home {};
+        PrepareTrash(trash);
+        if (stat(trash.c_str(), &home) != 0 || home.st_dev != st.st_dev) {
+            const std::string top = TopDir(p);
+            const std::string shared = (top == "/" ? "" : top) + "/.Trash";
+            struct stat sh {};
+            if (Lstat(shared, sh) && S_ISDIR(sh.st_mode) && (sh.st_mode & S_ISVTX))
+                trash = shared + "/" + std::to_string(getuid());
+            else
+                trash = (top == "/" ? "" : top) + "/.Trash-" + std::to_string(getuid());
+            recorded = top == "/" ? p : p.substr(top.size() + 1);
+            if (!PrepareTrash(trash)) {
+                fail(report, p, "cannot be moved to the trash (no trash folder on its file system); nothing was deleted");
+                continue;
+            }
+        }
+        const std::string name = NamePart(p);
+        std::string entry = name;
+        int fd = -1;
+        for (int n = 2; n < 10000; ++n) {
+            fd = open((trash + "/info/" + entry + ".trashinfo").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (fd >= 0 || errno != EEXIST) break;
+            entry = name + "." + std::to_string(n);
+        }
+        if (fd < 0) {
+            fail(report, p, "cannot be moved to the trash: " + Errno() + "; nothing was deleted");
+            continue;
+        }
+        const std::string info = "[Trash Info]\nPath=" + PercentEncode(recorded) + "\nDeletionDate=" + NowIso() + "\n";
+        bool written = write(fd, info.data(), info.size()) == ssize_t(info.size());
+        close(fd);
+        const std::string infoPath = trash + "/info/" + entry + ".trashinfo";
+        if (!written || rename(p.c_str(), (trash + "/files/" + entry).c_str()) != 0) {
+            std::string why = Errno();
+            unlink(infoPath.c_str());
+            fail(report, p, "cannot be moved to the trash: " + why + "; nothing was deleted");
+        }
+    }
+    return report;
+}
+
+}  // namespace dorvane

@@ -1,0 +1,62 @@
+// The one file-operation engine behind every command of the file manager: copy and
+// move into a folder, duplicate under a new name, delete for good, move to the trash.
+//
+// Rules it keeps whoever calls it:
+//   - it never overwrites without asking (the conflict callback answers per item; a
+//     folder onto a folder merges, asking again for what clashes inside);
+//   - it never copies an entry onto itself or a folder into itself or its children;
+//   - links are copied as links (their target text), never followed;
+//   - a file is written to a temporary name in the target folder and renamed into
+//     place, so a failure never leaves a half-written file under the real name;
+//   - a move across file systems deletes the source only after the copy succeeded, so a
+//     failed move keeps the source;
+//   - every item that fails is reported with its reason, and the rest goes on.
+// Trash: the freedesktop.org trash (the home trash under $XDG_DATA_HOME, or
+// $topdir/.Trash/$uid or $topdir/.Trash-$uid on other file systems). An item that no
+// trash can take is reported, never deleted for good instead.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace dorvane {
+
+enum class ConflictAnswer { Replace, Skip, Cancel };
+
+struct OpReport {
+    std::vector<std::string> failures;  // "path: reason"
+    std::vector<std::string> created;   // full paths written or moved in (top level)
+    bool cancelled = false;
+    bool ok() const { return failures.empty() && !cancelled; }
+};
+
+class FileOperations {
+public:
+    // Asked with the source and the existing target before anything is replaced.
+    using AskConflict = std::function<ConflictAnswer(const std::string& source, const std::string& target)>;
+
+    explicit FileOperations(AskConflict ask) : m_ask(std::move(ask)) {}
+
+    OpReport copyInto(const std::vector<std::string>& sources, const std::string& folder, bool move);
+    // Copies one entry to an exact new path (Duplicate).
+    OpReport copyTo(const std::string& source, const std::string& target);
+    OpReport deleteForGood(const std::vector<std::string>& paths);
+    OpReport moveToTrash(const std::vector<std::string>& paths);
+
+    // Why a path must not be deleted as a whole ("/", the home folder, a mount point);
+    // nullopt when it may.
+    static std::optional<std::string> RefusedDelete(const std::string& path);
+    // "Copy name", then "Copy(1) name", "Copy(2) name" ...: the first name no entry of
+    // the folder (file, folder or link) has.
+    static std::string FreeDuplicateName(const std::string& folder, const std::string& name);
+
+private:
+    bool copyItem(const std::string& src, const std::string& dst, bool move, OpReport& report);
+    bool copyFile(const std::string& src, const std::string& dst, bool replace, OpReport& report);
+    void fail(OpReport& report, const std::string& path, const std::string& why);
+    AskConflict m_ask;
+};
+
+}  // namespace dorvane

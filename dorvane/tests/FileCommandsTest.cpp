@@ -1,0 +1,130 @@
+#include "WindowTestSupport.h"
+
+#include "ShellLink.h"
+
+#include <QAction>
+#include <QTreeWidget>
+
+#include <sys/stat.h>
+
+namespace dorvane {
+namespace {
+
+TEST_F(WindowFixture, OpeningUsesTheExtensionTemplateWithOneArgumentPerFile) {
+    file("work/a;rm -rf ~ $(id).bas");
+    TFrmFile& w = open({}, "Extbas=true --open %file\r\n");
+    w.selectRows({"a;rm -rf ~ $(id).bas"});
+    w.openSelected("");
+    ASSERT_EQ(launcher.starts.size(), 1u);
+    EXPECT_EQ(launcher.starts[0].argv,
+              (std::vector<std::string>{"true", "--open", path("work/a;rm -rf ~ $(id).bas")}));
+}
+
+TEST_F(WindowFixture, NoAssociationFallsBackToDefaultApp) {
+    file("work/notes.xyz");
+    TFrmFile& w = open({}, "DefaultApp=true --edit\r\n");
+    launcher.associated = false;
+    w.selectRows({"notes.xyz"});
+    w.openSelected("");
+    ASSERT_EQ(launcher.starts.size(), 1u);
+    EXPECT_EQ(launcher.starts[0].argv, (std::vector<std::string>{"true", "--edit", path("work/notes.xyz")}));
+    launcher.associated = true;
+    w.openSelected("");
+    EXPECT_EQ(launcher.opened, std::vector<std::string>{path("work/notes.xyz")});
+}
+
+TEST_F(WindowFixture, CopyPasteAsksBeforeReplacingAndCutLeavesOtherTabs) {
+    folder("work/src");
+    folder("work/dst");
+    file("work/src/a.txt", "new");
+    file("work/src/b.txt", "b");
+    file("work/dst/a.txt", "old");
+    TFrmFile& w = open({path("work/src"), path("work/dst"), path("work/src")});
+    w.selectTab(0);
+    w.selectRows({"a.txt", "b.txt"});
+    w.action("mnCopy")->trigger();
+    EXPECT_EQ(w.statusText(), "Copy 2");
+    w.selectTab(1);
+    prompts.answers = {platform::Answer::No};  // keep the old a.txt
+    w.action("mnPaste")->trigger();
+    EXPECT_EQ(*platform::ReadFileBytes(path("work/dst/a.txt")), "old");
+    EXPECT_EQ(*platform::ReadFileBytes(path("work/dst/b.txt")), "b");
+    EXPECT_FALSE(w.action("mnPaste")->isEnabled());
+
+    w.selectTab(0);
+    w.selectRows({"a.txt"});
+    w.action("mnCut")->trigger();
+    w.action("mnPaste")->trigger();  // onto its own folder: nothing at all
+    EXPECT_TRUE(w.action("mnPaste")->isEnabled());
+    w.selectTab(1);
+    prompts.answers = {platform::Answer::Yes};
+    w.action("mnPaste")->trigger();
+    EXPECT_EQ(*platform::ReadFileBytes(path("work/dst/a.txt")), "new");
+    EXPECT_FALSE(std::filesystem::exists(path("work/src/a.txt")));
+    w.selectTab(2);
+    EXPECT_EQ(w.rowNames(), std::vector<std::string>{"b.txt"});
+}
+
+TEST_F(WindowFixture, DeleteGoesToTheTrashAndFoldersAreNamedFirst) {
+    setenv("XDG_DATA_HOME", path("data").c_str(), 1);
+    file("work/f.txt");
+    folder("work/dir");
+    TFrmFile& w = open({});
+    w.selectRows({"f.txt"});
+    w.action("mnDelete")->trigger();
+    EXPECT_TRUE(prompts.shown.empty());  // a file goes to the trash without asking
+    EXPECT_TRUE(std::filesystem::exists(path("data/Trash/files/f.txt")));
+    w.selectRows({"dir"});
+    prompts.answers = {platform::Answer::Cancel};
+    w.action("mnDelete")->trigger();
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_NE(prompts.shown[0].text.find("dir"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(path("work/dir")));
+    w.selectRows({"dir"});
+    w.deleteSelection(true);
+    EXPECT_FALSE(std::filesystem::exists(path("work/dir")));
+    EXPECT_EQ(w.rowNames(), std::vector<std::string>{});
+    unsetenv("XDG_DATA_HOME");
+}
+
+TEST_F(WindowFixture, NewEntriesDuplicatesAndLinks) {
+    file("work/a.txt", "A");
+    folder("work/sub");
+    file("work/sub/inner.txt", "i");
+    TFrmFile& w = open({});
+    w.newFile();
+    EXPECT_TRUE(std::filesystem::exists(path("work/New file")));
+    w.newFile();  // exists: nothing happens
+    w.selectRows({"a.txt"});
+    w.duplicate();
+    w.selectRows({"a.txt"});
+    w.duplicate();
+    EXPECT_EQ(*platform::ReadFileBytes(path("work/Copy(1) a.txt")), "A");
+    w.selectRows({"sub"});
+    w.makeLinks();
+    auto link = ReadShellLinkFile(path("work/sub.lnk"));
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->target, path("work/sub"));
+    std::filesystem::rename(path("work/sub.lnk"), path("work/SUB.LNK"));
+    w.refresh();
+    w.selectRows({"SUB.LNK"});
+    w.openSelected("");  // a link to a folder shows the folder
+    EXPECT_EQ(w.currentFolder(), path("work/sub"));
+}
+
+TEST_F(WindowFixture, DroppedFilesGoIntoTheFolderCurrentBeforeTheDrop) {
+    folder("work/into");
+    folder("elsewhere");
+    file("elsewhere/one.txt", "1");
+    file("elsewhere/two.txt", "2");
+    TFrmFile& w = open({});
+    w.dropFiles({path("elsewhere/one.txt"), path("work/into"), path("elsewhere/two.txt")});
+    EXPECT_EQ(w.tabCount(), 2);
+    EXPECT_EQ(w.currentFolder(), path("work/into"));
+    EXPECT_TRUE(std::filesystem::exists(path("work/one.txt")));
+    EXPECT_TRUE(std::filesystem::exists(path("work/two.txt")));
+    EXPECT_FALSE(std::filesystem::exists(path("work/into/one.txt")));
+}
+
+}  // namespace
+}  // namespace dorvane

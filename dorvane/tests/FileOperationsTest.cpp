@@ -1,0 +1,183 @@
+#include "FileOperations.h"
+
+#include "AtomicFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace dorvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileOperationsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("dorvane_ops_" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "src" / "sub");
+        fs::create_directories(dir / "dst");
+        put("src/a.txt", "new a");
+        put("src/sub/inner.txt", "inner");
+        put("dst/a.txt", "old a");
+        fs::create_symlink("a.txt", dir / "src" / "rel.lnk");
+        fs::create_symlink(dir / "nowhere", dir / "src" / "dangling");
+        setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+    }
+    void TearDown() override {
+        chmod((dir / "ro").c_str(), 0755);
+        fs::remove_all(dir);
+        unsetenv("XDG_DATA_HOME");
+    }
+    void put(const std::string& rel, const std::string& text) { platform::WriteFileAtomic(dir / rel, text); }
+    std::string get(const std::string& rel) { return platform::ReadFileBytes(dir / rel).value_or("<none>"); }
+    std::string p(const std::string& rel) { return (dir / rel).string(); }
+
+    FileOperations ops(ConflictAnswer answer) {
+        return FileOperations([this, answer](const std::string&, const std::string& target) {
+            asked.push_back(target);
+            return answer;
+        });
+    }
+    fs::path dir;
+    std::vector<std::string> asked;
+};
+
+TEST_F(FileOperationsTest, ConflictsAreAnsweredEachWay) {
+    struct Row {
+        const char* name;
+        ConflictAnswer answer;
+        const char* contents;
+        bool cancelled;
+    } rows[] = {
+        {"skip keeps the old file", ConflictAnswer::Skip, "old a", false},
+        {"cancel stops", ConflictAnswer::Cancel, "old a", true},
+        {"replace writes the new one", ConflictAnswer::Replace, "new a", false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        put("dst/a.txt", "old a");
+        asked.clear();
+        OpReport rep = ops(r.answer).copyInto({p("src/a.txt")}, p("dst"), false);
+        EXPECT_EQ(asked, std::vector<std::string>{p("dst/a.txt")});
+        EXPECT_EQ(get("dst/a.txt"), r.contents);
+        EXPECT_EQ(rep.cancelled, r.cancelled);
+        EXPECT_EQ(get("src/a.txt"), "new a");
+    }
+}
+
+TEST_F(FileOperationsTest, NeverOntoItselfNorIntoItsOwnChild) {
+    asked.clear();
+    OpReport rep = ops(ConflictAnswer::Replace).copyInto({p("src/a.txt")}, p("src"), false);
+    ASSERT_EQ(rep.failures.size(), 1u);
+    EXPECT_NE(rep.failures[0].find("onto itself"), std::string::npos);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(get("src/a.txt"), "new a");
+
+    rep = ops(ConflictAnswer::Replace).copyInto({p("src")}, p("src/sub"), false);
+    ASSERT_EQ(rep.failures.size(), 1u);
+    EXPECT_NE(rep.failures[0].find("into itself"), std::string::npos);
+    EXPECT_FALSE(fs::exists(p("src/sub/src")));
+    rep = ops(ConflictAnswer::Replace).copyInto({p("src")}, p("src"), true);
+    EXPECT_FALSE(rep.ok());
+    EXPECT_TRUE(fs::exists(p("src/a.txt")));
+}
+
+TEST_F(FileOperationsTest, LinksAreCopiedAsLinksEvenDangling) {
+    OpReport rep = ops(ConflictAnswer::Skip).copyInto({p("src/rel.lnk"), p("src/dangling")}, p("dst"), false);
+    EXPECT_TRUE(rep.ok()) << rep.failures.size();
+    EXPECT_TRUE(fs::is_symlink(p("dst/rel.lnk")));
+    EXPECT_EQ(fs::read_symlink(p("dst/rel.lnk")), "a.txt");
+    EXPECT_TRUE(fs::is_symlink(p("dst/dangling")));
+    EXPECT_EQ(fs::read_symlink(p("dst/dangling")), dir / "nowhere");
+}
+
+TEST_F(FileOperationsTest, FolderMergeAsksForWhatClashesInside) {
+    fs::create_directories(dir / "dst" / "src");
+    put("dst/src/a.txt", "older");
+    OpReport rep = ops(ConflictAnswer::Replace).copyInto({p("src")}, p("dst"), false);
+    EXPECT_TRUE(rep.ok());
+    EXPECT_EQ(asked, (std::vector<std::string>{p("dst/src"), p("dst/src/a.txt")}));
+    EXPECT_EQ(get("dst/src/a.txt"), "new a");
+    EXPECT_EQ(get("dst/src/sub/inner.txt"), "inner");
+}
+
+TEST_F(FileOperationsTest, AFailedMoveKeepsTheSource) {
+    // Half-way: the first item meets a folder of its name, the second moves.
+    fs::remove(dir / "dst" / "a.txt");
+    fs::create_directories(dir / "dst" / "a.txt");
+    OpReport rep = ops(ConflictAnswer::Replace).copyInto({p("src/a.txt"), p("src/rel.lnk")}, p("dst"), true);
+    ASSERT_EQ(rep.failures.size(), 1u);
+    EXPECT_NE(rep.failures[0].find("folder of that name"), std::string::npos);
+    EXPECT_EQ(get("src/a.txt"), "new a");
+    EXPECT_TRUE(fs::is_symlink(p("dst/rel.lnk")));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(p("src/rel.lnk"))));
+    EXPECT_EQ(rep.created, std::vector<std::string>{p("dst/rel.lnk")});
+
+    // A read-only target (where permissions apply: not as root).
+    fs::create_directories(dir / "ro");
+    chmod(p("ro").c_str(), 0555);
+    if (access(p("ro").c_str(), W_OK) != 0) {
+        rep = ops(ConflictAnswer::Replace).copyInto({p("src/a.txt"), p("src/sub")}, p("ro"), true);
+        EXPECT_EQ(rep.failures.size(), 2u);
+        EXPECT_EQ(get("src/a.txt"), "new a");
+        EXPECT_EQ(get("src/sub/inner.txt"), "inner");
+    }
+    // A move whose second half clashes and is skipped keeps that part at the source.
+    fs::create_directories(dir / "dst" / "sub");
+    put("dst/sub/inner.txt", "theirs");
+    put("src/sub/more.txt", "more");
+    FileOperations mergeButSkipFiles([](const std::string& src, const std::string&) {
+        return fs::is_directory(src) ? ConflictAnswer::Replace : ConflictAnswer::Skip;
+    });
+    rep = mergeButSkipFiles.copyInto({p("src/sub")}, p("dst"), true);
+    EXPECT_EQ(get("src/sub/inner.txt"), "inner");
+    EXPECT_EQ(get("dst/sub/inner.txt"), "theirs");
+    EXPECT_EQ(get("dst/sub/more.txt"), "more");
+    EXPECT_FALSE(fs::exists(p("src/sub/more.txt")));
+}
+
+TEST_F(FileOperationsTest, DuplicateNamesTreatAnyEntryAsTaken) {
+    EXPECT_EQ(FileOperations::FreeDuplicateName(p("src"), "a.txt"), "Copy a.txt");
+    put("src/Copy a.txt", "1");
+    fs::create_directories(dir / "src" / "Copy(1) a.txt");
+    fs::create_symlink(dir / "nowhere", dir / "src" / "Copy(2) a.txt");
+    EXPECT_EQ(FileOperations::FreeDuplicateName(p("src"), "a.txt"), "Copy(3) a.txt");
+    OpReport rep = ops(ConflictAnswer::Replace).copyTo(p("src/sub"), p("src/Copy sub"));
+    EXPECT_TRUE(rep.ok());
+    EXPECT_EQ(get("src/Copy sub/inner.txt"), "inner");
+}
+
+TEST_F(FileOperationsTest, TrashFollowsTheFreedesktopLayout) {
+    put("src/b c.txt", "bee");
+    OpReport rep = ops(ConflictAnswer::Skip).moveToTrash({p("src/b c.txt"), p("src/sub")});
+    ASSERT_TRUE(rep.ok()) << rep.failures[0];
+    EXPECT_FALSE(fs::exists(p("src/b c.txt")));
+    EXPECT_EQ(get("data/Trash/files/b c.txt"), "bee");
+    std::string info = get("data/Trash/info/b c.txt.trashinfo");
+    EXPECT_TRUE(info.starts_with("[Trash Info]\nPath=" + (dir / "src").string() + "/b%20c.txt\nDeletionDate="))
+        << info;
+    // The same name again gets a name of its own.
+    put("src/b c.txt", "second");
+    ASSERT_TRUE(ops(ConflictAnswer::Skip).moveToTrash({p("src/b c.txt")}).ok());
+    EXPECT_EQ(get("data/Trash/files/b c.txt.2"), "second");
+    EXPECT_EQ(get("data/Trash/files/b c.txt"), "bee");
+}
+
+TEST_F(FileOperationsTest, DeleteRefusesRootHomeAndMountPoints) {
+    EXPECT_TRUE(FileOperations::RefusedDelete("/"));
+    EXPECT_TRUE(FileOperations::RefusedDelete(getenv("HOME") ? getenv("HOME") : "/root"));
+    EXPECT_TRUE(FileOperations::RefusedDelete("/proc"));
+    EXPECT_FALSE(FileOperations::RefusedDelete(p("src")));
+    OpReport rep = ops(ConflictAnswer::Skip).deleteForGood({"/", p("src/sub")});
+    EXPECT_EQ(rep.failures.size(), 1u);
+    EXPECT_FALSE(fs::exists(p("src/sub")));
+    rep = ops(ConflictAnswer::Skip).moveToTrash({"/"});
+    EXPECT_EQ(rep.failures.size(), 1u);
+}
+
+}  // namespace
+}  // namespace dorvane

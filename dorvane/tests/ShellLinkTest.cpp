@@ -1,0 +1,135 @@
+#include "ShellLink.h"
+
+#include "Process.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace dorvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ShellLinkTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("dorvane_lnk_" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+// lnkinfo prints "\tName\t\t\t: value" lines; the value of the first line that starts
+// with the label.
+std::string Field(const std::string& out, const std::string& label) {
+    size_t at = out.find("\t" + label);
+    if (at == std::string::npos) return "<missing>";
+    size_t colon = out.find(": ", at);
+    size_t end = out.find('\n', colon);
+    return out.substr(colon + 2, end - colon - 2);
+}
+
+TEST_F(ShellLinkTest, LinksWeWriteAreReadBackByLnkinfoAndByUs) {
+    struct Row {
+        const char* name;
+        ShellLink link;
+    } rows[] = {
+        {"plain", {"/home/me/data/report.txt", "/home/me/data", "--view \"x y\"", "/usr/share/icons/a.ico", 3, 3, 0x0374}},
+        {"utf8", {"/home/me/日本語 ファイル.bas", "/home/me", "", "", 0, 7, 0}},
+        {"bare", {"/bin/true", "", "", "", 0, 1, 0}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        std::string path = (dir / (std::string(r.name) + ".lnk")).string();
+        ASSERT_TRUE(WriteShellLinkFile(path, r.link));
+        auto run = platform::RunCaptured({"lnkinfo", path}, dir);
+        ASSERT_TRUE(run.started);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(Field(run.output, "Local path"), r.link.target) << run.output;
+        // lnkinfo 20181227 prints the show command and hot key as 0 whatever the file
+        // holds (checked with xxd), so those two are checked by our own reader only.
+        auto expectField = [&](const std::string& value, const char* label) {
+            if (value.empty()) return;
+            EXPECT_EQ(Field(run.output, label), value) << run.output;
+        };
+        expectField(r.link.workDir, "Working directory");
+        expectField(r.link.arguments, "Command line arguments");
+        expectField(r.link.iconPath, "Icon location");
+        EXPECT_EQ(Field(run.output, "Icon index"), std::to_string(r.link.iconIndex));
+
+        std::string error;
+        auto back = ReadShellLinkFile(path, &error);
+        ASSERT_TRUE(back) << error;
+        EXPECT_EQ(back->target, r.link.target);
+        EXPECT_EQ(back->workDir, r.link.workDir);
+        EXPECT_EQ(back->arguments, r.link.arguments);
+        EXPECT_EQ(back->iconPath, r.link.iconPath);
+        EXPECT_EQ(back->iconIndex, r.link.iconIndex);
+        EXPECT_EQ(back->showCommand, r.link.showCommand);
+        EXPECT_EQ(back->hotKey, r.link.hotKey);
+    }
+}
+
+TEST_F(ShellLinkTest, NeverReplacesAnExistingFile) {
+    std::string path = (dir / "a.txt.lnk").string();
+    ASSERT_TRUE(WriteShellLinkFile(path, {"/x", "", "", "", 0, 1, 0}));
+    std::string error;
+    EXPECT_FALSE(WriteShellLinkFile(path, {"/y", "", "", "", 0, 1, 0}, &error));
+    EXPECT_NE(error.find("exists"), std::string::npos);
+    EXPECT_EQ(ReadShellLinkFile(path)->target, "/x");
+}
+
+TEST(ShellLinkStateTest, WindowStateAndHotKey) {
+    ShellLink l;
+    l.showCommand = 1;  // SW_SHOWNORMAL reads as Normal ...
+    EXPECT_EQ(l.wndState(), WndState::Normal);
+    l.setWndState(l.wndState());  // ... and is written back as SW_SHOW
+    EXPECT_EQ(l.showCommand, 5u);
+    l.setWndState(WndState::Maximize);
+    EXPECT_EQ(l.showCommand, 3u);
+    l.target = "/x";
+    l.hotKey = 0x0300;  // modifiers without a key are written as no hot key
+    auto back = ParseShellLink(MakeShellLinkBytes(l));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->hotKey, 0);
+}
+
+TEST(ShellLinkDamageTest, DamagedFilesAreRefusedWithoutReadingPastTheEnd) {
+    const std::string good = MakeShellLinkBytes({"/home/me/a.txt", "/home/me", "-x", "/i.ico", 1, 1, 0});
+    auto patched = [&](size_t at, uint32_t v) {
+        std::string b = good;
+        for (int i = 0; i < 4; ++i) b[at + i] = char((v >> (8 * i)) & 0xFF);
+        return b;
+    };
+    struct Row {
+        const char* name;
+        std::string bytes;
+    } rows[] = {
+        {"empty", ""},
+        {"header only, cut", good.substr(0, 40)},
+        {"bad header size", patched(0, 0x4D)},
+        {"link info cut", good.substr(0, 0x4C + 10)},
+        {"link info size huge", patched(0x4C, 0x7FFFFFFF)},
+        {"link info size tiny", patched(0x4C, 4)},
+        {"path offset outside", patched(0x4C + 28, 0xFFFF)},
+        {"unterminated path", good.substr(0, 0x4C + 0x24 + 0x11 + 5)},
+        {"strings cut", good.substr(0, good.size() - 8)},
+        {"id list claims too much", [&] { std::string b = patched(20, 0x1 | 0x2 | 0x80); b.insert(0x4C, "\xff\xff", 2); return b; }()},
+        {"every flag, nothing after", patched(20, 0xFF).substr(0, 0x4C)},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        std::string error;
+        EXPECT_FALSE(ParseShellLink(r.bytes, &error));
+        EXPECT_FALSE(error.empty());
+    }
+    // Every prefix of a good link is read safely (the sanitizer build watches this).
+    for (size_t n = 0; n < good.size(); ++n) ParseShellLink(good.substr(0, n));
+    EXPECT_TRUE(ParseShellLink(good));
+}
+
+}  // namespace
+}  // namespace dorvane

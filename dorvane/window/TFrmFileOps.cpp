@@ -1,0 +1,350 @@
+// File commands of the main window: delete, new folder and file, links, duplicate,
+// search, properties, bookmarks, and the internal clipboard. All file work goes through
+// the one engine (FileOperations); afterwards the tab is read again, so the list shows
+// what is really on disk.
+#include "TFrmFile.h"
+
+#include "FolderPath.h"
+#include "FolderReader.h"
+#include "TWildMatch.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+
+namespace dorvane {
+
+namespace {
+
+bool Exists(const std::string& path) {
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines, size_t max = 20) {
+    std::string out;
+    for (size_t i = 0; i < lines.size() && i < max; ++i) out += (i ? "\n" : "") + lines[i];
+    if (lines.size() > max) out += "\n... and " + std::to_string(lines.size() - max) + " more";
+    return out;
+}
+
+std::string Permissions(mode_t m) {
+    std::string s = S_ISDIR(m) ? "d" : S_ISLNK(m) ? "l" : "-";
+    const char* rwx = "rwxrwxrwx";
+    for (int i = 0; i < 9; ++i) s += (m & (0400 >> i)) ? rwx[i] : '-';
+    char oct[8];
+    std::snprintf(oct, sizeof oct, " (%04o)", unsigned(m & 07777));
+    return s + oct;
+}
+
+}  // namespace
+
+FileOperations TFrmFile::makeEngine() {
+    return FileOperations([this](const std::string&, const std::string& target) {
+        platform::Answer a = prompts().message(target + "\nexists already. Replace it?", "Confirm",
+                                               platform::Buttons::YesNoCancel);
+        return a == platform::Answer::Yes ? ConflictAnswer::Replace
+               : a == platform::Answer::No ? ConflictAnswer::Skip
+                                           : ConflictAnswer::Cancel;
+    });
+}
+
+void TFrmFile::reportFailures(const OpReport& report, const std::string& caption) {
+    if (!report.failures.empty()) prompts().message(JoinLines(report.failures), caption);
+}
+
+std::optional<ShellLink> TFrmFile::readShellLink(const std::string& path) {
+    std::string error;
+    auto link = ReadShellLinkFile(path, &error);
+    if (!link) prompts().message(error, "error");
+    return link;
+}
+
+void TFrmFile::relistSelecting(const std::vector<std::string>& names) {
+    refresh();
+    selectRows(names);
+}
+
+void TFrmFile::deleteSelection(bool forGood) {
+    if (!needsRealFolder()) return;
+    auto names = selectedNames();
+    if (names.empty()) return;
+    const std::string f = folderSlash();
+    std::vector<std::string> paths, folders;
+    for (const auto& n : names) {
+        paths.push_back(f + n);
+        struct stat st {};
+        if (lstat((f + n).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) folders.push_back(n);
+    }
+    // A folder goes as a whole only when the user has seen its name; deleting for good
+    // always asks.
+    if (forGood || !folders.empty()) {
+        std::string what = forGood ? "Delete for good:\n" : "Move to the trash, with everything inside the folders:\n";
+        if (prompts().message(what + JoinLines(names) + "\n?", "Delete", platform::Buttons::OkCancel) !=
+            platform::Answer::Ok)
+            return;
+    }
+    FileOperations engine = makeEngine();
+    OpReport report = forGood ? engine.deleteForGood(paths) : engine.moveToTrash(paths);
+    if (!report.failures.empty()) prompts().message("Failed to delete\n" + JoinLines(report.failures), "Delete");
+    saveViewPos();
+    refresh();
+}
+
+void TFrmFile::newFolder() {
+    if (m_dirBox->hasFocus()) return;  // Insert belongs to the path box there
+    if (!needsRealFolder()) return;
+    const std::string path = folderSlash() + "New folder";
+    if (mkdir(path.c_str(), 0777) != 0) return;
+    relistSelecting({"New folder"});
+    startRename();
+}
+
+void TFrmFile::newFile() {
+    if (!needsRealFolder()) return;
+    const std::string path = folderSlash() + "New file";
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return;
+    ::close(fd);
+    relistSelecting({"New file"});
+    startRename();
+}
+
+void TFrmFile::makeLinks() {
+    if (!needsRealFolder()) return;
+    const std::string f = folderSlash();
+    std::vector<std::string> made, failures;
+    for (const std::string& name : selectedNames()) {
+        ShellLink link;  // a new link starts from clean fields
+        link.target = f + name;
+        std::string error;
+        if (WriteShellLinkFile(f + name + ".lnk", link, &error))
+            made.push_back(name + ".lnk");
+        else
+            failures.push_back(error);
+    }
+    if (!failures.empty()) prompts().message(JoinLines(failures), "Make link");
+    relistSelecting(made);
+}
+
+void TFrmFile::duplicate() {
+    if (!needsRealFolder()) return;
+    const std::string f = folderSlash();
+    FileOperations engine = makeEngine();
+    std::vector<std::string> made;
+    OpReport all;
+    for (const std::string& name : selectedNames()) {
+        std::string copy = FileOperations::FreeDuplicateName(currentFolder(), name);
+        OpReport r = engine.copyTo(f + name, f + copy);
+        all.failures.insert(all.failures.end(), r.failures.begin(), r.failures.end());
+        if (r.ok()) made.push_back(copy);
+    }
+    reportFailures(all, "Dupulicate");
+    relistSelecting(made);
+}
+
+void TFrmFile::search() {
+    std::string folder = currentFolder();
+    if (folder == kDrives) return;
+    auto sel = selectedEntries();
+    const TabSlot& slot = m_tabSet.slot(currentSlot());
+    if (!sel.empty() && slot.entries[sel[0]].isFolder) folder = folderSlash() + slot.entries[sel[0]].name;
+    auto mask = prompts().input("Search", "Names to find in " + folder + " (masks separated by \";\")", "*");
+    if (!mask || mask->empty()) return;
+    std::vector<std::string> masks;
+    for (const auto& m : SplitToList(*mask, ';'))
+        if (!m.empty()) masks.push_back(m);
+    std::vector<std::string> hits;
+    std::error_code ec;
+    namespace fs = std::filesystem;
+    constexpr size_t kMaxHits = 1000;
+    for (auto it = fs::recursive_directory_iterator(folder, fs::directory_options::skip_permission_denied, ec);
+         !ec && it != fs::recursive_directory_iterator() && hits.size() < kMaxHits; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        for (const auto& m : masks)
+            if (TWildMatch::Match(name, m)) {
+                hits.push_back(fs::relative(it->path(), folder, ec).string());
+                break;
+            }
+    }
+    std::string text = hits.empty() ? "Nothing found in " + folder
+                                     : std::to_string(hits.size()) + (hits.size() >= kMaxHits ? "+" : "") +
+                                           " found in " + folder + ":\n" + JoinLines(hits, 200);
+    prompts().message(text, "Search");
+}
+
+void TFrmFile::properties() {
+    const std::string f = folderSlash();
+    std::string text;
+    for (const std::string& name : selectedNames()) {
+        const std::string path = f.empty() ? name : f + name;
+        struct stat st {};
+        if (lstat(path.c_str(), &st) != 0) continue;
+        if (!text.empty()) text += "\n\n";
+        text += path + "\n";
+        if (S_ISLNK(st.st_mode)) {
+            std::error_code ec;
+            text += "link to: " + std::filesystem::read_symlink(path, ec).string() + "\n";
+            struct stat target {};
+            if (stat(path.c_str(), &target) == 0) st = target;
+            else text += "(the target does not exist)\n";
+        }
+        text += "size: " + std::to_string(uint64_t(st.st_size)) + " bytes (" + FormatSize(uint64_t(st.st_size)) + ")\n";
+        text += "modified: " + FormatLocalTime(st.st_mtime) + "\n";
+        text += "accessed: " + FormatLocalTime(st.st_atime) + "\n";
+        text += "changed: " + FormatLocalTime(st.st_ctime) + "\n";
+        text += "permissions: " + Permissions(st.st_mode);
+        passwd* pw = getpwuid(st.st_uid);
+        group* gr = getgrgid(st.st_gid);
+        text += "\nowner: " + std::string(pw ? pw->pw_name : std::to_string(st.st_uid)) + " / " +
+                std::string(gr ? gr->gr_name : std::to_string(st.st_gid));
+    }
+    if (!text.empty()) prompts().message(text, "Property");
+}
+
+void TFrmFile::addToBook() {
+    const std::string path = m_dirBox->text().toStdString();
+    if (prompts().message("Add " + path + "\nto the books?", "Confirm", platform::Buttons::OkCancel) !=
+        platform::Answer::Ok)
+        return;
+    for (int n = 1;; ++n) {
+        const std::string key = "Go" + std::to_string(n);
+        std::string v = m_settings.value(key);
+        if (v == path) return;
+        if (v.empty()) {
+            m_settings.setValue(key, path);
+            rebuildBookmarks();
+            return;
+        }
+    }
+}
+
+void TFrmFile::deleteTabFolder(bool forGood) {
+    const std::string folder = currentFolder();
+    if (folder == kDrives) return;
+    if (auto why = FileOperations::RefusedDelete(folder)) {
+        prompts().message(folder + ": " + *why, "Delete");
+        return;
+    }
+    if (prompts().message((forGood ? "Delete for good the folder\n" : "Move to the trash the folder\n") + folder +
+                              "\nwith everything inside?",
+                          "Delete", platform::Buttons::OkCancel) != platform::Answer::Ok)
+        return;
+    FileOperations engine = makeEngine();
+    OpReport r = forGood ? engine.deleteForGood({folder}) : engine.moveToTrash({folder});
+    if (!r.failures.empty()) {
+        prompts().message("Failed to delete\n" + JoinLines(r.failures), "Delete");
+        return;
+    }
+    if (Exists(folder)) return;
+    if (tabCount() == 1)
+        goUp();
+    else
+        closeCurrentTab();
+}
+
+void TFrmFile::copyToClip(bool cut) {
+    if (!needsRealFolder()) return;
+    m_clipList.clear();
+    m_cutMode = cut;
+    const TabSlot& slot = m_tabSet.slot(currentSlot());
+    for (int i : selectedEntries()) m_clipList.push_back({slot.entries[i].isFolder, folderSlash() + slot.entries[i].name});
+    setStatus((cut ? "Cut " : "Copy ") + std::to_string(m_clipList.size()));
+    action("mnPaste")->setEnabled(true);
+}
+
+void TFrmFile::paste() {
+    if (m_clipList.empty() || !needsRealFolder()) return;
+    const std::string sourceFolder = FolderPart(m_clipList.back().path);
+    const std::string folder = folderSlash();
+    if (sourceFolder == folder) return;  // never onto itself
+    std::vector<std::string> paths, names;
+    for (const ClipItem& c : m_clipList) {
+        paths.push_back(c.path);
+        names.push_back(NamePart(c.path));
+    }
+    OpReport report = makeEngine().copyInto(paths, currentFolder(), m_cutMode);
+    reportFailures(report, m_cutMode ? "Move" : "Copy");
+    if (m_cutMode) {
+        // Other tabs showing the source folder lose what really left it.
+        for (int tab = 0; tab < tabCount(); ++tab) {
+            TabSlot& other = m_tabSet.slot(m_tabSet.tabToSlot()[tab]);
+            if (WithSlash(other.folder) != sourceFolder) continue;
+            for (const auto& n : names)
+                if (!Exists(sourceFolder + n)) other.removeEntry(n);
+        }
+    }
+    m_clipList.clear();
+    action("mnPaste")->setEnabled(false);
+    std::vector<std::string> made;
+    for (const auto& p : report.created) made.push_back(NamePart(p));
+    relistSelecting(made);
+}
+
+void TFrmFile::copyInto(const std::vector<int>& entries, const std::string& folder, bool move) {
+    const TabSlot& slot = m_tabSet.slot(currentSlot());
+    std::vector<std::string> paths;
+    for (int i : entries) paths.push_back(folderSlash() + slot.entries[i].name);
+    OpReport report = makeEngine().copyInto(paths, folder, move);
+    reportFailures(report, move ? "Move" : "Copy");
+    setStatus("Copied to " + folder);
+    if (move) refresh();
+}
+
+void TFrmFile::rebuildBookmarks() {
+    QMenu* book = menuBar()->findChild<QMenu*>("B1");
+    if (!book) return;
+    const auto items = book->actions();
+    for (int i = 1; i < items.size(); ++i) {
+        book->removeAction(items[i]);
+        if (items[i]->menu()) items[i]->menu()->deleteLater();
+        items[i]->deleteLater();
+    }
+    auto values = m_settings.numbered("Go");
+    for (size_t n = 0; n < values.size(); ++n) {
+        std::string text = values[n];
+        QMenu* parent = book;
+        if (size_t bar = text.find('|'); bar != std::string::npos) {
+            QString group = QString::fromStdString(text.substr(0, bar));
+            text = text.substr(bar + 1);
+            parent = nullptr;
+            for (QAction* a : book->actions())
+                if (a->menu() && a->text().compare(group, Qt::CaseInsensitive) == 0) parent = a->menu();
+            if (!parent) parent = book->addMenu(group);
+        }
+        // An accelerator "(&x)" stands as written; otherwise the last component gets one.
+        std::string caption = text;
+        size_t acc = text.find("(&");
+        if (acc == std::string::npos || text.find(')') != acc + 3) {
+            std::string t = text;
+            if (t.size() > 1 && t.back() == '/') t.pop_back();
+            std::string last = LastComponent(t);
+            size_t at = last.empty() ? std::string::npos : text.find(last);
+            if (at != std::string::npos) caption = text.substr(0, at) + "&" + text.substr(at);
+        }
+        QAction* a = parent->addAction(QString::fromStdString(caption));
+        const int number = int(n) + 1;
+        connect(a, &QAction::triggered, this, [this, number] {
+            guarded([&] {
+                std::string v = m_settings.value("Go" + std::to_string(number));
+                if (size_t bar = v.find('|'); bar != std::string::npos) v = v.substr(bar + 1);
+                size_t acc = v.find("(&");
+                if (acc != std::string::npos && v.find(')') == acc + 3) v.erase(acc, 4);
+                goFolder(v);
+            });
+        });
+    }
+}
+
+}  // namespace dorvane
