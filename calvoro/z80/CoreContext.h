@@ -37,6 +37,10 @@ enum PrefixBit : uint8_t {
 // Accepting a maskable interrupt clears request bit 0 (the machine's only source).
 constexpr uint8_t kAcceptClearsRequest = 2;
 
+// The compiled tables: one handler per descriptor of the main, ED and CB pages
+// (defined in Z80Core.cpp).
+struct Dispatch;
+
 struct CoreContext {
   uint8_t reg[8];      // B C D E H L F A, see Register
   uint8_t ixy[4];      // IXL IXH IYL IYH
@@ -62,9 +66,7 @@ struct CoreContext {
   uint32_t effectiveAddress;
   uint32_t cycles;     // executed in the current RunCycles call
   uint64_t instructions;  // steps executed since the last reset, for the benchmark
-  const Descriptor* mainTable;
-  const uint8_t* cbTable;      // 32 operations by CB opcode bits 7-3
-  const Descriptor* edTable;
+  const Dispatch* dispatch;    // null until R800Setup
   const ExtraCycles* extra;
   uint8_t lastPage;            // high byte of the last memory access
   uint8_t processorFlags;      // kAcceptClearsRequest

@@ -11,10 +11,21 @@
 // looking at interrupts. Resuming there changes nothing: a DD or FD followed
 // by another prefix or EI/DI has no effect of its own.
 //
+// Speed: the descriptor tables are data, but interpreting each field with a
+// run-time switch cost four hard-to-predict indirect branches per opcode
+// (ZEXDOC took 93.6 s, 61.5 million instructions per second). The step is
+// therefore a function template over one descriptor, which the compiler
+// instantiates once per table entry with every field switch resolved; the
+// core dispatches once per opcode through a table of those instantiations.
+//
 // Memory timing is inlined rather than reached through function pointers: the
 // only timing in use is the R800's, and the page-break penalty is data
 // (pageBreakCost) that CoreDefaults sets to 0.
 #include "Z80Core.h"
+
+#include <array>
+#include <cstddef>
+#include <utility>
 
 #include "Z80Alu.h"
 #include "Z80Tables.h"
@@ -30,6 +41,9 @@ constexpr uint8_t kIndexBits = kPrefixIX | kPrefixIY;
 // After one descriptor: the instruction is complete, a prefix (or EI/DI) put
 // the next descriptor in place, or the step ends early (endless chain).
 enum class Flow { Done, Next, Stop };
+
+class Interpreter;
+using Handler = Flow (*)(Interpreter&, uint32_t budget);
 
 class Interpreter {
  public:
@@ -51,6 +65,14 @@ class Interpreter {
   }
 
   void step(uint32_t budget);
+
+  // The generic step over one descriptor, instantiated per table entry.
+  template <Descriptor D>
+  static Flow execute(Interpreter& self, uint32_t budget) {
+    self.address(D.addr);
+    self.load(D.src);
+    return self.operate(D, budget);
+  }
 
  private:
   uint8_t& reg(int index) { return m_c.reg[index]; }
@@ -134,14 +156,15 @@ class Interpreter {
       m_lx = &m_c.reg[kL];
     }
   }
-  Flow continueMain(Section section, uint32_t budget, Descriptor& d);
-  void cbPage(Descriptor& d);
+  Flow continueMain(Section section, uint32_t budget);
+  void cbPage();
 
-  void address(Addr kind);
-  void load(Src kind);
-  // Computes, then stores the destination unless the descriptor was replaced.
-  Flow operate(Descriptor& d, uint32_t budget);
-  void store(Dst kind);
+  // Inlined into every instantiation of execute, where the kind is a constant.
+  [[gnu::always_inline]] inline void address(Addr kind);
+  [[gnu::always_inline]] inline void load(Src kind);
+  // Computes, then stores the destination unless a prefix chose the next handler.
+  [[gnu::always_inline]] inline Flow operate(const Descriptor& d, uint32_t budget);
+  [[gnu::always_inline]] inline void store(Dst kind);
   void blockFlags(uint8_t value, unsigned k);
   void acceptInterrupt();
   void leaveHalt() {
@@ -162,22 +185,43 @@ class Interpreter {
   uint8_t m_opcode = 0;
   uint8_t* m_hx = nullptr;
   uint8_t* m_lx = nullptr;
+  Handler m_next = nullptr;
 };
+
+}  // namespace
+
+struct Dispatch {
+  std::array<Handler, 256> main;
+  std::array<Handler, 256> ed;
+  std::array<Handler, 256> cb;
+  std::array<Handler, 256> indexCb;
+};
+
+namespace {
+
+template <const std::array<Descriptor, 256>& Table, std::size_t... I>
+constexpr std::array<Handler, 256> compile(std::index_sequence<I...>) {
+  return {&Interpreter::execute<Table[I]>...};
+}
+template <const std::array<Descriptor, 256>& Table>
+constexpr std::array<Handler, 256> compile() {
+  return compile<Table>(std::make_index_sequence<256>());
+}
+
+const Dispatch kDispatch{compile<kMainTable>(), compile<kEdTable>(), compile<kCbPage>(),
+                         compile<kIndexCbPage>()};
 
 void Interpreter::step(uint32_t budget) {
   ++m_instructions;
   m_wpc = m_c.pc;
   selectIndex(0);
   m_prefix = 0;
-  Descriptor d = m_c.mainTable[fetchOpcode(kMainSection)];
+  m_next = m_c.dispatch->main[fetchOpcode(kMainSection)];
   // PC stays on the instruction's first byte until it ends: the block
   // repeats go back there.
   Flow flow;
-  do {
-    address(d.addr);
-    load(d.src);
-    flow = operate(d, budget);
-  } while (flow == Flow::Next);
+  do flow = m_next(*this, budget);
+  while (flow == Flow::Next);
   m_c.pc = m_wpc;
   if (flow == Flow::Stop) return;
 
@@ -187,42 +231,28 @@ void Interpreter::step(uint32_t budget) {
 
 // Goes on with the next opcode from the main table (after DD, FD, EI, DI),
 // or ends the step at it, see the file comment.
-Flow Interpreter::continueMain(Section section, uint32_t budget, Descriptor& d) {
+Flow Interpreter::continueMain(Section section, uint32_t budget) {
   if (m_cycles >= budget) {
     const uint8_t next = m_c.memoryRead(m_c.user, m_wpc);
     if (next == 0xDD || next == 0xFD || next == 0xFB || next == 0xF3) return Flow::Stop;
   }
-  d = m_c.mainTable[fetchOpcode(section)];
+  m_next = m_c.dispatch->main[fetchOpcode(section)];
   return Flow::Next;
 }
 
-// Builds the descriptor of a CB opcode: register from bits 2-0, operation from
-// bits 7-3. After DD/FD the displacement comes first and the opcode is read as
-// an operand (no R increment); the source is (IX+d) and a register field other
-// than 6 also receives the result.
-void Interpreter::cbPage(Descriptor& d) {
-  int field;
+// The CB page. After DD/FD the displacement comes first and the opcode is read
+// as an operand (no R increment); a register field other than 6 then also
+// receives the result (write-back to (IX+d)), except for BIT.
+void Interpreter::cbPage() {
   if (m_prefix & kIndexBits) {
     m_ea = static_cast<uint16_t>(hlx() + static_cast<int8_t>(fetch()));
     m_c.latch = static_cast<uint16_t>(m_ea);
     m_opcode = fetch();
     m_cycles += m_c.extra->section[kIndexCbSection][m_opcode];
-    field = m_opcode & 7;
-    d.addr = Addr::None;
-    d.src = Src::Mem8;
-    d.dst = field == 6 ? Dst::Mem8 : tables::dstOf(field);
-    if (field != 6) m_prefix |= kPrefixWriteBack;
+    if ((m_opcode & 7) != 6 && (m_opcode & 0xC0) != 0x40) m_prefix |= kPrefixWriteBack;
+    m_next = m_c.dispatch->indexCb[m_opcode];
   } else {
-    fetchOpcode(kCbSection);
-    field = m_opcode & 7;
-    d.addr = field == 6 ? Addr::MemX : Addr::None;
-    d.src = tables::srcOf(field);
-    d.dst = tables::dstOf(field);
-  }
-  d.op = static_cast<Op>(m_c.cbTable[m_opcode >> 3]);
-  if (d.op == Op::Bit) {
-    d.dst = Dst::None;
-    m_prefix &= ~kPrefixWriteBack;
+    m_next = m_c.dispatch->cb[fetchOpcode(kCbSection)];
   }
 }
 
@@ -339,7 +369,7 @@ void Interpreter::blockFlags(uint8_t value, unsigned k) {
                              (flagsOf((sum & 7) ^ b) & kFlagP));
 }
 
-Flow Interpreter::operate(Descriptor& d, uint32_t budget) {
+Flow Interpreter::operate(const Descriptor& d, uint32_t budget) {
   const auto apply = [this](ByteResult r) {
     a() = r.value;
     f() = r.flags;
@@ -569,22 +599,22 @@ Flow Interpreter::operate(Descriptor& d, uint32_t budget) {
     case Op::Ei:
       m_c.iff1 = m_c.iff2 = d.op == Op::Ei;
       selectIndex(0);
-      return continueMain(kMainSection, budget, d);
+      return continueMain(kMainSection, budget);
     case Op::Im0: m_c.im = 0; break;
     case Op::Im1: m_c.im = 1; break;
     case Op::Im2: m_c.im = 2; break;
     case Op::PrefixCB:
-      cbPage(d);
+      cbPage();
       return Flow::Next;
     case Op::PrefixDD:
       selectIndex(kPrefixIX);
-      return continueMain(kIndexSection, budget, d);
+      return continueMain(kIndexSection, budget);
     case Op::PrefixFD:
       selectIndex(kPrefixIY);
-      return continueMain(kIndexSection, budget, d);
+      return continueMain(kIndexSection, budget);
     case Op::PrefixED:
       selectIndex(0);
-      d = m_c.edTable[fetchOpcode(kEdSection)];
+      m_next = m_c.dispatch->ed[fetchOpcode(kEdSection)];
       return Flow::Next;
     case Op::Mulub: {
       const unsigned product = a() * (m_operand & 0xFF);
@@ -664,9 +694,7 @@ void R800Setup(CoreContext& c) {
   c.memoryCost = 1;
   c.ioCost = 1;
   c.pageBreakCost = 1;
-  c.mainTable = kMainTable.data();
-  c.edTable = kEdTable.data();
-  c.cbTable = kCbTable.data();
+  c.dispatch = &kDispatch;
   c.extra = &kExtraCycles;
 }
 

@@ -8,8 +8,8 @@
 //   MemX: (HL), or (IX+d)/(IY+d) after a prefix; PortAN: A*256+n.
 // The ED page is zero wherever the chip has no instruction (those codes,
 // ED FE among them, do nothing beyond fetch and cycles). The CB page has no
-// descriptors: 32 operations indexed by opcode bits 7-3; the step takes the
-// register from bits 2-0 and builds the descriptor itself, also for DD/FD CB.
+// descriptors of its own: 32 operations indexed by opcode bits 7-3, from which
+// the CB and DD/FD CB descriptors are derived (register from bits 2-0).
 //
 // R800 timing: a step costs the fetch cost per opcode byte, the memory cost
 // per memory access (+1 when the access leaves the page of the last one), the
@@ -301,6 +301,34 @@ constexpr ExtraCycles buildExtra() {
   return e;
 }
 
+// The CB page as descriptors, one per opcode, by the rule of the 32-entry CB
+// table: register from bits 2-0 (6: the byte at (HL)), operation from bits
+// 7-3, BIT stores nothing.
+constexpr std::array<Descriptor, 256> buildCbPage(const std::array<uint8_t, 32>& ops) {
+  std::array<Descriptor, 256> t{};
+  for (int code = 0; code < 256; ++code) {
+    const int field = code & 7;
+    const Op o = static_cast<Op>(ops[code >> 3]);
+    t[code] = {o == Op::Bit ? Dst::None : dstOf(field), srcOf(field),
+               field == 6 ? Addr::MemX : Addr::None, o};
+  }
+  return t;
+}
+
+// DD CB d op / FD CB d op: the step has already computed (IX+d); the source is
+// that byte and a register field other than 6 also receives the result (the
+// step sets the write-back bit for it).
+constexpr std::array<Descriptor, 256> buildIndexCbPage(const std::array<uint8_t, 32>& ops) {
+  std::array<Descriptor, 256> t{};
+  for (int code = 0; code < 256; ++code) {
+    const int field = code & 7;
+    const Op o = static_cast<Op>(ops[code >> 3]);
+    t[code] = {o == Op::Bit ? Dst::None : field == 6 ? Dst::Mem8 : dstOf(field), Src::Mem8,
+               Addr::None, o};
+  }
+  return t;
+}
+
 // Entry v: S, Z (of v & FFh), bits 5 and 3, P/V = even parity of v & FFh,
 // C = bit 8, and H and N always set so that AND (H=1) and CPL (H=N=1) can take
 // them from here; every user masks the bits it needs.
@@ -321,6 +349,8 @@ constexpr std::array<uint8_t, 512> buildFlags() {
 inline constexpr std::array<Descriptor, 256> kMainTable = tables::buildMain();
 inline constexpr std::array<Descriptor, 256> kEdTable = tables::buildEd();
 inline constexpr std::array<uint8_t, 32> kCbTable = tables::buildCb();
+inline constexpr std::array<Descriptor, 256> kCbPage = tables::buildCbPage(kCbTable);
+inline constexpr std::array<Descriptor, 256> kIndexCbPage = tables::buildIndexCbPage(kCbTable);
 inline constexpr ExtraCycles kExtraCycles = tables::buildExtra();
 inline constexpr std::array<uint8_t, 512> kFlagTable = tables::buildFlags();
 
@@ -334,6 +364,9 @@ static_assert(kMainTable[0x76].op == Op::Halt);
 static_assert(kMainTable[0xBE].op == Op::Cp && kMainTable[0xBE].addr == Addr::MemX);
 static_assert(kEdTable[0x70].dst == Dst::None && kEdTable[0x71].src == Src::Zero);
 static_assert(kEdTable[0xFE].op == Op::None && kEdTable[0x77].op == Op::None);
+static_assert(kCbPage[0x46].op == Op::Bit && kCbPage[0x46].dst == Dst::None &&
+              kCbPage[0x46].addr == Addr::MemX);
+static_assert(kIndexCbPage[0x00].dst == Dst::B && kIndexCbPage[0x06].dst == Dst::Mem8);
 static_assert(kExtraCycles.section[kIndexSection][0x34] == 2);
 static_assert(kExtraCycles.section[kIndexSection][0x46] == 1);
 static_assert(kExtraCycles.section[kIndexSection][0x44] == 0);
