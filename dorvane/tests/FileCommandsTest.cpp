@@ -3,6 +3,7 @@
 #include "ShellLink.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QTreeWidget>
 
 #include <sys/stat.h>
@@ -124,6 +125,30 @@ TEST_F(WindowFixture, DroppedFilesGoIntoTheFolderCurrentBeforeTheDrop) {
     EXPECT_TRUE(std::filesystem::exists(path("work/one.txt")));
     EXPECT_TRUE(std::filesystem::exists(path("work/two.txt")));
     EXPECT_FALSE(std::filesystem::exists(path("work/into/one.txt")));
+}
+
+}  // namespace
+}  // namespace dorvane
+
+namespace dorvane {
+namespace {
+
+TEST_F(WindowFixture, QuickMaskHelpAndCopiedNames) {
+    file("work/alpha.txt");
+    file("work/beta.txt");
+    folder("work/Roads");
+    TFrmFile& w = open({});
+    prompts.values = {std::string("RO")};
+    w.action("mnQuickMask")->trigger();
+    EXPECT_EQ(w.rowNames(), std::vector<std::string>{"Roads"});
+    w.refresh();
+    EXPECT_EQ(w.rowNames().size(), 3u);
+    w.selectRows({"alpha.txt", "beta.txt"});
+    w.action("mnCopyFilen")->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "alpha.txt\r\nbeta.txt");
+    file("app/readme.txt", "help");
+    w.action("mnHelp")->trigger();
+    EXPECT_EQ(launcher.opened.back(), path("app/readme.txt"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "FileIcons.h"
 #include "FolderPath.h"
 #include "ShortcutRule.h"
+#include "Utf8Text.h"
 
 #include "qt/QtPrompts.h"
 #include "qt/WindowLink.h"
@@ -11,6 +12,8 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QClipboard>
+#include <QCursor>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHeaderView>
@@ -220,10 +223,13 @@ void TFrmFile::buildMenus() {
     addAction(edit, "mnCopy", "Copy", "Ctrl+C", [this] { copyToClip(false); });
     addAction(edit, "mnPaste", "Paste", "Ctrl+V", [this] { paste(); })->setEnabled(false);
     edit->addSeparator();
-    addAction(edit, "mnCopyDirn", "Copy folder name", "F4", nullptr);
+    addAction(edit, "mnCopyDirn", "Copy folder name", "F4", [this] {
+        QApplication::clipboard()->setText(m_dirBox->text());
+        setStatus(m_dirBox->text().toStdString());
+    });
     addAction(edit, "mnOpenClipDir", "Open folder in cb", "Ctrl+F4", nullptr);
-    addAction(edit, "mnCopyFullpath", "Copy full path", "", nullptr);
-    addAction(edit, "mnCopyFilen", "Copy file name", "", nullptr);
+    addAction(edit, "mnCopyFullpath", "Copy full path", "", [this] { copyNames(true); });
+    addAction(edit, "mnCopyFilen", "Copy file name", "", [this] { copyNames(false); });
     addAction(edit, "mnDragStart", "Drag to next apps", "Alt+D", nullptr);
     edit->addSeparator();
     addAction(edit, "mnSelectAll", "&Select all", "Ctrl+A", [this] { m_list->selectAll(); });
@@ -251,19 +257,30 @@ void TFrmFile::buildMenus() {
     details->setCheckable(true);
     QAction* hidden = addAction(view, "mnHiddenFile", "Hidden files", "", [this] { refresh(); });
     hidden->setCheckable(true);
-    addAction(view, "mnQuickMask", "Quick mask", "Ctrl+M", nullptr);
+    addAction(view, "mnQuickMask", "Quick mask", "Ctrl+M", [this] {
+        if (auto text = prompts().input("Quick Mask", "", "")) {
+            m_quickMaskOn = true;
+            m_quickMaskText = LowerUtf8(*text);
+            showListing();
+        }
+    });
     addAction(view, "mnMask", "Mask", "", [this] { m_maskBox->setFocus(); });
     QAction* limits = addAction(view, "mnHyojisu", "View limits", "", [this] {
         resetViewPos();
         showListing();
     });
     limits->setCheckable(true);
-    addAction(view, "mnPopup", "Popup", "Alt+P", nullptr);
+    addAction(view, "mnPopup", "Popup", "Alt+P", [this] {
+        QTreeWidgetItem* item = m_list->currentItem();
+        QPoint at = item && item->isSelected() ? m_list->viewport()->mapToGlobal(m_list->visualItemRect(item).center())
+                                                : QCursor::pos();
+        m_listPopup->popup(at);
+    });
     view->addSeparator();
     addAction(view, "mnRefresh", "Refresh", "F5", [this] { refresh(); });
     view->addSeparator();
-    addAction(view, "mnHelp", "Help", "F1", nullptr);
-    addAction(view, "mnAbout", "Version", "", nullptr);
+    addAction(view, "mnHelp", "Help", "F1", [this] { launch("\"" + m_env.appDir + "readme.txt\"", {}); });
+    addAction(view, "mnAbout", "Version", "", [this] { prompts().message("dorvane 1.0\nthe file manager of the MSX suite", "Version"); });
 
     QMenu* book = menuBar()->addMenu("Book");
     book->setObjectName("B1");
@@ -391,6 +408,17 @@ void TFrmFile::closeEvent(QCloseEvent* event) {
         prompts().message(e.what(), "Error");
     }
     event->accept();
+}
+
+void TFrmFile::copyNames(bool fullPath) {
+    auto names = selectedNames();
+    std::string text;
+    for (size_t i = 0; i < names.size(); ++i) {
+        // The path box's text is used as it stands, so "/" gives "//name" as the root did.
+        text += (i ? "\r\n" : "") + (fullPath ? m_dirBox->text().toStdString() + "/" : std::string()) + names[i];
+    }
+    QApplication::clipboard()->setText(QString::fromStdString(text));
+    if (!names.empty()) setStatus(names.front());
 }
 
 void TFrmFile::setStatus(const std::string& text) { statusBar()->showMessage(QString::fromStdString(text)); }

@@ -133,6 +133,7 @@ private:
     void rebuildBookmarks();
     void rebuildPopup();
     void popupCommand(const std::string& entry);
+    void copyNames(bool fullPath);
     void armHandOff();
     void disarmHandOff();
     void buildControls();
