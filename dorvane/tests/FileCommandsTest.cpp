@@ -4,6 +4,8 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QComboBox>
+#include <QMenu>
 #include <QTreeWidget>
 
 #include <sys/stat.h>
@@ -149,6 +151,28 @@ TEST_F(WindowFixture, QuickMaskHelpAndCopiedNames) {
     file("app/readme.txt", "help");
     w.action("mnHelp")->trigger();
     EXPECT_EQ(launcher.opened.back(), path("app/readme.txt"));
+}
+
+}  // namespace
+}  // namespace dorvane
+
+namespace dorvane {
+namespace {
+
+TEST_F(WindowFixture, MenusFromTheSettingsAndTheFirstShortcutWins) {
+    TFrmFile& w = open({}, "PopEdit=Ctrl+E,true,1\r\nPopTools|Zip=,true %file,1\r\nGo1=/tmp\r\nGo3=/skipped\r\nMsk1=*.bas;*.asm\r\n");
+    auto* popup = w.findChild<QMenu*>("PopupMenu1");
+    ASSERT_TRUE(popup);
+    QStringList captions;
+    for (QAction* a : popup->actions()) captions << a->text();
+    EXPECT_EQ(captions, (QStringList{"ｿｰﾄ(&S)", "", "Edit", "Tools", "", "Property"}));
+    auto* book = w.findChild<QMenu*>("B1");
+    ASSERT_EQ(book->actions().size(), 2);
+    EXPECT_EQ(book->actions()[1]->text().toStdString(), "/&tmp");
+    EXPECT_EQ(w.maskBox()->itemText(0).toStdString(), "*.bas;*.asm");
+    // "New file" comes first in menu order and keeps Ctrl+Shift+N; "Name" loses it.
+    EXPECT_EQ(w.action("mnNewFile")->shortcut(), QKeySequence("Ctrl+Shift+N"));
+    EXPECT_TRUE(w.action("mnSortName")->shortcut().isEmpty());
 }
 
 }  // namespace

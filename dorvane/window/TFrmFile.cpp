@@ -49,6 +49,9 @@ TFrmFile::TFrmFile(FileWindowEnv env) : m_env(std::move(env)) {
     action("mnDetail")->setChecked(v.details);
     action("mnHiddenFile")->setChecked(v.hiddenFiles);
     action("mnHyojisu")->setChecked(v.viewLimits);
+    rebuildPopup();
+    rebuildBookmarks();
+    for (const std::string& mask : m_settings.numbered("Msk")) m_maskBox->addItem(QString::fromStdString(mask));
 
     m_link = std::make_unique<platform::WindowLink>(this, "TFrmFile", m_env.registry);
     m_link->onDropFiles = [this](const std::vector<std::string>& names) { guarded([&] { dropFiles(names); }); };
@@ -147,7 +150,6 @@ void TFrmFile::buildControls() {
         connect(m_popupSort[k], &QAction::triggered, this, [this, k] { guarded([&] { sortBy(k); }); });
     }
     m_listPopup->addSeparator();
-    rebuildPopup();
     connect(m_list, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { m_listPopup->popup(m_list->viewport()->mapToGlobal(pos)); });
 
