@@ -20,7 +20,7 @@ namespace {
 
 }  // namespace
 
-void WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes) {
+void WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, int wantedMode) {
     std::filesystem::path dir = path.parent_path();
     if (dir.empty()) dir = ".";
     std::string tmpl = (dir / ("." + path.filename().string() + ".XXXXXX")).string();
@@ -29,7 +29,9 @@ void WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes) 
     // Keep the permissions of the file being replaced; a new file gets the usual ones.
     struct stat st{};
     mode_t mode = 0666;
-    if (stat(path.c_str(), &st) == 0) {
+    if (wantedMode >= 0) {
+        mode = mode_t(wantedMode);
+    } else if (stat(path.c_str(), &st) == 0) {
         mode = st.st_mode & 07777;
     } else {
         mode_t mask = umask(0);

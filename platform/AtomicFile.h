@@ -9,8 +9,10 @@
 
 namespace platform {
 
-// Throws std::runtime_error whose message names the file and the reason.
-void WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes);
+// Throws std::runtime_error whose message names the file and the reason. The file
+// keeps the permissions of the one it replaces (a new one gets the usual ones),
+// unless mode is given: a file holding secrets is private from its first byte.
+void WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, int mode = -1);
 
 // The whole file, or nothing when it cannot be read.
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& path);

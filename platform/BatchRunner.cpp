@@ -10,7 +10,8 @@ namespace platform {
 namespace {
 
 int RunLineCaptured(const std::vector<std::string>& argv, const std::filesystem::path& cwd, std::string& output) {
-    CapturedResult r = RunCaptured(argv, cwd);
+    // In the runner's own group: ending the run of the batch ends the line it runs.
+    CapturedResult r = RunCaptured(argv, cwd, false);
     output += r.output;
     if (!r.started) {
         output += r.error + "\n";

@@ -111,7 +111,7 @@ bool OpenWithAssociatedProgram(const std::string& path, std::string* error) {
 CapturedProcess::~CapturedProcess() { terminate(); }
 
 bool CapturedProcess::start(const std::vector<std::string>& argv, const std::filesystem::path& cwd,
-                            std::string* error) {
+                            std::string* error, bool ownGroup) {
     if (argv.empty() || argv[0].empty()) {
         if (error) *error = "no program given";
         return false;
@@ -130,7 +130,7 @@ bool CapturedProcess::start(const std::vector<std::string>& argv, const std::fil
     auto args = ArgvPointers(argv);
     pid_t pid = fork();
     if (pid == 0) {
-        setpgid(0, 0);
+        if (ownGroup) setpgid(0, 0);
         dup2(in[0], 0);
         dup2(out[1], 1);
         dup2(err[1], 2);
@@ -148,7 +148,8 @@ bool CapturedProcess::start(const std::vector<std::string>& argv, const std::fil
         if (error) *error = std::strerror(errno);
         return false;
     }
-    setpgid(pid, pid);  // also from here, so the group exists before we might signal it
+    if (ownGroup) setpgid(pid, pid);  // also from here, so the group exists before we might signal it
+    m_ownGroup = ownGroup;
     int startErr = ReadReportedErrno(report[0]);
     close(report[0]);
     m_pid = pid;
@@ -212,10 +213,11 @@ void CapturedProcess::terminate() {
     bool finished = m_exited && m_out < 0 && m_err < 0;
     if (m_pid > 0 && !finished) {
         // The whole group goes: a tool's own children must not outlive the run.
-        kill(-m_pid, SIGTERM);
+        const pid_t target = m_ownGroup ? -m_pid : m_pid;
+        kill(target, SIGTERM);
         for (int i = 0; i < 20 && running(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        kill(-m_pid, SIGKILL);
+        kill(target, SIGKILL);
         reap(true);
     }
     for (int* fd : {&m_out, &m_err})
@@ -225,10 +227,10 @@ void CapturedProcess::terminate() {
         }
 }
 
-CapturedResult RunCaptured(const std::vector<std::string>& argv, const std::filesystem::path& cwd) {
+CapturedResult RunCaptured(const std::vector<std::string>& argv, const std::filesystem::path& cwd, bool ownGroup) {
     CapturedResult result;
     CapturedProcess process;
-    if (!process.start(argv, cwd, &result.error)) return result;
+    if (!process.start(argv, cwd, &result.error, ownGroup)) return result;
     result.started = true;
     while (process.poll(result.output, 50)) {
     }

@@ -29,9 +29,11 @@ public:
     CapturedProcess(const CapturedProcess&) = delete;
     CapturedProcess& operator=(const CapturedProcess&) = delete;
 
-    // Standard input is an empty pipe, closed at once.
+    // Standard input is an empty pipe, closed at once. ownGroup false leaves the tool
+    // in our own process group, so that whoever ends us ends it too (the batch runner's
+    // lines, which must go when the run of the batch is ended).
     bool start(const std::vector<std::string>& argv, const std::filesystem::path& cwd,
-               std::string* error = nullptr);
+               std::string* error = nullptr, bool ownGroup = true);
     // Waits up to timeoutMs for output, then appends what is there (standard output
     // first, then standard error, up to 8191 bytes of each). Returns false once the
     // process has ended and both pipes are empty.
@@ -40,12 +42,14 @@ public:
     // Exit status after poll() returned false: the exit code, or 128 + signal.
     int exitCode() const { return m_exitCode; }
     pid_t pid() const { return m_pid; }
-    // Ends the process group (TERM, then KILL after a short grace) and reaps the child.
+    // Ends the process group (TERM, then KILL after a short grace) and reaps the child;
+    // only the child when it shares our group.
     void terminate();
 
 private:
     void reap(bool block);
     pid_t m_pid = -1;
+    bool m_ownGroup = true;
     int m_out = -1;
     int m_err = -1;
     bool m_exited = false;
@@ -60,6 +64,7 @@ struct CapturedResult {
 };
 
 // Runs to the end, collecting all output.
-CapturedResult RunCaptured(const std::vector<std::string>& argv, const std::filesystem::path& cwd);
+CapturedResult RunCaptured(const std::vector<std::string>& argv, const std::filesystem::path& cwd,
+                           bool ownGroup = true);
 
 }  // namespace platform

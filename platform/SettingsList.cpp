@@ -106,9 +106,9 @@ std::string SettingsList::text() const {
     return out;
 }
 
-void SettingsList::save(const std::filesystem::path& path, SaveOrder order) {
+void SettingsList::save(const std::filesystem::path& path, SaveOrder order, int mode) {
     if (order == Sorted) sort();
-    WriteFileAtomic(path, text());
+    WriteFileAtomic(path, text(), mode);
 }
 
 int SettingsList::indexOfName(std::string_view name) const {
@@ -136,6 +136,7 @@ void SettingsList::setValue(std::string_view name, std::string_view value) {
         return;
     }
     std::string line = std::string(name) + "=" + std::string(value);
+    std::replace_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
     if (i >= 0)
         m_lines[i] = std::move(line);
     else

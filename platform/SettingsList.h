@@ -25,8 +25,9 @@ public:
     // file cannot be read.
     bool load(const std::filesystem::path& path);
     // Atomic; throws std::runtime_error naming the file when it cannot be written.
-    // Sorted also sorts the list itself, case-insensitively by whole line.
-    void save(const std::filesystem::path& path, SaveOrder order = AsIs);
+    // Sorted also sorts the list itself, case-insensitively by whole line. mode, when
+    // given, is the file's permission bits (see WriteFileAtomic).
+    void save(const std::filesystem::path& path, SaveOrder order = AsIs, int mode = -1);
 
     void setText(std::string_view text);
     std::string text() const;
@@ -35,6 +36,7 @@ public:
     std::string value(std::string_view name) const;
     bool contains(std::string_view name) const;
     // Replaces the first matching line in place or appends one; "" deletes the line.
+    // Line breaks in the value become blanks, so a value can never split the file.
     void setValue(std::string_view name, std::string_view value);
     int indexOfName(std::string_view name) const;
 

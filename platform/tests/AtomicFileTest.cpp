@@ -31,3 +31,14 @@ TEST(AtomicFile, FailureNamesTheFileAndLeavesNoTemporary) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
     EXPECT_FALSE(ReadFileBytes(dir / "missing"));
 }
+
+TEST(AtomicFile, AGivenModeWinsOverTheOldFilesAndTheUmask) {
+    TestDir dir;
+    auto file = dir / "secret.ini";
+    WriteFileAtomic(file, "old");
+    chmod(file.c_str(), 0644);
+    WriteFileAtomic(file, "new", 0600);
+    struct stat st{};
+    stat(file.c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}

@@ -1,9 +1,16 @@
+#include "AtomicFile.h"
 #include "BatchRunner.h"
+#include "Process.h"
 #include "TestDir.h"
+
+#include <chrono>
+#include <fstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 
 using namespace platform;
+
 
 TEST(BatchRunner, RunsLinesInOrderAndStopsAtTheFirstFailure) {
     std::vector<std::vector<std::string>> ran;
@@ -34,4 +41,28 @@ TEST(BatchRunner, RealProcessesAndAMissingProgram) {
 
     auto unreadable = RunBatchFile(dir / "none.bat", dir.path());
     EXPECT_FALSE(unreadable.ok);
+}
+
+TEST(BatchRunner, EndingTheRunnerEndsTheLineItRuns) {
+    TestDir dir;
+    auto bat = dir / "build.bat";
+    auto pidFile = dir / "line.pid";
+    // The line records its own pid, then runs for a long time.
+    platform::WriteFileAtomic(bat, "@echo off\r\nsh -c \"echo $$ > " + pidFile.string() + "; exec sleep 60\"\r\n");
+    CapturedProcess runner;
+    ASSERT_TRUE(runner.start({RUNBAT, bat.string()}, dir.path()));
+    std::string out;
+    for (int i = 0; i < 300 && !std::filesystem::exists(pidFile); ++i) runner.poll(out, 10);
+    auto text = platform::ReadFileBytes(pidFile);
+    ASSERT_TRUE(text && !text->empty());
+    pid_t line = std::stoi(*text);
+    runner.terminate();
+    bool gone = false;
+    for (int i = 0; i < 200 && !gone; ++i) {
+        std::ifstream stat("/proc/" + std::to_string(line) + "/stat");
+        std::string a, b, state;
+        gone = !(stat >> a >> b >> state) || state == "Z";
+        if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(gone);
 }

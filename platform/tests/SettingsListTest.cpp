@@ -20,6 +20,8 @@ TEST(SettingsList, LookupIgnoresCaseAndTheFirstLineCounts) {
     EXPECT_EQ(s.lines()[1], "EXTBAS=two");
     s.setValue("extbas", "");  // deletes the first one only
     EXPECT_EQ(s.value("Extbas"), "two");
+    s.setValue("Multi", "a\r\nb\nc");
+    EXPECT_EQ(s.value("Multi"), "a  b c");
 }
 
 TEST(SettingsList, RoundTripKeepsUnknownLinesInPlace) {

@@ -122,19 +122,11 @@ void StoreEditorLook(platform::SettingsList& s, int color, int charSet, int font
 }
 
 void SaveEditorSettings(platform::SettingsList& settings, const std::filesystem::path& path) {
+    // Lines edited straight in the list bypass setValue's guard against line breaks.
     for (std::string& line : settings.lines())
         std::replace_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-    // The atomic writer keeps the mode of the file it replaces, and gives a new file
-    // the umask's mode: make both private before anything is written.
-    chmod(path.c_str(), 0600);
-    mode_t old = umask(077);
-    try {
-        settings.save(path, platform::SettingsList::Sorted);
-    } catch (...) {
-        umask(old);
-        throw;
-    }
-    umask(old);
+    // It holds scrambled passwords: private from the first byte written.
+    settings.save(path, platform::SettingsList::Sorted, 0600);
 }
 
 }  // namespace qelmora

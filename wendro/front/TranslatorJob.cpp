@@ -126,10 +126,15 @@ void CompileAgk(const Arguments& args, const std::string& sourceDir, const std::
 
 Arguments ParseArguments(const std::vector<std::string>& args) {
     Arguments a;
+    // A flag is never the value of the one before it: an empty compiler folder left
+    // out of the editor's template must not turn "-r" into a folder.
+    auto hasValue = [&](size_t i) {
+        return i + 1 < args.size() && args[i + 1] != "-g" && args[i + 1] != "-d" && args[i + 1] != "-r";
+    };
     for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "-g" && i + 1 < args.size()) {
+        if (args[i] == "-g" && hasValue(i)) {
             a.source = args[++i];
-        } else if (args[i] == "-d" && i + 1 < args.size()) {
+        } else if (args[i] == "-d" && hasValue(i)) {
             a.compilerDir = args[++i];
             a.compile = true;
         } else if (args[i] == "-r") {

@@ -22,7 +22,8 @@ struct Arguments {
     bool run = false;         // "-r" (DarkBASIC Pro only)
 };
 
-// Exact, case-sensitive flags; a later "-g" or "-d" overrides an earlier one.
+// Exact, case-sensitive flags; a later "-g" or "-d" overrides an earlier one; a flag
+// standing where a value should be leaves the value out.
 Arguments ParseArguments(const std::vector<std::string>& args);
 
 struct JobOutcome {

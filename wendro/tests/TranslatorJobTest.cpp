@@ -71,6 +71,9 @@ TEST(TranslatorArguments, FlagsAreExactAndLaterOnesWin) {
     EXPECT_TRUE(a.run);
     EXPECT_FALSE(ParseArguments({"-r"}).compile);
     EXPECT_TRUE(ParseArguments({"-d", "/db/"}).source.empty());
+    auto emptyFolder = ParseArguments({"-g", "a.g", "-d", "-r"});
+    EXPECT_FALSE(emptyFolder.compile);
+    EXPECT_TRUE(emptyFolder.run);
 }
 
 TEST(TranslatorReport, ThirdLineNamesTheLine) {
