@@ -33,6 +33,7 @@ function(suite_test name)
   else()
     target_link_libraries(${name} PRIVATE ${P_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   endif()
+  target_link_libraries(${name} PRIVATE suite_test_support)
   target_compile_definitions(${name} PRIVATE
     SUITE_DIR="${SUITE_DIR}" SUITE_TESTDATA="${SUITE_TESTDATA}"
     SUITE_TOOLS_DIR="${CMAKE_BINARY_DIR}/tools")

@@ -32,4 +32,7 @@ std::string GetBarField(int n, std::string_view text, Charset charset = Charset:
 
 std::string ToLowerAscii(std::string_view text);
 
+// Appends one code point (any value up to 0x10FFFF) as UTF-8.
+void AppendUtf8(std::string& out, char32_t cp);
+
 }  // namespace platform

@@ -9,30 +9,13 @@
 #include "BRegExp.h"
 
 #include "SjisLossless.h"
+#include "TextUtil.h"
 
 #include <pcre2.h>
 
 namespace bregexp {
 
 namespace {
-
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    } else {
-        out += char(0xF0 | (cp >> 18));
-        out += char(0x80 | ((cp >> 12) & 0x3F));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    }
-}
 
 size_t Utf8Length(unsigned char lead) {
     if (lead < 0x80) return 1;
@@ -50,7 +33,7 @@ struct MappedText {
         while (pos < sjis.size()) {
             const auto c = encoding::SjisCharToUnicodeLossless(sjis, pos);
             const size_t before = utf8.size();
-            AppendUtf8(utf8, c.codePoint);
+            platform::AppendUtf8(utf8, c.codePoint);
             sjisOffset.insert(sjisOffset.end(), utf8.size() - before, pos);
             pos += size_t(c.length);
         }
@@ -238,7 +221,7 @@ TBRegExp::Command TBRegExp::parse(std::string_view command, bool substitute) con
     };
     const std::u32string pattern = part("pattern");
     if (pattern.empty()) Fail(cmd.text, "empty pattern");
-    for (char32_t cp : pattern) AppendUtf8(cmd.pattern, cp);
+    for (char32_t cp : pattern) platform::AppendUtf8(cmd.pattern, cp);
     if (substitute) cmd.replacement = ParseReplacement(part("replacement"));
     for (; i < c.size(); ++i) {
         switch (c[i]) {

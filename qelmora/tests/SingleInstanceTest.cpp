@@ -3,7 +3,7 @@
 #include "DocumentTabsController.h"
 #include "SjisTextEdit.h"
 #include "TFrmQel1.h"
-#include "TestFolder.h"
+#include "TestDir.h"
 #include "qt/WindowLink.h"
 
 #include <QCoreApplication>
@@ -22,7 +22,7 @@ namespace {
 // Runs the built editor as a second start: its own working folder, the registry of
 // the test (through XDG_RUNTIME_DIR), no display. Returns its exit code, or -1 when it
 // did not end by itself (it would have opened a window).
-int RunSecondStart(const TestFolder& runtime, const std::filesystem::path& cwd, const QStringList& args) {
+int RunSecondStart(const TestDir& runtime, const std::filesystem::path& cwd, const QStringList& args) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.path().string()));
@@ -46,7 +46,7 @@ int RunSecondStart(const TestFolder& runtime, const std::filesystem::path& cwd, 
 }
 
 // The registry folder a start finds under XDG_RUNTIME_DIR; it must be private.
-std::filesystem::path RegistryDir(const TestFolder& runtime) {
+std::filesystem::path RegistryDir(const TestDir& runtime) {
     const std::filesystem::path dir = runtime.path() / "msx-suite";
     mkdir(dir.c_str(), 0700);
     return dir;
@@ -61,7 +61,7 @@ void ProcessEventsUntil(const std::function<bool()>& done) {
 }  // namespace
 
 TEST(SingleInstanceTest, SecondStartHandsOverAllFilesAsAbsolutePathsAndEnds) {
-    TestFolder runtime, other;
+    TestDir runtime, other;
     platform::WindowRegistry registry(RegistryDir(runtime));
     platform::WindowEndpoint running(registry, kMainWindowClass, kMainWindowCaption);
 
@@ -78,7 +78,7 @@ TEST(SingleInstanceTest, SecondStartHandsOverAllFilesAsAbsolutePathsAndEnds) {
 }
 
 TEST(SingleInstanceTest, SecondStartWithoutFilesOnlyRaises) {
-    TestFolder runtime, other;
+    TestDir runtime, other;
     platform::WindowRegistry registry(RegistryDir(runtime));
     platform::WindowEndpoint running(registry, kMainWindowClass, kMainWindowCaption);
     EXPECT_EQ(RunSecondStart(runtime, other.path(), {}), 0);
@@ -88,7 +88,7 @@ TEST(SingleInstanceTest, SecondStartWithoutFilesOnlyRaises) {
 }
 
 TEST(SingleInstanceTest, ACaptionAloneIsNotTheEditor) {
-    TestFolder runtime;
+    TestDir runtime;
     platform::WindowRegistry registry(RegistryDir(runtime));
     platform::WindowEndpoint stranger(registry, "OtherClass", kMainWindowCaption);
     EXPECT_FALSE(ForwardToRunningInstance(registry, {"a.bas"}, "/tmp"));
@@ -96,7 +96,7 @@ TEST(SingleInstanceTest, ACaptionAloneIsNotTheEditor) {
 }
 
 TEST(SingleInstanceTest, RunningEditorOpensTheFileARelativeSecondStartNamed) {
-    TestFolder runtime, app, other;
+    TestDir runtime, app, other;
     other.write("prog.bas", "10 PRINT \"HI\"\r\n");
     platform::WindowRegistry registry(RegistryDir(runtime));
     platform::ScriptedPrompts prompts;

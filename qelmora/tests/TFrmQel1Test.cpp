@@ -4,7 +4,7 @@
 #include "DocumentTabsController.h"
 #include "KeyPanel.h"
 #include "SjisTextEdit.h"
-#include "TestFolder.h"
+#include "TestDir.h"
 
 #include <QMenuBar>
 #include <QPushButton>
@@ -28,7 +28,7 @@ const std::string kLook =
 }  // namespace
 
 TEST(TFrmQel1Test, FirstStartHasOneNewTabAndEveryMenuItem) {
-    TestFolder dir;
+    TestDir dir;
     platform::ScriptedPrompts prompts;
     platform::WindowRegistry registry(dir.path());
     TFrmQel1 window(dir.appDir(), prompts, {}, &registry);
@@ -77,7 +77,7 @@ TEST(TFrmQel1Test, FirstStartHasOneNewTabAndEveryMenuItem) {
 }
 
 TEST(TFrmQel1Test, KeyGridAndTopButtonsFollowThePitch) {
-    TestFolder dir;
+    TestDir dir;
     dir.write("qelmora.ini", kLook + "BtnKeySizeX=40\r\nBtnKeySizeY=50\r\nBtnKey3=abcdefghij\r\nBtnKey2=N\r\n");
     platform::ScriptedPrompts prompts;
     platform::WindowRegistry registry(dir.path());
@@ -94,7 +94,7 @@ TEST(TFrmQel1Test, KeyGridAndTopButtonsFollowThePitch) {
 }
 
 TEST(TFrmQel1Test, MissingLookKeyShowsIniError) {
-    TestFolder dir;
+    TestDir dir;
     dir.write("qelmora.ini", "FSize=12\r\n");
     platform::ScriptedPrompts prompts;
     platform::WindowRegistry registry(dir.path());
@@ -105,7 +105,7 @@ TEST(TFrmQel1Test, MissingLookKeyShowsIniError) {
 }
 
 TEST(TFrmQel1Test, CancelOnTheSecondModifiedTabKeepsItAndWritesNoSettings) {
-    TestFolder dir;
+    TestDir dir;
     platform::ScriptedPrompts prompts;
     platform::WindowRegistry registry(dir.path());
     TFrmQel1 window(dir.appDir(), prompts, {}, &registry);
@@ -128,7 +128,7 @@ TEST(TFrmQel1Test, CancelOnTheSecondModifiedTabKeepsItAndWritesNoSettings) {
 }
 
 TEST(TFrmQel1Test, CleanCloseWritesPrivateSortedSettings) {
-    TestFolder dir;
+    TestDir dir;
     dir.write("qelmora.ini", kLook + "zzMine=kept\r\n");
     platform::ScriptedPrompts prompts;
     {
@@ -149,7 +149,7 @@ TEST(TFrmQel1Test, CleanCloseWritesPrivateSortedSettings) {
 }
 
 TEST(TFrmQel1Test, UnwritableSettingsAskAndStillLetTheUserQuit) {
-    TestFolder dir;
+    TestDir dir;
     // The settings path is taken by a folder, so writing the file fails for anyone.
     std::filesystem::create_directories(dir / "qelmora.ini" / "x");
     platform::ScriptedPrompts prompts;
@@ -165,7 +165,7 @@ TEST(TFrmQel1Test, UnwritableSettingsAskAndStillLetTheUserQuit) {
 }
 
 TEST(TFrmQel1Test, CommandLineFilesOpenInTabsAndCaretShowsLineAndColumn) {
-    TestFolder dir;
+    TestDir dir;
     dir.write("a.bas", "10 PRINT\r\n20 \x82\xa0X\r\n");
     platform::ScriptedPrompts prompts;
     platform::WindowRegistry registry(dir.path());

@@ -3,7 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "ImageConvert.h"
+#include "ImageQt.h"
 
 namespace quelpix {
 
@@ -14,7 +14,7 @@ PaletteView::PaletteView(std::function<void(pixel::Color)> pick, QWidget* parent
 
 void PaletteView::setPicture(pixel::Image picture) {
     m_picture = std::move(picture);
-    m_shown = ToQImage(m_picture);
+    m_shown = pixel::ToQImage(m_picture);
     setFixedSize(m_shown.size());
     update();
 }

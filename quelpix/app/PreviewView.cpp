@@ -3,14 +3,14 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "ImageConvert.h"
+#include "ImageQt.h"
 
 namespace quelpix {
 
 PreviewView::PreviewView(PixelEditor& editor, QWidget* parent) : QWidget(parent), m_editor(editor) { refresh(); }
 
 void PreviewView::refresh() {
-    m_picture = ToQImage(m_editor.image());
+    m_picture = pixel::ToQImage(m_editor.image());
     setFixedSize(2 * m_picture.width(), 2 * m_picture.height());
     update();
 }

@@ -6,13 +6,13 @@
 #include <stdexcept>
 
 #include "Bmp.h"
-#include "ImageConvert.h"
+#include "ImageQt.h"
 
 namespace quelpix {
 
 void QtPngWriter::writePng(const std::string& bmpPath, const std::string& pngPath) {
     // Our own reader, so the PNG shows exactly the pixels the BMP holds in every depth.
-    QImage image = ToQImageKeepingPalette(pixel::ReadBmp(bmpPath));
+    QImage image = pixel::ToQImageKeepingPalette(pixel::ReadBmp(bmpPath));
     QSaveFile file(QString::fromStdString(pngPath));
     if (!file.open(QIODevice::WriteOnly))
         throw std::runtime_error("cannot write " + pngPath + ": " + file.errorString().toStdString());

@@ -104,7 +104,7 @@ TEST_F(MapWindowTest, MouseMappingOnTheWidget) {
 TEST_F(MapWindowTest, GlyphsComeFromTheSheetAndTheStripHasARedFrame) {
     auto w = open();
     pixel::Image sheet = ReadPicture(dir.path("fonts37.bmp"));
-    QImage sheetPic = ToQImage(sheet);
+    QImage sheetPic = pixel::ToQImage(sheet);
     w->editKey(EditorKey::Delete);
     w->editKey(EditorKey::Delete);
     w->editKey(EditorKey::Delete);

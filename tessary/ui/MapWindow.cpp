@@ -167,7 +167,7 @@ void MapWindow::buildMenus() {
 void MapWindow::loadSheet(const std::string& path) {
     pixel::Image sheet = ReadPicture(path);
     m_sheet = sheet;
-    m_sheetPicture = ToQImage(m_sheet);
+    m_sheetPicture = pixel::ToQImage(m_sheet);
 }
 
 QString MapWindow::modifyMark() const { return m_modifyItem->text(); }
@@ -381,7 +381,7 @@ void MapWindow::exportCcz80() {
 void MapWindow::dropFiles(const std::vector<std::string>& names) {
     if (names.empty()) return;
     run([&] {
-        QImage picture = ToQImage(ReadPicture(names.front()));
+        QImage picture = pixel::ToQImage(ReadPicture(names.front()));
         // Only the background changes: the map keeps its size and its cells.
         m_background = picture;
         redrawMap();

@@ -1,5 +1,5 @@
 // Pictures for the map window: reading a character sheet or a background picture
-// from a file, and moving pixels between the shared bitmap model and Qt.
+// from a file.
 //
 // BMP files go through the suite's own BMP reader (the same as the pixel editor's,
 // so every form a Windows loader took, RLE and OS/2 headers included, reads the
@@ -12,14 +12,11 @@
 #include <filesystem>
 
 #include "Image.h"
+#include "ImageQt.h"
 
 namespace tessary {
 
 // Throws std::runtime_error naming the file when it cannot be read as a picture.
 pixel::Image ReadPicture(const std::filesystem::path& path);
-
-// Format_RGB32 (opaque), the form the window's drawing works on.
-QImage ToQImage(const pixel::Image& image);
-pixel::Image FromQImage(const QImage& image);
 
 }  // namespace tessary

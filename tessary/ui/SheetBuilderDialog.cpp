@@ -99,7 +99,7 @@ SheetBuilderDialog::SheetBuilderDialog(platform::Prompts& prompts, std::string a
     m_timer.setInterval(1000);
     connect(&m_timer, &QTimer::timeout, this, &SheetBuilderDialog::timerFired);
 
-    m_view->setPicture(ToQImage(m_builder.sheet()));
+    m_view->setPicture(pixel::ToQImage(m_builder.sheet()));
     showPreview();
 }
 
@@ -118,7 +118,7 @@ void SheetBuilderDialog::timerFired() {
 }
 
 void SheetBuilderDialog::showPreview() {
-    m_preview->setPixmap(QPixmap::fromImage(ToQImage(m_builder.preview())));
+    m_preview->setPixmap(QPixmap::fromImage(pixel::ToQImage(m_builder.preview())));
 }
 
 void SheetBuilderDialog::openSheet() {
@@ -126,7 +126,7 @@ void SheetBuilderDialog::openSheet() {
         auto path = m_prompts.openFile("Open sheet", m_appDir, BmpFilter);
         if (!path) return;
         m_builder.setSheet(ReadPicture(*path));
-        m_view->setPicture(ToQImage(m_builder.sheet()));
+        m_view->setPicture(pixel::ToQImage(m_builder.sheet()));
         m_sheetPath = *path;
         block();
     });
@@ -155,7 +155,7 @@ void SheetBuilderDialog::loadSeries() {
         if (!path) return;
         std::filesystem::path chosen(*path);
         pixel::Image glyph = ReadPicture(chosen);
-        m_preview->setPixmap(QPixmap::fromImage(ToQImage(ScaleToCell(glyph))));
+        m_preview->setPixmap(QPixmap::fromImage(pixel::ToQImage(ScaleToCell(glyph))));
         m_seriesDir = chosen.parent_path().string();
         m_seriesList = pixel::ListSeries(chosen.parent_path(), chosen.filename().string());
         m_count->setText(QString("(%1)").arg(m_seriesList.size()));
@@ -168,7 +168,7 @@ void SheetBuilderDialog::placeAt(int x, int y) {
     for (const auto& name : m_seriesList) files.push_back(std::filesystem::path(m_seriesDir) / name);
     // Whatever was placed before a failing file stays, so redraw in any case.
     platform::Guard(m_prompts, [&] { m_builder.place({x / CellSize, y / CellSize}, files, ReadPicture); });
-    m_view->setPicture(ToQImage(m_builder.sheet()));
+    m_view->setPicture(pixel::ToQImage(m_builder.sheet()));
     showPreview();
 }
 

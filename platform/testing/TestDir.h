@@ -6,20 +6,24 @@
 #include <string>
 
 // A fresh folder for one test, removed afterwards.
-class TestFolder {
+class TestDir {
 public:
-    TestFolder() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "qelmora-test-XXXXXX").string();
+    TestDir() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "suite-test-XXXXXX").string();
         m_path = mkdtemp(tmpl.data());
     }
-    ~TestFolder() {
+    ~TestDir() {
         std::error_code ec;
         std::filesystem::remove_all(m_path, ec);
     }
+    TestDir(const TestDir&) = delete;
+    TestDir& operator=(const TestDir&) = delete;
+
     const std::filesystem::path& path() const { return m_path; }
     std::filesystem::path operator/(const std::string& name) const { return m_path / name; }
-    // The folder as the editor's AppDir: with a trailing "/".
+    // The folder as a program's AppDir: with a trailing "/".
     std::string appDir() const { return m_path.string() + "/"; }
+    // Writes a file below the folder, making its folders.
     void write(const std::string& name, const std::string& bytes) const {
         std::filesystem::create_directories((m_path / name).parent_path());
         std::ofstream(m_path / name, std::ios::binary) << bytes;

@@ -1,24 +1,24 @@
-#include "ImageConvert.h"
+#include "ImageQt.h"
 
-namespace quelpix {
+namespace pixel {
 
-QImage ToQImage(const pixel::Image& image) {
+QImage ToQImage(const Image& image) {
     QImage out(image.width(), image.height(), QImage::Format_RGB32);
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
-            pixel::Color c = image.pixel(x, y);
+            Color c = image.pixel(x, y);
             line[x] = qRgb(c.r, c.g, c.b);
         }
     }
     return out;
 }
 
-QImage ToQImageKeepingPalette(const pixel::Image& image) {
+QImage ToQImageKeepingPalette(const Image& image) {
     if (!image.isPaletted()) return ToQImage(image);
     QImage out(image.width(), image.height(), QImage::Format_Indexed8);
     QList<QRgb> table;
-    for (pixel::Color c : image.palette()) table.push_back(qRgb(c.r, c.g, c.b));
+    for (Color c : image.palette()) table.push_back(qRgb(c.r, c.g, c.b));
     // Indices past the palette show black: give them a black entry.
     while (table.size() < 256) table.push_back(qRgb(0, 0, 0));
     out.setColorTable(table);
@@ -29,4 +29,15 @@ QImage ToQImageKeepingPalette(const pixel::Image& image) {
     return out;
 }
 
-}  // namespace quelpix
+Image FromQImage(const QImage& image) {
+    QImage src = image.convertToFormat(QImage::Format_RGB32);
+    Image out(src.width(), src.height());
+    for (int y = 0; y < src.height(); ++y) {
+        auto* line = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+        for (int x = 0; x < src.width(); ++x)
+            out.setPixel(x, y, {uint8_t(qRed(line[x])), uint8_t(qGreen(line[x])), uint8_t(qBlue(line[x]))});
+    }
+    return out;
+}
+
+}  // namespace pixel

@@ -1,0 +1,17 @@
+// Between the suite's bitmaps and Qt's images, for drawing, the PNG copy and
+// pictures in formats only Qt reads.
+#pragma once
+
+#include <QImage>
+
+#include "Image.h"
+
+namespace pixel {
+
+// Format_RGB32 (opaque), the form the windows draw with.
+QImage ToQImage(const Image& image);
+// Paletted images stay paletted (8 bits per pixel with their colour table).
+QImage ToQImageKeepingPalette(const Image& image);
+Image FromQImage(const QImage& image);
+
+}  // namespace pixel
