@@ -11,12 +11,16 @@
 // looking at interrupts. Resuming there changes nothing: a DD or FD followed
 // by another prefix or EI/DI has no effect of its own.
 //
-// Speed: the descriptor tables are data, but interpreting each field with a
-// run-time switch cost four hard-to-predict indirect branches per opcode
-// (ZEXDOC took 93.6 s, 61.5 million instructions per second). The step is
-// therefore a function template over one descriptor, which the compiler
-// instantiates once per table entry with every field switch resolved; the
-// core dispatches once per opcode through a table of those instantiations.
+// Speed (whole ZEXDOC run, 5.76 billion instructions, z80bench): the
+// descriptor tables are data, but interpreting each field with a run-time
+// switch cost four hard-to-predict indirect branches per opcode (93.6 s,
+// 61.5 million instructions per second). The step is therefore a function
+// template over one descriptor, which the compiler instantiates once per table
+// entry with every field switch resolved; the core dispatches once per opcode
+// through a table of those instantiations (65.4 s, 88 million per second).
+// Tried and dropped: -O3 (64.4 s, no gain); giving each handler its own copy
+// of the interpreter state so it stays in registers across the callbacks
+// (107 s; 161 s when the copy went through a shared struct).
 //
 // Memory timing is inlined rather than reached through function pointers: the
 // only timing in use is the R800's, and the page-break penalty is data

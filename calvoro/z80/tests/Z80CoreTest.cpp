@@ -381,7 +381,9 @@ TEST(Z80CoreTest, EndlessChainsReturnWhenTheBudgetIsSpent) {
     const uint32_t spent = RunCycles(bench.core, 128);
     EXPECT_GE(spent, 128u);
     EXPECT_LT(spent, 140u);
-    EXPECT_EQ(bench.core.iff1 && fill == 0xFB ? GetPc(bench.core) != 0x0038 : true, true);
+    // Stopped on a chain byte, and no interrupt taken inside the chain.
+    EXPECT_EQ(bench.memory[GetPc(bench.core)], fill);
+    EXPECT_NE(GetPc(bench.core), 0x0038);
   }
 }
 
