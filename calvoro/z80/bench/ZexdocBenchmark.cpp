@@ -1,7 +1,8 @@
 // Speed of the core: runs the whole of ZEXDOC and prints the host time and
 // the instructions executed per second. Not a test; build it optimised.
 //
-//   z80bench [path/to/zexdoc.com]
+//   z80bench [path/to/zexdoc.com [cycle limit]]
+// A cycle limit cuts the run short, for profiling under callgrind.
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -17,7 +18,8 @@ int main(int argc, char** argv) {
   }
   z80::CpmRunner runner(program);
   const auto start = std::chrono::steady_clock::now();
-  const z80::CpmResult result = runner.run(UINT64_MAX);
+  const uint64_t limit = argc > 2 ? std::stoull(argv[2]) : UINT64_MAX;
+  const z80::CpmResult result = runner.run(limit);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
   std::fputs(result.output.c_str(), stdout);
