@@ -1,7 +1,6 @@
 #include "LaunchSequence.h"
 
 #include "AtomicFile.h"
-#include "TextUtil.h"
 
 #include <system_error>
 
@@ -32,10 +31,6 @@ std::string CopyError(const fs::path& from, const fs::path& to) {
 }
 
 }  // namespace
-
-bool IsDiskMgr(const std::string& editDisk) {
-    return platform::ToLowerAscii(editDisk).find("diskmgr") != std::string::npos;
-}
 
 LaunchSequence::LaunchSequence(LaunchHost& host, LaunchJob job) : m_host(host), m_job(std::move(job)) {}
 
@@ -77,7 +72,7 @@ bool LaunchSequence::waited(int bound, const std::string& what) {
 }
 
 void LaunchSequence::startState() {
-    if (m_job.openMsx) {
+    if (m_job.emulator.openMsx) {
         copyForOpenMsx();
         return;
     }
@@ -92,7 +87,7 @@ void LaunchSequence::startState() {
         if (startDiskMgr()) m_state = 7;
         return;
     }
-    if (start({m_job.editDisk, m_job.diskImage.string(), "/S"})) m_state = 1;
+    if (start(DiskExplorerOnImage(m_job.editDisk, m_job.diskImage.string()))) m_state = 1;
 }
 
 void LaunchSequence::copyForOpenMsx() {
@@ -102,12 +97,8 @@ void LaunchSequence::copyForOpenMsx() {
     }
     if (WindowHandle running = m_host.findProgramWindow("openmsx", "openMSX"); !running.empty()) {
         m_host.bringToFront(running);
-    } else {
-        std::vector<std::string> argv{m_job.msxEmu};
-        argv.insert(argv.end(), m_job.emuOptions.begin(), m_job.emuOptions.end());
-        argv.push_back("-diska");
-        argv.push_back(m_job.outdir.string());
-        if (!start(argv)) return;
+    } else if (!start(EmulatorWithDisk(m_job.emulator, m_job.outdir.string()))) {
+        return;
     }
     end();
 }
@@ -166,7 +157,7 @@ void LaunchSequence::loaderOrFinish() {
 }
 
 bool LaunchSequence::startDiskMgr() {
-    return start({m_job.editDisk, "-A", "-F", "-C", m_job.diskImage.string(), m_job.diskFile.string()}, &m_toolPid);
+    return start(DiskMgrAdd(m_job.editDisk, m_job.diskImage.string(), m_job.diskFile.string()), &m_toolPid);
 }
 
 void LaunchSequence::waitForDiskMgr() {
@@ -189,7 +180,7 @@ void LaunchSequence::waitForDiskMgr() {
 }
 
 void LaunchSequence::startEmulatorOnDisk() {
-    if (start({m_job.msxEmu, "/diskA", m_job.diskImage.string()})) end();
+    if (start(EmulatorWithDisk(m_job.emulator, m_job.diskImage.string()))) end();
 }
 
 }  // namespace brakel

@@ -15,6 +15,7 @@
 //   while (!seq.finished()) { seq.tick(); sleep 100 ms; }
 #pragma once
 
+#include "EmulatorCommands.h"
 #include "LaunchHost.h"
 
 #include <filesystem>
@@ -24,10 +25,8 @@
 namespace brakel {
 
 struct LaunchJob {
-    bool openMsx = false;
-    std::string msxEmu;
-    std::vector<std::string> emuOptions;  // openMSX only, already split
-    std::string editDisk;                 // path of the disk tool
+    Emulator emulator;                    // "msxemu" with "option"
+    std::string editDisk;                 // the disk tool's setting
     std::filesystem::path diskImage;
     std::filesystem::path diskFile;       // the file going onto the disk
     std::filesystem::path loaderFile;     // the BASIC loader (BLOAD jobs)
@@ -78,7 +77,5 @@ private:
     bool m_finished = false;
     bool m_failed = false;
 };
-
-bool IsDiskMgr(const std::string& editDisk);
 
 }  // namespace brakel

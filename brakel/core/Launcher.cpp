@@ -4,7 +4,7 @@
 #include "AtomicFile.h"
 #include "BasicConverter.h"
 #include "BinaryOutputs.h"
-#include "CommandLine.h"
+#include "EmulatorCommands.h"
 #include "TextUtil.h"
 
 #include <stdexcept>
@@ -53,13 +53,11 @@ LaunchOutcome Launcher::dispatch() {
     m_job.diskImage = m_exeDir / "brakel.dsk";
     m_job.diskFile = m_exeDir / "autoexec.bas";
     m_job.editDisk = m_args.value("editdisk");
-    m_job.msxEmu = m_args.value("msxemu");
-    m_job.openMsx =
-        platform::ToLowerAscii(fs::path(m_job.msxEmu).filename().string()).find("openmsx") != std::string::npos;
-    m_job.emuOptions = platform::SplitCommandLine(m_args.value("option"));
+    const std::string msxEmu = m_args.value("msxemu");
+    m_job.emulator = {msxEmu, IsOpenMsx(msxEmu), m_args.value("option")};
     m_job.outdir = m_args.value("outdir");
 
-    if (m_job.openMsx && !m_args.isOne("rom") && m_args.value("outdir").empty()) {
+    if (m_job.emulator.openMsx && !m_args.isOne("rom") && m_args.value("outdir").empty()) {
         m_viewText += "\nneed outdir";
         return LaunchOutcome::ShowWindow;
     }
@@ -114,16 +112,8 @@ LaunchOutcome Launcher::romJob(const fs::path& infile) {
     } catch (const std::exception& e) {
         return failed(e.what(), LaunchOutcome::ShowWindow);
     }
-    std::vector<std::string> argv{m_job.msxEmu};
-    if (m_job.openMsx) {
-        argv.insert(argv.end(), m_job.emuOptions.begin(), m_job.emuOptions.end());
-        argv.push_back("-carta");
-    } else {
-        argv.push_back("/rom1");
-    }
-    argv.push_back(image.string());
     std::string error;
-    if (!m_host.startProgram(argv, error, nullptr)) return failed(error);
+    if (!m_host.startProgram(EmulatorWithRom(m_job.emulator, image.string()), error, nullptr)) return failed(error);
     return LaunchOutcome::Quit;
 }
 

@@ -40,9 +40,14 @@ public:
         return true;
     }
     void pressKey(const WindowHandle& w, int key) override { act("key " + w + " " + std::string(1, char(key))); }
-    bool startProgram(const std::vector<std::string>& argv, std::string& error, pid_t* pid) override {
+    // How a start is logged: "start" and the arguments, each after a blank.
+    static std::string StartLine(const std::vector<std::string>& argv) {
         std::string line = "start";
         for (auto& a : argv) line += " " + a;
+        return line;
+    }
+    bool startProgram(const std::vector<std::string>& argv, std::string& error, pid_t* pid) override {
+        const std::string line = StartLine(argv);
         if (!startOk) {
             error = "not found: " + argv.at(0);
             log.push_back(line + " (failed)");

@@ -1,5 +1,6 @@
 #include "LaunchSequence.h"
 
+#include "EmulatorCommands.h"
 #include "FakeLaunchHost.h"
 
 #include <gtest/gtest.h>
@@ -14,13 +15,24 @@ namespace {
 
 LaunchJob DiskJob(bool loader) {
     LaunchJob job;
-    job.msxEmu = "/emu/bluemsx";
+    job.emulator = {"/emu/bluemsx", false, ""};
     job.editDisk = "/tools/diskexplorer";
     job.diskImage = "/suite/brakel/brakel.dsk";
     job.diskFile = "/w/game.bin";
     job.loaderFile = "/suite/brakel/autoexec.bas";
     job.loader = loader;
     return job;
+}
+
+// The starts the sequence makes; their command lines are EmulatorCommands' business.
+std::string ToolStart(const LaunchJob& job) {
+    return FakeLaunchHost::StartLine(DiskExplorerOnImage(job.editDisk, job.diskImage.string()));
+}
+std::string EmulatorStart(const LaunchJob& job) {
+    return FakeLaunchHost::StartLine(EmulatorWithDisk(job.emulator, job.diskImage.string()));
+}
+std::string DiskMgrStart(const LaunchJob& job, const fs::path& file) {
+    return FakeLaunchHost::StartLine(DiskMgrAdd(job.editDisk, job.diskImage.string(), file.string()));
 }
 
 // Runs ticks until the sequence ends; returns the states seen, one per tick.
@@ -47,11 +59,12 @@ void BehaveLikeWindowTool(FakeLaunchHost& host) {
 TEST(LaunchSequenceTest, WindowToolWithLoader) {
     FakeLaunchHost host;
     BehaveLikeWindowTool(host);
-    LaunchSequence seq(host, DiskJob(true));
+    const LaunchJob job = DiskJob(true);
+    LaunchSequence seq(host, job);
     RunToEnd(seq);
     EXPECT_FALSE(seq.failed());
     const std::vector<std::string> expected = {
-        "start /tools/diskexplorer /suite/brakel/brakel.dsk /S",
+        ToolStart(job),
         "drop tool /w/game.bin",
         "front prompt",
         "key prompt Y",
@@ -59,7 +72,7 @@ TEST(LaunchSequenceTest, WindowToolWithLoader) {
         "front prompt",
         "key prompt Y",
         "close tool",
-        "start /emu/bluemsx /diskA /suite/brakel/brakel.dsk",
+        EmulatorStart(job),
     };
     EXPECT_EQ(host.log, expected);
     EXPECT_EQ(seq.state(), 6);
@@ -78,7 +91,7 @@ TEST(LaunchSequenceTest, WindowToolWithoutPromptWaitsTenTicks) {
     expected.insert(expected.end(), LaunchSequence::kPromptTicks, 2);
     expected.push_back(3);
     EXPECT_EQ(states, expected);
-    EXPECT_EQ(host.log.back(), "start /emu/bluemsx /diskA /suite/brakel/brakel.dsk");
+    EXPECT_EQ(host.log.back(), EmulatorStart(DiskJob(false)));
 }
 
 TEST(LaunchSequenceTest, RunningEmulatorIsClosedFirst) {
@@ -94,7 +107,7 @@ TEST(LaunchSequenceTest, RunningEmulatorIsClosedFirst) {
     for (int i = 0; i < 4; ++i) seq.tick();
     EXPECT_EQ(closes, 3);
     EXPECT_EQ(host.log[0], "front emu");
-    EXPECT_EQ(host.log.back(), "start /tools/diskexplorer /suite/brakel/brakel.dsk /S");
+    EXPECT_EQ(host.log.back(), ToolStart(DiskJob(false)));
     EXPECT_EQ(seq.state(), 1);
 }
 
@@ -145,7 +158,7 @@ TEST(LaunchSequenceTest, InStateThreeOnlyTheDuplicatePromptIsAnswered) {
     EXPECT_EQ(seq.state(), 3);
     host.windows.erase("confirm");
     seq.tick();
-    EXPECT_EQ(host.log.back(), "start /emu/bluemsx /diskA /suite/brakel/brakel.dsk");
+    EXPECT_EQ(host.log.back(), EmulatorStart(DiskJob(false)));
 }
 
 TEST(LaunchSequenceTest, DiskMgrWithLoader) {
@@ -169,9 +182,9 @@ TEST(LaunchSequenceTest, DiskMgrWithLoader) {
     host.running.clear();
     seq.tick();
     const std::vector<std::string> expected = {
-        "start /tools/DiskMgr/bin -A -F -C /suite/brakel/brakel.dsk /w/game.bin",
-        "start /tools/DiskMgr/bin -A -F -C /suite/brakel/brakel.dsk /suite/brakel/autoexec.bas",
-        "start /emu/bluemsx /diskA /suite/brakel/brakel.dsk",
+        DiskMgrStart(job, job.diskFile),
+        DiskMgrStart(job, job.loaderFile),
+        EmulatorStart(job),
     };
     EXPECT_EQ(host.log, expected);
     EXPECT_TRUE(seq.finished());
@@ -197,9 +210,7 @@ protected:
         fs::create_directories(dir / "out");
         std::ofstream(dir / "game.bin") << "program";
         std::ofstream(dir / "autoexec.bas") << "loader";
-        job.openMsx = true;
-        job.msxEmu = "/usr/bin/openmsx";
-        job.emuOptions = {"-machine", "C-BIOS_MSX1"};
+        job.emulator = {"/usr/bin/openmsx", true, "-machine C-BIOS_MSX1"};
         job.outdir = dir / "out";
         job.diskFile = dir / "game.bin";
         job.targetName = "game.bin";
@@ -224,7 +235,7 @@ TEST_F(OpenMsxRoad, CopiesProgramAndLoaderAndStarts) {
     EXPECT_EQ(Read(dir / "out" / "game.bin"), "program");
     EXPECT_EQ(Read(dir / "out" / "game.bas"), "loader");
     ASSERT_EQ(host.log.size(), 1u);
-    EXPECT_EQ(host.log[0], "start /usr/bin/openmsx -machine C-BIOS_MSX1 -diska " + (dir / "out").string());
+    EXPECT_EQ(host.log[0], FakeLaunchHost::StartLine(EmulatorWithDisk(job.emulator, (dir / "out").string())));
 }
 
 TEST_F(OpenMsxRoad, RunningOpenMsxIsBroughtToTheFront) {

@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "BinaryOutputs.h"
+#include "EmulatorCommands.h"
 #include "FakeLaunchHost.h"
 
 #include <gtest/gtest.h>
@@ -103,9 +104,11 @@ TEST_F(LauncherTest, RomJobStartsTheEmulatorWithTheCartridge) {
                    "option=-machine \"C-BIOS_MSX1\""}),
               LaunchOutcome::Quit);
     EXPECT_EQ(platform::ReadFileBytes(W("game.rom"))->size(), 16384u);
-    EXPECT_EQ(host.log, std::vector<std::string>{"start /usr/bin/openmsx -machine C-BIOS_MSX1 -carta " + W("game.rom")});
-    Run({"infile=" + W("game.bin"), "rom=1", "romsize=8192", "msxemu=/e/blueMSX"});
-    EXPECT_EQ(host.log.back(), "start /e/blueMSX /rom1 " + W("game.rom"));
+    // The emulator is recognised from "msxemu" and gets "option".
+    const Emulator openMsx{"/usr/bin/openmsx", true, "-machine \"C-BIOS_MSX1\""};
+    EXPECT_EQ(host.log, std::vector<std::string>{FakeLaunchHost::StartLine(EmulatorWithRom(openMsx, W("game.rom")))});
+    Run({"infile=" + W("game.bin"), "rom=1", "romsize=8192", "msxemu=/e/blueMSX", "option=-machine x"});
+    EXPECT_EQ(host.log.back(), FakeLaunchHost::StartLine(EmulatorWithRom({"/e/blueMSX", false, ""}, W("game.rom"))));
 }
 
 TEST_F(LauncherTest, RefusedArguments) {

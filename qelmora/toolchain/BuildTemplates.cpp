@@ -1,7 +1,7 @@
 #include "BuildTemplates.h"
 
 #include "CommandLine.h"
-#include "OutsideTools.h"
+#include "EmulatorCommands.h"
 
 #include <stdexcept>
 
@@ -34,7 +34,7 @@ BuildTemplates MakeBuildTemplates(const platform::SettingsList& s, const std::st
     const std::string brakel = platform::QuoteArgument(BrakelPath(appDir));
 
     BuildTemplates t;
-    if (IsOpenMsx(emulator)) {
+    if (brakel::IsOpenMsx(emulator)) {
         t.emuKind = "1";
         t.extbas = brakel + " " + Quoted("infile=%f") + " " + Quoted("outdir=" + dirAsDisk) + " " +
                    Quoted("msxemu=" + emulator) + " " + Quoted("option=" + machine) + " %g";
@@ -43,9 +43,9 @@ BuildTemplates MakeBuildTemplates(const platform::SettingsList& s, const std::st
         t.extbas = brakel + " " + Quoted("infile=%f") + " " + Quoted("editdisk=" + (diskTool.empty() ? "none" : diskTool)) +
                    " " + Quoted("msxemu=" + emulator) + " " + platform::QuoteArgument("dragdsk=" + dragDsk) + " %g";
     }
-    t.extccz80 = ProgramInTemplate(Checked(s, "Ccz80")) + " \"%f\" " + platform::QuoteArgument("/org=#" + org) +
+    t.extccz80 = brakel::ProgramInTemplate(Checked(s, "Ccz80")) + " \"%f\" " + platform::QuoteArgument("/org=#" + org) +
                  " /include=" + Quoted("%d;" + Checked(s, "Ccz80Include")) + " /post=brakel.bat";
-    t.extccz80pp = ProgramInTemplate(Checked(s, "Ccz80p")) + " \"%f\" " + platform::QuoteArgument("/org=#" + org) +
+    t.extccz80pp = brakel::ProgramInTemplate(Checked(s, "Ccz80p")) + " \"%f\" " + platform::QuoteArgument("/org=#" + org) +
                    " /path=" + Quoted("%d;" + Checked(s, "Ccz80pPath")) + " /msg=warning";
     t.extg = platform::QuoteArgument(appDir + "wendro/wendro") + " -g \"%f\" -d \"%b\" -r %g";
     t.extg2 = platform::QuoteArgument(appDir + "wendro/wendro2") + " -g \"%f\" -d \"%B\" -r %g";

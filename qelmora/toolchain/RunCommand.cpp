@@ -5,7 +5,6 @@
 #include "BuildTemplates.h"
 #include "CommandTemplate.h"
 #include "Directives.h"
-#include "OutsideTools.h"
 #include "Projects.h"
 #include "SjisLossless.h"
 #include "TextUtil.h"
@@ -33,6 +32,9 @@ bool RemoveIfPresent(const std::string& path) {
     fs::remove(path, ec);
     return !fs::exists(path, ec);
 }
+
+// Appended to a compiler's template so that it writes assembler instead of a binary.
+const char* AssemblerOutputOption(bool ccz80pp) { return ccz80pp ? "/out=assembler" : "/asm"; }
 
 void NoTemplate(EditorContext& ctx) { ctx.prompts().message("Not exists application for this extention", "Run"); }
 
