@@ -39,9 +39,10 @@ public:
 class WindowFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Short: the registry's socket paths below it must fit a socket address.
+        static int counter = 0;
         root = std::filesystem::temp_directory_path() /
-               ("dorvane_win_" + std::to_string(getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+               ("dw_" + std::to_string(getpid()) + "_" + std::to_string(++counter));
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "app");
         std::filesystem::create_directories(root / "desk");

@@ -232,7 +232,7 @@ void TFrmFile::buildMenus() {
     addAction(edit, "mnOpenClipDir", "Open folder in cb", "Ctrl+F4", nullptr);
     addAction(edit, "mnCopyFullpath", "Copy full path", "", [this] { copyNames(true); });
     addAction(edit, "mnCopyFilen", "Copy file name", "", [this] { copyNames(false); });
-    addAction(edit, "mnDragStart", "Drag to next apps", "Alt+D", nullptr);
+    addAction(edit, "mnDragStart", "Drag to next apps", "Alt+D", [this] { toggleHandOff(); });
     edit->addSeparator();
     addAction(edit, "mnSelectAll", "&Select all", "Ctrl+A", [this] { m_list->selectAll(); });
 

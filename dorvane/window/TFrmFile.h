@@ -32,6 +32,8 @@ class QAction;
 class QActionGroup;
 class QComboBox;
 class QLineEdit;
+class QMimeData;
+class QMouseEvent;
 class QListWidget;
 class QMenu;
 class QTabBar;
@@ -54,6 +56,9 @@ struct FileWindowEnv {
     platform::Prompts* prompts = nullptr;       // null: real dialogs
     LaunchServices* launcher = nullptr;         // null: the system's
     platform::WindowRegistry registry = platform::WindowRegistry();
+    // Starts a drag of the list (the drag-source module's entry point when null); tests
+    // record the call instead of running a drag loop.
+    std::function<int32_t(QWidget*, uint32_t, uint32_t, const uint32_t*, uint32_t, uint32_t)> startDrag;
 };
 
 class TFrmFile : public QMainWindow {
@@ -115,7 +120,19 @@ public:
     // Dropped files from another program (the dropped-file block or a Qt drop).
     void dropFiles(const std::vector<std::string>& names);
 
+    // --- handing the selection on ("Drag to next apps") ---
+    void toggleHandOff();
+    bool handOffArmed() const { return m_handOffArmed; }
+    // The window lost activation: hand the selection to the suite window activated next.
+    void handOffOnDeactivate(bool retry = true);
+    // The drag's render request: the selected rows' full paths as a file-drop block.
+    void renderDrop(platform::HGLOBAL* slot);
+
 protected:
+    bool event(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -136,6 +153,8 @@ private:
     void copyNames(bool fullPath);
     void armHandOff();
     void disarmHandOff();
+    void listMouseMove(QMouseEvent* event);
+    static std::vector<std::string> LocalFilesOf(const QMimeData* mime);
     void buildControls();
     void buildMenus();
     void layoutControls();
@@ -184,6 +203,7 @@ private:
     std::vector<ClipItem> m_clipList;
     bool m_cutMode = false;
     bool m_handOffArmed = false;
+    int m_dragMoves = 0;  // consecutive moves over the list with a button held
 
     QTabBar* m_tabs = nullptr;
     QLineEdit* m_dirBox = nullptr;

@@ -77,18 +77,3 @@ void TFrmFile::popupCommand(const std::string& entry) {
 }
 
 }  // namespace dorvane
-
-namespace dorvane {
-
-void TFrmFile::armHandOff() {
-    setStatus("Drag");
-    m_handOffArmed = true;
-    m_list->setCursor(Qt::DragMoveCursor);
-}
-
-void TFrmFile::disarmHandOff() {
-    m_handOffArmed = false;
-    m_list->unsetCursor();
-}
-
-}  // namespace dorvane

@@ -152,38 +152,3 @@ bool TFrmFile::openItem(const std::string& name, const std::string& command, boo
 }
 
 }  // namespace dorvane
-
-namespace dorvane {
-
-void TFrmFile::dropFiles(const std::vector<std::string>& names) {
-    // Files go into the folder that was current before any dropped folder opened.
-    const std::string target = currentFolder();
-    std::vector<std::string> files;
-    for (std::string name : names) {
-        if (ExtensionLower(name) == "lnk") {
-            auto link = ReadShellLinkFile(name);
-            if (!link) continue;
-            name = link->target;
-        }
-        auto path = CleanFolderPath(name, "");
-        if (!path) continue;
-        if (IsFolder(*path))
-            goFolder(*path);
-        else
-            files.push_back(*path);
-    }
-    if (files.empty()) return;
-    setStatus("ｺﾋﾟｰ " + std::to_string(names.size()) + "個");
-    if (target.empty() || target == kDrives || WithSlash(target) == FolderPart(files.back())) return;
-    OpReport report = makeEngine().copyInto(files, target, false);
-    reportFailures(report, "Copy");
-    for (int tab = 0; tab < tabCount(); ++tab)
-        if (slotAt(tab).folder == target) {
-            int keep = m_tabs->currentIndex();
-            selectTab(tab);
-            refresh();
-            selectTab(keep);
-        }
-}
-
-}  // namespace dorvane

@@ -215,6 +215,7 @@ void TFrmFile::showListing() {
     o.pageSize = m_settings.view().maxFiles;
     m_listing = BuildListing(slot, o);
     m_quickMaskOn = false;
+    disarmHandOff();
 
     QSignalBlocker block(m_list);
     m_list->setUpdatesEnabled(false);
@@ -342,7 +343,7 @@ void TFrmFile::selectRows(const std::vector<std::string>& names) {
 void TFrmFile::showSelectionStatus() {
     auto sel = selectedEntries();
     int s = currentSlot();
-    if (sel.empty() || s < 0) return;
+    if (sel.empty() || s < 0 || m_handOffArmed) return;
     const Entry& e = m_tabSet.slot(s).entries[sel[0]];
     std::string text = "timestamp:" + RowTime(e);
     if (!e.isFolder) text += " size:" + FormatSize(e.size);
@@ -415,6 +416,13 @@ bool TFrmFile::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
+    if (watched == m_list->viewport() && event->type() == QEvent::MouseMove)
+        guarded([&] { listMouseMove(static_cast<QMouseEvent*>(event)); });
+    // Moves without a button are not delivered without mouse tracking; a press or a
+    // release ends the run of moves instead.
+    if (watched == m_list->viewport() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease))
+        m_dragMoves = 0;
     if (watched == m_row1[2] && event->type() == QEvent::MouseButtonPress &&
         static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
         guarded([&] { prevPage(); });

@@ -1,0 +1,212 @@
+// Files in and out of the main window: drops from the suite's programs (the dropped-file
+// block) and from any Linux program (a URI list), the drag out of the file list through
+// the drag-source module, and "Drag to next apps", which posts the selection to the
+// suite window activated next.
+#include "TFrmFile.h"
+
+#include "DragSource.h"
+#include "FolderPath.h"
+
+#include "DropFileBlock.h"
+#include "qt/WindowLink.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QUrl>
+
+#include <sys/stat.h>
+
+namespace dorvane {
+
+namespace {
+
+// The private message the drag-source module sends to have the drag's data rendered.
+constexpr uint32_t kRenderDropMessage = 0x400 + 100;
+// A drag starts on the fourth move with a button held, so a click that shakes a little
+// stays a click.
+constexpr int kMovesBeforeDrag = 4;
+constexpr int kHandOffRetryMs = 300;
+
+bool IsFolder(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+void TFrmFile::armHandOff() {
+    setStatus("Drag");
+    m_handOffArmed = true;
+    m_list->setCursor(Qt::DragMoveCursor);
+}
+
+void TFrmFile::disarmHandOff() {
+    m_handOffArmed = false;
+    m_list->unsetCursor();
+}
+
+void TFrmFile::toggleHandOff() {
+    if (!m_handOffArmed) {
+        armHandOff();
+        return;
+    }
+    disarmHandOff();
+    showSelectionStatus();
+}
+
+void TFrmFile::handOffOnDeactivate(bool retry) {
+    if (!m_handOffArmed || isActiveWindow()) return;
+    // The target is the suite window activated after ours. Outside programs are not in
+    // the registry and cannot take the files; the hand-off then stays armed.
+    const platform::WindowInfo& self = m_link->info();
+    std::optional<platform::WindowInfo> target;
+    for (const platform::WindowInfo& w : m_env.registry.windows()) {
+        if (w.id == self.id) continue;
+        if (w.activatedAt > self.activatedAt) target = w;
+        break;
+    }
+    if (!target) {
+        // The other program may not have noted its activation yet: ask once more.
+        if (retry) QTimer::singleShot(kHandOffRetryMs, this, [this] { guarded([&] { handOffOnDeactivate(false); }); });
+        return;
+    }
+    const std::string f = folderSlash();
+    auto names = selectedNames();
+    if (names.empty()) {
+        setStatus("");
+        disarmHandOff();
+        return;
+    }
+    platform::HGLOBAL block = platform::NewDropFileMem();
+    for (const std::string& n : names) {
+        platform::HGLOBAL grown = block ? platform::AddDropFileMem(block, f.empty() ? n : f + n) : nullptr;
+        if (!grown) {
+            if (block) platform::GlobalFree(block);
+            disarmHandOff();
+            return;
+        }
+        block = grown;
+    }
+    if (m_env.registry.PostDropFiles(*target, block))
+        setStatus("Drop: " + target->caption);
+    else
+        platform::GlobalFree(block);
+    disarmHandOff();
+}
+
+void TFrmFile::dropFiles(const std::vector<std::string>& names) {
+    if (m_handOffArmed) return;
+    // Files go into the folder that was current before any dropped folder opened.
+    const std::string target = currentFolder();
+    std::vector<std::string> files;
+    for (std::string name : names) {
+        if (ExtensionLower(name) == "lnk") {
+            auto link = ReadShellLinkFile(name);
+            if (!link) continue;
+            name = link->target;
+        }
+        auto path = CleanFolderPath(name, "");
+        if (!path) continue;
+        if (IsFolder(*path))
+            goFolder(*path);
+        else
+            files.push_back(*path);
+    }
+    if (files.empty()) return;
+    const std::string status = "ｺﾋﾟｰ " + std::to_string(names.size()) + "個";
+    setStatus(status);
+    if (target.empty() || target == kDrives || WithSlash(target) == FolderPart(files.back())) return;
+    OpReport report = makeEngine().copyInto(files, target, false);
+    reportFailures(report, "Copy");
+    for (int tab = 0; tab < tabCount(); ++tab)
+        if (slotAt(tab).folder == target) {
+            int keep = m_tabs->currentIndex();
+            selectTab(tab);
+            refresh();
+            selectTab(keep);
+        }
+    setStatus(status);  // the listings above wrote theirs
+}
+
+std::vector<std::string> TFrmFile::LocalFilesOf(const QMimeData* mime) {
+    std::vector<std::string> out;
+    if (!mime || !mime->hasUrls()) return out;
+    for (const QUrl& url : mime->urls())
+        if (url.isLocalFile()) out.push_back(url.toLocalFile().toStdString());
+    return out;
+}
+
+void TFrmFile::dragEnterEvent(QDragEnterEvent* event) {
+    if (!m_handOffArmed && !LocalFilesOf(event->mimeData()).empty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TFrmFile::dragMoveEvent(QDragMoveEvent* event) {
+    if (!m_handOffArmed)
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TFrmFile::dropEvent(QDropEvent* event) {
+    auto names = LocalFilesOf(event->mimeData());
+    if (m_handOffArmed || names.empty()) {
+        event->ignore();
+        return;
+    }
+    // The files are copied, whatever the source proposed, so the source keeps them.
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    guarded([&] { dropFiles(names); });
+}
+
+void TFrmFile::listMouseMove(QMouseEvent* event) {
+    if (!(event->buttons() & (Qt::LeftButton | Qt::RightButton))) {
+        m_dragMoves = 0;
+        return;
+    }
+    if (++m_dragMoves != kMovesBeforeDrag || m_handOffArmed || selectedEntries().empty()) return;
+    const uint32_t formats[1] = {kCfHdrop};
+    const uint32_t effects = kDropEffectCopy | kDropEffectMove | kDropEffectLink | kDropEffectScroll;
+    if (m_env.startDrag)
+        m_env.startDrag(this, kRenderDropMessage, 0, formats, 1, effects);
+    else
+        _OLE_IDropSource_Start(this, kRenderDropMessage, 0, formats, 1, effects);
+}
+
+void TFrmFile::renderDrop(platform::HGLOBAL* slot) {
+    const std::string f = folderSlash();
+    std::vector<std::string> paths;
+    for (const std::string& n : selectedNames()) paths.push_back(f.empty() ? n : f + n);
+    if (paths.empty()) return;
+    std::vector<const char*> pointers;
+    for (const std::string& p : paths) pointers.push_back(p.c_str());
+    *slot = _CreateDropFileMem(pointers.data(), int(pointers.size()));
+}
+
+bool TFrmFile::event(QEvent* event) {
+    if (event->type() == DragMessageEvent::kType) {
+        auto* m = static_cast<DragMessageEvent*>(event);
+        if (m->message == kRenderDropMessage && m->slot) guarded([&] { renderDrop(m->slot); });
+        return true;
+    }
+    switch (event->type()) {
+    case QEvent::WindowActivate:
+        if (std::exchange(m_refreshOnActivate, false)) guarded([&] { refresh(); });
+        break;
+    case QEvent::WindowDeactivate:
+        guarded([&] { handOffOnDeactivate(); });
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::event(event);
+}
+
+}  // namespace dorvane
