@@ -4,6 +4,7 @@
 #include "Process.h"
 #include "Projects.h"
 #include "Prompts.h"
+#include "ToolLaunchers.h"
 #include "qt/WindowLink.h"
 
 namespace qelmora {
@@ -53,6 +54,14 @@ void Toolchain::newDbpro() {
 
 void Toolchain::newAgk() {
     platform::Guard(m_ctx.prompts(), [this] { NewProjectCommand(m_ctx, true); });
+}
+
+void Toolchain::msxEmulator() {
+    platform::Guard(m_ctx.prompts(), [this] { StartMsxEmulator(m_ctx, *this); });
+}
+
+void Toolchain::diskManager() {
+    platform::Guard(m_ctx.prompts(), [this] { StartDiskManager(m_ctx, *this); });
 }
 
 bool Toolchain::consoleBusy() const { return m_console->running(); }

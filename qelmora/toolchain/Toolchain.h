@@ -5,6 +5,7 @@
 //   View > Run (F9) and the top "Run" button -> run();  Alt+F9 in the text -> runAltF9()
 //   View > Set target -> setTarget();  View > Console (Alt+Q) -> showConsole()
 //   View > 1..5 -> userCommand1() .. userCommand5()  (shortcuts: userCommandShortcut(n))
+//   View > MSX emulator (Ctrl+E) -> msxEmulator();  View > Disk manager (Ctrl+D) -> diskManager()
 //   File > New DBpro -> newDbpro();  File > New AGK -> newAgk()
 //
 // The first-run settings and the MSX settings dialog regenerate the build templates
@@ -61,6 +62,8 @@ public slots:
     void userCommand5() { userCommand(5); }
     void newDbpro();
     void newAgk();
+    void msxEmulator();
+    void diskManager();
 
 private:
     bool consoleBusy() const override;
