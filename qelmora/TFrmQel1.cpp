@@ -269,6 +269,10 @@ void TFrmQel1::connectToolchain(const platform::WindowRegistry* registry) {
     bind("View/3", &Toolchain::userCommand3);
     bind("View/4", &Toolchain::userCommand4);
     bind("View/5", &Toolchain::userCommand5);
+    bind("View/MSX emulator", &Toolchain::msxEmulator);
+    bind("View/Disk manager", &Toolchain::diskManager);
+    bind("File/New DBpro", &Toolchain::newDbpro);
+    bind("File/New AGK", &Toolchain::newAgk);
     auto* altF9 = new QAction(this);
     altF9->setShortcut(QKeySequence(QStringLiteral("Alt+F9")));
     connect(altF9, &QAction::triggered, m_toolchain, &Toolchain::runAltF9);

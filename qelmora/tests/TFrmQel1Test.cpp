@@ -48,7 +48,7 @@ TEST(TFrmQel1Test, FirstStartHasOneNewTabAndEveryMenuItem) {
         bool enabled;
     };
     const Item items[] = {
-        {"File/New", "Ctrl+N", true},          {"File/New DBpro", "", false},
+        {"File/New", "Ctrl+N", true},          {"File/New DBpro", "", true},
         {"File/Open", "F3", true},             {"File/Save as...", "Ctrl+S", true},
         {"File/Save", "F2", true},             {"File/Recover", "F8", true},
         {"File/Backup", "Ctrl+B", true},       {"File/Close", "Alt+F3", true},
@@ -63,6 +63,7 @@ TEST(TFrmQel1Test, FirstStartHasOneNewTabAndEveryMenuItem) {
         {"View/Run", "F9", true},             {"View/View source", "Alt+F5", false},
         {"View/Console", "Alt+Q", true},      {"View/Perl", "Ctrl+F9", false},
         {"View/1", "Ctrl+F1", true},           {"View/4", "Ctrl+F4", true},
+        {"View/MSX emulator", "Ctrl+E", true}, {"View/Disk manager", "Ctrl+D", true},
         {"Tag/Alt/Shift+/0", "", false},       {"Tag/Color", "Shift+Alt+I", false},
         {"Tag/Assign...", "", false},          {"SJIS(E)/Unicode", "", true},
         {"Tools/Binary Concat", "", false},    {"Help/Version", "", false},
