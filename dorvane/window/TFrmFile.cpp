@@ -33,6 +33,7 @@ TFrmFile::TFrmFile(FileWindowEnv env) : m_env(std::move(env)) {
     setWindowTitle("dorvane");
     if (!m_env.prompts) m_ownPrompts = std::make_unique<platform::QtPrompts>(this);
     if (!m_env.launcher) m_ownLauncher = std::make_unique<SystemLaunchServices>();
+    if (!m_env.dialogs) m_ownDialogs = std::make_unique<QtFileDialogs>();
     m_settingsPath = m_env.appDir + "dorvan.ini";
 
     buildControls();
@@ -51,7 +52,8 @@ TFrmFile::TFrmFile(FileWindowEnv env) : m_env(std::move(env)) {
     action("mnHyojisu")->setChecked(v.viewLimits);
     rebuildPopup();
     rebuildBookmarks();
-    for (const std::string& mask : m_settings.numbered("Msk")) m_maskBox->addItem(QString::fromStdString(mask));
+    rebuildMasks();
+    applyMenuShortcuts();
 
     m_link = std::make_unique<platform::WindowLink>(this, "TFrmFile", m_env.registry);
     m_link->onDropFiles = [this](const std::vector<std::string>& names) { guarded([&] { dropFiles(names); }); };
@@ -66,6 +68,7 @@ TFrmFile::~TFrmFile() = default;
 
 platform::Prompts& TFrmFile::prompts() { return m_env.prompts ? *m_env.prompts : *m_ownPrompts; }
 LaunchServices& TFrmFile::launcher() { return m_env.launcher ? *m_env.launcher : *m_ownLauncher; }
+FileDialogs& TFrmFile::dialogs() { return m_env.dialogs ? *m_env.dialogs : *m_ownDialogs; }
 
 void TFrmFile::guarded(const std::function<void()>& handler) { platform::Guard(prompts(), handler); }
 
@@ -174,6 +177,7 @@ QAction* TFrmFile::addAction(QMenu* menu, const char* objectName, const QString&
     QAction* a = menu->addAction(text);
     a->setObjectName(objectName);
     a->setShortcut(QKeySequence::fromString(shortcut, QKeySequence::PortableText));
+    a->setProperty("designShortcut", a->shortcut());  // what "Menu" entries start from
     a->setShortcutContext(Qt::WindowShortcut);
     if (handler) connect(a, &QAction::triggered, this, [this, handler] { guarded(handler); });
     m_actions[objectName] = a;
@@ -209,14 +213,14 @@ void TFrmFile::buildMenus() {
     file->addSeparator();
     addAction(file, "mnAddBookmark", "Add to book", "Ctrl+D", [this] { addToBook(); });
     QMenu* setting = file->addMenu("Setting");
-    addAction(setting, "mnSetExt", "Application association", "Ctrl+Shift+A", nullptr);
-    addAction(setting, "mnSetPopup", "Popup menu", "Ctrl+Shift+P", nullptr);
-    addAction(setting, "mnSetBookmark", "Edit books", "Ctrl+Shift+B", nullptr);
-    addAction(setting, "mnSetMask", "Edit masks", "Ctrl+Shift+M", nullptr);
-    addAction(setting, "mnSetMenusk", "Edit shotcut keys", "", nullptr);
-    addAction(setting, "mnSetFont", "Font", "", nullptr);
-    addAction(setting, "mnSetBackColor", "Background", "", nullptr);
-    addAction(setting, "mnSetEtc", "Other settings", "", nullptr);
+    addAction(setting, "mnSetExt", "Application association", "Ctrl+Shift+A", [this] { editSettingsList(ListMode::Ext); });
+    addAction(setting, "mnSetPopup", "Popup menu", "Ctrl+Shift+P", [this] { editSettingsList(ListMode::Popup); });
+    addAction(setting, "mnSetBookmark", "Edit books", "Ctrl+Shift+B", [this] { editSettingsList(ListMode::Bookmark); });
+    addAction(setting, "mnSetMask", "Edit masks", "Ctrl+Shift+M", [this] { editSettingsList(ListMode::Mask); });
+    addAction(setting, "mnSetMenusk", "Edit shotcut keys", "", [this] { editSettingsList(ListMode::MenuShortcut); });
+    addAction(setting, "mnSetFont", "Font", "", [this] { chooseListFont(); });
+    addAction(setting, "mnSetBackColor", "Background", "", [this] { chooseBackground(); });
+    addAction(setting, "mnSetEtc", "Other settings", "", [this] { editSettingsList(ListMode::Other); });
     file->addSeparator();
     addAction(file, "mnQuit", "&Quit", "Ctrl+Q", [this] { close(); });
 
@@ -333,14 +337,6 @@ void TFrmFile::buildMenus() {
     }
     m_row1[2]->installEventFilter(this);  // right button: previous page
 
-    // The first command in menu order keeps a shared key.
-    std::vector<std::string> keys;
-    for (QAction* a : m_menuOrder) keys.push_back(a->shortcut().toString(QKeySequence::PortableText).toStdString());
-    auto keep = FirstInMenuOrderWins(keys);
-    for (size_t i = 0; i < m_menuOrder.size(); ++i)
-        if (!keep[i]) m_menuOrder[i]->setShortcut(QKeySequence());
-    const char* saved[5] = {"mnDelete", "mnDeleteForGood", "mnCopy", "mnPaste", "mnCut"};
-    for (int i = 0; i < 5; ++i) m_savedShortcuts[i] = action(saved[i])->shortcut();
 }
 
 void TFrmFile::layoutControls() {

@@ -7,6 +7,7 @@
 // the editor find it through the suite's window registry.
 #pragma once
 
+#include "FileDialogs.h"
 #include "FileOperations.h"
 #include "FileSettings.h"
 #include "FolderListing.h"
@@ -55,6 +56,7 @@ struct FileWindowEnv {
     std::vector<std::string> args;
     platform::Prompts* prompts = nullptr;       // null: real dialogs
     LaunchServices* launcher = nullptr;         // null: the system's
+    FileDialogs* dialogs = nullptr;             // null: the real settings dialogs
     platform::WindowRegistry registry = platform::WindowRegistry();
     // Starts a drag of the list (the drag-source module's entry point when null); tests
     // record the call instead of running a drag loop.
@@ -120,6 +122,13 @@ public:
     // Dropped files from another program (the dropped-file block or a Qt drop).
     void dropFiles(const std::vector<std::string>& names);
 
+    // --- the settings menu ---
+    void editSettingsList(ListMode mode);
+    void chooseListFont();
+    void chooseBackground();
+    // The main menu's lines for the shortcut editor, as the entry editor lists them.
+    std::vector<std::string> menuCaptions() const;
+
     // --- handing the selection on ("Drag to next apps") ---
     void toggleHandOff();
     bool handOffArmed() const { return m_handOffArmed; }
@@ -149,6 +158,9 @@ private:
     void relistSelecting(const std::vector<std::string>& names);
     void rebuildBookmarks();
     void rebuildPopup();
+    void rebuildMasks();
+    void applyMenuShortcuts();
+    FileDialogs& dialogs();
     void popupCommand(const std::string& entry);
     void copyNames(bool fullPath);
     void armHandOff();
@@ -188,6 +200,7 @@ private:
     FileWindowEnv m_env;
     std::unique_ptr<platform::Prompts> m_ownPrompts;
     std::unique_ptr<LaunchServices> m_ownLauncher;
+    std::unique_ptr<FileDialogs> m_ownDialogs;
     std::unique_ptr<platform::WindowLink> m_link;
     FileSettings m_settings;
     std::string m_settingsPath;

@@ -1,11 +1,18 @@
 // Menus built from the settings: the list popup's commands ("Pop" entries) and their
-// open modes.
+// open modes, the saved masks, the menu shortcuts ("Menu" entries), and the settings
+// menu's dialogs that edit them.
 #include "TFrmFile.h"
 
+#include "ColorMap.h"
 #include "LaunchTemplate.h"
+#include "ShortcutRule.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTreeWidget>
 
 namespace dorvane {
@@ -47,33 +54,146 @@ void TFrmFile::rebuildPopup() {
 }
 
 void TFrmFile::popupCommand(const std::string& entry) {
-    auto parts = SplitToList(m_settings.value("Pop" + entry), ',');
-    if (parts.size() < 3 || parts[2].empty()) {
-        prompts().message("The popup command \"" + entry + "\" needs a shortcut, a command and an open mode 1, 2 or 3",
-                          "Error");
-        return;
-    }
-    const std::string& templ = parts[1];
-    switch (parts[2][0]) {
-    case '1':
+    const PopupValue v = ParsePopupValue(m_settings.value("Pop" + entry));
+    const std::string& templ = v.command;
+    switch (v.openMode) {
+    case 1:
         if (!selectedEntries().empty())
             openSelected(templ);
         else if (IsProgramTemplate(templ, m_env.appDir))
             launch(templ, {});
         break;
-    case '2': {
+    case 2: {
         std::vector<std::string> files;
         for (const auto& n : selectedNames()) files.push_back(folderSlash() + n);
         launch(templ, files);
         break;
     }
-    case '3':
+    case 3:
         armHandOff();
         launch(templ, {});
         break;
     default:
         break;
     }
+}
+
+void TFrmFile::rebuildMasks() {
+    const QString text = m_maskBox->currentText();
+    m_maskBox->clear();
+    for (const std::string& mask : m_settings.numbered("Msk")) m_maskBox->addItem(QString::fromStdString(mask));
+    m_maskBox->setEditText(text);
+}
+
+namespace {
+
+// The main menu's items as "Menu" entries reach them: the items of each top-level menu,
+// and for an item with a submenu the submenu's items instead; separators left out.
+std::vector<QAction*> MenuItems(QMenuBar* bar) {
+    std::vector<QAction*> items;
+    for (QAction* top : bar->actions()) {
+        if (!top->menu()) continue;
+        for (QAction* a : top->menu()->actions()) {
+            if (a->isSeparator()) continue;
+            if (!a->menu()) {
+                items.push_back(a);
+                continue;
+            }
+            for (QAction* sub : a->menu()->actions())
+                if (!sub->isSeparator()) items.push_back(sub);
+        }
+    }
+    return items;
+}
+
+}  // namespace
+
+void TFrmFile::applyMenuShortcuts() {
+    const bool suspended = m_shortcutsSuspended;
+    if (suspended) suspendShortcuts(true);
+    const std::vector<QAction*> items = MenuItems(menuBar());
+    for (QAction* a : items) a->setShortcut(a->property("designShortcut").value<QKeySequence>());
+    for (const auto& [start, keys] : m_settings.family("Menu")) {
+        const QString prefix = QString::fromStdString(start);
+        const QKeySequence key = QKeySequence::fromString(QString::fromStdString(keys), QKeySequence::PortableText);
+        for (QAction* a : items)
+            if (a->text().startsWith(prefix)) a->setShortcut(key);
+    }
+    // The first command in menu order keeps a shared key.
+    std::vector<std::string> keys;
+    for (QAction* a : items) keys.push_back(a->shortcut().toString(QKeySequence::PortableText).toStdString());
+    auto keep = FirstInMenuOrderWins(keys);
+    for (size_t i = 0; i < items.size(); ++i)
+        if (!keep[i]) items[i]->setShortcut(QKeySequence());
+    const char* saved[5] = {"mnDelete", "mnDeleteForGood", "mnCopy", "mnPaste", "mnCut"};
+    for (int i = 0; i < 5; ++i) m_savedShortcuts[i] = action(saved[i])->shortcut();
+    if (suspended) suspendShortcuts(false);
+}
+
+std::vector<std::string> TFrmFile::menuCaptions() const {
+    auto strip = [](const QAction* a) { return a->isSeparator() ? std::string("-") : StripAccelerator(a->text().toStdString()); };
+    std::vector<std::string> lines;
+    for (QAction* top : menuBar()->actions()) {
+        if (!top->menu()) continue;
+        lines.push_back("----- " + strip(top));
+        for (QAction* a : top->menu()->actions()) {
+            if (!a->menu()) {
+                if (std::string c = strip(a); c != "-") lines.push_back(c);
+                continue;
+            }
+            if (!lines.empty() && lines.back() == "-") lines.pop_back();
+            lines.push_back("- " + strip(a));
+            for (QAction* sub : a->menu()->actions()) lines.push_back(strip(sub));
+            lines.push_back("-");
+        }
+    }
+    return lines;
+}
+
+void TFrmFile::editSettingsList(ListMode mode) {
+    std::vector<ListRow> rows = FillRows(m_settings, mode);
+    ListEditContext context;
+    context.menuCaptions = menuCaptions();
+    for (const platform::WindowInfo& w : m_env.registry.windows()) context.windowCaptions.push_back(w.caption);
+    context.prompts = &prompts();
+    if (!dialogs().editList(this, mode, rows, context)) return;
+    // Every row is checked before any is stored: a bad one leaves the settings as they were.
+    if (auto problem = CheckRows(mode, rows)) {
+        prompts().message(*problem, "er");
+        return;
+    }
+    StoreRows(m_settings, mode, rows);
+    switch (mode) {
+    case ListMode::Ext: break;
+    case ListMode::Popup: rebuildPopup(); break;
+    case ListMode::Bookmark:
+        rebuildBookmarks();
+        applyMenuShortcuts();
+        break;
+    case ListMode::Mask: rebuildMasks(); break;
+    case ListMode::MenuShortcut: applyMenuShortcuts(); break;
+    case ListMode::Other: refresh(); break;
+    }
+}
+
+void TFrmFile::chooseListFont() {
+    auto font = dialogs().chooseFont(this, m_list->font());
+    if (!font) return;
+    for (QWidget* w : std::initializer_list<QWidget*>{m_list, m_dirBox, m_maskBox, m_completion}) w->setFont(*font);
+    layoutControls();
+}
+
+void TFrmFile::chooseBackground() {
+    auto color = dialogs().chooseColor(this, m_list->palette().color(QPalette::Base));
+    if (!color) return;
+    for (QWidget* w : std::initializer_list<QWidget*>{m_list, m_dirBox, m_maskBox, m_completion}) {
+        QPalette pal = w->palette();
+        pal.setColor(QPalette::Base, *color);
+        w->setPalette(pal);
+    }
+    m_settings.view().bgColor = ColorToWindows(*color);
+    m_settings.setValue("BGColor", std::to_string(m_settings.view().bgColor));
+    showListing();  // the icons are drawn again on the new colour
 }
 
 }  // namespace dorvane
