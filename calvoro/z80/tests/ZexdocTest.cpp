@@ -1,0 +1,17 @@
+// The whole of ZEXDOC: every group must pass.
+#include "ExerciserRun.h"
+
+namespace {
+
+using namespace exerciser;
+
+TEST(ZexdocTest, ZexdocPassesEveryGroup) {
+  const z80::CpmResult result = runExerciser("zexdoc.com");
+  ASSERT_TRUE(result.ended) << result.error << "\n" << result.output;
+  const GroupResults groups = parse(result.output);
+  EXPECT_TRUE(groups.failed.empty()) << result.output;
+  EXPECT_EQ(groups.passed, 67) << result.output;
+  EXPECT_NE(result.output.find("Tests complete"), std::string::npos);
+}
+
+}  // namespace
