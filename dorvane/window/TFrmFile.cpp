@@ -132,6 +132,7 @@ void TFrmFile::buildControls() {
 
     m_completion = new QListWidget(m_central);
     m_completion->setObjectName("lstHokan");
+    m_completion->installEventFilter(this);
     m_completion->hide();
 
     m_openDirTimer = new QTimer(this);
@@ -233,7 +234,7 @@ void TFrmFile::buildMenus() {
         QApplication::clipboard()->setText(m_dirBox->text());
         setStatus(m_dirBox->text().toStdString());
     });
-    addAction(edit, "mnOpenClipDir", "Open folder in cb", "Ctrl+F4", nullptr);
+    addAction(edit, "mnOpenClipDir", "Open folder in cb", "Ctrl+F4", [this] { openClipFolder(); });
     addAction(edit, "mnCopyFullpath", "Copy full path", "", [this] { copyNames(true); });
     addAction(edit, "mnCopyFilen", "Copy file name", "", [this] { copyNames(false); });
     addAction(edit, "mnDragStart", "Drag to next apps", "Alt+D", [this] { toggleHandOff(); });

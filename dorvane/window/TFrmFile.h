@@ -93,6 +93,9 @@ public:
     void goBack();
     void goForward();
     void goFolder(const std::string& path);
+    void showCompletion();
+    QListWidget* completionList() const { return m_completion; }
+    void openClipFolder();
     void refresh();
     void showListing();
     void prevPage();
@@ -179,6 +182,8 @@ private:
     void syncSortMenu();
     void onTabChanged(int index);
     void listKeyPress(QKeyEvent* event, bool& handled);
+    void completionKey(QKeyEvent* event, bool& handled);
+    void dirBoxKey(QKeyEvent* event, bool& handled);
     void listDoubleClicked();
     void startRename();
     void finishRename(QTreeWidgetItem* item);
@@ -223,6 +228,7 @@ private:
     QComboBox* m_maskBox = nullptr;
     QTreeWidget* m_list = nullptr;
     QListWidget* m_completion = nullptr;
+    std::string m_completionFolder;  // with "/": where the completed names are
     QTimer* m_openDirTimer = nullptr;
     QWidget* m_central = nullptr;
     std::array<QToolButton*, 8> m_row1{};

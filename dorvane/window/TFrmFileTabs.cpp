@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTabBar>
@@ -102,6 +103,7 @@ bool TFrmFile::navigate(const std::string& text, bool record) {
     slot.folder = *path;
     readFolder(s);
     m_tabs->setTabText(m_tabs->currentIndex(), QString::fromStdString(LastComponent(*path)));
+    m_tabs->setTabToolTip(m_tabs->currentIndex(), QString::fromStdString(*path));  // the tab hint
     showListing();
     if (record) slot.recordVisit(*path);
     updateHistoryButtons();
@@ -429,18 +431,22 @@ bool TFrmFile::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (watched == m_dirBox && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            guarded([&] {
-                if (m_dirBox->text().isEmpty()) m_dirBox->setText(QString::fromStdString(std::string(kDrives)));
-                if (navigate(m_dirBox->text().toStdString(), true))
-                    m_list->setFocus();
-                else
-                    m_dirBox->selectAll();
-            });
-            return true;
-        }
+        bool handled = false;
+        guarded([&] { dirBoxKey(static_cast<QKeyEvent*>(event), handled); });
+        if (handled) return true;
     }
+    // Insert belongs to the path box (completion), not to "New folder".
+    if (watched == m_dirBox && event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Insert) {
+        event->accept();
+        return true;
+    }
+    if (watched == m_completion && event->type() == QEvent::KeyPress) {
+        bool handled = false;
+        guarded([&] { completionKey(static_cast<QKeyEvent*>(event), handled); });
+        if (handled) return true;
+    }
+    if (watched == m_completion && event->type() == QEvent::FocusOut) m_completion->hide();
     if (watched == m_dirBox && event->type() == QEvent::FocusIn) suspendShortcuts(false);
     if (watched == m_dirBox && event->type() == QEvent::FocusOut && !m_editing) suspendShortcuts(true);
     return QMainWindow::eventFilter(watched, event);

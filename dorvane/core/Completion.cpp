@@ -1,0 +1,42 @@
+#include "Completion.h"
+
+#include "FolderPath.h"
+#include "FolderReader.h"
+#include "Utf8Text.h"
+
+#include <algorithm>
+
+namespace dorvane {
+
+Completion CompletePath(const std::string& text, const std::string& tabFolderSlash,
+                        const std::vector<Entry>& tabEntries, bool showHidden) {
+    Completion c;
+    size_t slash = text.rfind('/');
+    std::string typedFolder = slash == std::string::npos ? std::string() : text.substr(0, slash + 1);
+    const std::string prefix = slash == std::string::npos ? text : text.substr(slash + 1);
+    std::vector<Entry> read;
+    const std::vector<Entry>* entries = &tabEntries;
+    if (typedFolder.empty() || WithSlash(CleanFolderPath(typedFolder, tabFolderSlash).value_or("")) == tabFolderSlash) {
+        if (tabFolderSlash.empty()) return c;  // the drive list has no names to complete
+        c.folder = tabFolderSlash;
+    } else {
+        auto folder = CleanFolderPath(typedFolder, tabFolderSlash);
+        if (!folder) return c;
+        c.folder = WithSlash(*folder);
+        read = ReadFolder(*folder, showHidden).entries;
+        entries = &read;
+    }
+    std::vector<CompletionItem> folders, files;
+    for (const Entry& e : *entries) {
+        if (!e.name.starts_with(prefix) || e.isDrive) continue;
+        (e.isFolder ? folders : files).push_back({e.name, e.isFolder});
+    }
+    auto byName = [](const CompletionItem& a, const CompletionItem& b) { return CompareNoCase(a.name, b.name) < 0; };
+    std::sort(folders.begin(), folders.end(), byName);
+    std::sort(files.begin(), files.end(), byName);
+    c.items = std::move(folders);
+    c.items.insert(c.items.end(), files.begin(), files.end());
+    return c;
+}
+
+}  // namespace dorvane

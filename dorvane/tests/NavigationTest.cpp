@@ -1,0 +1,125 @@
+#include "WindowTestSupport.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+#include <QTabBar>
+#include <QTreeWidget>
+
+namespace dorvane {
+namespace {
+
+// As typed: press and release, as spontaneous events.
+void Key(QWidget* target, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::keyClick(target, Qt::Key(key), mods);
+}
+
+QStringList Lines(QListWidget* list) {
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+    return out;
+}
+
+TEST_F(WindowFixture, CompletionInAnotherFolderThenDeleteActsOnTheFileShown) {
+    file("work/same.txt", "keep me");
+    folder("other/Win dir");
+    file("other/same.txt", "completed");
+    file("other/sample.txt");
+    TFrmFile& w = open({});
+    w.dirBox()->setText(QString::fromStdString(path("other") + "/sa"));
+    Key(w.dirBox(), Qt::Key_Down);
+    ASSERT_TRUE(w.completionList()->isVisibleTo(&w));
+    EXPECT_EQ(Lines(w.completionList()), (QStringList{"same.txt", "sample.txt"}));
+    Key(w.completionList(), Qt::Key_Return);
+    EXPECT_FALSE(w.completionList()->isVisibleTo(&w));
+    // The tab now really shows the completed folder, with the file selected and opened.
+    EXPECT_EQ(w.currentFolder(), path("other"));
+    EXPECT_EQ(w.rowNames(), (std::vector<std::string>{"Win dir", "same.txt", "sample.txt"}));
+    ASSERT_EQ(launcher.opened, std::vector<std::string>{path("other/same.txt")});
+    w.deleteSelection(true);
+    EXPECT_FALSE(std::filesystem::exists(path("other/same.txt")));
+    EXPECT_EQ(*platform::ReadFileBytes(path("work/same.txt")), "keep me");
+}
+
+TEST_F(WindowFixture, CompletionGoesDownAFolderWithSlashAndOpensFoldersWithEnter) {
+    folder("work/alpha/beta");
+    folder("work/also");
+    file("work/a.txt");
+    TFrmFile& w = open({});
+    w.dirBox()->setText(QString::fromStdString(path("work") + "/a"));
+    Key(w.dirBox(), Qt::Key_Insert);
+    EXPECT_EQ(Lines(w.completionList()), (QStringList{"alpha ", "also ", "a.txt"}));  // folders first
+    Key(w.completionList(), Qt::Key_Slash);
+    EXPECT_EQ(w.dirBox()->text().toStdString(), path("work/alpha") + "/");
+    EXPECT_EQ(w.currentFolder(), path("work"));  // nothing opened yet
+    Key(w.dirBox(), Qt::Key_Down);
+    EXPECT_EQ(Lines(w.completionList()), QStringList{"beta "});
+    Key(w.completionList(), Qt::Key_Return);
+    EXPECT_EQ(w.currentFolder(), path("work/alpha/beta"));
+    ASSERT_TRUE(w.navigate(path("work"), true));
+    w.dirBox()->setText("a");
+    Key(w.dirBox(), Qt::Key_Down);
+    Key(w.completionList(), Qt::Key_Escape);
+    EXPECT_FALSE(w.completionList()->isVisibleTo(&w));
+    EXPECT_EQ(w.currentFolder(), path("work"));
+}
+
+TEST_F(WindowFixture, PathBoxKeys) {
+    folder("work/sub");
+    TFrmFile& w = open({});
+    w.dirBox()->clear();
+    Key(w.dirBox(), Qt::Key_Return);
+    EXPECT_EQ(w.currentFolder(), "Drives");
+    Key(w.dirBox(), Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(w.currentFolder(), path("work"));
+    const int width = w.dirBox()->width();
+    Key(w.dirBox(), Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(w.dirBox()->width(), width + 8);
+    Key(w.dirBox(), Qt::Key_F3, Qt::ControlModifier);
+    EXPECT_EQ(w.currentFolder(), path("desk"));
+    EXPECT_EQ(w.tabCount(), 1);  // in the current tab
+    // The application keeps the modifiers of the last key typed as "held"; a plain key
+    // lets Ctrl go, so later tests do not open folders in the current tab.
+    QTest::keyClick(w.dirBox(), Qt::Key_End);
+    EXPECT_EQ(QApplication::keyboardModifiers(), Qt::NoModifier);
+}
+
+TEST_F(WindowFixture, FolderFromTheClipboardAndTheTabHint) {
+    folder("work/sub");
+    file("work/f.txt");
+    TFrmFile& w = open({});
+    QApplication::clipboard()->setText(QString::fromStdString("  " + path("work/sub") + "\r\n"));
+    w.action("mnOpenClipDir")->trigger();
+    ASSERT_EQ(w.tabCount(), 2);
+    EXPECT_EQ(w.currentFolder(), path("work/sub"));
+    EXPECT_EQ(w.tabBar()->tabToolTip(0).toStdString(), path("work"));
+    EXPECT_EQ(w.tabBar()->tabToolTip(1).toStdString(), path("work/sub"));
+    QApplication::clipboard()->setText(QString::fromStdString(path("work/f.txt")));
+    w.action("mnOpenClipDir")->trigger();
+    EXPECT_EQ(w.tabCount(), 2);
+    EXPECT_EQ(messages(), std::vector<std::string>{"Failed to open / Error"});
+    QApplication::clipboard()->setText(" \t");
+    w.action("mnOpenClipDir")->trigger();
+    EXPECT_EQ(messages().size(), 1u);
+}
+
+TEST_F(WindowFixture, ATemplateWithRefreshReadsTheFolderAgainOnActivation) {
+    file("work/a.txt");
+    TFrmFile& w = open({}, "Exttxt=true %refresh %file\r\n");
+    w.selectRows({"a.txt"});
+    w.openSelected("");
+    file("work/b.txt");
+    EXPECT_EQ(w.rowNames(), std::vector<std::string>{"a.txt"});
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&w, &activate);
+    EXPECT_EQ(w.rowNames(), (std::vector<std::string>{"a.txt", "b.txt"}));
+    file("work/c.txt");
+    QApplication::sendEvent(&w, &activate);  // once only
+    EXPECT_EQ(w.rowNames().size(), 2u);
+}
+
+}  // namespace
+}  // namespace dorvane

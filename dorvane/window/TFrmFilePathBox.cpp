@@ -1,0 +1,151 @@
+// The path box and its completion list, and the folder named by the clipboard.
+#include "TFrmFile.h"
+
+#include "Completion.h"
+#include "FolderPath.h"
+#include "FolderReader.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTreeWidget>
+#include <QUrl>
+
+namespace dorvane {
+
+namespace {
+
+constexpr int kCompletionRows = 12;
+
+}  // namespace
+
+void TFrmFile::showCompletion() {
+    const std::string text = m_dirBox->text().toStdString();
+    int s = currentSlot();
+    if (s < 0 || text == currentFolder()) return;
+    Completion c = CompletePath(text, folderSlash(), m_tabSet.slot(s).entries, action("mnHiddenFile")->isChecked());
+    m_completionFolder = c.folder;
+    m_completion->clear();
+    // A trailing blank marks a folder, as in the list the user sees.
+    for (const CompletionItem& item : c.items)
+        m_completion->addItem(QString::fromStdString(item.isFolder ? item.name + " " : item.name));
+    const int rowHeight = m_completion->fontMetrics().height() + 4;
+    const int rows = std::clamp(m_completion->count(), 1, kCompletionRows);
+    m_completion->setGeometry(m_dirBox->x(), m_dirBox->y() + m_dirBox->height(), m_dirBox->width(),
+                              rows * rowHeight + 2 * m_completion->frameWidth());
+    m_completion->show();
+    m_completion->raise();
+    m_completion->setFocus();
+    if (m_completion->count() > 0) m_completion->setCurrentRow(0);
+}
+
+void TFrmFile::completionKey(QKeyEvent* event, bool& handled) {
+    handled = true;
+    const int key = event->key();
+    if (key == Qt::Key_Escape) {
+        m_completion->hide();
+        m_dirBox->setFocus();
+        return;
+    }
+    if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Slash) {
+        handled = false;
+        return;
+    }
+    QListWidgetItem* item = m_completion->currentItem();
+    if (!item || !item->isSelected()) {
+        m_completion->hide();
+        m_list->setFocus();
+        return;
+    }
+    std::string name = item->text().toStdString();
+    const bool isFolder = !name.empty() && name.back() == ' ';
+    if (isFolder) name.pop_back();
+    const std::string folder = m_completionFolder;
+    if (key == Qt::Key_Slash) {
+        // Completion goes on one level down.
+        if (isFolder) m_dirBox->setText(QString::fromStdString(folder + name + "/"));
+        m_completion->hide();
+        m_dirBox->setFocus();
+        return;
+    }
+    m_completion->hide();
+    m_list->setFocus();
+    // The tab really shows the completed folder before anything opens, so the listing,
+    // the selection and every later command agree on the folder.
+    if (WithSlash(currentFolder()) != folder && !navigate(folder, true)) return;
+    if (!isFolder) selectRows({name});
+    openItem(name, "", isFolder);
+}
+
+void TFrmFile::dirBoxKey(QKeyEvent* event, bool& handled) {
+    const bool alt = event->modifiers() & Qt::AltModifier;
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    handled = true;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (m_dirBox->text().isEmpty()) m_dirBox->setText(QString::fromStdString(std::string(kDrives)));
+        if (currentSlot() < 0)
+            showCompletion();
+        else if (navigate(m_dirBox->text().toStdString(), true))
+            m_list->setFocus();
+        else
+            m_dirBox->selectAll();
+        break;
+    case Qt::Key_Down:
+    case Qt::Key_Insert: showCompletion(); break;
+    case Qt::Key_Left:
+        if (alt) {
+            goBack();
+        } else if (ctrl) {
+            if (m_dirBox->width() > 16) m_dirBox->resize(m_dirBox->width() - 8, m_dirBox->height());
+            layoutControls();
+        } else {
+            handled = false;
+        }
+        break;
+    case Qt::Key_Right:
+        if (alt) {
+            goForward();
+        } else if (ctrl) {
+            m_dirBox->resize(m_dirBox->width() + 8, m_dirBox->height());
+            layoutControls();
+        } else {
+            handled = false;
+        }
+        break;
+    case Qt::Key_F3:
+        if (ctrl)
+            navigate(m_env.desktopDir, true);
+        else
+            handled = false;
+        break;
+    default: handled = false;
+    }
+}
+
+void TFrmFile::openClipFolder() {
+    QString text = QApplication::clipboard()->text();
+    // Blanks and control characters around the text go.
+    int b = 0, e = int(text.size());
+    while (b < e && text[b].unicode() <= ' ') ++b;
+    while (e > b && text[e - 1].unicode() <= ' ') --e;
+    text = text.mid(b, e - b);
+    if (text.isEmpty()) return;
+    // A file manager's copy of a folder may come as a file URI.
+    if (text.startsWith("file://")) text = QUrl(text).toLocalFile();
+    auto path = CleanFolderPath(text.toStdString(), currentFolder() == kDrives ? "" : currentFolder());
+    if (!path || !CanOpenFolder(*path)) {
+        prompts().message("Failed to open", "Error");
+        return;
+    }
+    saveViewPos();
+    openInNewTab(*path);
+    m_list->setFocus();
+    if (m_list->topLevelItemCount() > 0) m_list->setCurrentItem(m_list->topLevelItem(0));
+}
+
+}  // namespace dorvane
