@@ -57,6 +57,10 @@ struct CoreContext {
   uint8_t ioCost;      // cycles per I/O access
   uint8_t pageBreakCost;  // R800: an access to another 256-byte page than the last
   uint8_t prefix;      // PrefixBit, while an instruction executes
+  uint8_t opcode;      // the opcode being executed
+  uint8_t page;        // its decoding page: main, ED, CB or DD/FD CB
+  uint8_t* hx;         // H, IXH or IYH by prefix
+  uint8_t* lx;         // L, IXL or IYL by prefix
   uint16_t af2, bc2, de2, hl2;
   uint16_t sp;
   uint16_t pc;         // the current instruction's first (prefix) byte
