@@ -156,6 +156,19 @@ TEST_F(SettingsFixture, FontAndBackground) {
     EXPECT_EQ(w.settings().value("BGColor"), "255");
 }
 
+TEST_F(WindowFixture, AddToBookRefusesAFolderWithALineBreak) {
+    folder("work/two\nlines");
+    TFrmFile& w = open({});
+    ASSERT_TRUE(w.navigate(path("work/two\nlines"), true));
+    w.addToBook();
+    EXPECT_EQ(w.settings().value("Go1"), "");
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].caption, "Add to book");
+    ASSERT_TRUE(w.navigate(path("work"), true));
+    w.addToBook();
+    EXPECT_EQ(w.settings().value("Go1"), path("work"));
+}
+
 TEST_F(WindowFixture, EntryEditorShowsAndWritesPopupCommands) {
     TFrmEdExt e(nullptr, prompts);
     e.setupMode(ListMode::Popup);

@@ -215,6 +215,11 @@ void TFrmFile::properties() {
 
 void TFrmFile::addToBook() {
     const std::string path = m_dirBox->text().toStdString();
+    // A line break would split the entry into two lines of dorvan.ini.
+    if (path.find_first_of("\r\n") != std::string::npos) {
+        prompts().message("A folder whose name holds a line break cannot be a bookmark", "Add to book");
+        return;
+    }
     if (prompts().message("Add " + path + "\nto the books?", "Confirm", platform::Buttons::OkCancel) !=
         platform::Answer::Ok)
         return;
