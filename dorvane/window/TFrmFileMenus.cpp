@@ -33,7 +33,7 @@ void TFrmFile::rebuildPopup() {
             parent = nullptr;
             const auto top = m_listPopup->actions();
             for (int i = 2; i < top.size() && !parent; ++i)
-                if (top[i]->menu() && top[i]->text().compare(group, Qt::CaseInsensitive) == 0) parent = top[i]->menu();
+                if (top[i]->menu() && top[i]->text() == group) parent = top[i]->menu();
             if (!parent) parent = m_listPopup->addMenu(group);
         }
         QAction* a = parent->addAction(QString::fromStdString(itemCaption));

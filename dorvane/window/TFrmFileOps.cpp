@@ -325,7 +325,7 @@ void TFrmFile::rebuildBookmarks() {
             text = text.substr(bar + 1);
             parent = nullptr;
             for (QAction* a : book->actions())
-                if (a->menu() && a->text().compare(group, Qt::CaseInsensitive) == 0) parent = a->menu();
+                if (a->menu() && a->text() == group) parent = a->menu();
             if (!parent) parent = book->addMenu(group);
         }
         // An accelerator "(&x)" stands as written; otherwise the last component gets one.
