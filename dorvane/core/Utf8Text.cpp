@@ -1,5 +1,7 @@
 #include "Utf8Text.h"
 
+#include "TextUtil.h"
+
 namespace dorvane {
 
 std::u32string DecodeUtf8(std::string_view text) {
@@ -35,23 +37,10 @@ std::string EncodeUtf8(std::u32string_view text) {
     std::string out;
     out.reserve(text.size());
     for (char32_t cp : text) {
-        if (cp >= 0xDC80 && cp <= 0xDCFF) {
-            out += char(cp - 0xDC00);
-        } else if (cp < 0x80) {
-            out += char(cp);
-        } else if (cp < 0x800) {
-            out += char(0xC0 | (cp >> 6));
-            out += char(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += char(0xE0 | (cp >> 12));
-            out += char(0x80 | ((cp >> 6) & 0x3F));
-            out += char(0x80 | (cp & 0x3F));
-        } else {
-            out += char(0xF0 | (cp >> 18));
-            out += char(0x80 | ((cp >> 12) & 0x3F));
-            out += char(0x80 | ((cp >> 6) & 0x3F));
-            out += char(0x80 | (cp & 0x3F));
-        }
+        if (cp >= 0xDC80 && cp <= 0xDCFF)
+            out += char(cp - 0xDC00);  // a byte that was not UTF-8 goes back as it was
+        else
+            platform::AppendUtf8(out, cp);
     }
     return out;
 }
