@@ -4,6 +4,7 @@
 #include "EditorSettings.h"
 #include "KeyPanel.h"
 #include "SingleInstance.h"
+#include "BuildTemplates.h"
 #include "SjisTextEdit.h"
 #include "Toolchain.h"
 
@@ -369,6 +370,9 @@ void TFrmQel1::ReadSettings() {
         }
     } else {
         StoreFirstRunDefaults(m_settings);
+        StoreFirstRunMsxSettings(m_settings, m_appDir);
+        std::error_code ec;
+        std::filesystem::create_directories(m_appDir + "openmsx", ec);  // openMSX's disk A
     }
     UpgradeSettings(m_settings, m_appDir);
 }

@@ -77,6 +77,18 @@ TEST(TFrmQel1Test, FirstStartHasOneNewTabAndEveryMenuItem) {
     }
 }
 
+TEST(TFrmQel1Test, FirstStartRunsBasicSourcesInOpenMsx) {
+    TestDir dir;
+    platform::ScriptedPrompts prompts;
+    platform::WindowRegistry registry(dir.path());
+    TFrmQel1 window(dir.appDir(), prompts, {}, &registry);
+    platform::SettingsList& s = window.settings();
+    EXPECT_EQ(s.value("EmuKind"), "1");
+    EXPECT_EQ(s.value("Extbas"), dir.appDir() + "brakel/brakel \"infile=%f\" \"outdir=" + dir.appDir() +
+                                     "openmsx\" \"msxemu=openmsx\" \"option=\" %g");
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "openmsx"));
+}
+
 TEST(TFrmQel1Test, KeyGridAndTopButtonsFollowThePitch) {
     TestDir dir;
     dir.write("qelmora.ini", kLook + "BtnKeySizeX=40\r\nBtnKeySizeY=50\r\nBtnKey3=abcdefghij\r\nBtnKey2=N\r\n");

@@ -62,4 +62,15 @@ void WriteBuildTemplates(platform::SettingsList& settings, const std::string& ap
     settings.setValue("Extg2", t.extg2);
 }
 
+void StoreFirstRunMsxSettings(platform::SettingsList& settings, const std::string& appDir) {
+    settings.setValue("MSXEmulator", "openmsx");
+    settings.setValue("DirAsDisk", appDir + "openmsx");
+    settings.setValue("DiskExplorer", appDir + "brakel/diskexplorer");
+    settings.setValue("ExportRom", "0");
+    settings.setValue("RomSize", "16384");
+    settings.setValue("Ccz80Org", "8500");
+    settings.setValue("Ccz80Data", "c000");
+    WriteBuildTemplates(settings, appDir);
+}
+
 }  // namespace qelmora

@@ -34,6 +34,12 @@ struct BuildTemplates {
 BuildTemplates MakeBuildTemplates(const platform::SettingsList& settings, const std::string& appDir);
 void WriteBuildTemplates(platform::SettingsList& settings, const std::string& appDir);
 
+// First run: the MSX settings a fresh install starts with, so that Run on a BASIC
+// source goes straight to openMSX (the emulator the suite installs), with the folder
+// "openmsx/" of the suite tree as its disk A and the suite's own disk tool; then the
+// templates that follow from them.
+void StoreFirstRunMsxSettings(platform::SettingsList& settings, const std::string& appDir);
+
 // appDir + "brakel/brakel": the launcher inside the suite tree.
 std::string BrakelPath(const std::string& appDir);
 
