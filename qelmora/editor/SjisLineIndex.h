@@ -2,8 +2,10 @@
 // offsets into the Shift_JIS text, a line break counting as two (CR LF); the widget
 // counts characters per line. This index keeps each line's Shift_JIS byte length
 // (without its break) so an offset converts to a line and back without walking the
-// whole text: prefix sums are kept valid up to the first line changed since, and
-// extended only as far as a question needs.
+// whole text. The lines are kept in runs of a few hundred, each run with its own
+// prefix sums, plus where each run starts: an edit recounts one run and the run
+// starts (a few hundred numbers for a 10 MB text), never every line, and a question
+// is two binary searches.
 //
 // Also here: splitting Shift_JIS bytes into lines, and the byte length of one
 // character of the widget's text.
@@ -29,8 +31,8 @@ public:
     // Lines first .. first + oldCount - 1 become the given lines.
     void replaceLines(int first, int oldCount, const std::vector<int>& lineBytes);
 
-    int lineCount() const { return int(m_bytes.size()); }
-    int lineBytes(int line) const { return m_bytes[line]; }
+    int lineCount() const { return m_lineCount; }
+    int lineBytes(int line) const;
     // Offset of the line's first byte.
     int64_t lineStart(int line) const;
     // The line holding the offset; an offset inside a line break belongs to the line
@@ -39,11 +41,24 @@ public:
     int64_t totalBytes() const;
 
 private:
-    void extendTo(int line) const;
-    std::vector<int> m_bytes;
-    // m_start[i] is valid for i < m_valid.
-    mutable std::vector<int64_t> m_start;
-    mutable int m_valid = 0;
+    // Consecutive lines: their byte lengths and where each starts, counted from the
+    // run's first byte (a line break counts two).
+    struct Run {
+        std::vector<int> bytes;
+        std::vector<int64_t> starts;
+        int64_t total = 0;
+        void recount();
+    };
+    void updateRunStarts() const;
+    int runOfLine(int line) const;
+    void splitLongRun(int run);
+
+    std::vector<Run> m_runs;  // never empty, no run empty
+    int m_lineCount = 0;
+    // First line and first byte of each run, valid for runs before m_validRuns.
+    mutable std::vector<int> m_runLine;
+    mutable std::vector<int64_t> m_runByte;
+    mutable int m_validRuns = 0;
 };
 
 // The lines of a Shift_JIS text: CR LF, CR and LF all end a line; a text ending in a

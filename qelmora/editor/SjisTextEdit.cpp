@@ -47,9 +47,36 @@ void AppendSjis(std::string& out, const QString& text, int from, int to) {
     }
 }
 
-QString FromSjisLine(std::string_view line) {
-    std::u32string text = encoding::SjisToUnicodeLossless(line);
-    return QString::fromUcs4(text.data(), qsizetype(text.size()));
+// The widget's text of Shift_JIS bytes: every break becomes "\n", and lineBytes gets
+// each line's length. Decoding the whole text at once reads each line as alone,
+// since a break byte is never a trail byte.
+QString DecodeText(std::string_view sjis, std::vector<int>& lineBytes) {
+    std::u16string units;
+    units.reserve(sjis.size());
+    size_t lineStart = 0;
+    for (size_t pos = 0; pos < sjis.size();) {
+        const auto b = static_cast<unsigned char>(sjis[pos]);
+        if (b == '\r' || b == '\n') {
+            lineBytes.push_back(int(pos - lineStart));
+            pos += (b == '\r' && pos + 1 < sjis.size() && sjis[pos + 1] == '\n') ? 2 : 1;
+            lineStart = pos;
+            units += u'\n';
+        } else if (b < 0x80) {
+            units += char16_t(b);
+            ++pos;
+        } else {
+            const encoding::SjisLosslessChar c = encoding::SjisCharToUnicodeLossless(sjis, pos);
+            if (c.codePoint < 0x10000) {
+                units += char16_t(c.codePoint);
+            } else {
+                units += QChar::highSurrogate(c.codePoint);
+                units += QChar::lowSurrogate(c.codePoint);
+            }
+            pos += size_t(c.length);
+        }
+    }
+    lineBytes.push_back(int(sjis.size() - lineStart));
+    return QString::fromStdU16String(units);
 }
 
 }  // namespace
@@ -100,6 +127,7 @@ int SjisTextEdit::blockBytes(const QString& text, int upTo) const {
 }
 
 void SjisTextEdit::contentsChanged(int position, int /*removed*/, int added) {
+    m_cachedPosition = -1;
     if (m_settingText) return;
     QTextDocument* doc = document();
     const int delta = doc->blockCount() - m_index.lineCount();
@@ -135,19 +163,12 @@ std::string SjisTextEdit::text() const {
 void SjisTextEdit::setText(std::string_view sjis) {
     sjis = sjis.substr(0, sjis.find('\0'));
     std::vector<int> lens;
-    QString text;
-    text.reserve(qsizetype(sjis.size()));
-    bool firstLine = true;
-    for (std::string_view line : SplitLines(sjis)) {
-        if (!firstLine) text += QChar(u'\n');
-        firstLine = false;
-        text += FromSjisLine(line);
-        lens.push_back(int(line.size()));
-    }
+    const QString text = DecodeText(sjis, lens);
     m_settingText = true;
     setPlainText(text);
     m_settingText = false;
     m_index.reset(std::move(lens));
+    m_cachedPosition = -1;
 }
 
 std::string SjisTextEdit::line(int index) const {
@@ -161,9 +182,14 @@ std::string SjisTextEdit::line(int index) const {
 }
 
 int SjisTextEdit::offsetOfPosition(int position) const {
+    // Commands ask for the caret's offset many times between two moves.
+    if (position == m_cachedPosition) return m_cachedOffset;
     QTextBlock b = document()->findBlock(position);
-    if (!b.isValid()) return totalBytes();
-    return lineStart(b.blockNumber()) + blockBytes(b.text(), position - b.position());
+    const int offset = b.isValid() ? lineStart(b.blockNumber()) + blockBytes(b.text(), position - b.position())
+                                   : totalBytes();
+    m_cachedPosition = position;
+    m_cachedOffset = offset;
+    return offset;
 }
 
 int SjisTextEdit::positionOfOffset(int offset, bool roundUp) const {
@@ -219,13 +245,8 @@ std::string SjisTextEdit::selText() const {
 }
 
 void SjisTextEdit::setSelText(std::string_view sjis) {
-    QString text;
-    bool firstLine = true;
-    for (std::string_view line : SplitLines(sjis)) {
-        if (!firstLine) text += QChar(u'\n');
-        firstLine = false;
-        text += FromSjisLine(line);
-    }
+    std::vector<int> lens;
+    const QString text = DecodeText(sjis, lens);
     QTextCursor c = textCursor();
     c.insertText(text);
     setTextCursor(c);

@@ -78,6 +78,9 @@ private:
     int blockBytes(const QString& text, int upTo = -1) const;
     SjisLineIndex m_index;
     bool m_settingText = false;
+    // The last position offsetOfPosition() converted (-1: none since the last change).
+    mutable int m_cachedPosition = -1;
+    mutable int m_cachedOffset = 0;
 };
 
 // The local files a drag from a file manager carries (empty for anything else).

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
+#include <random>
+
 using namespace qelmora;
 
 TEST(SjisLineIndexTest, OffsetsCountALineBreakAsTwo) {
@@ -37,6 +40,48 @@ TEST(SjisLineIndexTest, ReplacingLinesMovesOnlyWhatFollows) {
     index.replaceLines(0, 5, {});
     EXPECT_EQ(index.lineCount(), 1);
     EXPECT_EQ(index.totalBytes(), 0);
+}
+
+// Thousands of lines are kept in several runs: edits inside one run, across runs,
+// emptying runs and growing one past its split size must all agree with a plain
+// list of lengths.
+TEST(SjisLineIndexTest, EditsAcrossRunsAgreeWithAPlainList) {
+    std::mt19937 random(7);
+    std::vector<int> model(5000);
+    for (int& bytes : model) bytes = int(random() % 80);
+    SjisLineIndex index;
+    index.reset(model);
+    const auto check = [&](int step) {
+        SCOPED_TRACE(step);
+        ASSERT_EQ(index.lineCount(), int(model.size()));
+        int64_t start = 0;
+        for (int line = 0; line < int(model.size()); ++line) {
+            ASSERT_EQ(index.lineBytes(line), model[line]) << "line " << line;
+            ASSERT_EQ(index.lineStart(line), start) << "line " << line;
+            ASSERT_EQ(index.lineOfOffset(start), line);
+            ASSERT_EQ(index.lineOfOffset(start + model[line] + 1), line);  // inside the break
+            start += model[line] + 2;
+        }
+        EXPECT_EQ(index.totalBytes(), start - 2);
+    };
+    for (int step = 0; step < 300; ++step) {
+        const int first = int(random() % (model.size() + 1));
+        const int maxOld = int(model.size()) - first;
+        // Mostly small edits; now and then a stretch of thousands of lines.
+        const int oldCount = std::min(maxOld, int(random() % (step % 25 == 0 ? 3000 : 4)));
+        std::vector<int> lines(random() % (step % 40 == 0 ? 2500 : 3));
+        for (int& bytes : lines) bytes = int(random() % 80);
+        model.erase(model.begin() + first, model.begin() + first + oldCount);
+        model.insert(model.begin() + first, lines.begin(), lines.end());
+        if (model.empty()) model.push_back(0);
+        index.replaceLines(first, oldCount, lines);
+        if (step % 10 == 0) check(step);
+        // Questions between edits must not hide a stale run start.
+        const int probe = int(random() % model.size());
+        ASSERT_EQ(index.lineStart(probe),
+                  std::accumulate(model.begin(), model.begin() + probe, int64_t(0)) + 2 * int64_t(probe));
+    }
+    check(-1);
 }
 
 TEST(SjisLineIndexTest, SplitLinesTakesEveryBreak) {
