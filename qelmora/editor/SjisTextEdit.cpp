@@ -1,5 +1,6 @@
 #include "SjisTextEdit.h"
 
+#include "EncodingTables.h"
 #include "SjisLossless.h"
 
 #include <QInputMethodEvent>
@@ -79,6 +80,18 @@ QString DecodeText(std::string_view sjis, std::vector<int>& lineBytes) {
     return QString::fromStdU16String(units);
 }
 
+// Whether the text holds a lead byte kept alone (U+F0000 + lead, as two UTF-16 units)
+// with at least `after` units after it.
+bool HasLoneLead(const QString& text, qsizetype after) {
+    for (qsizetype i = 0; i + 1 + after < text.size(); ++i) {
+        const char16_t low = text.at(i + 1).unicode();
+        if (text.at(i).unicode() == 0xDB80 && low >= 0xDC80 && low <= 0xDCFF &&
+            encoding::isSjisLead(static_cast<unsigned char>(low - 0xDC00)))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 QString ToSjisRepresentable(const QString& text) {
@@ -102,6 +115,8 @@ QString ToSjisRepresentable(const QString& text) {
 
 SjisTextEdit::SjisTextEdit(QWidget* parent) : QPlainTextEdit(parent) {
     connect(document(), &QTextDocument::contentsChange, this, &SjisTextEdit::contentsChanged);
+    // Emitted once the edit is complete, when the document may be changed again.
+    connect(document(), &QTextDocument::contentsChanged, this, &SjisTextEdit::rejoinLoneLeads);
 }
 
 int SjisTextEdit::blockBytes(const QString& text, int upTo) const {
@@ -140,13 +155,74 @@ void SjisTextEdit::contentsChanged(int position, int /*removed*/, int added) {
         std::vector<int> all;
         for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) all.push_back(blockBytes(b.text()));
         m_index.reset(std::move(all));
+        noteLinesToCheck(0, doc->blockCount() - 1);
     } else {
         std::vector<int> lens;
         for (QTextBlock b = doc->findBlockByNumber(first); b.isValid() && b.blockNumber() <= lastNew; b = b.next())
             lens.push_back(blockBytes(b.text()));
         m_index.replaceLines(first, oldCount, lens);
+        noteLinesToCheck(first, lastNew);
     }
     emit edited();
+}
+
+void SjisTextEdit::noteLinesToCheck(int first, int last) {
+    if (m_rejoining) return;
+    m_checkFirst = m_checkFirst < 0 ? first : std::min(m_checkFirst, first);
+    m_checkLast = std::max(m_checkLast, last);
+}
+
+void SjisTextEdit::rejoinLoneLeads() {
+    if (m_checkFirst < 0) return;
+    const int first = m_checkFirst;
+    const int last = m_checkLast;
+    m_checkFirst = m_checkLast = -1;
+    // An undo (or a redo with more to come) brings back a state the user had; a
+    // change now would throw the redo steps away.
+    if (document()->availableRedoSteps() > 0) return;
+    for (QTextBlock b = document()->findBlockByNumber(first); b.isValid() && b.blockNumber() <= last; b = b.next()) {
+        const QString shown = b.text();
+        if (!HasLoneLead(shown, 1)) continue;
+        std::string bytes;
+        AppendSjis(bytes, shown, 0, int(shown.size()));
+        std::vector<int> lens;
+        const QString held = DecodeText(bytes, lens);
+        if (held == shown) continue;
+        rejoinLine(b, shown, held);
+    }
+}
+
+void SjisTextEdit::rejoinLine(const QTextBlock& block, const QString& shown, const QString& held) {
+    // Replace only the stretch that differs, whole characters, so marks elsewhere
+    // in the line stay put.
+    qsizetype head = 0;
+    while (head < shown.size() && head < held.size() && shown.at(head) == held.at(head)) ++head;
+    if (head > 0 && shown.at(head - 1).isHighSurrogate()) --head;
+    qsizetype tail = 0;
+    while (tail < shown.size() - head && tail < held.size() - head &&
+           shown.at(shown.size() - 1 - tail) == held.at(held.size() - 1 - tail))
+        ++tail;
+    if (tail > 0 && shown.at(shown.size() - tail).isLowSurrogate()) --tail;
+
+    // The bytes do not change, so the index stays right and the caret keeps its offsets.
+    QTextCursor caret = textCursor();
+    const int anchor = offsetOfPosition(caret.anchor());
+    const int position = offsetOfPosition(caret.position());
+
+    m_rejoining = true;
+    QTextCursor edit(document());
+    // One undo step with the edit that split the bytes differently: undoing only
+    // this would show the split form again, and it would be rejoined at once.
+    edit.joinPreviousEditBlock();
+    edit.setPosition(block.position() + int(head));
+    edit.setPosition(block.position() + int(shown.size() - tail), QTextCursor::KeepAnchor);
+    edit.insertText(held.mid(head, held.size() - head - tail));
+    edit.endEditBlock();
+    m_rejoining = false;
+
+    caret.setPosition(positionOfOffset(anchor));
+    caret.setPosition(positionOfOffset(position), QTextCursor::KeepAnchor);
+    setTextCursor(caret);
 }
 
 std::string SjisTextEdit::text() const {
@@ -248,8 +324,36 @@ void SjisTextEdit::setSelText(std::string_view sjis) {
     std::vector<int> lens;
     const QString text = DecodeText(sjis, lens);
     QTextCursor c = textCursor();
+    // One undo step, with the caret placed before any rejoining (which runs as the
+    // block ends) may move it.
+    c.beginEditBlock();
     c.insertText(text);
     setTextCursor(c);
+    c.endEditBlock();
+}
+
+bool SjisTextEdit::loneLeadNearSelection() const {
+    const QTextCursor c = textCursor();
+    QTextBlock b = document()->findBlock(c.selectionStart());
+    // Deleting a break joins the line before or after.
+    if (b.previous().isValid()) b = b.previous();
+    const int last = document()->findBlock(c.selectionEnd()).blockNumber() + 1;
+    for (; b.isValid() && b.blockNumber() <= last; b = b.next())
+        if (HasLoneLead(b.text(), 0)) return true;
+    return false;
+}
+
+template <class Edit>
+void SjisTextEdit::editAsOneStep(Edit&& edit) {
+    if (!loneLeadNearSelection()) {
+        edit();
+        return;
+    }
+    // Grouped, the rejoining that follows the edit joins its undo step.
+    QTextCursor group = textCursor();
+    group.beginEditBlock();
+    edit();
+    group.endEditBlock();
 }
 
 int SjisTextEdit::caretLine() const { return m_index.lineOfOffset(selStart()); }
@@ -281,12 +385,17 @@ void SjisTextEdit::insertFromMimeData(const QMimeData* source) {
         return;
     }
     if (source->hasText()) {
-        insertPlainText(ToSjisRepresentable(source->text()));
+        editAsOneStep([&] { insertPlainText(ToSjisRepresentable(source->text())); });
         ensureCursorVisible();
     }
 }
 
 void SjisTextEdit::keyPressEvent(QKeyEvent* event) {
+    // Undo and redo must not run inside an edit block of their own.
+    if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) {
+        QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
     const QString typed = event->text();
     // Control characters (Enter, Tab, Backspace) keep their meaning; only printable
     // characters are mapped.
@@ -295,12 +404,12 @@ void SjisTextEdit::keyPressEvent(QKeyEvent* event) {
         if (mapped != typed) {
             QKeyEvent copy(event->type(), event->key(), event->modifiers(), mapped,
                            event->isAutoRepeat(), ushort(event->count()));
-            QPlainTextEdit::keyPressEvent(&copy);
+            editAsOneStep([&] { QPlainTextEdit::keyPressEvent(&copy); });
             event->setAccepted(copy.isAccepted());
             return;
         }
     }
-    QPlainTextEdit::keyPressEvent(event);
+    editAsOneStep([&] { QPlainTextEdit::keyPressEvent(event); });
 }
 
 void SjisTextEdit::inputMethodEvent(QInputMethodEvent* event) {
@@ -308,10 +417,10 @@ void SjisTextEdit::inputMethodEvent(QInputMethodEvent* event) {
     if (mapped != event->commitString()) {
         QInputMethodEvent copy(event->preeditString(), event->attributes());
         copy.setCommitString(mapped, event->replacementStart(), event->replacementLength());
-        QPlainTextEdit::inputMethodEvent(&copy);
+        editAsOneStep([&] { QPlainTextEdit::inputMethodEvent(&copy); });
         return;
     }
-    QPlainTextEdit::inputMethodEvent(event);
+    editAsOneStep([&] { QPlainTextEdit::inputMethodEvent(event); });
 }
 
 }  // namespace qelmora

@@ -12,6 +12,10 @@
 // Offsets inside a double-byte character round to its start (a selection end to the
 // character's end); an offset inside a line break is the end of that line.
 //
+// A stray lead byte shows as a private-use character of its own. When an edit puts a
+// trail byte after it, the bytes hold one double-byte character: the changed line is
+// shown again as its bytes read, within the same undo step; offsets do not move.
+//
 //   memo->setText(sjisBytes);
 //   memo->setSelStart(10); memo->setSelLength(4);
 //   memo->setSelText("\x82\xa0");   // replaces the 4 bytes, marks the tab modified
@@ -20,6 +24,7 @@
 #include "SjisLineIndex.h"
 
 #include <QPlainTextEdit>
+#include <QTextBlock>
 
 #include <string>
 #include <string_view>
@@ -75,9 +80,27 @@ protected:
 
 private:
     void contentsChanged(int position, int removed, int added);
+    // A lead byte kept alone turns into the first byte of a double-byte character
+    // once a trail byte follows it (typed after it, or brought next to it by a
+    // deletion); the bytes are right but the widget still shows two characters.
+    // After each edit the changed lines holding such a lead are decoded again and
+    // shown as their bytes read.
+    void noteLinesToCheck(int first, int last);
+    void rejoinLoneLeads();
+    void rejoinLine(const QTextBlock& block, const QString& shown, const QString& held);
+    // A user edit that may put a trail byte after a lone lead runs as one undo step,
+    // which the rejoining then joins: undone apart, the split form would come back
+    // and be rejoined again at once.
+    bool loneLeadNearSelection() const;
+    template <class Edit>
+    void editAsOneStep(Edit&& edit);
     int blockBytes(const QString& text, int upTo = -1) const;
     SjisLineIndex m_index;
     bool m_settingText = false;
+    bool m_rejoining = false;
+    // Lines changed by the edit in progress, checked by rejoinLoneLeads() (-1: none).
+    int m_checkFirst = -1;
+    int m_checkLast = -1;
     // The last position offsetOfPosition() converted (-1: none since the last change).
     mutable int m_cachedPosition = -1;
     mutable int m_cachedOffset = 0;

@@ -91,6 +91,81 @@ TEST(SjisTextEditTest, ReplacingTheSelectionKeepsOffsetsRight) {
     ExpectIndexMatchesText(memo);
 }
 
+// A lead byte without a trail byte after it shows as U+F0000 + lead. Once an edit puts
+// a trail byte after it, the bytes hold one double-byte character, and the widget
+// must show that character, with offsets and undo still right.
+TEST(SjisTextEditTest, ALoneLeadByteJoinsTheTrailByteThatComesAfterIt) {
+    struct Row {
+        const char* name;
+        std::string before;
+        int start, length;
+        std::string insert;
+        bool typed;  // a key press instead of setSelText
+        std::string after;
+        std::u32string shown;
+        int caret;
+    };
+    const Row rows[] = {
+        {"a typed trail byte", "x\x83", 2, 0, "A", true, "x\x83\x41", U"x\u30A2", 3},
+        {"an inserted character whose lead is a trail byte", "\x83\r\nz", 1, 0, "\x82\xa0", false,
+         "\x83\x82\xa0\r\nz", U"\u30E2\U000F00A0\nz", 3},
+        {"a deletion brings a trail byte next to it", "\x83\tA", 1, 1, "", false, "\x83\x41", U"\u30A2", 0},
+        {"a joined line", "q\x83\r\nAb", 2, 2, "", false, "q\x83\x41\x62", U"q\u30A2b", 1},
+        {"no trail byte after it", "x\x83", 2, 0, "0", false, "x\x83\x30", U"x\U000F0083" U"0", 3},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SjisTextEdit memo;
+        memo.setText(row.before);
+        const QString before = memo.toPlainText();
+        memo.setSelStart(row.start);
+        memo.setSelLength(row.length);
+        if (row.typed) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromStdString(row.insert));
+            QApplication::sendEvent(&memo, &press);
+        } else {
+            memo.setSelText(row.insert);
+        }
+        EXPECT_EQ(memo.text(), row.after);
+        EXPECT_TRUE(memo.toPlainText().toStdU32String() == row.shown);
+        EXPECT_EQ(memo.selStart(), row.caret);
+        EXPECT_EQ(memo.selLength(), 0);
+        ExpectIndexMatchesText(memo);
+        // Reading the bytes again shows the same text.
+        SjisTextEdit reloaded;
+        reloaded.setText(memo.text());
+        EXPECT_EQ(reloaded.toPlainText(), memo.toPlainText());
+
+        memo.undo();  // one step takes back the edit and the rejoining together
+        EXPECT_EQ(memo.text(), row.before);
+        EXPECT_EQ(memo.toPlainText(), before);
+        ExpectIndexMatchesText(memo);
+        memo.redo();
+        EXPECT_EQ(memo.text(), row.after);
+        EXPECT_TRUE(memo.toPlainText().toStdU32String() == row.shown);
+    }
+}
+
+// An edit made straight on the document, outside the control's own edit paths, gets
+// its rejoining as an undo step of its own: undoing must still walk back through
+// every step instead of rejoining the split form again.
+TEST(SjisTextEditTest, UndoPassesARejoiningOfItsOwn) {
+    SjisTextEdit memo;
+    memo.setText("x\x83");
+    QTextCursor c(memo.document());
+    c.movePosition(QTextCursor::End);
+    c.insertText("A");
+    EXPECT_TRUE(memo.toPlainText().toStdU32String() == U"x\u30A2");
+    for (int i = 0; i < 5 && memo.document()->isUndoAvailable(); ++i) memo.undo();
+    EXPECT_FALSE(memo.document()->isUndoAvailable());
+    EXPECT_EQ(memo.text(), "x\x83");
+    ExpectIndexMatchesText(memo);
+    for (int i = 0; i < 5 && memo.document()->isRedoAvailable(); ++i) memo.redo();
+    EXPECT_EQ(memo.text(), "x\x83\x41");
+    EXPECT_TRUE(memo.toPlainText().toStdU32String() == U"x\u30A2");
+    ExpectIndexMatchesText(memo);
+}
+
 TEST(SjisTextEditTest, SetTextIsNoEdit) {
     SjisTextEdit memo;
     QSignalSpy edited(&memo, &SjisTextEdit::edited);
