@@ -23,7 +23,8 @@ endfunction()
 
 # suite_test(name SOURCES ... LIBS ... [GUI] [LABELS ...] [TIMEOUT s]):
 # one GoogleTest binary, each of its tests a CTest entry. GUI tests run headless,
-# with a main() that makes the QApplication (tests must not make their own).
+# with a main() that makes the QApplication (tests must not make their own). Every
+# test process gets a runtime folder (window registry) of its own.
 function(suite_test name)
   cmake_parse_arguments(P "GUI" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${P_SOURCES})
@@ -31,7 +32,7 @@ function(suite_test name)
     # Widget tests get a main() that owns the QApplication.
     target_link_libraries(${name} PRIVATE ${P_LIBS} suite_qt_test_main GTest::gtest GTest::gmock)
   else()
-    target_link_libraries(${name} PRIVATE ${P_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_link_libraries(${name} PRIVATE ${P_LIBS} suite_test_main GTest::gtest GTest::gmock)
   endif()
   target_link_libraries(${name} PRIVATE suite_test_support)
   target_compile_definitions(${name} PRIVATE
