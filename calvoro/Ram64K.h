@@ -20,6 +20,9 @@ class RAM64K : public Device {
   // Copies count bytes to address, cut at the end of memory.
   bool LoadBlock(const uint8_t* source, uint32_t address, size_t count);
 
+  // The bytes themselves, so the CPU can reach them without a call per access.
+  uint8_t* Data() { return m_bytes.data(); }
+
  private:
   std::array<uint8_t, 65536> m_bytes{};
 };

@@ -1,11 +1,13 @@
 #include "Z80Cpu.h"
 
+#include "Ram64K.h"
 #include "Z80Core.h"
 
 namespace zqv {
 
 bool Z80_CPU::Reset() {
   z80::CpuReset(m_core);
+  m_core.memory = flatMemory();
   m_core.user = this;
   m_core.memoryRead = &Z80_CPU::memoryRead;
   m_core.memoryWrite = &Z80_CPU::memoryWrite;
@@ -25,7 +27,17 @@ bool Z80_CPU::Read(uint32_t address, uint32_t& value, int deviceId) {
   return m_devices[deviceId]->Read(address, value, 0);
 }
 
-void Z80_CPU::Attach(int index, Device* device) { m_devices.at(index) = device; }
+void Z80_CPU::Attach(int index, Device* device) {
+  m_devices.at(index) = device;
+  m_core.memory = flatMemory();
+}
+
+// Plain RAM as the memory device is read and written by the core directly,
+// saving two calls per access.
+uint8_t* Z80_CPU::flatMemory() {
+  auto* ram = dynamic_cast<RAM64K*>(m_devices[0]);
+  return ram ? ram->Data() : nullptr;
+}
 
 uint32_t Z80_CPU::Execute(uint32_t cycles) { return z80::RunCycles(m_core, cycles); }
 

@@ -2,7 +2,8 @@
 // devices attached to it (index 0 memory, index 1 I/O).
 //
 // Memory accesses of the core go core -> callback -> Read/Write with id 0 ->
-// the device at index 0; I/O the same way with id 1. An I/O read that finds
+// the device at index 0; I/O the same way with id 1. When that memory device
+// is plain RAM64K, the core reads and writes its bytes directly instead. An I/O read that finds
 // no device answers FFh (the value an open MSX bus reads).
 #pragma once
 
@@ -46,6 +47,7 @@ class Z80_CPU : public Device {
   static uint8_t ioRead(void* user, uint16_t port);
   static void ioWrite(void* user, uint16_t port, uint8_t value);
   static uint8_t acknowledge(void* user);
+  uint8_t* flatMemory();
 
   z80::CoreContext m_core{};
   std::array<Device*, 2> m_devices{};

@@ -2,7 +2,7 @@
 // callbacks through which it reaches memory and I/O.
 //
 // The core knows no devices: every memory and I/O access goes through the
-// callbacks, which receive `user`. Everything runs on the caller's thread.
+// callbacks, which receive `user`, unless the host hands over plain RAM. Everything runs on the caller's thread.
 #pragma once
 
 #include <cstdint>
@@ -37,10 +37,6 @@ enum PrefixBit : uint8_t {
 // Accepting a maskable interrupt clears request bit 0 (the machine's only source).
 constexpr uint8_t kAcceptClearsRequest = 2;
 
-// The compiled tables: one handler per descriptor of the main, ED and CB pages
-// (defined in Z80Core.cpp).
-struct Dispatch;
-
 struct CoreContext {
   uint8_t reg[8];      // B C D E H L F A, see Register
   uint8_t ixy[4];      // IXL IXH IYL IYH
@@ -58,9 +54,6 @@ struct CoreContext {
   uint8_t pageBreakCost;  // R800: an access to another 256-byte page than the last
   uint8_t prefix;      // PrefixBit, while an instruction executes
   uint8_t opcode;      // the opcode being executed
-  uint8_t page;        // its decoding page: main, ED, CB or DD/FD CB
-  uint8_t* hx;         // H, IXH or IYH by prefix
-  uint8_t* lx;         // L, IXL or IYL by prefix
   uint16_t af2, bc2, de2, hl2;
   uint16_t sp;
   uint16_t pc;         // the current instruction's first (prefix) byte
@@ -70,10 +63,12 @@ struct CoreContext {
   uint32_t effectiveAddress;
   uint32_t cycles;     // executed in the current RunCycles call
   uint64_t instructions;  // steps executed since the last reset, for the benchmark
-  const Dispatch* dispatch;    // null until R800Setup
-  const ExtraCycles* extra;
+  const ExtraCycles* extra;    // null until R800Setup
   uint8_t lastPage;            // high byte of the last memory access
   uint8_t processorFlags;      // kAcceptClearsRequest
+  // Flat 64 KB of RAM: when set, memory accesses read and write it directly
+  // instead of calling memoryRead and memoryWrite (timing is the same).
+  uint8_t* memory;
   void* user;
   MemoryRead memoryRead;
   MemoryWrite memoryWrite;

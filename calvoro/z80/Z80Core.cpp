@@ -16,14 +16,21 @@
 // switch cost four hard-to-predict indirect branches per opcode (93.6 s,
 // 61.5 million instructions per second). The step is therefore a function
 // template over one descriptor, which the compiler instantiates once per table
-// entry with every field switch resolved; the core dispatches once per opcode
-// through a table of those instantiations (65.4 s, 88 million per second).
-// The working state (working PC, operand, effective address, prefix, cycles)
-// lives in the context, reached through one reference, instead of in a
-// separate interpreter object (7 % faster side by side: 62.2 s against 66.6 s).
+// entry with every field switch resolved (65.4 s, 88 million per second).
 // Tried and dropped: -O3 (64.4 s, no gain); giving each handler its own copy
 // of the working state so it stays in registers across the callbacks (107 s;
 // 161 s when the copy went through a shared struct).
+//
+// The instantiations are inlined into one run loop, one switch per decoding
+// page, instead of being called through a table of pointers; the working
+// state (working PC, cycles, operand, effective address, prefix, last page)
+// lives in locals of that loop, written back to the context when the budget
+// is spent; and a host with plain RAM hands the core a pointer to it, so a
+// memory access is an array index instead of a callback (57.4 s, 100 million
+// per second, before; 48.2 s, 120 million per second, after). The inlining
+// alone, still through the callbacks, was slower (89 against 98 million per
+// second on the first 4 billion cycles): the locals had to be kept across the
+// calls.
 //
 // Memory timing is inlined rather than reached through function pointers: the
 // only timing in use is the R800's, and the page-break penalty is data
@@ -49,26 +56,46 @@ constexpr uint8_t kIndexBits = kPrefixIX | kPrefixIY;
 // the next descriptor in place, or the step ends early (endless chain).
 enum class Flow { Done, Next, Stop };
 
-using Handler = Flow (*)(CoreContext&, uint32_t budget);
-
 enum Page : uint8_t { kPageMain, kPageEd, kPageCb, kPageIndexCb };
 
 class Interpreter {
  public:
-  explicit Interpreter(CoreContext& c) : m_c(c) {}
+  explicit Interpreter(CoreContext& c)
+      : m_c(c),
+        m_ram(c.memory),
+        m_extra(c.extra),
+        m_memoryCost(c.memoryCost),
+        m_fetchCost(c.fetchCost),
+        m_pageBreakCost(c.pageBreakCost),
+        m_lastPage(c.lastPage) {}
 
-  void step(uint32_t budget);
+  // Runs whole instructions until the budget is spent; the working state
+  // goes back to the context at the end.
+  [[gnu::always_inline]] inline uint32_t run(uint32_t budget);
+
+ private:
+  [[gnu::always_inline]] inline void step(uint32_t budget);
 
   // The generic step over one descriptor, instantiated per table entry.
   template <Descriptor D>
-  static Flow execute(CoreContext& c, uint32_t budget) {
-    Interpreter self(c);
-    self.address(D.addr);
-    self.load(D.src);
-    return self.operate(D, budget);
+  [[gnu::always_inline]] inline Flow execute(uint32_t budget) {
+    address(D.addr);
+    load(D.src);
+    return operate(D, budget);
+  }
+  // One switch per decoding page: the compiler turns the chain of
+  // comparisons into a jump table and inlines each entry's handler.
+  template <const std::array<Descriptor, 256>& Table, std::size_t... I>
+  [[gnu::always_inline]] inline Flow dispatch(uint32_t budget, std::index_sequence<I...>) {
+    Flow flow = Flow::Done;
+    (void)((m_opcode == I ? (flow = execute<Table[I]>(budget), true) : false) || ...);
+    return flow;
+  }
+  template <const std::array<Descriptor, 256>& Table>
+  [[gnu::always_inline]] inline Flow dispatch(uint32_t budget) {
+    return dispatch<Table>(budget, std::make_index_sequence<256>());
   }
 
- private:
   uint8_t& reg(int index) { return m_c.reg[index]; }
   uint8_t& f() { return m_c.reg[kF]; }
   uint8_t& a() { return m_c.reg[kA]; }
@@ -77,27 +104,31 @@ class Interpreter {
     m_c.reg[high] = static_cast<uint8_t>(v >> 8);
     m_c.reg[high + 1] = static_cast<uint8_t>(v);
   }
-  uint16_t hlx() const { return static_cast<uint16_t>(*m_c.hx << 8 | *m_c.lx); }
+  uint16_t hlx() const { return static_cast<uint16_t>(*m_hx << 8 | *m_lx); }
   void setHlx(unsigned v) {
-    *m_c.hx = static_cast<uint8_t>(v >> 8);
-    *m_c.lx = static_cast<uint8_t>(v);
+    *m_hx = static_cast<uint8_t>(v >> 8);
+    *m_lx = static_cast<uint8_t>(v);
   }
 
   void charge(uint16_t address) {
-    m_c.cycles += m_c.memoryCost;
+    m_cycles += m_memoryCost;
     const uint8_t page = static_cast<uint8_t>(address >> 8);
-    if (page != m_c.lastPage) {
-      m_c.cycles += m_c.pageBreakCost;
-      m_c.lastPage = page;
+    if (page != m_lastPage) {
+      m_cycles += m_pageBreakCost;
+      m_lastPage = page;
     }
   }
+  uint8_t peek(uint16_t address) { return m_ram ? m_ram[address] : m_c.memoryRead(m_c.user, address); }
   uint8_t read(uint16_t address) {
     charge(address);
-    return m_c.memoryRead(m_c.user, address);
+    return peek(address);
   }
   void write(uint16_t address, uint8_t value) {
     charge(address);
-    m_c.memoryWrite(m_c.user, address, value);
+    if (m_ram)
+      m_ram[address] = value;
+    else
+      m_c.memoryWrite(m_c.user, address, value);
   }
   uint16_t readWord(uint16_t address) {
     const uint8_t low = read(address);
@@ -107,7 +138,7 @@ class Interpreter {
     write(address, static_cast<uint8_t>(value));
     write(static_cast<uint16_t>(address + 1), static_cast<uint8_t>(value >> 8));
   }
-  uint8_t fetch() { return read(m_c.workingPc++); }
+  uint8_t fetch() { return read(m_pc++); }
   uint16_t fetchWord() {
     const uint8_t low = fetch();
     return static_cast<uint16_t>(low | fetch() << 8);
@@ -121,37 +152,37 @@ class Interpreter {
     return static_cast<uint16_t>(low | read(m_c.sp++) << 8);
   }
   uint8_t input(uint16_t port) {
-    m_c.cycles += m_c.ioCost;
+    m_cycles += m_c.ioCost;
     return m_c.ioRead(m_c.user, port);
   }
   void output(uint16_t port, uint8_t value) {
-    m_c.cycles += m_c.ioCost;
+    m_cycles += m_c.ioCost;
     m_c.ioWrite(m_c.user, port, value);
   }
 
   // An opcode fetch: R and the fetch cost, then the byte and its extra cycles.
   uint8_t fetchOpcode(Section section) {
     ++m_c.r;
-    m_c.cycles += m_c.fetchCost;
-    m_c.opcode = fetch();
-    m_c.cycles += m_c.extra->section[section][m_c.opcode];
-    return m_c.opcode;
+    m_cycles += m_fetchCost;
+    m_opcode = fetch();
+    m_cycles += m_extra->section[section][m_opcode];
+    return m_opcode;
   }
   void selectIndex(uint8_t bits) {
-    m_c.prefix = static_cast<uint8_t>((m_c.prefix & ~kIndexBits) | bits);
+    m_prefix = static_cast<uint8_t>((m_prefix & ~kIndexBits) | bits);
     if (bits == kPrefixIX) {
-      m_c.hx = &m_c.ixy[1];
-      m_c.lx = &m_c.ixy[0];
+      m_hx = &m_c.ixy[1];
+      m_lx = &m_c.ixy[0];
     } else if (bits == kPrefixIY) {
-      m_c.hx = &m_c.ixy[3];
-      m_c.lx = &m_c.ixy[2];
+      m_hx = &m_c.ixy[3];
+      m_lx = &m_c.ixy[2];
     } else {
-      m_c.hx = &m_c.reg[kH];
-      m_c.lx = &m_c.reg[kL];
+      m_hx = &m_c.reg[kH];
+      m_lx = &m_c.reg[kL];
     }
   }
-  Flow continueMain(Section section, uint32_t budget);
-  void cbPage();
+  [[gnu::always_inline]] inline Flow continueMain(Section section, uint32_t budget);
+  [[gnu::always_inline]] inline void cbPage();
 
   // Inlined into every instantiation of execute, where the kind is a constant.
   [[gnu::always_inline]] inline void address(Addr kind);
@@ -159,49 +190,66 @@ class Interpreter {
   // Computes, then stores the destination unless a prefix chose the next handler.
   [[gnu::always_inline]] inline Flow operate(const Descriptor& d, uint32_t budget);
   [[gnu::always_inline]] inline void store(Dst kind);
-  void blockFlags(uint8_t value, unsigned k);
-  void acceptInterrupt();
+  [[gnu::always_inline]] inline void blockFlags(uint8_t value, unsigned k);
+  [[gnu::always_inline]] inline void acceptInterrupt();
   void leaveHalt() {
     m_c.pc = static_cast<uint16_t>(m_c.pc + m_c.haltLength);
     m_c.haltLength = 0;
   }
 
-  CoreContext& m_c;  // all state, the working state included (see above)
+  CoreContext& m_c;
+  // The working state lives in locals of the run, not in the context: the
+  // compiler keeps it in registers (see the file comment).
+  uint8_t* const m_ram;
+  const ExtraCycles* const m_extra;
+  const uint8_t m_memoryCost;
+  const uint8_t m_fetchCost;
+  const uint8_t m_pageBreakCost;
+  uint8_t m_lastPage;
+  uint8_t m_prefix = 0;
+  uint8_t m_opcode = 0;
+  uint8_t m_page = kPageMain;
+  uint16_t m_pc = 0;  // the working PC
+  uint32_t m_cycles = 0;
+  uint32_t m_operand = 0;
+  uint32_t m_address = 0;
+  uint64_t m_instructions = 0;
+  uint8_t* m_hx = nullptr;
+  uint8_t* m_lx = nullptr;
 };
 
-}  // namespace
-
-struct Dispatch {
-  std::array<std::array<Handler, 256>, 4> page;  // by Page
-};
-
-namespace {
-
-template <const std::array<Descriptor, 256>& Table, std::size_t... I>
-constexpr std::array<Handler, 256> compile(std::index_sequence<I...>) {
-  return {&Interpreter::execute<Table[I]>...};
+uint32_t Interpreter::run(uint32_t budget) {
+  while (m_cycles < budget) step(budget);
+  m_c.cycles = m_cycles;
+  m_c.workingPc = m_pc;
+  m_c.operand = m_operand;
+  m_c.effectiveAddress = m_address;
+  m_c.prefix = m_prefix;
+  m_c.opcode = m_opcode;
+  m_c.lastPage = m_lastPage;
+  m_c.instructions += m_instructions;
+  return m_cycles;
 }
-template <const std::array<Descriptor, 256>& Table>
-constexpr std::array<Handler, 256> compile() {
-  return compile<Table>(std::make_index_sequence<256>());
-}
-
-const Dispatch kDispatch{{compile<kMainTable>(), compile<kEdTable>(), compile<kCbPage>(),
-                          compile<kIndexCbPage>()}};
 
 void Interpreter::step(uint32_t budget) {
-  ++m_c.instructions;
-  m_c.workingPc = m_c.pc;
+  ++m_instructions;
+  m_pc = m_c.pc;
   selectIndex(0);
-  m_c.prefix = 0;
+  m_prefix = 0;
   fetchOpcode(kMainSection);
-  m_c.page = kPageMain;
+  m_page = kPageMain;
   // PC stays on the instruction's first byte until it ends: the block
   // repeats go back there.
   Flow flow;
-  do flow = m_c.dispatch->page[m_c.page][m_c.opcode](m_c, budget);
-  while (flow == Flow::Next);
-  m_c.pc = m_c.workingPc;
+  do {
+    switch (m_page) {
+      case kPageMain: flow = dispatch<kMainTable>(budget); break;
+      case kPageEd: flow = dispatch<kEdTable>(budget); break;
+      case kPageCb: flow = dispatch<kCbPage>(budget); break;
+      default: flow = dispatch<kIndexCbPage>(budget); break;
+    }
+  } while (flow == Flow::Next);
+  m_c.pc = m_pc;
   if (flow == Flow::Stop) return;
 
   if (m_c.nmiRequest || (m_c.iff1 && m_c.irqRequest)) [[unlikely]]
@@ -211,12 +259,12 @@ void Interpreter::step(uint32_t budget) {
 // Goes on with the next opcode from the main table (after DD, FD, EI, DI),
 // or ends the step at it, see the file comment.
 Flow Interpreter::continueMain(Section section, uint32_t budget) {
-  if (m_c.cycles >= budget) {
-    const uint8_t next = m_c.memoryRead(m_c.user, m_c.workingPc);
+  if (m_cycles >= budget) {
+    const uint8_t next = peek(m_pc);
     if (next == 0xDD || next == 0xFD || next == 0xFB || next == 0xF3) return Flow::Stop;
   }
   fetchOpcode(section);
-  m_c.page = kPageMain;
+  m_page = kPageMain;
   return Flow::Next;
 }
 
@@ -224,33 +272,33 @@ Flow Interpreter::continueMain(Section section, uint32_t budget) {
 // as an operand (no R increment); a register field other than 6 then also
 // receives the result (write-back to (IX+d)), except for BIT.
 void Interpreter::cbPage() {
-  if (m_c.prefix & kIndexBits) {
-    m_c.effectiveAddress = static_cast<uint16_t>(hlx() + static_cast<int8_t>(fetch()));
-    m_c.latch = static_cast<uint16_t>(m_c.effectiveAddress);
-    m_c.opcode = fetch();
-    m_c.cycles += m_c.extra->section[kIndexCbSection][m_c.opcode];
-    if ((m_c.opcode & 7) != 6 && (m_c.opcode & 0xC0) != 0x40) m_c.prefix |= kPrefixWriteBack;
-    m_c.page = kPageIndexCb;
+  if (m_prefix & kIndexBits) {
+    m_address = static_cast<uint16_t>(hlx() + static_cast<int8_t>(fetch()));
+    m_c.latch = static_cast<uint16_t>(m_address);
+    m_opcode = fetch();
+    m_cycles += m_extra->section[kIndexCbSection][m_opcode];
+    if ((m_opcode & 7) != 6 && (m_opcode & 0xC0) != 0x40) m_prefix |= kPrefixWriteBack;
+    m_page = kPageIndexCb;
   } else {
     fetchOpcode(kCbSection);
-    m_c.page = kPageCb;
+    m_page = kPageCb;
   }
 }
 
 void Interpreter::address(Addr kind) {
   switch (kind) {
     case Addr::None: break;
-    case Addr::PortAN: m_c.effectiveAddress = static_cast<uint32_t>(a() << 8 | fetch()); break;
-    case Addr::Abs: m_c.effectiveAddress = fetchWord(); break;
-    case Addr::BC: m_c.effectiveAddress = pair(kB); break;
-    case Addr::DE: m_c.effectiveAddress = pair(kD); break;
-    case Addr::HL: m_c.effectiveAddress = pair(kH); break;
+    case Addr::PortAN: m_address = static_cast<uint32_t>(a() << 8 | fetch()); break;
+    case Addr::Abs: m_address = fetchWord(); break;
+    case Addr::BC: m_address = pair(kB); break;
+    case Addr::DE: m_address = pair(kD); break;
+    case Addr::HL: m_address = pair(kH); break;
     case Addr::MemX:
-      if (m_c.prefix & kIndexBits) {
-        m_c.effectiveAddress = static_cast<uint16_t>(hlx() + static_cast<int8_t>(fetch()));
-        m_c.latch = static_cast<uint16_t>(m_c.effectiveAddress);
+      if (m_prefix & kIndexBits) {
+        m_address = static_cast<uint16_t>(hlx() + static_cast<int8_t>(fetch()));
+        m_c.latch = static_cast<uint16_t>(m_address);
       } else {
-        m_c.effectiveAddress = hlx();
+        m_address = hlx();
       }
       break;
   }
@@ -259,38 +307,38 @@ void Interpreter::address(Addr kind) {
 void Interpreter::load(Src kind) {
   switch (kind) {
     case Src::None: break;
-    case Src::B: m_c.operand = reg(kB); break;
-    case Src::C: m_c.operand = reg(kC); break;
-    case Src::D: m_c.operand = reg(kD); break;
-    case Src::E: m_c.operand = reg(kE); break;
-    case Src::H: m_c.operand = reg(kH); break;
-    case Src::L: m_c.operand = reg(kL); break;
-    case Src::Mem8: m_c.operand = read(static_cast<uint16_t>(m_c.effectiveAddress)); break;
-    case Src::A: m_c.operand = a(); break;
-    case Src::BC: m_c.operand = pair(kB); break;
-    case Src::DE: m_c.operand = pair(kD); break;
-    case Src::HL: m_c.operand = pair(kH); break;
-    case Src::AF: m_c.operand = static_cast<uint32_t>(a() << 8 | f()); break;
-    case Src::SP: m_c.operand = m_c.sp; break;
-    case Src::Mem16: m_c.operand = readWord(static_cast<uint16_t>(m_c.effectiveAddress)); break;
-    case Src::Imm8: m_c.operand = fetch(); break;
-    case Src::Imm16: m_c.operand = fetchWord(); break;
-    case Src::HLX: m_c.operand = hlx(); break;
-    case Src::HX: m_c.operand = *m_c.hx; break;
-    case Src::LX: m_c.operand = *m_c.lx; break;
+    case Src::B: m_operand = reg(kB); break;
+    case Src::C: m_operand = reg(kC); break;
+    case Src::D: m_operand = reg(kD); break;
+    case Src::E: m_operand = reg(kE); break;
+    case Src::H: m_operand = reg(kH); break;
+    case Src::L: m_operand = reg(kL); break;
+    case Src::Mem8: m_operand = read(static_cast<uint16_t>(m_address)); break;
+    case Src::A: m_operand = a(); break;
+    case Src::BC: m_operand = pair(kB); break;
+    case Src::DE: m_operand = pair(kD); break;
+    case Src::HL: m_operand = pair(kH); break;
+    case Src::AF: m_operand = static_cast<uint32_t>(a() << 8 | f()); break;
+    case Src::SP: m_operand = m_c.sp; break;
+    case Src::Mem16: m_operand = readWord(static_cast<uint16_t>(m_address)); break;
+    case Src::Imm8: m_operand = fetch(); break;
+    case Src::Imm16: m_operand = fetchWord(); break;
+    case Src::HLX: m_operand = hlx(); break;
+    case Src::HX: m_operand = *m_hx; break;
+    case Src::LX: m_operand = *m_lx; break;
     case Src::I:
     case Src::R:
-      m_c.operand = kind == Src::I ? m_c.i : static_cast<uint8_t>((m_c.r7 & 0x80) | (m_c.r & 0x7F));
-      f() = static_cast<uint8_t>((flagsOf(m_c.operand) & kSZYX) | (m_c.iff2 ? kFlagP : 0) |
+      m_operand = kind == Src::I ? m_c.i : static_cast<uint8_t>((m_c.r7 & 0x80) | (m_c.r & 0x7F));
+      f() = static_cast<uint8_t>((flagsOf(m_operand) & kSZYX) | (m_c.iff2 ? kFlagP : 0) |
                                  (f() & kFlagC));
       break;
-    case Src::Zero: m_c.operand = 0; break;
-    case Src::Pop: m_c.operand = pop(); break;
+    case Src::Zero: m_operand = 0; break;
+    case Src::Pop: m_operand = pop(); break;
   }
 }
 
 void Interpreter::store(Dst kind) {
-  const auto byte = static_cast<uint8_t>(m_c.operand);
+  const auto byte = static_cast<uint8_t>(m_operand);
   switch (kind) {
     case Dst::None: break;
     case Dst::B: reg(kB) = byte; break;
@@ -299,42 +347,42 @@ void Interpreter::store(Dst kind) {
     case Dst::E: reg(kE) = byte; break;
     case Dst::H: reg(kH) = byte; break;
     case Dst::L: reg(kL) = byte; break;
-    case Dst::Mem8: write(static_cast<uint16_t>(m_c.effectiveAddress), byte); break;
+    case Dst::Mem8: write(static_cast<uint16_t>(m_address), byte); break;
     case Dst::A: a() = byte; break;
-    case Dst::BC: setPair(kB, m_c.operand); break;
-    case Dst::DE: setPair(kD, m_c.operand); break;
-    case Dst::HL: setPair(kH, m_c.operand); break;
+    case Dst::BC: setPair(kB, m_operand); break;
+    case Dst::DE: setPair(kD, m_operand); break;
+    case Dst::HL: setPair(kH, m_operand); break;
     case Dst::AF:
-      a() = static_cast<uint8_t>(m_c.operand >> 8);
+      a() = static_cast<uint8_t>(m_operand >> 8);
       f() = byte;
       break;
-    case Dst::SP: m_c.sp = static_cast<uint16_t>(m_c.operand); break;
-    case Dst::Mem16: writeWord(static_cast<uint16_t>(m_c.effectiveAddress), m_c.operand); break;
-    case Dst::HLX: setHlx(m_c.operand); break;
-    case Dst::HX: *m_c.hx = byte; break;
-    case Dst::LX: *m_c.lx = byte; break;
+    case Dst::SP: m_c.sp = static_cast<uint16_t>(m_operand); break;
+    case Dst::Mem16: writeWord(static_cast<uint16_t>(m_address), m_operand); break;
+    case Dst::HLX: setHlx(m_operand); break;
+    case Dst::HX: *m_hx = byte; break;
+    case Dst::LX: *m_lx = byte; break;
     case Dst::I: m_c.i = byte; break;
     case Dst::R:
       m_c.r = byte;
       m_c.r7 = byte & 0x80;
       break;
-    case Dst::Push: push(m_c.operand); break;
+    case Dst::Push: push(m_operand); break;
     case Dst::RepB:
       if (reg(kB) != 0) {
-        m_c.workingPc = m_c.pc;
-        m_c.cycles += m_c.extra->blockRepeat;
+        m_pc = m_c.pc;
+        m_cycles += m_extra->blockRepeat;
       }
       break;
     case Dst::RepBC:
       if (pair(kB) != 0) {
-        m_c.workingPc = m_c.pc;
-        m_c.cycles += m_c.extra->blockRepeat;
+        m_pc = m_c.pc;
+        m_cycles += m_extra->blockRepeat;
       }
       break;
     case Dst::RepBCZ:
       if (pair(kB) != 0 && !(f() & kFlagZ)) {
-        m_c.workingPc = m_c.pc;
-        m_c.cycles += m_c.extra->blockRepeat;
+        m_pc = m_c.pc;
+        m_cycles += m_extra->blockRepeat;
       }
       break;
   }
@@ -356,7 +404,7 @@ Flow Interpreter::operate(const Descriptor& d, uint32_t budget) {
     f() = r.flags;
   };
   const auto into = [this](ByteResult r) {
-    m_c.operand = r.value;
+    m_operand = r.value;
     f() = r.flags;
   };
   const unsigned carry = f() & kFlagC;
@@ -387,20 +435,20 @@ Flow Interpreter::operate(const Descriptor& d, uint32_t budget) {
     }
     case Op::ExSp: {
       const uint16_t top = readWord(m_c.sp);
-      writeWord(m_c.sp, m_c.operand);
-      m_c.operand = top;
+      writeWord(m_c.sp, m_operand);
+      m_operand = top;
       break;
     }
-    case Op::Add: apply(add8(a(), m_c.operand, 0)); break;
-    case Op::Adc: apply(add8(a(), m_c.operand, carry)); break;
-    case Op::Sub: apply(sub8(a(), m_c.operand, 0)); break;
-    case Op::Sbc: apply(sub8(a(), m_c.operand, carry)); break;
-    case Op::And: apply(and8(a(), m_c.operand)); break;
-    case Op::Xor: apply(xor8(a(), m_c.operand)); break;
-    case Op::Or: apply(or8(a(), m_c.operand)); break;
-    case Op::Cp: f() = cp8(a(), m_c.operand); break;
-    case Op::Inc8: into(inc8(m_c.operand & 0xFF, f())); break;
-    case Op::Dec8: into(dec8(m_c.operand & 0xFF, f())); break;
+    case Op::Add: apply(add8(a(), m_operand, 0)); break;
+    case Op::Adc: apply(add8(a(), m_operand, carry)); break;
+    case Op::Sub: apply(sub8(a(), m_operand, 0)); break;
+    case Op::Sbc: apply(sub8(a(), m_operand, carry)); break;
+    case Op::And: apply(and8(a(), m_operand)); break;
+    case Op::Xor: apply(xor8(a(), m_operand)); break;
+    case Op::Or: apply(or8(a(), m_operand)); break;
+    case Op::Cp: f() = cp8(a(), m_operand); break;
+    case Op::Inc8: into(inc8(m_operand & 0xFF, f())); break;
+    case Op::Dec8: into(dec8(m_operand & 0xFF, f())); break;
     case Op::Daa: apply(daa(a(), f())); break;
     case Op::Cpl:
       a() = static_cast<uint8_t>(~a());
@@ -409,21 +457,21 @@ Flow Interpreter::operate(const Descriptor& d, uint32_t budget) {
       break;
     case Op::Neg: apply(sub8(0, a(), 0)); break;
     case Op::Add16: {
-      const WordResult r = add16(hlx(), m_c.operand, f());
-      m_c.operand = r.value;
+      const WordResult r = add16(hlx(), m_operand, f());
+      m_operand = r.value;
       f() = r.flags;
       break;
     }
     case Op::Adc16:
     case Op::Sbc16: {
-      const WordResult r = d.op == Op::Adc16 ? adc16(pair(kH), m_c.operand, carry)
-                                             : sbc16(pair(kH), m_c.operand, carry);
-      m_c.operand = r.value;
+      const WordResult r = d.op == Op::Adc16 ? adc16(pair(kH), m_operand, carry)
+                                             : sbc16(pair(kH), m_operand, carry);
+      m_operand = r.value;
       f() = r.flags;
       break;
     }
-    case Op::Inc16: m_c.operand = (m_c.operand + 1) & 0xFFFF; break;
-    case Op::Dec16: m_c.operand = (m_c.operand - 1) & 0xFFFF; break;
+    case Op::Inc16: m_operand = (m_operand + 1) & 0xFFFF; break;
+    case Op::Dec16: m_operand = (m_operand - 1) & 0xFFFF; break;
     case Op::Ldi:
     case Op::Ldd: {
       const int step = d.op == Op::Ldi ? 1 : -1;
@@ -452,50 +500,50 @@ Flow Interpreter::operate(const Descriptor& d, uint32_t budget) {
                                  (bc ? kFlagP : 0) | (n & kFlagX) | ((n << 4) & kFlagY));
       break;
     }
-    case Op::Jp: m_c.workingPc = static_cast<uint16_t>(m_c.operand); break;
+    case Op::Jp: m_pc = static_cast<uint16_t>(m_operand); break;
     case Op::JpCc:
-      if (condition((m_c.opcode >> 3) & 7, f())) {
-        m_c.workingPc = static_cast<uint16_t>(m_c.operand);
-        m_c.cycles += m_c.extra->jpTaken;
+      if (condition((m_opcode >> 3) & 7, f())) {
+        m_pc = static_cast<uint16_t>(m_operand);
+        m_cycles += m_extra->jpTaken;
       }
       break;
-    case Op::Jr: m_c.workingPc = static_cast<uint16_t>(m_c.workingPc + static_cast<int8_t>(m_c.operand)); break;
+    case Op::Jr: m_pc = static_cast<uint16_t>(m_pc + static_cast<int8_t>(m_operand)); break;
     case Op::JrCc:
-      if (condition((m_c.opcode >> 3) & 3, f())) {
-        m_c.workingPc = static_cast<uint16_t>(m_c.workingPc + static_cast<int8_t>(m_c.operand));
-        m_c.cycles += m_c.extra->jrTaken;
+      if (condition((m_opcode >> 3) & 3, f())) {
+        m_pc = static_cast<uint16_t>(m_pc + static_cast<int8_t>(m_operand));
+        m_cycles += m_extra->jrTaken;
       }
       break;
     case Op::Djnz:
       if (--reg(kB) != 0) {
-        m_c.workingPc = static_cast<uint16_t>(m_c.workingPc + static_cast<int8_t>(m_c.operand));
-        m_c.cycles += m_c.extra->djnzTaken;
+        m_pc = static_cast<uint16_t>(m_pc + static_cast<int8_t>(m_operand));
+        m_cycles += m_extra->djnzTaken;
       }
       break;
     case Op::Call:
-      push(m_c.workingPc);
-      m_c.workingPc = static_cast<uint16_t>(m_c.operand);
+      push(m_pc);
+      m_pc = static_cast<uint16_t>(m_operand);
       break;
     case Op::CallCc:
-      if (condition((m_c.opcode >> 3) & 7, f())) {
-        push(m_c.workingPc);
-        m_c.workingPc = static_cast<uint16_t>(m_c.operand);
-        m_c.cycles += m_c.extra->callTaken;
+      if (condition((m_opcode >> 3) & 7, f())) {
+        push(m_pc);
+        m_pc = static_cast<uint16_t>(m_operand);
+        m_cycles += m_extra->callTaken;
       }
       break;
     case Op::RetCc:
-      if (condition((m_c.opcode >> 3) & 7, f())) {
-        m_c.workingPc = pop();
-        m_c.cycles += m_c.extra->retTaken;
+      if (condition((m_opcode >> 3) & 7, f())) {
+        m_pc = pop();
+        m_cycles += m_extra->retTaken;
       }
       break;
     case Op::Retn:
       m_c.iff1 = m_c.iff2;
-      m_c.workingPc = static_cast<uint16_t>(m_c.operand);
+      m_pc = static_cast<uint16_t>(m_operand);
       break;
     case Op::Rst:
-      push(m_c.workingPc);
-      m_c.workingPc = m_c.opcode & 0x38;
+      push(m_pc);
+      m_pc = m_opcode & 0x38;
       break;
     case Op::Rlca: apply(rotateA((a() << 1 | a() >> 7) & 0xFF, a() >> 7, f())); break;
     case Op::Rrca: apply(rotateA((a() >> 1 | a() << 7) & 0xFF, a() & 1, f())); break;
@@ -509,17 +557,17 @@ Flow Interpreter::operate(const Descriptor& d, uint32_t budget) {
     case Op::Sra:
     case Op::Sll:
     case Op::Srl:
-      into(shift(static_cast<int>(d.op) - static_cast<int>(Op::Rlc), m_c.operand & 0xFF, f()));
+      into(shift(static_cast<int>(d.op) - static_cast<int>(Op::Rlc), m_operand & 0xFF, f()));
       break;
     case Op::Rld:
     case Op::Rrd: {
-      const unsigned mem = m_c.operand & 0xFF;
+      const unsigned mem = m_operand & 0xFF;
       const unsigned acc = a();
       if (d.op == Op::Rld) {
-        m_c.operand = ((mem << 4) | (acc & 0x0F)) & 0xFF;
+        m_operand = ((mem << 4) | (acc & 0x0F)) & 0xFF;
         a() = static_cast<uint8_t>((acc & 0xF0) | (mem >> 4));
       } else {
-        m_c.operand = ((acc << 4) | (mem >> 4)) & 0xFF;
+        m_operand = ((acc << 4) | (mem >> 4)) & 0xFF;
         a() = static_cast<uint8_t>((acc & 0xF0) | (mem & 0x0F));
       }
       f() = static_cast<uint8_t>((flagsOf(a()) & kSZYXP) | (f() & kFlagC));
@@ -528,20 +576,20 @@ Flow Interpreter::operate(const Descriptor& d, uint32_t budget) {
     case Op::Bit: {
       // Register forms show the masked value in bits 5 and 3; memory forms the
       // high byte of the address latch.
-      const unsigned masked = m_c.operand & (1u << ((m_c.opcode >> 3) & 7));
+      const unsigned masked = m_operand & (1u << ((m_opcode >> 3) & 7));
       const unsigned yx = d.src == Src::Mem8 ? (m_c.latch >> 8) : masked;
       f() = static_cast<uint8_t>((f() & kFlagC) | kFlagH | (masked ? (masked & kFlagS) : (kFlagZ | kFlagP)) |
                                  (yx & (kFlagY | kFlagX)));
       break;
     }
-    case Op::Res: m_c.operand &= ~(1u << ((m_c.opcode >> 3) & 7)); break;
-    case Op::Set: m_c.operand |= 1u << ((m_c.opcode >> 3) & 7); break;
-    case Op::In: m_c.operand = input(static_cast<uint16_t>(m_c.effectiveAddress)); break;
+    case Op::Res: m_operand &= ~(1u << ((m_opcode >> 3) & 7)); break;
+    case Op::Set: m_operand |= 1u << ((m_opcode >> 3) & 7); break;
+    case Op::In: m_operand = input(static_cast<uint16_t>(m_address)); break;
     case Op::InC:
-      m_c.operand = input(static_cast<uint16_t>(m_c.effectiveAddress));
-      f() = static_cast<uint8_t>((flagsOf(m_c.operand) & kSZYXP) | carry);
+      m_operand = input(static_cast<uint16_t>(m_address));
+      f() = static_cast<uint8_t>((flagsOf(m_operand) & kSZYXP) | carry);
       break;
-    case Op::Out: output(static_cast<uint16_t>(m_c.effectiveAddress), static_cast<uint8_t>(m_c.operand)); break;
+    case Op::Out: output(static_cast<uint16_t>(m_address), static_cast<uint8_t>(m_operand)); break;
     case Op::Ini:
     case Op::Ind: {
       const int step = d.op == Op::Ini ? 1 : -1;
@@ -574,7 +622,7 @@ Flow Interpreter::operate(const Descriptor& d, uint32_t budget) {
       break;
     case Op::Halt:
       m_c.haltLength = 1;
-      --m_c.workingPc;
+      --m_pc;
       break;
     case Op::Di:
     case Op::Ei:
@@ -596,17 +644,17 @@ Flow Interpreter::operate(const Descriptor& d, uint32_t budget) {
     case Op::PrefixED:
       selectIndex(0);
       fetchOpcode(kEdSection);
-      m_c.page = kPageEd;
+      m_page = kPageEd;
       return Flow::Next;
     case Op::Mulub: {
-      const unsigned product = a() * (m_c.operand & 0xFF);
+      const unsigned product = a() * (m_operand & 0xFF);
       setPair(kH, product);
       f() = static_cast<uint8_t>((f() & (kFlagH | kFlagP)) | (product == 0 ? kFlagZ : 0) |
                                  (product > 0xFF ? kFlagC : 0));
       break;
     }
     case Op::Muluw: {
-      const uint32_t product = static_cast<uint32_t>(pair(kH)) * (m_c.operand & 0xFFFF);
+      const uint32_t product = static_cast<uint32_t>(pair(kH)) * (m_operand & 0xFFFF);
       setPair(kD, product >> 16);
       setPair(kH, product & 0xFFFF);
       f() = static_cast<uint8_t>((f() & (kFlagH | kFlagP)) | (product == 0 ? kFlagZ : 0) |
@@ -615,16 +663,16 @@ Flow Interpreter::operate(const Descriptor& d, uint32_t budget) {
     }
   }
   store(d.dst);
-  if (m_c.prefix & kPrefixWriteBack) {
-    m_c.prefix &= ~kPrefixWriteBack;
-    write(static_cast<uint16_t>(m_c.effectiveAddress), static_cast<uint8_t>(m_c.operand));
+  if (m_prefix & kPrefixWriteBack) {
+    m_prefix &= ~kPrefixWriteBack;
+    write(static_cast<uint16_t>(m_address), static_cast<uint8_t>(m_operand));
   }
   return Flow::Done;
 }
 
 void Interpreter::acceptInterrupt() {
   leaveHalt();
-  const unsigned extra = m_c.extra->section[kMainSection][0xFF];
+  const unsigned extra = m_extra->section[kMainSection][0xFF];
   if (m_c.nmiRequest) {
     m_c.nmiRequest &= ~1;
     m_c.iff2 = m_c.iff1;
@@ -632,7 +680,7 @@ void Interpreter::acceptInterrupt() {
     push(m_c.pc);
     m_c.pc = 0x0066;
     ++m_c.r;
-    m_c.cycles += m_c.fetchCost + extra + m_c.memoryCost;
+    m_cycles += m_fetchCost + extra + m_memoryCost;
     return;
   }
   m_c.iff1 = m_c.iff2 = 0;
@@ -643,7 +691,7 @@ void Interpreter::acceptInterrupt() {
       // Only an RST can come from the data bus here; anything else counts as RST 38h.
       const uint8_t data = m_c.acknowledge(m_c.user);
       m_c.pc = (data & 0xC7) == 0xC7 ? (data & 0x38) : 0x38;
-      m_c.cycles += 2;
+      m_cycles += 2;
       return;
     }
     case 1: m_c.pc = 0x0038; break;
@@ -654,16 +702,14 @@ void Interpreter::acceptInterrupt() {
     }
   }
   ++m_c.r;
-  m_c.cycles += m_c.fetchCost + extra + m_c.memoryCost + 2;
+  m_cycles += m_fetchCost + extra + m_memoryCost + 2;
 }
 
 }  // namespace
 
-uint32_t RunCycles(CoreContext& c, uint32_t budget) {
-  c.cycles = 0;
+[[gnu::flatten]] uint32_t RunCycles(CoreContext& c, uint32_t budget) {
   Interpreter interpreter(c);
-  while (c.cycles < budget) interpreter.step(budget);
-  return c.cycles;
+  return interpreter.run(budget);
 }
 
 void CoreDefaults(CoreContext& c) {
@@ -677,7 +723,6 @@ void R800Setup(CoreContext& c) {
   c.memoryCost = 1;
   c.ioCost = 1;
   c.pageBreakCost = 1;
-  c.dispatch = &kDispatch;
   c.extra = &kExtraCycles;
 }
 

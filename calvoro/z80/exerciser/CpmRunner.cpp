@@ -28,6 +28,7 @@ CpmRunner::CpmRunner(const std::vector<uint8_t>& program) {
   for (size_t n = 0; n < program.size() && n < room; ++n) m_memory[0x0100 + n] = program[n];
 
   CpuReset(m_core);
+  m_core.memory = m_memory.data();
   m_core.user = this;
   m_core.memoryRead = &CpmRunner::readMemory;
   m_core.memoryWrite = &CpmRunner::writeMemory;

@@ -12,11 +12,13 @@ namespace {
 
 constexpr uint16_t kOrigin = 0x0100;
 
-// A core on 64 KB of flat RAM; the program goes to 0100h, the stack top is 0200h.
+// A core on 64 KB of flat RAM, reached through the callbacks or, with
+// `direct`, handed to the core; the program goes to 0100h, the stack top is 0200h.
 class Bench {
  public:
-  Bench() {
+  explicit Bench(bool direct = false) {
     CpuReset(core);
+    if (direct) core.memory = memory.data();
     core.user = this;
     core.memoryRead = [](void* u, uint16_t a) { return static_cast<Bench*>(u)->memory[a]; };
     core.memoryWrite = [](void* u, uint16_t a, uint8_t v) { static_cast<Bench*>(u)->memory[a] = v; };
@@ -106,12 +108,14 @@ TEST(Z80CoreTest, CyclesFollowTheR800Timing) {
       {"MULUW HL,BC", {0xED, 0xC3}, none, 40},
       {"ED FE does nothing", {0xED, 0xFE}, none, 6},
   };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    Bench bench;
-    bench.load(row.code);
-    row.setup(bench);
-    EXPECT_EQ(bench.step(), row.cycles);
+  for (const bool direct : {false, true}) {
+    for (const Row& row : rows) {
+      SCOPED_TRACE(std::string(row.name) + (direct ? ", direct memory" : ", callbacks"));
+      Bench bench(direct);
+      bench.load(row.code);
+      row.setup(bench);
+      EXPECT_EQ(bench.step(), row.cycles);
+    }
   }
 }
 
