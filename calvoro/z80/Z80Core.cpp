@@ -32,6 +32,14 @@
 // second on the first 4 billion cycles): the locals had to be kept across the
 // calls.
 //
+// Then the instruction's first byte (PC) and R joined the locals, the index
+// registers are put back to HL only after an indexed instruction, the
+// interrupt check tests both request bytes at once before it looks at IFF1,
+// and only a descriptor that reads the memory byte tests for the DD/FD CB
+// write-back: 31.7 s, 182 million per second. Each of these is a load or store
+// per instruction, and a store through the RAM pointer may alias any byte of
+// the context, so every context field read after one is read from memory again.
+//
 // Memory timing is inlined rather than reached through function pointers: the
 // only timing in use is the R800's, and the page-break penalty is data
 // (pageBreakCost) that CoreDefaults sets to 0.
@@ -67,7 +75,11 @@ class Interpreter {
         m_memoryCost(c.memoryCost),
         m_fetchCost(c.fetchCost),
         m_pageBreakCost(c.pageBreakCost),
-        m_lastPage(c.lastPage) {}
+        m_lastPage(c.lastPage),
+        m_r(c.r),
+        m_start(c.pc),
+        m_hx(&c.reg[kH]),
+        m_lx(&c.reg[kL]) {}
 
   // Runs whole instructions until the budget is spent; the working state
   // goes back to the context at the end.
@@ -162,7 +174,7 @@ class Interpreter {
 
   // An opcode fetch: R and the fetch cost, then the byte and its extra cycles.
   uint8_t fetchOpcode(Section section) {
-    ++m_c.r;
+    ++m_r;
     m_cycles += m_fetchCost;
     m_opcode = fetch();
     m_cycles += m_extra->section[section][m_opcode];
@@ -193,7 +205,7 @@ class Interpreter {
   [[gnu::always_inline]] inline void blockFlags(uint8_t value, unsigned k);
   [[gnu::always_inline]] inline void acceptInterrupt();
   void leaveHalt() {
-    m_c.pc = static_cast<uint16_t>(m_c.pc + m_c.haltLength);
+    m_start = static_cast<uint16_t>(m_start + m_c.haltLength);
     m_c.haltLength = 0;
   }
 
@@ -209,13 +221,15 @@ class Interpreter {
   uint8_t m_prefix = 0;
   uint8_t m_opcode = 0;
   uint8_t m_page = kPageMain;
+  uint8_t m_r;
+  uint16_t m_start;   // PC: the current instruction's first byte
   uint16_t m_pc = 0;  // the working PC
   uint32_t m_cycles = 0;
   uint32_t m_operand = 0;
   uint32_t m_address = 0;
   uint64_t m_instructions = 0;
-  uint8_t* m_hx = nullptr;
-  uint8_t* m_lx = nullptr;
+  uint8_t* m_hx;  // H, IXH or IYH by prefix
+  uint8_t* m_lx;
 };
 
 uint32_t Interpreter::run(uint32_t budget) {
@@ -228,13 +242,14 @@ uint32_t Interpreter::run(uint32_t budget) {
   m_c.opcode = m_opcode;
   m_c.lastPage = m_lastPage;
   m_c.instructions += m_instructions;
+  m_c.r = m_r;
+  m_c.pc = m_start;
   return m_cycles;
 }
 
 void Interpreter::step(uint32_t budget) {
   ++m_instructions;
-  m_pc = m_c.pc;
-  selectIndex(0);
+  m_pc = m_start;
   m_prefix = 0;
   fetchOpcode(kMainSection);
   m_page = kPageMain;
@@ -249,10 +264,12 @@ void Interpreter::step(uint32_t budget) {
       default: flow = dispatch<kIndexCbPage>(budget); break;
     }
   } while (flow == Flow::Next);
-  m_c.pc = m_pc;
+  m_start = m_pc;
+  if (m_prefix & kIndexBits) selectIndex(0);
   if (flow == Flow::Stop) return;
 
-  if (m_c.nmiRequest || (m_c.iff1 && m_c.irqRequest)) [[unlikely]]
+  // One test while no request is pending, the usual case.
+  if ((m_c.nmiRequest | m_c.irqRequest) != 0 && (m_c.nmiRequest || m_c.iff1)) [[unlikely]]
     acceptInterrupt();
 }
 
@@ -328,7 +345,7 @@ void Interpreter::load(Src kind) {
     case Src::LX: m_operand = *m_lx; break;
     case Src::I:
     case Src::R:
-      m_operand = kind == Src::I ? m_c.i : static_cast<uint8_t>((m_c.r7 & 0x80) | (m_c.r & 0x7F));
+      m_operand = kind == Src::I ? m_c.i : static_cast<uint8_t>((m_c.r7 & 0x80) | (m_r & 0x7F));
       f() = static_cast<uint8_t>((flagsOf(m_operand) & kSZYX) | (m_c.iff2 ? kFlagP : 0) |
                                  (f() & kFlagC));
       break;
@@ -363,25 +380,25 @@ void Interpreter::store(Dst kind) {
     case Dst::LX: *m_lx = byte; break;
     case Dst::I: m_c.i = byte; break;
     case Dst::R:
-      m_c.r = byte;
+      m_r = byte;
       m_c.r7 = byte & 0x80;
       break;
     case Dst::Push: push(m_operand); break;
     case Dst::RepB:
       if (reg(kB) != 0) {
-        m_pc = m_c.pc;
+        m_pc = m_start;
         m_cycles += m_extra->blockRepeat;
       }
       break;
     case Dst::RepBC:
       if (pair(kB) != 0) {
-        m_pc = m_c.pc;
+        m_pc = m_start;
         m_cycles += m_extra->blockRepeat;
       }
       break;
     case Dst::RepBCZ:
       if (pair(kB) != 0 && !(f() & kFlagZ)) {
-        m_pc = m_c.pc;
+        m_pc = m_start;
         m_cycles += m_extra->blockRepeat;
       }
       break;
@@ -663,7 +680,8 @@ Flow Interpreter::operate(const Descriptor& d, uint32_t budget) {
     }
   }
   store(d.dst);
-  if (m_prefix & kPrefixWriteBack) {
+  // Only the DD/FD CB forms write back, and they all read the memory byte.
+  if (d.src == Src::Mem8 && (m_prefix & kPrefixWriteBack)) {
     m_prefix &= ~kPrefixWriteBack;
     write(static_cast<uint16_t>(m_address), static_cast<uint8_t>(m_operand));
   }
@@ -677,31 +695,31 @@ void Interpreter::acceptInterrupt() {
     m_c.nmiRequest &= ~1;
     m_c.iff2 = m_c.iff1;
     m_c.iff1 = 0;
-    push(m_c.pc);
-    m_c.pc = 0x0066;
-    ++m_c.r;
+    push(m_start);
+    m_start = 0x0066;
+    ++m_r;
     m_cycles += m_fetchCost + extra + m_memoryCost;
     return;
   }
   m_c.iff1 = m_c.iff2 = 0;
   if (m_c.processorFlags & kAcceptClearsRequest) m_c.irqRequest &= ~1;
-  push(m_c.pc);
+  push(m_start);
   switch (m_c.im) {
     case 0: {
       // Only an RST can come from the data bus here; anything else counts as RST 38h.
       const uint8_t data = m_c.acknowledge(m_c.user);
-      m_c.pc = (data & 0xC7) == 0xC7 ? (data & 0x38) : 0x38;
+      m_start = (data & 0xC7) == 0xC7 ? (data & 0x38) : 0x38;
       m_cycles += 2;
       return;
     }
-    case 1: m_c.pc = 0x0038; break;
+    case 1: m_start = 0x0038; break;
     default: {
       const uint8_t data = m_c.acknowledge(m_c.user);
-      m_c.pc = readWord(static_cast<uint16_t>(m_c.i << 8 | data));
+      m_start = readWord(static_cast<uint16_t>(m_c.i << 8 | data));
       break;
     }
   }
-  ++m_c.r;
+  ++m_r;
   m_cycles += m_fetchCost + extra + m_memoryCost + 2;
 }
 
