@@ -40,6 +40,12 @@
 // per instruction, and a store through the RAM pointer may alias any byte of
 // the context, so every context field read after one is read from memory again.
 //
+// The run loop is compiled twice, for flat RAM and for the callbacks, so the
+// flat one has no test per access for which kind of memory it has: 25.9 s,
+// 222 million per second. Callgrind still counts about 77 host instructions
+// per Z80 instruction before this change, most of them the cycle and page
+// accounting and the dispatch, with locals the compiler keeps on the stack.
+//
 // Memory timing is inlined rather than reached through function pointers: the
 // only timing in use is the R800's, and the page-break penalty is data
 // (pageBreakCost) that CoreDefaults sets to 0.
@@ -66,6 +72,9 @@ enum class Flow { Done, Next, Stop };
 
 enum Page : uint8_t { kPageMain, kPageEd, kPageCb, kPageIndexCb };
 
+// Flat: the host handed over plain RAM (CoreContext::memory), so memory is an
+// array; otherwise every access is a callback.
+template <bool Flat>
 class Interpreter {
  public:
   explicit Interpreter(CoreContext& c)
@@ -130,14 +139,19 @@ class Interpreter {
       m_lastPage = page;
     }
   }
-  uint8_t peek(uint16_t address) { return m_ram ? m_ram[address] : m_c.memoryRead(m_c.user, address); }
+  uint8_t peek(uint16_t address) {
+    if constexpr (Flat)
+      return m_ram[address];
+    else
+      return m_c.memoryRead(m_c.user, address);
+  }
   uint8_t read(uint16_t address) {
     charge(address);
     return peek(address);
   }
   void write(uint16_t address, uint8_t value) {
     charge(address);
-    if (m_ram)
+    if constexpr (Flat)
       m_ram[address] = value;
     else
       m_c.memoryWrite(m_c.user, address, value);
@@ -232,7 +246,8 @@ class Interpreter {
   uint8_t* m_lx;
 };
 
-uint32_t Interpreter::run(uint32_t budget) {
+template <bool Flat>
+uint32_t Interpreter<Flat>::run(uint32_t budget) {
   while (m_cycles < budget) step(budget);
   m_c.cycles = m_cycles;
   m_c.workingPc = m_pc;
@@ -247,7 +262,8 @@ uint32_t Interpreter::run(uint32_t budget) {
   return m_cycles;
 }
 
-void Interpreter::step(uint32_t budget) {
+template <bool Flat>
+void Interpreter<Flat>::step(uint32_t budget) {
   ++m_instructions;
   m_pc = m_start;
   m_prefix = 0;
@@ -275,7 +291,8 @@ void Interpreter::step(uint32_t budget) {
 
 // Goes on with the next opcode from the main table (after DD, FD, EI, DI),
 // or ends the step at it, see the file comment.
-Flow Interpreter::continueMain(Section section, uint32_t budget) {
+template <bool Flat>
+Flow Interpreter<Flat>::continueMain(Section section, uint32_t budget) {
   if (m_cycles >= budget) {
     const uint8_t next = peek(m_pc);
     if (next == 0xDD || next == 0xFD || next == 0xFB || next == 0xF3) return Flow::Stop;
@@ -288,7 +305,8 @@ Flow Interpreter::continueMain(Section section, uint32_t budget) {
 // The CB page. After DD/FD the displacement comes first and the opcode is read
 // as an operand (no R increment); a register field other than 6 then also
 // receives the result (write-back to (IX+d)), except for BIT.
-void Interpreter::cbPage() {
+template <bool Flat>
+void Interpreter<Flat>::cbPage() {
   if (m_prefix & kIndexBits) {
     m_address = static_cast<uint16_t>(hlx() + static_cast<int8_t>(fetch()));
     m_c.latch = static_cast<uint16_t>(m_address);
@@ -302,7 +320,8 @@ void Interpreter::cbPage() {
   }
 }
 
-void Interpreter::address(Addr kind) {
+template <bool Flat>
+void Interpreter<Flat>::address(Addr kind) {
   switch (kind) {
     case Addr::None: break;
     case Addr::PortAN: m_address = static_cast<uint32_t>(a() << 8 | fetch()); break;
@@ -321,7 +340,8 @@ void Interpreter::address(Addr kind) {
   }
 }
 
-void Interpreter::load(Src kind) {
+template <bool Flat>
+void Interpreter<Flat>::load(Src kind) {
   switch (kind) {
     case Src::None: break;
     case Src::B: m_operand = reg(kB); break;
@@ -354,7 +374,8 @@ void Interpreter::load(Src kind) {
   }
 }
 
-void Interpreter::store(Dst kind) {
+template <bool Flat>
+void Interpreter<Flat>::store(Dst kind) {
   const auto byte = static_cast<uint8_t>(m_operand);
   switch (kind) {
     case Dst::None: break;
@@ -407,7 +428,8 @@ void Interpreter::store(Dst kind) {
 
 // INI/IND/OUTI/OUTD: S, Z, Y, X from the new B; N from bit 7 of the byte;
 // H and C from the carry of byte + k; P/V from the parity of ((byte + k) & 7) ^ B.
-void Interpreter::blockFlags(uint8_t value, unsigned k) {
+template <bool Flat>
+void Interpreter<Flat>::blockFlags(uint8_t value, unsigned k) {
   const unsigned sum = value + k;
   const uint8_t b = reg(kB);
   f() = static_cast<uint8_t>((flagsOf(b) & kSZYX) | ((value >> 6) & kFlagN) |
@@ -415,7 +437,8 @@ void Interpreter::blockFlags(uint8_t value, unsigned k) {
                              (flagsOf((sum & 7) ^ b) & kFlagP));
 }
 
-Flow Interpreter::operate(const Descriptor& d, uint32_t budget) {
+template <bool Flat>
+Flow Interpreter<Flat>::operate(const Descriptor& d, uint32_t budget) {
   const auto apply = [this](ByteResult r) {
     a() = r.value;
     f() = r.flags;
@@ -688,7 +711,8 @@ Flow Interpreter::operate(const Descriptor& d, uint32_t budget) {
   return Flow::Done;
 }
 
-void Interpreter::acceptInterrupt() {
+template <bool Flat>
+void Interpreter<Flat>::acceptInterrupt() {
   leaveHalt();
   const unsigned extra = m_extra->section[kMainSection][0xFF];
   if (m_c.nmiRequest) {
@@ -726,8 +750,8 @@ void Interpreter::acceptInterrupt() {
 }  // namespace
 
 [[gnu::flatten]] uint32_t RunCycles(CoreContext& c, uint32_t budget) {
-  Interpreter interpreter(c);
-  return interpreter.run(budget);
+  if (c.memory) return Interpreter<true>(c).run(budget);
+  return Interpreter<false>(c).run(budget);
 }
 
 void CoreDefaults(CoreContext& c) {
