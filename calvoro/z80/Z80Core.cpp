@@ -45,6 +45,12 @@
 // 222 million per second. Callgrind still counts about 77 host instructions
 // per Z80 instruction before this change, most of them the cycle and page
 // accounting and the dispatch, with locals the compiler keeps on the stack.
+// So the benchmark's instruction count stays in the context, where it costs
+// no register: 25.2 s against 26.4 s side by side.
+// Tried and dropped: SP as a local (9 % slower, one register too many); the
+// page-break penalty without a branch (8 % slower: the branch predicts well);
+// keeping "any request pending" in a local refreshed after the I/O callbacks
+// (no measurable gain).
 //
 // Memory timing is inlined rather than reached through function pointers: the
 // only timing in use is the R800's, and the page-break penalty is data
@@ -241,7 +247,6 @@ class Interpreter {
   uint32_t m_cycles = 0;
   uint32_t m_operand = 0;
   uint32_t m_address = 0;
-  uint64_t m_instructions = 0;
   uint8_t* m_hx;  // H, IXH or IYH by prefix
   uint8_t* m_lx;
 };
@@ -256,7 +261,6 @@ uint32_t Interpreter<Flat>::run(uint32_t budget) {
   m_c.prefix = m_prefix;
   m_c.opcode = m_opcode;
   m_c.lastPage = m_lastPage;
-  m_c.instructions += m_instructions;
   m_c.r = m_r;
   m_c.pc = m_start;
   return m_cycles;
@@ -264,7 +268,7 @@ uint32_t Interpreter<Flat>::run(uint32_t budget) {
 
 template <bool Flat>
 void Interpreter<Flat>::step(uint32_t budget) {
-  ++m_instructions;
+  ++m_c.instructions;
   m_pc = m_start;
   m_prefix = 0;
   fetchOpcode(kMainSection);
