@@ -50,7 +50,8 @@
 // Tried and dropped: SP as a local (9 % slower, one register too many); the
 // page-break penalty without a branch (8 % slower: the branch predicts well);
 // keeping "any request pending" in a local refreshed after the I/O callbacks
-// (no measurable gain).
+// (no measurable gain); the H/IXH/IYH and L/IXL/IYL pointers in the context
+// instead of locals (15 % slower).
 //
 // Memory timing is inlined rather than reached through function pointers: the
 // only timing in use is the R800's, and the page-break penalty is data

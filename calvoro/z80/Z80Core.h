@@ -4,6 +4,7 @@
 //   z80::CoreContext core;
 //   z80::CpuReset(core);                 // R800 timing, IM 1, interrupts off
 //   core.user = &bus; core.memoryRead = ...; core.memoryWrite = ...;
+//   core.memory = ram;                   // optional: plain 64 KB RAM, much faster
 //   z80::SetPc(core, 0x0100);
 //   while (core.haltLength == 0) z80::RunCycles(core, 128);
 //
