@@ -1,5 +1,7 @@
 #include "Z80Cpu.h"
 
+#include <typeinfo>
+
 #include "Ram64K.h"
 #include "Z80Core.h"
 
@@ -33,10 +35,12 @@ void Z80_CPU::Attach(int index, Device* device) {
 }
 
 // Plain RAM as the memory device is read and written by the core directly,
-// saving two calls per access.
+// saving two calls per access. Only RAM64K itself: a class derived from it
+// could override Read or Write, which direct access would bypass.
 uint8_t* Z80_CPU::flatMemory() {
-  auto* ram = dynamic_cast<RAM64K*>(m_devices[0]);
-  return ram ? ram->Data() : nullptr;
+  Device* device = m_devices[0];
+  if (!device || typeid(*device) != typeid(RAM64K)) return nullptr;
+  return static_cast<RAM64K*>(device)->Data();
 }
 
 uint32_t Z80_CPU::Execute(uint32_t cycles) { return z80::RunCycles(m_core, cycles); }
