@@ -1,16 +1,19 @@
 #include "Prompts.h"
 
 #include <exception>
+#include <filesystem>
 
 namespace platform {
 
-Answer ScriptedPrompts::message(const std::string& text, const std::string& caption, Buttons buttons) {
-    shown.push_back({"message", text, caption});
+Answer ScriptedPrompts::message(const std::string& text, const std::string& caption, Buttons buttons,
+                                MessageStyle style) {
+    shown.push_back({"message", text, caption, style});
     if (!answers.empty()) {
         Answer a = answers.front();
         answers.pop_front();
         return a;
     }
+    if (style.defaultAnswer) return *style.defaultAnswer;
     return (buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel) ? Answer::Yes : Answer::Ok;
 }
 
@@ -34,9 +37,18 @@ std::optional<std::string> ScriptedPrompts::openFile(const std::string& caption,
 }
 
 std::optional<std::string> ScriptedPrompts::saveFile(const std::string& caption, const std::string& path,
-                                                     const std::string&) {
+                                                     const std::string&, const std::string& defaultExtension) {
     shown.push_back({"save", path, caption});
-    return nextValue();
+    auto chosen = nextValue();
+    if (chosen) chosen = WithDefaultExtension(*chosen, defaultExtension);
+    return chosen;
+}
+
+std::string WithDefaultExtension(const std::string& path, const std::string& defaultExtension) {
+    if (defaultExtension.empty() || path.empty()) return path;
+    const std::filesystem::path name = std::filesystem::path(path).filename();
+    if (name.has_extension()) return path;
+    return path + "." + defaultExtension;
 }
 
 std::optional<std::string> ScriptedPrompts::chooseFolder(const std::string& caption, const std::string& dir) {

@@ -13,41 +13,54 @@ namespace platform {
 
 enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class Answer { Ok, Cancel, Yes, No };
+enum class Icon { None, Information, Question, Warning, Stop };
+
+// How a message box looks and which button Enter presses (the first one unless given).
+struct MessageStyle {
+    Icon icon = Icon::None;
+    std::optional<Answer> defaultAnswer;
+};
 
 class Prompts {
 public:
     virtual ~Prompts() = default;
     virtual Answer message(const std::string& text, const std::string& caption,
-                           Buttons buttons = Buttons::Ok) = 0;
+                           Buttons buttons = Buttons::Ok, MessageStyle style = {}) = 0;
     virtual std::optional<std::string> input(const std::string& caption,
                                              const std::string& prompt,
                                              const std::string& initial) = 0;
     // filter in the usual "Text (*.txt);;All (*)" form
     virtual std::optional<std::string> openFile(const std::string& caption, const std::string& dir,
                                                 const std::string& filter) = 0;
+    // defaultExtension ("bas", no dot) is added by the dialog itself to a name without
+    // one, so that its overwrite question sees the name that will be written.
     virtual std::optional<std::string> saveFile(const std::string& caption, const std::string& path,
-                                                const std::string& filter) = 0;
+                                                const std::string& filter,
+                                                const std::string& defaultExtension = {}) = 0;
     virtual std::optional<std::string> chooseFolder(const std::string& caption,
                                                     const std::string& dir) = 0;
 };
 
 // Test double: records every question and answers from queues; an empty queue answers
-// the first button (Ok / Yes) and "no value" for inputs and dialogs.
+// the default button (else the first: Ok / Yes) and "no value" for inputs and dialogs.
+// A save-dialog value gets the default extension as the real dialog adds it.
 class ScriptedPrompts : public Prompts {
 public:
     struct Shown {
         std::string kind;  // "message", "input", "open", "save", "folder"
         std::string text;
         std::string caption;
+        MessageStyle style;  // messages only
     };
 
-    Answer message(const std::string& text, const std::string& caption, Buttons buttons) override;
+    Answer message(const std::string& text, const std::string& caption, Buttons buttons,
+                   MessageStyle style = {}) override;
     std::optional<std::string> input(const std::string& caption, const std::string& prompt,
                                      const std::string& initial) override;
     std::optional<std::string> openFile(const std::string& caption, const std::string& dir,
                                         const std::string& filter) override;
     std::optional<std::string> saveFile(const std::string& caption, const std::string& path,
-                                        const std::string& filter) override;
+                                        const std::string& filter, const std::string& defaultExtension = {}) override;
     std::optional<std::string> chooseFolder(const std::string& caption, const std::string& dir) override;
 
     std::deque<Answer> answers;
@@ -60,6 +73,10 @@ private:
 
 // Runs a command handler; an exception shows its message in a message box and the
 // handler is left (what the program's exception handler did). Returns false then.
+// The name a save dialog returns for a typed name: the default extension is added
+// when the name has none (a leading dot alone is no extension).
+std::string WithDefaultExtension(const std::string& path, const std::string& defaultExtension);
+
 bool Guard(Prompts& prompts, const std::function<void()>& handler,
            const std::string& caption = "Error");
 

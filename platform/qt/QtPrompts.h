@@ -12,13 +12,14 @@ public:
     explicit QtPrompts(QWidget* parent = nullptr) : m_parent(parent) {}
     void setParent(QWidget* parent) { m_parent = parent; }
 
-    Answer message(const std::string& text, const std::string& caption, Buttons buttons) override;
+    Answer message(const std::string& text, const std::string& caption, Buttons buttons,
+                   MessageStyle style = {}) override;
     std::optional<std::string> input(const std::string& caption, const std::string& prompt,
                                      const std::string& initial) override;
     std::optional<std::string> openFile(const std::string& caption, const std::string& dir,
                                         const std::string& filter) override;
     std::optional<std::string> saveFile(const std::string& caption, const std::string& path,
-                                        const std::string& filter) override;
+                                        const std::string& filter, const std::string& defaultExtension = {}) override;
     std::optional<std::string> chooseFolder(const std::string& caption, const std::string& dir) override;
 
 private:

@@ -30,3 +30,33 @@ TEST(ScriptedPrompts, AnswersFromItsQueues) {
     EXPECT_EQ(prompts.input("Goto", "line", ""), "42");
     EXPECT_EQ(prompts.openFile("Open", "/", "*"), std::nullopt);
 }
+
+TEST(ScriptedPrompts, AnEmptyQueueAnswersTheDefaultButton) {
+    ScriptedPrompts prompts;
+    EXPECT_EQ(prompts.message("Save anyway?", "q", Buttons::YesNo, {Icon::Warning, Answer::No}), Answer::No);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].style.icon, Icon::Warning);
+}
+
+TEST(WithDefaultExtension, AddsTheExtensionOnlyToANameWithout) {
+    struct Case {
+        const char* typed;
+        const char* ext;
+        const char* expected;
+    } cases[] = {
+        {"/w/foo", "bas", "/w/foo.bas"},
+        {"/w/foo.bas", "bas", "/w/foo.bas"},
+        {"/w/pic.png", "bmp", "/w/pic.png"},  // the caller decides about other extensions
+        {"/w.d/foo", "bas", "/w.d/foo.bas"},  // a dot in a folder is no extension
+        {"/w/.profile", "bas", "/w/.profile.bas"},
+        {"/w/foo", "", "/w/foo"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WithDefaultExtension(c.typed, c.ext), c.expected) << c.typed;
+}
+
+TEST(ScriptedPrompts, ASaveDialogValueGetsTheDefaultExtension) {
+    ScriptedPrompts prompts;
+    prompts.values = {std::string("/w/foo"), std::string("/w/bar.txt")};
+    EXPECT_EQ(prompts.saveFile("Save as", "/w", "*", "bas"), "/w/foo.bas");
+    EXPECT_EQ(prompts.saveFile("Save as", "/w", "*", "bas"), "/w/bar.txt");
+}

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "CpmRunner.h"
+#include "TestData.h"
 
 namespace exerciser {
 
@@ -37,9 +38,13 @@ inline GroupResults parse(const std::string& output) {
   return results;
 }
 
-inline z80::CpmResult runExerciser(const char* file) {
-  const auto program = z80::CpmRunner::loadFile(std::string(SUITE_TESTDATA) + "/z80/" + file);
-  EXPECT_FALSE(program.empty()) << file;
+inline std::string exerciserPath(const char* file) {
+  return testDataPath(std::string("z80/") + file);
+}
+
+inline z80::CpmResult runExerciser(const std::string& path) {
+  const auto program = z80::CpmRunner::loadFile(path);
+  EXPECT_FALSE(program.empty()) << path;
   z80::CpmRunner runner(program);
   return runner.run(kCycleLimit);
 }

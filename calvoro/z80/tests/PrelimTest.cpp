@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "CpmRunner.h"
+#include "TestData.h"
 
 namespace {
 
 TEST(PrelimTest, PassesThePreliminaryExerciser) {
-  const auto program = z80::CpmRunner::loadFile(SUITE_TESTDATA "/z80/prelim.com");
+  const std::string path = testDataPath("z80/prelim.com");
+  REQUIRE_TEST_DATA(path);
+  const auto program = z80::CpmRunner::loadFile(path);
   ASSERT_FALSE(program.empty());
   z80::CpmRunner runner(program);
   const z80::CpmResult result = runner.run(100'000'000);

@@ -8,7 +8,9 @@ namespace {
 using namespace exerciser;
 
 TEST(ZexallTest, ZexallFailsExactlyTheFiveDeliberateGroups) {
-  const z80::CpmResult result = runExerciser("zexall.com");
+  const std::string path = exerciserPath("zexall.com");
+  REQUIRE_TEST_DATA(path);
+  const z80::CpmResult result = runExerciser(path);
   ASSERT_TRUE(result.ended) << result.error << "\n" << result.output;
   const GroupResults groups = parse(result.output);
   const std::set<std::string> expected = {

@@ -6,7 +6,9 @@ namespace {
 using namespace exerciser;
 
 TEST(ZexdocTest, ZexdocPassesEveryGroup) {
-  const z80::CpmResult result = runExerciser("zexdoc.com");
+  const std::string path = exerciserPath("zexdoc.com");
+  REQUIRE_TEST_DATA(path);
+  const z80::CpmResult result = runExerciser(path);
   ASSERT_TRUE(result.ended) << result.error << "\n" << result.output;
   const GroupResults groups = parse(result.output);
   EXPECT_TRUE(groups.failed.empty()) << result.output;
