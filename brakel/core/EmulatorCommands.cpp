@@ -3,7 +3,10 @@
 #include "CommandLine.h"
 #include "TextUtil.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <stdexcept>
 
 namespace brakel {
 
@@ -30,7 +33,33 @@ std::vector<std::string> WithOptions(const Emulator& emulator) {
     return emulator.openMsx ? With(std::move(argv), platform::SplitCommandLine(emulator.options)) : argv;
 }
 
+// One part of an 8.3 name; see ShortName.
+std::string DosPart(const std::string& text, size_t max) {
+    static const std::string kAllowed = "!#$%&'()-@^_`{}~";
+    std::string out;
+    for (unsigned char c : text) {
+        if (out.size() == max) break;
+        if (c >= 0x80 || c == ' ') continue;  // every byte of a UTF-8 sequence is >= 0x80
+        if (std::isalnum(c) || kAllowed.find(char(c)) != std::string::npos)
+            out += char(std::toupper(c));
+        else
+            out += '_';
+    }
+    return out;
+}
+
 }  // namespace
+
+std::string ShortName(const std::filesystem::path& file) {
+    const std::filesystem::path name = file.filename();
+    const std::string stem = DosPart(name.stem().string(), 8);
+    if (std::none_of(stem.begin(), stem.end(), [](unsigned char c) { return std::isalnum(c); }))
+        throw std::runtime_error("\"" + name.string() +
+                                 "\" has no MSX name: MSX file names are 8.3 in ASCII, and this name holds no "
+                                 "ASCII letter or digit before its extension. Rename the file.");
+    const std::string ext = name.has_extension() ? DosPart(name.extension().string().substr(1), 3) : "";
+    return ext.empty() ? stem : stem + "." + ext;
+}
 
 std::vector<std::string> ProgramArguments(const std::string& setting) {
     if (NamesExistingFile(setting)) return {setting};

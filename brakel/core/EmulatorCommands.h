@@ -16,6 +16,7 @@
 //       -> {"openmsx", "-machine", "C-BIOS_MSX2", "-diska", "/suite/openmsxdir"}
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -58,5 +59,14 @@ std::vector<std::string> DiskToolFromMenu(const std::string& diskTool, const std
 // diskmgr adding one file to an image, replacing a file of the same name.
 std::vector<std::string> DiskMgrAdd(const std::string& diskTool, const std::string& image,
                                     const std::string& file);
+
+// The one name a file gets on the MSX side (on a disk image, in openMSX's disk folder,
+// in the BASIC loader): 8.3 in capitals, ASCII only. The name is cut at its last dot;
+// letters are upper-cased, digits and the punctuation DOS allows stay, blanks and
+// non-ASCII characters are left out whole (never cut into bytes), any other character
+// becomes "_"; then the name is cut at 8 and the extension at 3 characters.
+// "テスト game.bin" -> "GAME.BIN", "my.long name.bin" -> "MY_LONGN.BIN". A name without
+// an ASCII letter or digit has no MSX form: std::runtime_error saying so.
+std::string ShortName(const std::filesystem::path& file);
 
 }  // namespace brakel

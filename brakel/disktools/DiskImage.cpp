@@ -5,7 +5,6 @@
 
 #include <unistd.h>
 
-#include <cctype>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
@@ -16,19 +15,6 @@ namespace brakel {
 
 namespace {
 
-std::string DosPart(const std::string& s, size_t max) {
-    static const std::string allowed = "!#$%&'()-@^_`{}~";
-    std::string out;
-    for (unsigned char c : s) {
-        if (out.size() == max) break;
-        if (std::isalnum(c) || allowed.find(char(c)) != std::string::npos)
-            out += char(std::toupper(c));
-        else
-            out += '_';
-    }
-    return out;
-}
-
 platform::CapturedResult Mtools(const std::vector<std::string>& argv) {
     auto r = platform::RunCaptured(argv, fs::current_path());
     if (!r.started) throw std::runtime_error(r.error.empty() ? "cannot run " + argv[0] : r.error);
@@ -36,12 +22,6 @@ platform::CapturedResult Mtools(const std::vector<std::string>& argv) {
 }
 
 }  // namespace
-
-std::string ShortName(const fs::path& file) {
-    const std::string stem = DosPart(file.stem().string(), 8);
-    const std::string ext = DosPart(file.has_extension() ? file.extension().string().substr(1) : "", 3);
-    return ext.empty() ? stem : stem + "." + ext;
-}
 
 std::vector<std::string> DiskImage::files() const {
     auto r = Mtools({"mdir", "-b", "-i", m_image.string(), "::"});

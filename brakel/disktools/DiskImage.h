@@ -1,8 +1,8 @@
 // A FAT12 disk image (720 KB, as MSX disks are) changed through mtools, for the
 // launcher's disk-tool stand-ins.
 //
-// Files go onto the image under an 8.3 name in capitals, the only form MSX-DOS and Disk
-// BASIC know ("autoexec.bas" -> "AUTOEXEC.BAS"). Every change is made on a copy of the
+// Files go onto the image under their MSX name (ShortName: 8.3 in capitals, the only
+// form MSX-DOS and Disk BASIC know; "autoexec.bas" -> "AUTOEXEC.BAS"). Every change is made on a copy of the
 // image beside it and renamed over the original, so an emulator never reads a half
 // written image and a failed mcopy leaves the old one.
 //
@@ -10,15 +10,13 @@
 //   if (!disk.contains(ShortName("game.bin"))) disk.addFile("/w/game.bin");
 #pragma once
 
+#include "EmulatorCommands.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
 
 namespace brakel {
-
-// The 8.3 name in capitals: the name cut at 8 and the extension at 3 characters;
-// characters DOS does not allow become "_".
-std::string ShortName(const std::filesystem::path& file);
 
 class DiskImage {
 public:

@@ -117,5 +117,44 @@ TEST_F(EmulatorCommandsTest, CommandLines) {
     }
 }
 
+// The name a file gets on the MSX side. The road test reads such names back from a
+// disk image with mtools.
+TEST(ShortNameTest, MsxNames) {
+    struct Row {
+        const char* name;
+        std::string file;
+        std::string msx;  // empty: no MSX name
+    } rows[] = {
+        {"plain", "/w/game.bin", "GAME.BIN"},
+        {"already 8.3", "AUTOEXEC.BAS", "AUTOEXEC.BAS"},
+        {"Japanese and a blank", "/w/テスト game.bin", "GAME.BIN"},
+        {"Japanese inside, never cut into bytes", "aテスト1234567.bin", "A1234567.BIN"},
+        {"long name and extension", "averylongname.ccz80", "AVERYLON.CCZ"},
+        {"dots in the name", "my.long name.bin", "MY_LONGN.BIN"},
+        {"characters DOS refuses", "a+b;c=d.bin", "A_B_C_D.BIN"},
+        {"punctuation DOS allows", "x-y_z(1).com", "X-Y_Z(1).COM"},
+        {"digits only", "123.bin", "123.BIN"},
+        {"no extension", "readme", "README"},
+        {"Japanese extension", "game.テキスト", "GAME"},
+        {"only Japanese", "/w/テスト.bin", ""},
+        {"only blanks and punctuation", "  __ .bin", ""},
+        {"leading dot: a name, no extension", ".bin", "_BIN"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.msx.empty()) {
+            try {
+                ShortName(row.file);
+                ADD_FAILURE() << "no error for " << row.file;
+            } catch (const std::runtime_error& e) {
+                EXPECT_NE(std::string(e.what()).find(fs::path(row.file).filename().string()), std::string::npos)
+                    << e.what();
+            }
+        } else {
+            EXPECT_EQ(ShortName(row.file), row.msx);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace brakel
