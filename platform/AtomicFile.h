@@ -14,7 +14,8 @@ namespace platform {
 // unless mode is given: a file holding secrets is private from its first byte.
 void WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, int mode = -1);
 
-// The whole file, or nothing when it cannot be read.
+// The whole file, or nothing when it cannot be read or is not a regular file (a
+// folder, FIFO or device); a FIFO never blocks the caller.
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& path);
 
 }  // namespace platform

@@ -3,6 +3,8 @@
 
 #include <sys/stat.h>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -41,4 +43,33 @@ TEST(AtomicFile, AGivenModeWinsOverTheOldFilesAndTheUmask) {
     struct stat st{};
     stat(file.c_str(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST(AtomicFile, ReadsOnlyRegularFilesAndNeverBlocksOnAFifo) {
+    TestDir dir;
+    dir.write("text.txt", std::string("a\0b", 3));
+    dir.write("empty.txt", "");
+    std::filesystem::create_directory(dir / "folder");
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    std::filesystem::create_symlink(dir / "text.txt", dir / "link-to-file");
+    std::filesystem::create_symlink(dir / "folder", dir / "link-to-folder");
+    struct Row {
+        const char* name;
+        std::filesystem::path path;
+        std::optional<std::string> expected;
+    };
+    const Row rows[] = {
+        {"regular file", dir / "text.txt", std::string("a\0b", 3)},
+        {"empty file", dir / "empty.txt", std::string()},
+        {"link to a file", dir / "link-to-file", std::string("a\0b", 3)},
+        {"folder", dir / "folder", std::nullopt},
+        {"link to a folder", dir / "link-to-folder", std::nullopt},
+        {"FIFO without a writer", dir / "fifo", std::nullopt},
+        {"device", "/dev/zero", std::nullopt},
+        {"missing", dir / "missing", std::nullopt},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(ReadFileBytes(row.path), row.expected);
+    }
 }
