@@ -4,6 +4,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <fcntl.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -83,10 +84,10 @@ std::string copied(const std::string& mml) {
 class CalvoroProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::path(::testing::TempDir()) /
-          ("calvoro-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    // A fresh folder of its own: engineers and CI run this suite side by side.
+    std::string tmpl = (fs::temp_directory_path() / "calvoro-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir = tmpl;
     fs::copy_file(CALVORO_BINARY, dir / "calvoro");
   }
   void TearDown() override { fs::remove_all(dir); }
