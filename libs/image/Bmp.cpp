@@ -123,8 +123,14 @@ Parsed Parse(const Reader& in) {
         info.paletteSize = int(count);
     }
 
+    // An offset into the headers would decode them as pixels. 0 is what some old
+    // writers left there: the pixels then follow the colour table.
+    const size_t headersEnd = paletteStart + info.paletteSize * entrySize;
     p.pixelOffset = fh.pixelOffset.get();
-    if (p.pixelOffset == 0) p.pixelOffset = paletteStart + info.paletteSize * entrySize;
+    if (p.pixelOffset == 0) p.pixelOffset = headersEnd;
+    if (p.pixelOffset < headersEnd)
+        in.fail("pixel data offset " + std::to_string(p.pixelOffset) + " points into the headers (they end at " +
+                std::to_string(headersEnd) + ")");
     if (p.pixelOffset >= in.size()) in.fail("pixel data is missing");
     return p;
 }
@@ -144,8 +150,12 @@ Image DecodeUncompressed(const Reader& in, const Parsed& p) {
     const uint64_t stride = (uint64_t(info.width) * bits + 31) / 32 * 4;
     if (stride * info.height > in.size() - p.pixelOffset) in.fail("pixel data is truncated");
 
-    int outBits = bits == 16 ? 24 : bits;
-    Image img(info.width, info.height, outBits, p.palette);
+    // 16-bit files stay 16-bit: six green bits make 5-6-5, any other masks 5-5-5.
+    Image img = bits == 16 ? Image(info.width, info.height,
+                                   std::popcount(p.masks[1]) == 6 ? HighColor::Rgb565 : HighColor::Rgb555)
+                           : Image(info.width, info.height, bits, p.palette);
+    // The fourth byte of a 32-bit pixel is kept where the channels are the usual B, G, R.
+    const bool keepFourth = bits == 32 && p.masks[0] == 0xFF0000 && p.masks[1] == 0xFF00 && p.masks[2] == 0xFF;
     for (int row = 0; row < info.height; ++row) {
         const size_t base = p.pixelOffset + size_t(row * stride);
         const int y = info.topDown ? row : info.height - 1 - row;
@@ -169,6 +179,7 @@ Image DecodeUncompressed(const Reader& in, const Parsed& p) {
                 uint32_t v = uint32_t(in.byte(o)) | uint32_t(in.byte(o + 1)) << 8 |
                              uint32_t(in.byte(o + 2)) << 16 | uint32_t(in.byte(o + 3)) << 24;
                 img.setPixel(x, y, Color{Channel(v, p.masks[0]), Channel(v, p.masks[1]), Channel(v, p.masks[2])});
+                if (keepFourth) img.setRaw(x, y, img.raw(x, y) | (v & 0xFF000000u));
                 break;
             }
             }
@@ -251,8 +262,10 @@ std::string EncodeBmp(const Image& image) {
     const int bits = image.bitsPerPixel();
     const int w = image.width(), h = image.height();
     const size_t paletteSize = image.isPaletted() ? image.palette().size() : 0;
+    // 5-5-5 is what BI_RGB means for 16 bits; 5-6-5 needs its masks.
+    const bool masked = bits == 16 && image.highColor() == HighColor::Rgb565;
     const size_t stride = (size_t(w) * bits + 31) / 32 * 4;
-    const size_t offset = sizeof(FileHeader) + sizeof(InfoHeader) + 4 * paletteSize;
+    const size_t offset = sizeof(FileHeader) + sizeof(InfoHeader) + (masked ? sizeof(Masks) : 0) + 4 * paletteSize;
     std::string out(offset + stride * h, '\0');
 
     FileHeader fh{};
@@ -266,11 +279,18 @@ std::string EncodeBmp(const Image& image) {
     ih.height.set(uint32_t(h));
     ih.planes.set(1);
     ih.bitCount.set(uint16_t(bits));
-    ih.compression.set(Rgb);
+    ih.compression.set(masked ? Bitfields : Rgb);
     ih.sizeImage.set(uint32_t(stride * h));
     ih.clrUsed.set(uint32_t(paletteSize));
     std::memcpy(out.data(), &fh, sizeof fh);
     std::memcpy(out.data() + sizeof fh, &ih, sizeof ih);
+    if (masked) {
+        Masks m{};
+        m.red.set(0xF800);
+        m.green.set(0x07E0);
+        m.blue.set(0x001F);
+        std::memcpy(out.data() + sizeof fh + sizeof ih, &m, sizeof m);
+    }
 
     char* pal = out.data() + sizeof fh + sizeof ih;
     for (size_t i = 0; i < paletteSize; ++i) {
@@ -287,12 +307,19 @@ std::string EncodeBmp(const Image& image) {
             case 1: row[x / 8] = char(row[x / 8] | (image.index(x, y) & 1) << (7 - x % 8)); break;
             case 4: row[x / 2] = char(row[x / 2] | (image.index(x, y) & 0xF) << (x % 2 ? 0 : 4)); break;
             case 8: row[x] = char(image.index(x, y)); break;
+            case 16: {
+                uint16_t v = image.highColorValue(x, y);
+                row[2 * x] = char(v & 0xFF);
+                row[2 * x + 1] = char(v >> 8);
+                break;
+            }
             default: {
                 Color c = image.pixel(x, y);
                 char* o = row + size_t(x) * (bits / 8);
                 o[0] = char(c.b);
                 o[1] = char(c.g);
                 o[2] = char(c.r);
+                if (bits == 32) o[3] = char(image.fourthByte(x, y));
                 break;
             }
             }

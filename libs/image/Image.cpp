@@ -25,7 +25,7 @@ Image::Image(int width, int height, int bitsPerPixel, std::vector<Color> palette
                                         "-bit image needs a palette of 1 to " +
                                         std::to_string(1 << bitsPerPixel) + " colours");
         break;
-    case 24: case 32:
+    case 16: case 24: case 32:
         m_palette.clear();
         break;
     default:
@@ -34,13 +34,41 @@ Image::Image(int width, int height, int bitsPerPixel, std::vector<Color> palette
     m_pixels.assign(size_t(width) * size_t(height), 0);
 }
 
+Image::Image(int width, int height, HighColor form) : Image(width, height, 16) { m_highColor = form; }
+
+namespace {
+
+// An n-bit channel value to 0..255 and back, both rounded to nearest, so that every
+// n-bit value survives the way there and back.
+uint8_t Expand(uint32_t v, uint32_t max) { return uint8_t((v * 255 + max / 2) / max); }
+uint32_t Reduce(uint8_t c, uint32_t max) { return (c * max + 127) / 255; }
+uint8_t Round(uint8_t c, uint32_t max) { return Expand(Reduce(c, max), max); }
+
+}  // namespace
+
+uint16_t Image::highColorValue(int x, int y) const {
+    const Color c = pixel(x, y);
+    if (m_highColor == HighColor::Rgb565) return uint16_t(Reduce(c.r, 31) << 11 | Reduce(c.g, 63) << 5 | Reduce(c.b, 31));
+    return uint16_t(Reduce(c.r, 31) << 10 | Reduce(c.g, 31) << 5 | Reduce(c.b, 31));
+}
+
 Color Image::colorOf(Raw v) const {
     if (!isPaletted()) return Color::fromColorRef(v);
     return v < m_palette.size() ? m_palette[v] : Black;
 }
 
 Image::Raw Image::rawFor(Color c) const {
-    return isPaletted() ? nearestIndex(m_palette, c) : c.colorRef();
+    if (isPaletted()) return nearestIndex(m_palette, c);
+    if (m_bits == 16) {
+        const uint32_t green = m_highColor == HighColor::Rgb565 ? 63 : 31;
+        return Color{Round(c.r, 31), Round(c.g, green), Round(c.b, 31)}.colorRef();
+    }
+    return c.colorRef();
+}
+
+Image::Raw Image::rawAt(int x, int y, Color c) const {
+    Raw v = rawFor(c);
+    return m_bits == 32 ? (raw(x, y) & 0xFF000000u) | v : v;
 }
 
 uint8_t Image::nearestIndex(const std::vector<Color>& palette, Color c) {
@@ -60,10 +88,13 @@ uint8_t Image::nearestIndex(const std::vector<Color>& palette, Color c) {
 Color Image::pixel(int x, int y) const { return contains(x, y) ? colorOf(m_pixels[offset(x, y)]) : Black; }
 
 void Image::setPixel(int x, int y, Color c) {
-    if (contains(x, y)) m_pixels[offset(x, y)] = rawFor(c);
+    if (contains(x, y)) m_pixels[offset(x, y)] = rawAt(x, y, c);
 }
 
-void Image::fill(Color c) { m_pixels.assign(m_pixels.size(), rawFor(c)); }
+void Image::fill(Color c) {
+    const Raw v = rawFor(c);
+    for (Raw& p : m_pixels) p = m_bits == 32 ? (p & 0xFF000000u) | v : v;
+}
 
 uint8_t Image::index(int x, int y) const {
     return isPaletted() && contains(x, y) ? uint8_t(m_pixels[offset(x, y)]) : 0;

@@ -1,11 +1,13 @@
 // Image: a bitmap of width x height pixels in one of the depths a BMP file keeps
-// (1, 4 or 8 bits with a palette, 24 or 32 bits true colour), so an image can be
-// edited and written back in the depth it came in.
+// (1, 4 or 8 bits with a palette, 16 bits as 5-5-5 or 5-6-5, 24 or 32 bits true
+// colour), so an image can be edited and written back in the depth it came in.
 //
 // Paletted images store palette indices. Drawing a colour into one picks the nearest
 // palette entry (the first of equally near ones), as a Windows palette bitmap did, so
 // what is shown is what is saved. An index past the end of the palette shows black and
-// is kept as it is.
+// is kept as it is. 16-bit images likewise round a drawn colour to the nearest one
+// their channels can hold. 32-bit images keep each pixel's fourth byte (alpha or
+// unused, as the file had it); a pixel drawn over keeps the one it had.
 //
 // Every access is bounds-checked: reads outside the image give black (index 0),
 // writes outside change nothing. Sizes are 1..MaxSide on each side and at most
@@ -23,6 +25,9 @@
 
 namespace pixel {
 
+// The two 16-bit forms: 5 bits per channel, or 6 for green.
+enum class HighColor { Rgb555, Rgb565 };
+
 class Image {
 public:
     static constexpr int MaxSide = 32768;
@@ -31,9 +36,11 @@ public:
     // A 1 x 1 black true-colour image; an Image is never empty.
     Image();
     // Black (index 0 on a paletted image). Throws std::invalid_argument for a size
-    // out of range, a depth other than 1, 4, 8, 24, 32, or a paletted depth without a
+    // out of range, a depth other than 1, 4, 8, 16, 24, 32, or a paletted depth without a
     // palette of 1..2^bits entries.
     Image(int width, int height, int bitsPerPixel = 24, std::vector<Color> palette = {});
+    // A black 16-bit image.
+    Image(int width, int height, HighColor form);
 
     static bool validSize(int width, int height);
 
@@ -41,6 +48,8 @@ public:
     int height() const { return m_height; }
     int bitsPerPixel() const { return m_bits; }
     bool isPaletted() const { return m_bits <= 8; }
+    // Meaningful for 16-bit images only.
+    HighColor highColor() const { return m_highColor; }
     const std::vector<Color>& palette() const { return m_palette; }
 
     bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < m_width && y < m_height; }
@@ -53,8 +62,9 @@ public:
     uint8_t index(int x, int y) const;
     void setIndex(int x, int y, uint8_t index);
 
-    // The stored values (indices, or colorRef() on true colour), row by row from the
-    // top; what undo records and restores.
+    // The stored values (indices, or colorRef() on true colour with the fourth byte of
+    // a 32-bit pixel in bits 24..31), row by row from the top; what undo records and
+    // restores.
     using Raw = uint32_t;
     Raw raw(int x, int y) const { return contains(x, y) ? m_pixels[offset(x, y)] : 0; }
     void setRaw(int x, int y, Raw v) {
@@ -65,7 +75,16 @@ public:
     void setRawPixels(std::vector<Raw> pixels);
     // The stored value that colour c becomes in this image, and the colour of one.
     Raw rawFor(Color c) const;
+    // The stored value colour c becomes at (x, y): rawFor(c), keeping the fourth byte of
+    // a 32-bit pixel.
+    Raw rawAt(int x, int y, Color c) const;
     Color colorOf(Raw v) const;
+    // The colour that drawing c into this image really gives.
+    Color shownColor(Color c) const { return colorOf(rawFor(c)); }
+    // A 16-bit pixel as the file stores it (red in the top bits).
+    uint16_t highColorValue(int x, int y) const;
+    // The fourth byte of a 32-bit pixel.
+    uint8_t fourthByte(int x, int y) const { return uint8_t(raw(x, y) >> 24); }
 
     // Nearest palette entry; 0 for an empty palette.
     static uint8_t nearestIndex(const std::vector<Color>& palette, Color c);
@@ -81,6 +100,7 @@ private:
     int m_width = 1;
     int m_height = 1;
     int m_bits = 24;
+    HighColor m_highColor = HighColor::Rgb555;
     std::vector<Color> m_palette;
     std::vector<Raw> m_pixels;
 };

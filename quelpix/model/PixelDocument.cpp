@@ -14,7 +14,7 @@ void PixelDocument::reset(pixel::Image image) {
 
 void PixelDocument::setPixel(int x, int y, Color c) {
     if (!m_image.contains(x, y)) return;
-    Raw before = m_image.raw(x, y), after = m_image.rawFor(c);
+    Raw before = m_image.raw(x, y), after = m_image.rawAt(x, y, c);
     if (before == after) return;
     m_image.setRaw(x, y, after);
     m_undo.push(std::make_unique<SetPixelsCommand>(std::vector<SetPixelsCommand::Change>{{x, y, before, after}}));
@@ -23,10 +23,9 @@ void PixelDocument::setPixel(int x, int y, Color c) {
 size_t PixelDocument::floodFill(int x, int y, Color c) {
     if (!m_image.contains(x, y)) return 0;
     const Color target = m_image.pixel(x, y);
-    const Raw after = m_image.rawFor(c);
     // Equal colours would refill filled pixels for ever (and on a palette image two
     // entries may share one colour), so stop here.
-    if (m_image.colorOf(after) == target) return 0;
+    if (m_image.shownColor(c) == target) return 0;
     std::vector<SetPixelsCommand::Change> changes;
     // An explicit stack: a recursive fill of a large image overflows the call stack.
     std::vector<std::pair<int, int>> todo{{x, y}};
@@ -34,6 +33,7 @@ size_t PixelDocument::floodFill(int x, int y, Color c) {
         auto [px, py] = todo.back();
         todo.pop_back();
         if (!m_image.contains(px, py) || m_image.pixel(px, py) != target) continue;
+        const Raw after = m_image.rawAt(px, py, c);
         changes.push_back({px, py, m_image.raw(px, py), after});
         m_image.setRaw(px, py, after);
         todo.push_back({px + 1, py});
@@ -47,14 +47,15 @@ size_t PixelDocument::floodFill(int x, int y, Color c) {
 }
 
 size_t PixelDocument::replaceColor(Color from, Color to) {
-    const Raw after = m_image.rawFor(to);
     std::vector<SetPixelsCommand::Change> changes;
     for (int y = 0; y < height(); ++y)
-        for (int x = 0; x < width(); ++x)
+        for (int x = 0; x < width(); ++x) {
+            const Raw after = m_image.rawAt(x, y, to);
             if (m_image.pixel(x, y) == from && m_image.raw(x, y) != after) {
                 changes.push_back({x, y, m_image.raw(x, y), after});
                 m_image.setRaw(x, y, after);
             }
+        }
     size_t n = changes.size();
     if (n) m_undo.push(std::make_unique<SetPixelsCommand>(std::move(changes)));
     return n;

@@ -4,10 +4,12 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "AtomicFile.h"
+#include "CommandOutput.h"
 #include "Bmp.h"
 
 namespace fs = std::filesystem;
@@ -121,10 +123,12 @@ const std::vector<Fixture>& Fixtures() {
          {"ff0000 ffffff", "0000ff 000000"}, 24},
         {"32-bit BI_RGB", 40, 2, 1, 32, 0, {}, 0, {}, Bytes({0x10, 0x20, 0x30, 0, 0xff, 0xfe, 0xfd, 0}),
          {"302010 fdfeff"}, 32},
-        {"16-bit 5-5-5 becomes 24-bit", 40, 2, 1, 16, 0, {}, 0, {},
-         Bytes({0x00, 0x7C, 0x1F, 0x00}), {"ff0000 0000ff"}, 24},
+        {"16-bit 5-5-5", 40, 2, 1, 16, 0, {}, 0, {},
+         Bytes({0x00, 0x7C, 0x1F, 0x00}), {"ff0000 0000ff"}, 16},
         {"16-bit 5-6-5 bit fields", 40, 2, 1, 16, 3, {}, 0, {0xF800, 0x07E0, 0x001F},
-         Bytes({0xE0, 0x07, 0xFF, 0xFF}), {"00ff00 ffffff"}, 24},
+         Bytes({0xE0, 0x07, 0xFF, 0xFF}), {"00ff00 ffffff"}, 16},
+        {"32-bit BI_RGB, the fourth byte kept", 40, 2, 1, 32, 0, {}, 0, {},
+         Bytes({0x10, 0x20, 0x30, 0xFF, 0x01, 0x02, 0x03, 0x80}), {"302010 030201"}, 32},
         {"32-bit bit fields, red in the low byte", 40, 1, 1, 32, 3, {}, 0, {0xFF, 0xFF00, 0xFF0000},
          Bytes({0x11, 0x22, 0x33, 0}), {"112233"}, 32},
         {"RLE8 with run, literal, delta and end", 40, 4, 2, 8, 1, {K, R, G}, 3, {},
@@ -136,6 +140,12 @@ const std::vector<Fixture>& Fixtures() {
         {"V5 header (124 bytes), 24-bit", 124, 1, 1, 24, 0, {}, 0, {}, Bytes({1, 2, 3, 0}), {"030201"}, 24},
     };
     return f;
+}
+
+const Fixture& Named(const std::string& prefix) {
+    for (const auto& f : Fixtures())
+        if (std::string(f.name).rfind(prefix, 0) == 0) return f;
+    throw std::logic_error("no fixture " + prefix);
 }
 
 // The 8-bit core fixture declares 256 colours but holds 2: pad its table.
@@ -152,14 +162,6 @@ struct TempDir {
     }
     ~TempDir() { fs::remove_all(path); }
 };
-
-std::string Shell(const std::string& cmd) {
-    std::unique_ptr<FILE, int (*)(FILE*)> p(popen(cmd.c_str(), "r"), pclose);
-    std::string out;
-    char buf[256];
-    while (p && fgets(buf, sizeof buf, p.get())) out += buf;
-    return out;
-}
 
 }  // namespace
 
@@ -183,24 +185,30 @@ TEST(BmpTest, WritesUncompressedInTheImagesDepthAndReadsBack) {
         const int w = img.width(), h = img.height(), bits = img.bitsPerPixel();
         const size_t palette = img.isPaletted() ? img.palette().size() : 0;
         const size_t stride = (size_t(w) * bits + 31) / 32 * 4;
+        // 5-6-5 is the one form that needs its masks after the header.
+        const bool masked = bits == 16 && f.masks.size() == 3 && f.masks[1] == 0x07E0;
+        const size_t offset = 54 + (masked ? 12 : 0) + 4 * palette;
         ASSERT_EQ(out.substr(0, 2), "BM");
         EXPECT_EQ(Get32(out, 2), out.size());
-        EXPECT_EQ(Get32(out, 10), 54 + 4 * palette);
+        EXPECT_EQ(Get32(out, 10), offset);
         EXPECT_EQ(Get32(out, 14), 40u);
         EXPECT_EQ(Get32(out, 18), uint32_t(w));
         EXPECT_EQ(Get32(out, 22), uint32_t(h));  // bottom-up
         EXPECT_EQ(Get16(out, 26), 1u);
         EXPECT_EQ(Get16(out, 28), uint32_t(bits));
-        EXPECT_EQ(Get32(out, 30), 0u);  // BI_RGB
+        EXPECT_EQ(Get32(out, 30), masked ? 3u : 0u);  // BI_BITFIELDS or BI_RGB
+        if (masked) {
+            EXPECT_EQ(out.substr(54, 12), Bytes({0, 0xF8, 0, 0, 0xE0, 0x07, 0, 0, 0x1F, 0, 0, 0}));
+        }
         EXPECT_EQ(Get32(out, 46), palette);
-        EXPECT_EQ(out.size(), 54 + 4 * palette + stride * h);
+        EXPECT_EQ(out.size(), offset + stride * h);
         for (size_t i = 0; i < palette; ++i) {
             Color c = img.palette()[i];
             EXPECT_EQ(out.substr(54 + 4 * i, 4), Bytes({c.b, c.g, c.r, 0})) << "palette entry " << i;
         }
         // Pixel bytes, checked against the fixture where the depth is kept.
-        if (f.compression == 0 && f.bits != 16 && f.height > 0 && f.headerSize == 40) {
-            EXPECT_EQ(out.substr(54 + 4 * palette), f.pixelData);
+        if ((f.compression == 0 || masked) && f.height > 0 && f.headerSize == 40) {
+            EXPECT_EQ(out.substr(offset), f.pixelData);
         }
         EXPECT_EQ(pixel::DecodeBmp(out, "written.bmp"), img);
 
@@ -208,12 +216,12 @@ TEST(BmpTest, WritesUncompressedInTheImagesDepthAndReadsBack) {
         pixel::WriteBmp(file, img);
         EXPECT_EQ(platform::ReadFileBytes(file), out);
         // Outside readers agree on the depth and the size.
-        std::string fileSays = Shell("file -b '" + file.string() + "'");
+        std::string fileSays = CommandOutput("file -b '" + file.string() + "'");
         EXPECT_NE(fileSays.find(std::to_string(w) + " x " + std::to_string(h) + " x " + std::to_string(bits)),
                   std::string::npos) << fileSays;
         // identify gives the depth per channel: the bits per pixel for palette files,
         // 8 for the true-colour ones.
-        std::string identify = Shell("identify -format '%w %h %z' '" + file.string() + "' 2>&1");
+        std::string identify = CommandOutput("identify -format '%w %h %z' '" + file.string() + "' 2>&1");
         EXPECT_EQ(identify, std::to_string(w) + " " + std::to_string(h) + " " +
                                 std::to_string(bits <= 8 ? bits : 8));
     }
@@ -226,12 +234,12 @@ TEST(BmpTest, IdentifyReadsThePixelsBack) {
     img.setPixel(1, 0, W);
     fs::path file = dir.path / "p.bmp";
     pixel::WriteBmp(file, img);
-    EXPECT_EQ(Shell("convert '" + file.string() + "' -depth 8 txt:- | tail -n +2 | awk '{print $3}'"),
+    EXPECT_EQ(CommandOutput("convert '" + file.string() + "' -depth 8 txt:- | tail -n +2 | awk '{print $3}'"),
               "#0000FF\n#FFFFFF\n");
 }
 
 TEST(BmpTest, BadFilesAreRefusedWithTheFileAndTheProblem) {
-    Fixture ok = Fixtures()[3];  // 24-bit 3 x 2
+    Fixture ok = Named("24-bit, rows padded");  // 3 x 2
     std::string good = Build(ok);
     struct Case {
         const char* name;
@@ -243,6 +251,13 @@ TEST(BmpTest, BadFilesAreRefusedWithTheFileAndTheProblem) {
         wide ? Put32(s, at, v) : Put16(s, at, v);
         return s;
     };
+    auto withOffset = [](const Fixture& f, uint32_t offset) {
+        std::string s = Build(f);
+        Put32(s, 10, offset);
+        return s;
+    };
+    auto patched4BitOffset = [&](uint32_t v) { return withOffset(Named("4-bit"), v); };
+    auto patched565Offset = [&](uint32_t v) { return withOffset(Named("16-bit 5-6-5"), v); };
     const Case cases[] = {
         {"empty", "", "not a BMP file"},
         {"no signature", "XY" + good.substr(2), "no \"BM\" signature"},
@@ -256,9 +271,12 @@ TEST(BmpTest, BadFilesAreRefusedWithTheFileAndTheProblem) {
         {"huge", patched(18, 100000), "too large"},
         {"pixel data cut", good.substr(0, good.size() - 1), "pixel data is truncated"},
         {"pixel offset past the end", patched(10, 5000), "pixel data is missing"},
-        {"palette cut", Build(Fixtures()[1]).substr(0, 60), "palette is truncated"},
-        {"RLE literal past the end", Build(Fixtures()[9]).substr(0, Build(Fixtures()[9]).size() - 5),
+        {"palette cut", Build(Named("4-bit")).substr(0, 60), "palette is truncated"},
+        {"RLE literal past the end", Build(Named("RLE8")).substr(0, Build(Named("RLE8")).size() - 5),
          "RLE data is truncated"},
+        {"pixel offset inside the info header", patched(10, 40), "offset 40 points into the headers (they end at 54)"},
+        {"pixel offset inside the colour table", patched4BitOffset(117), "offset 117 points into the headers (they end at 118)"},
+        {"pixel offset inside the masks", patched565Offset(60), "offset 60 points into the headers (they end at 66)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -324,4 +342,41 @@ TEST(BmpTest, DamagedFilesNeverReadOutsideTheBuffer) {
             }
     }
     EXPECT_GT(refused, 0u);
+}
+
+TEST(BmpTest, SixteenBitFilesOfImageMagickComeBackInTheirForm) {
+    TempDir dir;
+    const fs::path source = dir.path / "source.png";
+    ASSERT_EQ(std::system(("convert -size 4x3 xc:red -fill '#10C0F8' -draw 'point 1,1' -fill '#084020' "
+                           "-draw 'point 2,2' '" + source.string() + "'").c_str()), 0);
+    for (std::string subtype : {"RGB565", "RGB555"}) {
+        SCOPED_TRACE(subtype);
+        const fs::path theirs = dir.path / (subtype + ".bmp"), ours = dir.path / ("ours" + subtype + ".bmp");
+        ASSERT_EQ(std::system(("convert '" + source.string() + "' -type TrueColor -define bmp:subtype=" + subtype +
+                               " '" + theirs.string() + "'").c_str()), 0);
+        Image img = pixel::ReadBmp(theirs);
+        EXPECT_EQ(img.bitsPerPixel(), 16);
+        EXPECT_EQ(img.highColor(), subtype == "RGB565" ? pixel::HighColor::Rgb565 : pixel::HighColor::Rgb555);
+        pixel::WriteBmp(ours, img);
+        EXPECT_NE(CommandOutput("file -b '" + ours.string() + "'").find("4 x 3 x 16"), std::string::npos);
+        // Every pixel as ImageMagick reads it from its own file.
+        EXPECT_EQ(CommandOutput("compare -metric AE '" + theirs.string() + "' '" + ours.string() + "' null: 2>&1"), "0");
+    }
+}
+
+TEST(BmpTest, DrawnColoursAreRoundedToWhatSixteenBitsHold) {
+    Image img(1, 1, pixel::HighColor::Rgb565);
+    img.setPixel(0, 0, Color{100, 100, 100});
+    Image back = pixel::DecodeBmp(pixel::EncodeBmp(img), "drawn.bmp");
+    EXPECT_EQ(back.pixel(0, 0), img.pixel(0, 0));
+    EXPECT_EQ(img.shownColor(Color{100, 100, 100}), img.pixel(0, 0));
+    EXPECT_NE(img.pixel(0, 0), (Color{100, 100, 100}));
+}
+
+TEST(BmpTest, DrawingOverA32BitPixelKeepsItsFourthByte) {
+    Image img = pixel::DecodeBmp(Build(Named("32-bit BI_RGB, the fourth")), "alpha.bmp");
+    img.setPixel(0, 0, W);
+    img.fill(R);
+    std::string out = pixel::EncodeBmp(img);
+    EXPECT_EQ(out.substr(54), Bytes({0, 0, 0xFF, 0xFF, 0, 0, 0xFF, 0x80}));
 }

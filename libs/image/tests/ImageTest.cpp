@@ -25,7 +25,7 @@ TEST(ImageTest, RefusesBadShapes) {
     EXPECT_THROW(Image(20000, 20000), std::invalid_argument);
     EXPECT_THROW(Image(2, 2, 8), std::invalid_argument);
     EXPECT_THROW(Image(2, 2, 1, std::vector<Color>(3)), std::invalid_argument);
-    EXPECT_THROW(Image(2, 2, 16), std::invalid_argument);
+    EXPECT_THROW(Image(2, 2, 15), std::invalid_argument);
 }
 
 TEST(ImageTest, DrawingOnAPaletteImageTakesTheNearestEntry) {
