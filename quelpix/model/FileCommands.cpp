@@ -1,6 +1,7 @@
 #include "FileCommands.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <stdexcept>
 
@@ -84,13 +85,36 @@ void FileCommands::save() {
     saveImageFile(nextNumberedPath());
 }
 
+namespace {
+
+bool HasExtension(const fs::path& p, const std::string& lowerExt) {
+    std::string ext = p.extension().string();
+    for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return ext == lowerExt;
+}
+
+}  // namespace
+
+std::string SaveAsTarget(const std::string& chosen) {
+    fs::path p(chosen);
+    if (HasExtension(p, ".bmp")) return chosen;
+    // A typed ".png" names the PNG copy; the BMP itself goes beside it.
+    if (HasExtension(p, ".png")) return p.replace_extension(".bmp").string();
+    return chosen + ".bmp";
+}
+
 void FileCommands::saveAs() {
     std::string start = m_editor.curFile().empty() ? bmpFolder() + "/" : m_editor.curFile();
-    auto path = m_prompts.saveFile("Save as", start, "*.bmp (*.bmp)");
-    if (!path) return;
-    std::string chosen = *path;
-    if (fs::path(chosen).extension().empty()) chosen += ".bmp";
-    saveImageFile(chosen);
+    auto chosen = m_prompts.saveFile("Save as", start, "*.bmp (*.bmp)", "bmp");
+    if (!chosen) return;
+    const std::string path = SaveAsTarget(*chosen);
+    // The dialog asked about the name it returned; a changed name may replace another file.
+    std::error_code ec;
+    if (path != *chosen && fs::exists(path, ec) &&
+        m_prompts.message(path + " already exists.\nDo you want to replace it?", "Save as", Buttons::YesNo,
+                          {platform::Icon::Warning, Answer::No}) != Answer::Yes)
+        return;
+    saveImageFile(path);
     rebuildSeries();
 }
 
@@ -123,6 +147,12 @@ void FileCommands::saveImageFile(const std::string& path) {
     m_editor.showTransient("Saved as " + fs::path(path).filename().string());
     if (m_settings.value("Png") == "1" && m_png) {
         std::string png = fs::path(path).replace_extension(".png").string();
+        // An opened file named ".png" would be replaced by its own copy.
+        if (png == path) {
+            m_prompts.message("The BMP file was saved, but not its PNG copy: it would replace " + path + " itself.",
+                              "failed", Buttons::Ok);
+            return;
+        }
         try {
             m_png->writePng(path, png);
         } catch (const std::exception& e) {

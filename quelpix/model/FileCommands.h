@@ -35,6 +35,11 @@ struct NewSizeInput {
     std::string width, height;
 };
 
+// The BMP that Save as writes for the name the dialog gave: a ".bmp" name as it is
+// (in any letter case), a ".png" name with ".bmp" in its place, any other name with
+// ".bmp" appended.
+std::string SaveAsTarget(const std::string& chosen);
+
 class FileCommands {
 public:
     FileCommands(PixelEditor& editor, platform::Prompts& prompts, platform::SettingsList& settings,

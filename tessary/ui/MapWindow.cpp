@@ -15,7 +15,6 @@
 #include <filesystem>
 
 #include "AtomicFile.h"
-#include "FileNames.h"
 #include "MapCanvas.h"
 #include "MapExport.h"
 #include "OptionDialog.h"
@@ -319,9 +318,9 @@ bool MapWindow::writeMap(const std::string& path) {
 
 bool MapWindow::saveMap() {
     if (m_curFile.empty()) {
-        auto chosen = m_prompts.saveFile("save", m_appDir, DatFilter);
+        auto chosen = m_prompts.saveFile("save", m_appDir, DatFilter, "dat");
         if (!chosen) return false;
-        m_curFile = WithDefaultExtension(*chosen, "dat");
+        m_curFile = *chosen;
         blockMouse();
     }
     if (!writeMap(m_curFile)) return false;
@@ -332,9 +331,9 @@ bool MapWindow::saveMap() {
 }
 
 void MapWindow::saveMapAs() {
-    auto chosen = m_prompts.saveFile("save", m_curFile.empty() ? m_appDir : m_curFile, DatFilter);
+    auto chosen = m_prompts.saveFile("save", m_curFile.empty() ? m_appDir : m_curFile, DatFilter, "dat");
     if (!chosen) return;
-    m_curFile = WithDefaultExtension(*chosen, "dat");
+    m_curFile = *chosen;
     saveMap();
 }
 

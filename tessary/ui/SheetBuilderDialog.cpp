@@ -11,7 +11,6 @@
 #include <filesystem>
 
 #include "Bmp.h"
-#include "FileNames.h"
 #include "FileSeries.h"
 #include "Pictures.h"
 
@@ -133,9 +132,9 @@ void SheetBuilderDialog::openSheet() {
 }
 
 bool SheetBuilderDialog::saveSheetNow() {
-    auto path = m_prompts.saveFile("Save sheet", m_appDir, BmpFilter);
+    auto path = m_prompts.saveFile("Save sheet", m_appDir, BmpFilter, "bmp");
     if (!path) return false;
-    std::string target = WithDefaultExtension(*path, "bmp");
+    const std::string& target = *path;
     pixel::WriteBmp(target, m_builder.sheet());
     m_builder.markSaved();
     m_sheetPath = target;

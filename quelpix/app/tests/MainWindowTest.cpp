@@ -9,6 +9,7 @@
 
 #include "AtomicFile.h"
 #include "Bmp.h"
+#include "CommandOutput.h"
 #include "ColorSwatch.h"
 #include "EditView.h"
 #include "MainWindow.h"
@@ -242,4 +243,48 @@ TEST_F(MainWindowTest, Save256AndPngWriteAnEightBitBmpAndItsPng) {
     QImage png(QString::fromStdString(appDir + "bmp/1.png"));
     EXPECT_EQ(png.pixelColor(0, 0), QColor(255, 0, 0));
     EXPECT_EQ(png.pixelColor(1, 0), QColor(0, 0, 0));
+}
+
+namespace {
+
+std::string Identify(const std::string& path) {
+    return CommandOutput("identify -format '%m %z' '" + path + "' 2>&1");
+}
+
+}  // namespace
+
+TEST_F(MainWindowTest, SaveAsWritesBmpUnderABmpNameAndThePngCopyUnderTheTypedOne) {
+    struct Row {
+        const char* typed;
+        bool png;
+        const char* bmp;      // the file written as BMP
+        const char* pngCopy;  // the PNG copy, or nullptr
+    } rows[] = {
+        {"a.png", true, "a.bmp", "a.png"},
+        {"b.png", false, "b.bmp", nullptr},
+        {"c", true, "c.bmp", "c.png"},
+        {"d", false, "d.bmp", nullptr},
+        {"e.txt", false, "e.txt.bmp", nullptr},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.typed);
+        platform::SettingsList ini;
+        ini.setText(std::string("Png=") + (r.png ? "1" : "0") + "\r\n");
+        ini.save(appDir + "pixmoor.ini");
+        auto w = make();
+        prompts.values = {appDir + r.typed};
+        w->action({"&File", "&Save as..."})->trigger();
+        EXPECT_EQ(w->editor().curFile(), appDir + r.bmp);
+        EXPECT_EQ(Identify(appDir + r.bmp), "BMP3 8");  // the 40-byte info header
+        if (r.pngCopy) {
+            EXPECT_EQ(Identify(appDir + r.pngCopy), "PNG 8");
+            EXPECT_EQ(std::system(("pngcheck -q '" + appDir + r.pngCopy + "' >/dev/null").c_str()), 0);
+        } else {
+            EXPECT_FALSE(fs::exists(appDir + r.typed) && std::string(r.typed) != r.bmp);
+        }
+        // What was saved opens again.
+        prompts.values = {appDir + r.bmp};
+        w->action({"&File", "&Open"})->trigger();
+        EXPECT_EQ(w->editor().curFile(), appDir + r.bmp);
+    }
 }

@@ -189,6 +189,64 @@ TEST_F(FileCommandsTest, PngCopyAndItsFailure) {
     EXPECT_FALSE(editor->modified());
 }
 
+TEST(SaveAsTargetTest, OnlyBmpNamesAreWritten) {
+    struct Row {
+        const char* chosen;
+        const char* written;
+    } rows[] = {
+        {"/a/pic.bmp", "/a/pic.bmp"},       {"/a/pic.BMP", "/a/pic.BMP"},
+        {"/a/pic.png", "/a/pic.bmp"},       {"/a/pic.PNG", "/a/pic.bmp"},
+        {"/a/pic.txt", "/a/pic.txt.bmp"},   {"/a/v1.2", "/a/v1.2.bmp"},
+        {"/a.d/pic", "/a.d/pic.bmp"},
+    };
+    for (const Row& r : rows) EXPECT_EQ(quelpix::SaveAsTarget(r.chosen), r.written) << r.chosen;
+}
+
+TEST_F(FileCommandsTest, SaveAsPngWritesTheBmpBesideItAndTheCopyUnderTheTypedName) {
+    settings.setValue("Png", "1");
+    prompts.values = {appDir + "pic.png"};
+    files->saveAs();
+    EXPECT_EQ(editor->curFile(), appDir + "pic.bmp");
+    ASSERT_EQ(png.calls.size(), 1u);
+    EXPECT_EQ(png.calls[0], appDir + "pic.bmp -> " + appDir + "pic.png");
+    EXPECT_EQ(pixel::ReadBmpHeader(*platform::ReadFileBytes(appDir + "pic.bmp")).width, 4);
+}
+
+TEST_F(FileCommandsTest, SaveAsAsksBeforeReplacingAFileTheDialogDidNotCheck) {
+    touch(appDir + "pic.bmp", Image(2, 2));
+    prompts.values = {appDir + "pic.png"};
+    prompts.answers = {Answer::No};
+    paintRed();
+    files->saveAs();
+    ASSERT_EQ(prompts.shown.size(), 2u);
+    EXPECT_EQ(prompts.shown[1].text, appDir + "pic.bmp already exists.\nDo you want to replace it?");
+    EXPECT_EQ(prompts.shown[1].style.defaultAnswer, Answer::No);
+    EXPECT_EQ(pixel::ReadBmp(appDir + "pic.bmp"), Image(2, 2));
+    EXPECT_TRUE(editor->modified());
+
+    prompts.values = {appDir + "pic.png"};
+    prompts.answers = {Answer::Yes};
+    files->saveAs();
+    EXPECT_EQ(pixel::ReadBmp(appDir + "pic.bmp").pixel(0, 0), Red);
+
+    // The name the dialog itself checked is not asked about again.
+    prompts.shown.clear();
+    prompts.values = {appDir + "pic"};
+    files->saveAs();
+    EXPECT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(editor->curFile(), appDir + "pic.bmp");
+}
+
+TEST_F(FileCommandsTest, AFileNamedPngIsNeverReplacedByItsCopy) {
+    touch(appDir + "odd.png");
+    files->loadImageFile(appDir + "odd.png");
+    settings.setValue("Png", "1");
+    files->save();
+    EXPECT_TRUE(png.calls.empty());
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_NE(prompts.shown[0].text.find("not its PNG copy"), std::string::npos);
+}
+
 TEST_F(FileCommandsTest, NewSize) {
     paintRed();
     files->applyNewSize(quelpix::NewSizeInput{"16", "8"});
