@@ -7,6 +7,7 @@
 #include "BuildTemplates.h"
 #include "SjisTextEdit.h"
 #include "Toolchain.h"
+#include "qt/WindowLink.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -457,5 +458,11 @@ std::string TFrmQel1::currentEncoding() const { return m_documents->current().en
 bool TFrmQel1::currentModified() const { return m_documents->current().modified; }
 bool TFrmQel1::saveCurrent() { return m_documents->SaveCurrentTab(); }
 void TFrmQel1::openFile(const std::string& path) { m_documents->showDocument(path); }
+
+void TFrmQel1::setStatusText(const std::string& text) {
+    PnlBottom->statusBar()->showMessage(QString::fromStdString(text));
+}
+
+void TFrmQel1::showEditorWindow() { platform::BringWindowToFront(this); }
 
 }  // namespace qelmora

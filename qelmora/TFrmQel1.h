@@ -67,6 +67,8 @@ public:
     platform::SettingsList& settings() override { return m_settings; }
     std::string appDir() const override { return m_appDir; }
     platform::Prompts& prompts() override { return m_prompts; }
+    void setStatusText(const std::string& text) override;
+    void showEditorWindow() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -1,6 +1,7 @@
 #include "EditorSettings.h"
 
 #include "AtomicFile.h"
+#include "CommandLine.h"
 
 #include <sys/stat.h>
 
@@ -82,10 +83,15 @@ void UpgradeSettings(platform::SettingsList& settings, const std::string& appDir
         for (const auto& d : kSecondBlock) settings.setValue(d.key, d.value);
     // An unreadable version is an old file, not a reason to refuse to start.
     int version = ParseWholeNumber(settings.value("Ver")).value_or(0);
+    // Earlier versions wrote the compiler's path unquoted, which splits at a blank in
+    // the suite's folder; that default, left as it was, is replaced.
+    const std::string musTemplate = platform::QuoteArgument(appDir + "mgsc/calvoro") + " \"%f\" -t";
     if (version < kSettingsVersion) {
         settings.setValue("FileMask", "*.bas;*.ccz80;*.ccz80++;*.mus;*.txt;*.pl;*.g;*.g2");
-        settings.setValue("Extmus", appDir + "mgsc/calvoro \"%f\" -t");
+        settings.setValue("Extmus", musTemplate);
         settings.setValue("Ccz80Loader", DefaultCcz80Loader());
+    } else if (settings.value("Extmus") == appDir + "mgsc/calvoro \"%f\" -t") {
+        settings.setValue("Extmus", musTemplate);
     }
     settings.setValue("Ver", std::to_string(kSettingsVersion));
 }

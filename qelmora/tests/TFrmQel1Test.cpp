@@ -2,14 +2,21 @@
 
 #include "AtomicFile.h"
 #include "DocumentTabsController.h"
+#include "FrmCmd.h"
 #include "KeyPanel.h"
+#include "ProcessProbe.h"
+#include "SingleInstance.h"
 #include "SjisTextEdit.h"
 #include "TestDir.h"
+#include "Toolchain.h"
+#include "qt/WindowLink.h"
 
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +31,25 @@ namespace {
 const std::string kLook =
     "Color=0\r\nFCharSet=128\r\nFColor=16777215\r\nFName=IPAGothic\r\nFSize=12\r\nWrap=0\r\n"
     "Width=700\r\nHeight=800\r\nLeft=0\r\nTop=0\r\nVer=109\r\nListBoxY=17\r\n";
+
+// Calls action once the file holds a process id, from inside whatever loop runs.
+void WhenPidWritten(const std::filesystem::path& file, std::function<void(pid_t)> action) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, file, action] {
+        pid_t pid = ReadPidFile(file);
+        if (pid == 0) return;
+        timer->stop();
+        timer->deleteLater();
+        action(pid);
+    });
+    timer->start(20);
+}
+
+// A ".txt" file whose Run template is the given command, opened as the only tab.
+void OpenWithRunTemplate(const TestDir& dir, const std::string& templ) {
+    dir.write("qelmora.ini", kLook + "Exttxt=" + templ + "\r\n");
+    dir.write("a.txt", "text\r\n");
+}
 
 }  // namespace
 
@@ -194,3 +220,52 @@ TEST(TFrmQel1Test, CommandLineFilesOpenInTabsAndCaretShowsLineAndColumn) {
     EXPECT_EQ(window.currentText(), "10 PRINT\r\n20 \x82\xa0X\r\n");
 }
 
+
+TEST(TFrmQel1Test, ClosingTheMainWindowWithTheConsoleShownEndsTheProgramAndTheTool) {
+    TestDir dir, runtime;
+    OpenWithRunTemplate(dir, "/bin/sh -c \"echo $$ > pid.tmp && mv pid.tmp pid && exec sleep 30\"");
+    platform::ScriptedPrompts prompts;
+    platform::WindowRegistry registry(runtime.path());
+    pid_t tool = 0;
+    {
+        TFrmQel1 window(dir.appDir(), prompts, {(dir / "a.txt").string()}, &registry);
+        new platform::WindowLink(&window, kMainWindowClass, registry);
+        window.show();
+        QTimer::singleShot(0, [&] { window.menuItem("View/Run")->trigger(); });
+        WhenPidWritten(dir / "pid", [&](pid_t pid) {
+            tool = pid;
+            ASSERT_TRUE(window.toolchain()->console()->isVisible());
+            window.close();
+        });
+        // Only a program that would stay alive reaches this.
+        QTimer::singleShot(20000, [] { QCoreApplication::exit(1); });
+        EXPECT_EQ(QCoreApplication::exec(), 0);
+        EXPECT_FALSE(window.toolchain()->console()->isVisible());
+        EXPECT_TRUE(prompts.shown.empty());
+    }
+    ASSERT_GT(tool, 0);
+    EXPECT_FALSE(ProcessAlive(tool));
+    // A second start finds no editor to hand its file to, so it opens its own window.
+    EXPECT_FALSE(ForwardToRunningInstance(registry, {"b.bas"}, dir.path()));
+}
+
+TEST(TFrmQel1Test, BackToEditorRaisesTheMainWindowAndRunShowsItsStatus) {
+    TestDir dir;
+    OpenWithRunTemplate(dir, "/bin/true");
+    platform::ScriptedPrompts prompts;
+    platform::WindowRegistry registry(dir.path());
+    TFrmQel1 window(dir.appDir(), prompts, {(dir / "a.txt").string()}, &registry);
+    window.show();
+    window.menuItem("View/Run")->trigger();
+    EXPECT_EQ(window.keyPanel()->statusBar()->currentMessage(), "Run");
+
+    FrmCmd* console = window.toolchain()->console();
+    ASSERT_TRUE(console->isVisible());
+    window.showMinimized();
+    console->activateWindow();
+    console->findChild<QAction*>("mnEditFocus")->trigger();
+    EXPECT_FALSE(window.isMinimized());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_TRUE(prompts.shown.empty());
+}

@@ -15,7 +15,8 @@ public:
     // A captured run is going on, so a new one would be refused.
     virtual bool consoleBusy() const = 0;
     // Shows the console and runs argv there with cwd as working folder, returning when
-    // the child has ended. False when the console refused the run (one was going on).
+    // the child has ended. False when the console refused the run (one was going on, or
+    // the editor has closed) or the editor closed while it ran.
     virtual bool runInConsole(const std::vector<std::string>& argv, const std::string& cwd) = 0;
     // Fire-and-forget start; false with a message in *error when it could not start.
     virtual bool startWindowed(const std::vector<std::string>& argv, const std::string& cwd,

@@ -34,7 +34,7 @@ ExpandedCommand ExpandRunTemplate(std::string_view templ, const TemplateValues& 
     return cmd;
 }
 
-void RunCommandTemplate(EditorContext& ctx, CommandHost& host, std::string_view templ,
+bool RunCommandTemplate(EditorContext& ctx, CommandHost& host, std::string_view templ,
                         const std::string& file, const std::string& args) {
     TemplateValues values;
     values.file = file;
@@ -43,14 +43,14 @@ void RunCommandTemplate(EditorContext& ctx, CommandHost& host, std::string_view 
     values.dirDB = ctx.settings().value("dirDB");
     values.dirAGK = ctx.settings().value("dirAGK");
     ExpandedCommand cmd = ExpandRunTemplate(templ, values, ctx.appDir());
-    if (cmd.argv.empty()) return;
+    if (cmd.argv.empty()) return false;
     if (cmd.windowed) {
         std::string error;
-        if (!host.startWindowed(cmd.argv, cmd.workDir, &error))
-            ctx.prompts().message(error, "Failed to execute");
-        return;
+        if (host.startWindowed(cmd.argv, cmd.workDir, &error)) return true;
+        ctx.prompts().message(error, "Failed to execute");
+        return false;
     }
-    host.runInConsole(cmd.argv, cmd.workDir);
+    return host.runInConsole(cmd.argv, cmd.workDir);
 }
 
 std::uintmax_t FileSizeOf(const std::string& path) {

@@ -43,8 +43,10 @@ ExpandedCommand ExpandRunTemplate(std::string_view templ, const TemplateValues& 
                                   const std::string& appDir);
 
 // Expands the template for file with the editor's selection and settings, then starts
-// it windowed or runs it in the console (returning when it has ended).
-void RunCommandTemplate(EditorContext& ctx, CommandHost& host, std::string_view templ,
+// it windowed or runs it in the console (returning when it has ended). False when
+// nothing ran to its end: an empty command, a failed start (reported), or a console
+// run that was refused or cut short by the editor's close.
+bool RunCommandTemplate(EditorContext& ctx, CommandHost& host, std::string_view templ,
                         const std::string& file, const std::string& args);
 
 // The folder part of a path with its trailing "/"; "" when the path has none.

@@ -35,9 +35,9 @@ public:
     virtual platform::Prompts& prompts() = 0;
 
     // The status bar text ("Run" while a Run starts its tool).
-    virtual void setStatusText(const std::string& /*text*/) {}
+    virtual void setStatusText(const std::string& text) = 0;
     // Brings the editor's main window to the front (the console's "Back to Editor").
-    virtual void showEditorWindow() {}
+    virtual void showEditorWindow() = 0;
 };
 
 }  // namespace qelmora

@@ -56,6 +56,8 @@ FrmCmd::FrmCmd(EditorContext& ctx, const platform::WindowRegistry& registry, QWi
     : QMainWindow(parent), m_ctx(ctx) {
     setWindowTitle("Console_");
     setGeometry(154, 106, 519, 362);
+    // Shown or not, the console must not outlive the main window's close.
+    setAttribute(Qt::WA_QuitOnClose, false);
 
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
@@ -215,6 +217,7 @@ bool FrmCmd::runCommandLine(const std::string& line, const std::string& cwd, boo
 }
 
 bool FrmCmd::runCaptured(const std::vector<std::string>& argv, const std::string& cwd, bool sqlMode) {
+    if (m_editorClosed) return false;
     if (m_running) {
         m_ctx.prompts().message("running...", "Console");
         return false;
@@ -252,7 +255,7 @@ bool FrmCmd::runCaptured(const std::vector<std::string>& argv, const std::string
         if (third.starts_with("-"))
             m_edit->setText(QString::fromStdString(encoding::SjisToUtf8Lossless(m_memo->line(firstAdded + 1))));
     }
-    return true;
+    return !m_editorClosed;
 }
 
 void FrmCmd::appendOutput(const std::string& sjis) {
@@ -263,6 +266,13 @@ void FrmCmd::appendOutput(const std::string& sjis) {
 
 void FrmCmd::terminateChild() {
     if (m_process) m_process->terminate();
+}
+
+void FrmCmd::editorClosed() {
+    m_editorClosed = true;
+    terminateChild();
+    if (m_findDialog) m_findDialog->hide();
+    hide();
 }
 
 bool FrmCmd::eventFilter(QObject* watched, QEvent* event) {

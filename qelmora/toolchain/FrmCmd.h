@@ -9,7 +9,11 @@
 // under the console, so the child goes on and its output still arrives.
 // While a child runs, the event loop keeps turning so the editor stays usable; a second
 // run is refused with "running...". Esc in the console ends the child's whole process
-// group, as does the editor's closing (terminateChild).
+// group (terminateChild).
+//
+// The console never keeps the program alive: closing the editor's main window ends the
+// program even while the console is shown. The editor then calls editorClosed(), which
+// ends the child, hides the console and refuses every later run.
 #pragma once
 
 #include "EditorContext.h"
@@ -43,14 +47,17 @@ public:
     ~FrmCmd() override;
 
     // Runs argv in cwd and returns when it has ended and its output is shown. False
-    // when refused because a run is going on. In SQL mode the caption hides the command
-    // and the output is decoded by the `Dbknj` setting.
+    // when refused (a run is going on: "running..."; the editor has closed: silently)
+    // or when the editor closed during the run. In SQL mode the caption hides the
+    // command and the output is decoded by the `Dbknj` setting.
     bool runCaptured(const std::vector<std::string>& argv, const std::string& cwd, bool sqlMode = false);
     // The same for a command line, split by the suite's rule.
     bool runCommandLine(const std::string& line, const std::string& cwd, bool sqlMode = false);
     bool running() const { return m_running; }
     // Ends the running child and everything it started (its process group).
     void terminateChild();
+    void editorClosed();
+    bool isEditorClosed() const { return m_editorClosed; }
 
     bool commitMode() const;
     const std::string& workDir() const { return m_workDir; }
@@ -96,6 +103,7 @@ private:
     platform::WindowLink* m_link;
     platform::CapturedProcess* m_process = nullptr;
     bool m_running = false;
+    bool m_editorClosed = false;
     std::string m_workDir;
     bool m_rectMode = false;
     int m_rectAnchorLine = 0;

@@ -130,10 +130,9 @@ void RunCommand::runCcz80Family(const std::string& ext, const std::string& path)
     m_lastMusic = music;
 
     m_ctx.setStatusText("Run");
-    if (bin)
-        RunCommandTemplate(m_ctx, m_host, templ, source, cmdarg());
-    else
-        RunCommandTemplate(m_ctx, m_host, templ + " " + AssemblerOutputOption(pp), source, "");
+    const bool compiled = bin ? RunCommandTemplate(m_ctx, m_host, templ, source, cmdarg())
+                              : RunCommandTemplate(m_ctx, m_host, templ + " " + AssemblerOutputOption(pp), source, "");
+    if (!compiled) return;
 
     // ccz80++ has no post-build option: the editor runs the batch when the compile
     // produced what the batch reads.
@@ -148,8 +147,8 @@ void RunCommand::runMusic(const std::string& path) {
         m_ctx.prompts().message("Can't write the MGS file", "Error");
         return;
     }
-    runGeneral("mus", path);
-    if (FileSizeOf(mgs) == 0) return;
+    // A compile cut short by the editor's close may have left a partial file.
+    if (!runGeneral("mus", path) || FileSizeOf(mgs) == 0) return;
     const platform::SettingsList& s = m_ctx.settings();
     std::vector<std::string> argv = {BrakelPath(m_ctx.appDir()), "infile=" + mgs, "msxemu=" + s.value("MSXEmulator")};
     if (s.value("EmuKind") == "1")
@@ -160,7 +159,7 @@ void RunCommand::runMusic(const std::string& path) {
     if (!m_host.startWindowed(argv, FolderWithSlash(mgs), &error)) m_ctx.prompts().message(error, "Failed to execute");
 }
 
-void RunCommand::runGeneral(const std::string& ext, std::string path) {
+bool RunCommand::runGeneral(const std::string& ext, std::string path) {
     const std::string args = cmdarg();
     if (std::string main = directive("maing="); !main.empty()) {
         std::string mainPath = ResolveMainFile(path, main);
@@ -169,9 +168,12 @@ void RunCommand::runGeneral(const std::string& ext, std::string path) {
         path = mainPath;
     }
     const std::string templ = m_ctx.settings().value("Ext" + ext);
-    if (templ.empty()) return NoTemplate(m_ctx);
+    if (templ.empty()) {
+        NoTemplate(m_ctx);
+        return false;
+    }
     m_ctx.setStatusText("Run");
-    RunCommandTemplate(m_ctx, m_host, templ, path, args);
+    return RunCommandTemplate(m_ctx, m_host, templ, path, args);
 }
 
 }  // namespace qelmora

@@ -38,7 +38,8 @@ private:
     std::string directive(const char* key) const;
     std::string cmdarg() const;
     void runCcz80Family(const std::string& ext, const std::string& path);
-    void runGeneral(const std::string& ext, std::string path);
+    // False when the template did not run to its end.
+    bool runGeneral(const std::string& ext, std::string path);
     void runMusic(const std::string& path);
 
     EditorContext& m_ctx;

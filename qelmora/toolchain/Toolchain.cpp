@@ -19,7 +19,7 @@ Toolchain::~Toolchain() = default;
 
 bool Toolchain::consoleRunning() const { return m_console->running(); }
 
-void Toolchain::editorClosing() { m_console->terminateChild(); }
+void Toolchain::editorClosing() { m_console->editorClosed(); }
 
 void Toolchain::storeSettings(platform::SettingsList& settings) const { m_console->storeSettings(settings); }
 
@@ -67,6 +67,7 @@ void Toolchain::diskManager() {
 bool Toolchain::consoleBusy() const { return m_console->running(); }
 
 bool Toolchain::runInConsole(const std::vector<std::string>& argv, const std::string& cwd) {
+    if (m_console->isEditorClosed()) return false;
     // Shown, not raised over the editor: the user keeps typing while the tool runs.
     m_console->show();
     return m_console->runCaptured(argv, cwd);

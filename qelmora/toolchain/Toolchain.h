@@ -12,8 +12,9 @@
 // with WriteBuildTemplates (BuildTemplates.h).
 //
 // When the editor closes it calls editorClosing(), which ends a running console tool
-// and everything that tool started; storeSettings() adds the console's settings to the
-// editor's before they are saved.
+// and everything that tool started and puts the console away for good; a Run that was
+// waiting for that tool then starts nothing more. storeSettings() adds the console's
+// settings to the editor's before they are saved.
 #pragma once
 
 #include "CommandHost.h"

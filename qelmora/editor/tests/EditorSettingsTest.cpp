@@ -132,6 +132,29 @@ TEST(EditorSettingsTest, UpgradeTable) {
     }
 }
 
+TEST(EditorSettingsTest, MusicTemplateQuotesASuiteFolderWithABlank) {
+    struct Row {
+        const char* name;
+        SettingsList before;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {"first run", SettingsList(), "\"/my suite/mgsc/calvoro\" \"%f\" -t"},
+        {"old unquoted default replaced",
+         FromLines({"ListBoxY=17", "Ver=109", "Extmus=/my suite/mgsc/calvoro \"%f\" -t"}),
+         "\"/my suite/mgsc/calvoro\" \"%f\" -t"},
+        {"the user's own template kept", FromLines({"ListBoxY=17", "Ver=109", "Extmus=mycalvoro %f"}),
+         "mycalvoro %f"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SettingsList s = row.before;
+        if (s.lines().empty()) StoreFirstRunDefaults(s);
+        UpgradeSettings(s, "/my suite/");
+        EXPECT_EQ(s.value("Extmus"), row.expected);
+    }
+}
+
 TEST(EditorSettingsTest, UnknownLinesKeepTheirTextAndLowerCaseNamesAreRewritten) {
     SettingsList s = FromLines({"zzUnknown=keep me", "color=255", "Ver=109", "ListBoxY=17"});
     UpgradeSettings(s, "/s/");

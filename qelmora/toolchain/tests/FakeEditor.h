@@ -25,6 +25,7 @@ public:
     platform::SettingsList settingsList;
     platform::ScriptedPrompts scripted;
     std::vector<std::string> opened;
+    int editorShown = 0;
 
     std::string currentPath() const override { return path; }
     bool currentIsUnsaved() const override { return path.empty(); }
@@ -42,6 +43,7 @@ public:
     std::string appDir() const override { return app; }
     platform::Prompts& prompts() override { return scripted; }
     void setStatusText(const std::string& t) override { status = t; }
+    void showEditorWindow() override { ++editorShown; }
 };
 
 // Records what would run instead of running it.

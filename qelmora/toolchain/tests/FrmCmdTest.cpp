@@ -1,6 +1,7 @@
 #include "FakeEditor.h"
 #include "FrmCmd.h"
 #include "SjisTextEdit.h"
+#include "ProcessProbe.h"
 #include "TestDir.h"
 #include "Toolchain.h"
 
@@ -13,10 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-
-#include <fstream>
-
 using namespace qelmora;
 
 namespace {
@@ -27,26 +24,11 @@ bool WaitFor(Pred pred) {
     return pred();
 }
 
-bool Alive(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line)) return false;
-    size_t paren = line.rfind(')');
-    return paren != std::string::npos && line.size() > paren + 2 && line[paren + 2] != 'Z';
-}
-
-pid_t ReadPid(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    pid_t pid = 0;
-    in >> pid;
-    return pid;
-}
-
 // Calls action once the file exists, from inside the console's run.
 void WhenFileExists(const std::filesystem::path& file, std::function<void()> action) {
     auto* timer = new QTimer;
     QObject::connect(timer, &QTimer::timeout, [timer, file, action] {
-        if (!std::filesystem::exists(file) || ReadPid(file) == 0) return;
+        if (!std::filesystem::exists(file) || ReadPidFile(file) == 0) return;
         timer->stop();
         timer->deleteLater();
         action();
@@ -108,12 +90,12 @@ TEST_F(FrmCmdTest, EscEndsTheChildAndItsGrandchild) {
     FrmCmd console(editor, registry);
     pid_t grandchild = 0;
     WhenFileExists(dir / "gpid", [&] {
-        grandchild = ReadPid(dir / "gpid");
+        grandchild = ReadPidFile(dir / "gpid");
         QTest::keyClick(console.commandLine(), Qt::Key_Escape);
     });
     console.runCaptured(kGrandchild, dir.path().string());
     ASSERT_GT(grandchild, 0);
-    EXPECT_TRUE(WaitFor([&] { return !Alive(grandchild); }));
+    EXPECT_TRUE(WaitFor([&] { return !ProcessAlive(grandchild); }));
     EXPECT_FALSE(console.running());
 }
 
@@ -121,12 +103,12 @@ TEST_F(FrmCmdTest, ClosingTheEditorEndsTheChildAndItsGrandchild) {
     Toolchain toolchain(editor, registry);
     pid_t grandchild = 0;
     WhenFileExists(dir / "gpid", [&] {
-        grandchild = ReadPid(dir / "gpid");
+        grandchild = ReadPidFile(dir / "gpid");
         toolchain.editorClosing();
     });
     toolchain.host().runInConsole(kGrandchild, dir.path().string());
     ASSERT_GT(grandchild, 0);
-    EXPECT_TRUE(WaitFor([&] { return !Alive(grandchild); }));
+    EXPECT_TRUE(WaitFor([&] { return !ProcessAlive(grandchild); }));
 }
 
 TEST_F(FrmCmdTest, TheLaunchersCloseRequestOnlyHidesAndTheChildGoesOn) {
@@ -134,13 +116,13 @@ TEST_F(FrmCmdTest, TheLaunchersCloseRequestOnlyHidesAndTheChildGoesOn) {
     FrmCmd& console = *toolchain.console();
     pid_t grandchild = 0;
     WhenFileExists(dir / "gpid", [&] {
-        grandchild = ReadPid(dir / "gpid");
+        grandchild = ReadPidFile(dir / "gpid");
         auto w = registry.FindWindowByCaptionText("Console_");
         ASSERT_TRUE(w);
         ASSERT_TRUE(registry.PostClose(*w));
         ASSERT_TRUE(WaitFor([&] { return !console.isVisible(); }));
         // Hidden, still running: only now is the child ended, by the user.
-        EXPECT_TRUE(Alive(grandchild));
+        EXPECT_TRUE(ProcessAlive(grandchild));
         EXPECT_TRUE(console.running());
         console.terminateChild();
     });

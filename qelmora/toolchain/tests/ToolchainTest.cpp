@@ -1,6 +1,7 @@
 // End to end: the real console and batch runner, with the fake program standing in for
 // the compilers, Calvoro and the launcher.
 #include "BuildTemplates.h"
+#include "EditorSettings.h"
 #include "FakeEditor.h"
 #include "FrmCmd.h"
 #include "TestDir.h"
@@ -159,19 +160,40 @@ TEST_F(ToolchainE2E, ASecondRunDuringABuildIsRefusedAndChangesNoFile) {
     EXPECT_EQ(ReadLog(log).size(), 1u);
 }
 
-TEST_F(ToolchainE2E, MusicCompileHandsTheMgsToTheLauncher) {
-    Toolchain toolchain(editor, registry);
-    fs::create_symlink(FAKETOOL, dir / "calvoro");
-    editor.settingsList.setValue("Extmus", "\"" + (dir / "calvoro").string() + "\" \"%f\"");
+TEST_F(ToolchainE2E, MusicCompileFromASuiteFolderWithABlankHandsTheMgsToTheLauncher) {
+    // The template the settings store gives: at first run, and in place of the old
+    // unquoted default that earlier versions stored.
+    struct Row {
+        const char* name;
+        std::vector<std::string> stored;
+    };
+    const Row rows[] = {
+        {"first run", {}},
+        {"old unquoted default", {"Ver=109", "ListBoxY=17", "Extmus=" + app + "mgsc/calvoro \"%f\" -t"}},
+    };
+    fs::create_directories(app + "mgsc");
+    fs::create_symlink(FAKETOOL, app + "mgsc/calvoro");
     editor.settingsList.setValue("EmuKind", "1");
-    open("my song.mus", "t120 cde");
-    setenv("FAKETOOL_WRITE", (work + "my song.MGS=MGS").c_str(), 1);
-    toolchain.run();
-    // The launcher is started and forgotten: wait for its record.
-    for (int i = 0; i < 300 && ReadLog(log).size() < 2; ++i) QTest::qWait(10);
-    auto records = ReadLog(log);
-    ASSERT_EQ(records.size(), 2u);
-    EXPECT_EQ(records[0].args, (Args{work + "my song.mus"}));
-    EXPECT_EQ(records[1].prog, app + "brakel/brakel");
-    EXPECT_EQ(records[1].args, (Args{"infile=" + work + "my song.MGS", "msxemu=openmsx", "outdir=" + app + "openmsxdir"}));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        platform::SettingsList stored;
+        for (const std::string& line : row.stored) stored.lines().push_back(line);
+        if (row.stored.empty()) StoreFirstRunDefaults(stored);
+        UpgradeSettings(stored, app);
+        editor.settingsList.setValue("Extmus", stored.value("Extmus"));
+        fs::remove(log);
+        Toolchain toolchain(editor, registry);
+        open("my song.mus", "t120 cde");
+        setenv("FAKETOOL_WRITE", (work + "my song.MGS=MGS").c_str(), 1);
+        toolchain.run();
+        // The launcher is started and forgotten: wait for its record.
+        for (int i = 0; i < 1000 && ReadLog(log).size() < 2; ++i) QTest::qWait(20);
+        auto records = ReadLog(log);
+        ASSERT_EQ(records.size(), 2u) << toolchain.console()->outputText();
+        EXPECT_EQ(records[0].prog, app + "mgsc/calvoro");
+        EXPECT_EQ(records[0].args, (Args{work + "my song.mus", "-t"}));
+        EXPECT_EQ(records[1].prog, app + "brakel/brakel");
+        EXPECT_EQ(records[1].args,
+                  (Args{"infile=" + work + "my song.MGS", "msxemu=openmsx", "outdir=" + app + "openmsxdir"}));
+    }
 }
