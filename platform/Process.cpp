@@ -1,5 +1,7 @@
 #include "Process.h"
 
+#include "ProgramStart.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -14,31 +16,6 @@
 namespace platform {
 
 namespace {
-
-std::vector<char*> ArgvPointers(const std::vector<std::string>& argv) {
-    std::vector<char*> ptrs;
-    for (const auto& a : argv) ptrs.push_back(const_cast<char*>(a.c_str()));
-    ptrs.push_back(nullptr);
-    return ptrs;
-}
-
-std::string StartError(const std::string& program, int err) {
-    if (err == ENOENT) return "not found: " + program;
-    return "cannot run " + program + ": " + std::strerror(err);
-}
-
-// Child side after fork: reports errno through the close-on-exec pipe when exec fails.
-[[noreturn]] void ExecOrReport(const std::vector<char*>& argv, const std::filesystem::path& cwd, int reportFd) {
-    if (!cwd.empty() && chdir(cwd.c_str()) != 0) {
-        int err = errno;
-        (void)!write(reportFd, &err, sizeof err);
-        _exit(127);
-    }
-    execvp(argv[0], argv.data());
-    int err = errno;
-    (void)!write(reportFd, &err, sizeof err);
-    _exit(127);
-}
 
 int ReadReportedErrno(int fd) {
     int err = 0;
@@ -61,16 +38,13 @@ void RedirectToNull(int target) {
 
 bool StartDetached(const std::vector<std::string>& argv, const std::filesystem::path& cwd, std::string* error,
                    pid_t* pid) {
-    if (argv.empty() || argv[0].empty()) {
-        if (error) *error = "no program given";
-        return false;
-    }
+    ProgramStart start;
+    if (!start.prepare(argv, cwd, error)) return false;
     int report[2];
     if (pipe2(report, O_CLOEXEC) != 0) {
         if (error) *error = std::strerror(errno);
         return false;
     }
-    auto args = ArgvPointers(argv);
     pid_t first = fork();
     if (first < 0) {
         close(report[0]);
@@ -88,7 +62,7 @@ bool StartDetached(const std::vector<std::string>& argv, const std::filesystem::
             _exit(0);
         }
         for (int fd = 0; fd < 3; ++fd) RedirectToNull(fd);
-        ExecOrReport(args, cwd, report[1]);
+        start.exec(report[1]);
     }
     close(report[1]);
     waitpid(first, nullptr, 0);
@@ -112,10 +86,8 @@ CapturedProcess::~CapturedProcess() { terminate(); }
 
 bool CapturedProcess::start(const std::vector<std::string>& argv, const std::filesystem::path& cwd,
                             std::string* error, bool ownGroup) {
-    if (argv.empty() || argv[0].empty()) {
-        if (error) *error = "no program given";
-        return false;
-    }
+    ProgramStart program;
+    if (!program.prepare(argv, cwd, error)) return false;
     int in[2], out[2], err[2], report[2];
     if (pipe2(in, O_CLOEXEC) != 0) return false;
     if (pipe2(out, O_CLOEXEC) != 0) { close(in[0]); close(in[1]); return false; }
@@ -127,14 +99,13 @@ bool CapturedProcess::start(const std::vector<std::string>& argv, const std::fil
         for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
         return false;
     }
-    auto args = ArgvPointers(argv);
     pid_t pid = fork();
     if (pid == 0) {
         if (ownGroup) setpgid(0, 0);
         dup2(in[0], 0);
         dup2(out[1], 1);
         dup2(err[1], 2);
-        ExecOrReport(args, cwd, report[1]);
+        program.exec(report[1]);
     }
     close(report[1]);
     close(in[0]);

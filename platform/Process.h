@@ -1,4 +1,5 @@
-// Starting outside programs. No shell is involved: arguments go to execvp as they are.
+// Starting outside programs, each by the suite's start rule (ProgramStart.h): no shell
+// is involved, arguments go to the program as they are.
 //
 // StartDetached is the fire-and-forget start of a windowed program: its own session,
 // standard streams on /dev/null, nothing waited for. CapturedProcess runs a console
@@ -14,7 +15,8 @@
 
 namespace platform {
 
-// False with a message in *error ("not found: ccz80") when the program cannot be run.
+// False with a message in *error ("not found: ccz80", "x is not a program") when the
+// program cannot be run.
 // *pid (when given) receives the started program's process id.
 bool StartDetached(const std::vector<std::string>& argv, const std::filesystem::path& cwd,
                    std::string* error = nullptr, pid_t* pid = nullptr);
