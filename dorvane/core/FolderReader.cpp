@@ -3,6 +3,7 @@
 #include "FolderPath.h"
 
 #include <dirent.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -40,6 +41,7 @@ std::optional<Entry> StatEntry(const std::string& path) {
 }
 
 bool CanOpenFolder(const std::string& folder) {
+    if (access(folder.c_str(), X_OK) != 0) return false;
     DIR* d = opendir(folder.c_str());
     if (!d) return false;
     closedir(d);

@@ -28,7 +28,8 @@ std::string ReadMountsFile();  // the text of /proc/self/mounts
 // The entry for one existing path (no hidden-file test); nullopt when nothing is there.
 std::optional<Entry> StatEntry(const std::string& path);
 
-// Whether a folder can be listed.
+// Whether a folder can be listed and its entries looked at: a folder that can be read
+// but not searched (mode r--) would list as empty.
 bool CanOpenFolder(const std::string& folder);
 
 std::string FormatLocalTime(int64_t secondsSinceEpoch);

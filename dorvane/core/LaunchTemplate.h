@@ -10,9 +10,10 @@
 //   %nofiles %refresh %noquote %opendir %opendeskdir   flags; they expand to nothing
 // "%noquote" has nothing left to do (arguments are never re-split) and is dropped.
 //
-// The first argument decides what the template is: a program when it is an executable
-// file (a path holding "/") or a name found on PATH; a document when the template is
-// one existing path; anything else cannot be started.
+// The first argument decides what the template is: a program when it is a real
+// program (an executable ELF file or "#!" script, by a path holding "/" or a name found
+// on PATH); a document when the template is one existing path, whatever its mode bits;
+// anything else cannot be started.
 //
 //   PlanLaunch("%appdir../qelmora %file", {"/w/a b.bas"}, ctx)
 //     -> Program {"/suite/dorvane/../qelmora", "/w/a b.bas"}
@@ -45,7 +46,7 @@ LaunchPlan PlanLaunch(const std::string& templ, const std::vector<std::string>& 
 // Whether the template names a program (its first argument, %appdir expanded).
 bool IsProgramTemplate(const std::string& templ, const std::string& appDir);
 
-// An executable regular file (path with "/"), or a name found on PATH: its full path.
+// A real program (path with "/"), or one found on PATH under that name: its full path.
 std::optional<std::string> ResolveProgram(const std::string& first);
 
 }  // namespace dorvane

@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QMenu>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <sys/stat.h>
@@ -34,6 +35,16 @@ TEST_F(WindowFixture, NoAssociationFallsBackToDefaultApp) {
     launcher.associated = true;
     w.openSelected("");
     EXPECT_EQ(launcher.opened, std::vector<std::string>{path("work/notes.xyz")});
+}
+
+TEST_F(WindowFixture, AnExecutableTextFileOpensByAssociation) {
+    file("work/notes.txt", "echo started > started.txt\n");
+    chmod(path("work/notes.txt").c_str(), 0755);
+    TFrmFile& w = open({});
+    w.selectRows({"notes.txt"});
+    w.openSelected("");
+    EXPECT_TRUE(launcher.starts.empty());
+    EXPECT_EQ(launcher.opened, std::vector<std::string>{path("work/notes.txt")});
 }
 
 TEST_F(WindowFixture, CopyPasteAsksBeforeReplacingAndCutLeavesOtherTabs) {
@@ -115,6 +126,20 @@ TEST_F(WindowFixture, NewEntriesDuplicatesAndLinks) {
     EXPECT_EQ(w.currentFolder(), path("work/sub"));
 }
 
+TEST_F(WindowFixture, DuplicateTwiceKeepsTheOriginalSelected) {
+    file("work/two.bas", "2");
+    TFrmFile& w = open({});
+    w.selectRows({"two.bas"});
+    w.action("mnReplication")->trigger();
+    w.action("mnReplication")->trigger();
+    w.action("mnReplication")->trigger();
+    EXPECT_EQ(w.rowNames(), (std::vector<std::string>{"Copy two.bas", "Copy(1) two.bas", "Copy(2) two.bas", "two.bas"}));
+    EXPECT_EQ(*platform::ReadFileBytes(path("work/Copy(2) two.bas")), "2");
+    auto* current = w.list()->currentItem();
+    ASSERT_TRUE(current);
+    EXPECT_EQ(current->text(0).toStdString(), "two.bas");
+}
+
 TEST_F(WindowFixture, DroppedFilesGoIntoTheFolderCurrentBeforeTheDrop) {
     folder("work/into");
     folder("elsewhere");
@@ -158,6 +183,25 @@ TEST_F(WindowFixture, QuickMaskHelpAndCopiedNames) {
 
 namespace dorvane {
 namespace {
+
+TEST_F(WindowFixture, APopupKeyThatTheMainMenuHasGoesToTheMainMenu) {
+    file("work/a.txt");
+    TFrmFile& w = open({}, "PopGrab=Ctrl+C,true,1\r\nPopOwn=Ctrl+E,true,1\r\n");
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.list()->setFocus();
+    w.selectRows({"a.txt"});
+    QTest::keyClick(w.list(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(w.statusText(), "Copy 1");
+    EXPECT_TRUE(launcher.starts.empty());
+    QTest::keyClick(w.list(), Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(launcher.starts.size(), 1u);
+    QStringList captions;
+    for (QAction* a : w.findChild<QMenu*>("PopupMenu1")->actions()) captions << a->text();
+    EXPECT_TRUE(captions.contains("Grab\t" + QKeySequence("Ctrl+C").toString(QKeySequence::NativeText))) << captions.join("|").toStdString();
+    EXPECT_TRUE(captions.contains("Own"));
+}
 
 TEST_F(WindowFixture, MenusFromTheSettingsAndTheFirstShortcutWins) {
     TFrmFile& w = open({}, "PopEdit=Ctrl+E,true,1\r\nPopTools|Zip=,true %file,1\r\nGo1=/tmp\r\nGo3=/skipped\r\nMsk1=*.bas;*.asm\r\n");

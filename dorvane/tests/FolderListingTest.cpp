@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace dorvane {
 namespace {
@@ -59,6 +62,32 @@ TEST_F(FolderListingTest, ReadsEveryNameAndKeepsDanglingLinks) {
     ASSERT_TRUE(link);
     EXPECT_FALSE(link->isFolder);
     EXPECT_EQ(link->size, 0u);
+}
+
+TEST_F(FolderListingTest, AFolderThatCannotBeSearchedDoesNotOpen) {
+    struct Row {
+        const char* name;
+        mode_t mode;
+        bool opens;
+    } rows[] = {{"readable, not searchable", 0444, false}, {"searchable, not readable", 0111, false},
+                {"readable and searchable", 0555, true}};
+    for (const auto& r : rows) {
+        fs::create_directories(dir / r.name);
+        chmod((dir / r.name).c_str(), r.mode);
+    }
+    // Root may search anything: the check runs as an ordinary user in a child.
+    pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && setuid(65534) != 0) _exit(2);
+        for (const auto& r : rows)
+            if (CanOpenFolder((dir / r.name).string()) != r.opens) _exit(1);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    for (const auto& r : rows) chmod((dir / r.name).c_str(), 0755);
 }
 
 TEST_F(FolderListingTest, SortsMasksAndQuickMask) {

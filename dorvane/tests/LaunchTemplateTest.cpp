@@ -92,5 +92,30 @@ TEST_F(LaunchTemplateTest, FlagsProgramsOnPathDocumentsAndFailures) {
     EXPECT_FALSE(IsProgramTemplate(ctx.appDir + "readme.txt", ctx.appDir));  // not executable
 }
 
+TEST_F(LaunchTemplateTest, OnlyARealProgramRunsWhateverItsModeBits) {
+    std::string elf = *platform::ReadFileBytes("/bin/true");
+    struct Row {
+        const char* name;
+        std::string bytes;
+        bool program;
+    } rows[] = {
+        {"ELF file", elf, true},
+        {"script with #!", "#!/bin/sh\nexit 0\n", true},
+        {"text from a FAT stick", "echo hello\n", false},
+        {"Windows program", "MZ\x90\x01", false},
+        {"empty file", "", false},
+        {"ELF text in the middle", "x\x7f" "ELF", false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        const std::string file = (dir / "data.bin").string();
+        platform::WriteFileAtomic(file, r.bytes);
+        chmod(file.c_str(), 0777);
+        LaunchPlan p = PlanLaunch("\"" + file + "\"", {}, ctx);
+        EXPECT_EQ(p.kind, r.program ? LaunchPlan::Program : LaunchPlan::Document);
+        EXPECT_EQ(IsProgramTemplate(file, ctx.appDir), r.program);
+    }
+}
+
 }  // namespace
 }  // namespace dorvane

@@ -100,7 +100,7 @@ TEST_F(WindowFixture, FolderFromTheClipboardAndTheTabHint) {
     QApplication::clipboard()->setText(QString::fromStdString(path("work/f.txt")));
     w.action("mnOpenClipDir")->trigger();
     EXPECT_EQ(w.tabCount(), 2);
-    EXPECT_EQ(messages(), std::vector<std::string>{"Failed to open / Error"});
+    EXPECT_EQ(messages(), std::vector<std::string>{"Failed to open\n" + path("work/f.txt") + " / Error"});
     QApplication::clipboard()->setText(" \t");
     w.action("mnOpenClipDir")->trigger();
     EXPECT_EQ(messages().size(), 1u);

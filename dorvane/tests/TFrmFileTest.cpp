@@ -22,7 +22,7 @@ TEST_F(WindowFixture, StartsWithTheArgumentFoldersAndSkipsBadOnes) {
     EXPECT_EQ(w.slotAt(0).folder, path("work/one"));  // relative to the start folder
     EXPECT_EQ(w.slotAt(1).folder, path("work/two"));  // clean: no trailing "/"
     EXPECT_EQ(w.tabBar()->tabText(0).toStdString(), "one");
-    EXPECT_EQ(messages(), std::vector<std::string>{"Failed to open / error"});
+    EXPECT_EQ(messages(), std::vector<std::string>{"Failed to open\n" + path("nowhere") + " / error"});
 }
 
 TEST_F(WindowFixture, AFailedStartStillHasAValidCurrentTab) {
@@ -165,6 +165,52 @@ TEST_F(WindowFixture, RenameInPlaceNeverReplacesAnEntry) {
     }
     EXPECT_EQ(*platform::ReadFileBytes(path("work/taken.txt")), "keep");
     EXPECT_FALSE(std::filesystem::exists(path("work/old.txt")));
+}
+
+TEST_F(WindowFixture, RenameAndNewFolderByKeysStartNothingAndKeepTheShortcuts) {
+    setenv("XDG_DATA_HOME", path("data").c_str(), 1);
+    file("work/one.txt");
+    file("work/two.txt");
+    TFrmFile& w = open({});
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.list()->setFocus();
+    auto typeAndEnter = [&](const QString& text) {
+        auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(line);
+        line->selectAll();
+        QTest::keyClicks(line, text);
+        QTest::keyClick(line, Qt::Key_Return);
+        // The commit is queued; wait until the editor has gone.
+        ASSERT_TRUE(waitFor([&] { return !qobject_cast<QLineEdit*>(QApplication::focusWidget()); }));
+    };
+    w.selectRows({"one.txt"});
+    QTest::keyClick(w.list(), Qt::Key_F2);
+    typeAndEnter("uno.txt");
+    EXPECT_TRUE(std::filesystem::exists(path("work/uno.txt")));
+
+    w.selectRows({"uno.txt"});
+    QTest::keyClick(w.list(), Qt::Key_F2);
+    typeAndEnter("uno.txt");  // no change
+
+    QTest::keyClick(w.list(), Qt::Key_Insert);
+    typeAndEnter("made");
+    EXPECT_TRUE(std::filesystem::is_directory(path("work/made")));
+    EXPECT_FALSE(std::filesystem::exists(path("work/New folder")));
+    EXPECT_EQ(w.currentFolder(), path("work"));  // Enter did not open the row
+    EXPECT_TRUE(launcher.starts.empty());
+    EXPECT_TRUE(launcher.opened.empty());
+
+    // The shortcuts that editing suspends work again.
+    w.refresh();
+    w.selectRows({"two.txt"});
+    QTest::keyClick(w.list(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(w.statusText(), "Copy 1");
+    QTest::keyClick(w.list(), Qt::Key_Delete);
+    EXPECT_TRUE(waitFor([&] { return !std::filesystem::exists(path("work/two.txt")); }));
+    EXPECT_TRUE(std::filesystem::exists(path("data/Trash/files/two.txt")));
+    unsetenv("XDG_DATA_HOME");
 }
 
 TEST_F(WindowFixture, SecondStartHandsTwoFoldersToTheFirst) {

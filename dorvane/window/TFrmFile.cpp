@@ -117,13 +117,13 @@ void TFrmFile::buildControls() {
     connect(m_list, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
         if (column == 0 && m_editing) guarded([&] { finishRename(item); });
     });
+    // However the editor closes (Enter with or without a change, Escape, a click
+    // elsewhere), the list's keys and the suspended shortcuts come back.
     connect(m_list->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
             [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
-                if (hint == QAbstractItemDelegate::RevertModelCache && m_editing) {
-                    m_editing = false;
-                    suspendShortcuts(true);
-                    showListing();
-                }
+                if (!m_editing) return;
+                endRename();
+                if (hint == QAbstractItemDelegate::RevertModelCache) showListing();
             });
     connect(m_list, &QTreeWidget::itemSelectionChanged, this, [this] {
         if (m_shortcutsSuspended && !m_editing) suspendShortcuts(true);

@@ -186,7 +186,9 @@ private:
     void dirBoxKey(QKeyEvent* event, bool& handled);
     void listDoubleClicked();
     void startRename();
+    void editCaption(int row);
     void finishRename(QTreeWidgetItem* item);
+    void endRename();
     void suspendShortcuts(bool restore);
     void showSelectionStatus();
     void setStatus(const std::string& text);
@@ -239,6 +241,7 @@ private:
     std::array<QAction*, 4> m_sortActions{};
     std::array<QAction*, 4> m_popupSort{};
     QMenu* m_listPopup = nullptr;
+    std::vector<QAction*> m_popupCommands;  // popup commands with a key of their own
     QMenu* m_tabPopup = nullptr;
     std::array<QKeySequence, 5> m_savedShortcuts;
     bool m_shortcutsSuspended = false;

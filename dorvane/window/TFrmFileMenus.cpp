@@ -18,6 +18,12 @@
 namespace dorvane {
 
 void TFrmFile::rebuildPopup() {
+    // The old commands lose their keys at once, not when they are deleted later.
+    for (QAction* a : m_popupCommands) {
+        QWidget::removeAction(a);
+        a->setShortcut(QKeySequence());
+    }
+    m_popupCommands.clear();
     const auto items = m_listPopup->actions();
     for (int i = 2; i < items.size(); ++i) {
         m_listPopup->removeAction(items[i]);
@@ -37,11 +43,15 @@ void TFrmFile::rebuildPopup() {
             if (!parent) parent = m_listPopup->addMenu(group);
         }
         QAction* a = parent->addAction(QString::fromStdString(itemCaption));
+        a->setProperty("caption", a->text());
         std::string shortcut = value.substr(0, value.find(','));
         if (!shortcut.empty()) {
-            a->setShortcut(QKeySequence::fromString(QString::fromStdString(shortcut), QKeySequence::PortableText));
+            // applyMenuShortcuts gives the key unless a main-menu command has it.
+            a->setProperty("popupKey", QKeySequence::fromString(QString::fromStdString(shortcut),
+                                                                QKeySequence::PortableText));
             a->setShortcutContext(Qt::WindowShortcut);
             QWidget::addAction(a);  // the key works without the popup being open
+            m_popupCommands.push_back(a);
         }
         const std::string entry = caption;
         connect(a, &QAction::triggered, this, [this, entry] { guarded([&] { popupCommand(entry); }); });
@@ -119,12 +129,23 @@ void TFrmFile::applyMenuShortcuts() {
         for (QAction* a : items)
             if (a->text().startsWith(prefix)) a->setShortcut(key);
     }
-    // The first command in menu order keeps a shared key.
+    // The first command in menu order keeps a shared key; the main menu comes before
+    // the popup, whose item then only shows the key.
     std::vector<std::string> keys;
     for (QAction* a : items) keys.push_back(a->shortcut().toString(QKeySequence::PortableText).toStdString());
+    for (QAction* a : m_popupCommands)
+        keys.push_back(a->property("popupKey").value<QKeySequence>().toString(QKeySequence::PortableText).toStdString());
     auto keep = FirstInMenuOrderWins(keys);
     for (size_t i = 0; i < items.size(); ++i)
         if (!keep[i]) items[i]->setShortcut(QKeySequence());
+    for (size_t i = 0; i < m_popupCommands.size(); ++i) {
+        QAction* a = m_popupCommands[i];
+        const QKeySequence key = a->property("popupKey").value<QKeySequence>();
+        const QString caption = a->property("caption").toString();
+        const bool own = keep[items.size() + i];
+        a->setShortcut(own ? key : QKeySequence());
+        a->setText(own ? caption : caption + "\t" + key.toString(QKeySequence::NativeText));
+    }
     const char* saved[5] = {"mnDelete", "mnDeleteForGood", "mnCopy", "mnPaste", "mnCut"};
     for (int i = 0; i < 5; ++i) m_savedShortcuts[i] = action(saved[i])->shortcut();
     if (suspended) suspendShortcuts(false);
@@ -165,7 +186,10 @@ void TFrmFile::editSettingsList(ListMode mode) {
     StoreRows(m_settings, mode, rows);
     switch (mode) {
     case ListMode::Ext: break;
-    case ListMode::Popup: rebuildPopup(); break;
+    case ListMode::Popup:
+        rebuildPopup();
+        applyMenuShortcuts();
+        break;
     case ListMode::Bookmark:
         rebuildBookmarks();
         applyMenuShortcuts();

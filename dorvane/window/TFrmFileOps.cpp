@@ -142,16 +142,16 @@ void TFrmFile::duplicate() {
     if (!needsRealFolder()) return;
     const std::string f = folderSlash();
     FileOperations engine = makeEngine();
-    std::vector<std::string> made;
     OpReport all;
     for (const std::string& name : selectedNames()) {
         std::string copy = FileOperations::FreeDuplicateName(currentFolder(), name);
         OpReport r = engine.copyTo(f + name, f + copy);
         all.failures.insert(all.failures.end(), r.failures.begin(), r.failures.end());
-        if (r.ok()) made.push_back(copy);
     }
     reportFailures(all, "Dupulicate");
-    relistSelecting(made);
+    // The originals stay selected, so Duplicate again gives "Copy(1) ..." rather than
+    // a copy of the copy.
+    relistSelecting(selectedNames());
 }
 
 void TFrmFile::search() {

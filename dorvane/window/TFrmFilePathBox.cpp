@@ -139,7 +139,7 @@ void TFrmFile::openClipFolder() {
     if (text.startsWith("file://")) text = QUrl(text).toLocalFile();
     auto path = CleanFolderPath(text.toStdString(), currentFolder() == kDrives ? "" : currentFolder());
     if (!path || !CanOpenFolder(*path)) {
-        prompts().message("Failed to open", "Error");
+        prompts().message("Failed to open\n" + (path ? *path : text.toStdString()), "Error");
         return;
     }
     saveViewPos();

@@ -38,7 +38,7 @@ void TFrmFile::startUp() {
         if (arg == "-n" || arg.empty()) continue;
         auto path = CleanFolderPath(arg, m_env.startDir);
         if (path) openInNewTab(*path);
-        else prompts().message("Failed to open", "error");
+        else prompts().message("Failed to open\n" + arg, "error");
     }
     m_startingUp = false;
     // However the arguments went, there is a valid current tab afterwards.
@@ -91,7 +91,7 @@ bool TFrmFile::navigate(const std::string& text, bool record) {
     std::string base = slot.folder.empty() ? m_env.startDir : slot.folder;
     auto path = CleanFolderPath(text, base);
     if (!path || (*path != kDrives && !CanOpenFolder(*path))) {
-        prompts().message("Failed to open", "error");
+        prompts().message("Failed to open\n" + (path ? *path : text), "error");
         return false;
     }
     if (*path == slot.folder) {
@@ -219,6 +219,7 @@ void TFrmFile::showListing() {
     m_quickMaskOn = false;
     disarmHandOff();
 
+    if (m_editing) endRename();  // the row being edited goes with the old rows
     QSignalBlocker block(m_list);
     m_list->setUpdatesEnabled(false);
     m_list->clear();
@@ -363,10 +364,20 @@ void TFrmFile::suspendShortcuts(bool restore) {
 void TFrmFile::startRename() {
     if (folderSlash().empty()) return;
     QTreeWidgetItem* item = m_list->currentItem();
+    if (item) editCaption(m_list->indexOfTopLevelItem(item));
+}
+
+void TFrmFile::editCaption(int row) {
+    QTreeWidgetItem* item = m_list->topLevelItem(row);
     if (!item) return;
     m_editing = true;
     suspendShortcuts(false);
     m_list->editItem(item, 0);
+}
+
+void TFrmFile::endRename() {
+    m_editing = false;
+    if (!m_dirBox->hasFocus()) suspendShortcuts(true);
 }
 
 void TFrmFile::finishRename(QTreeWidgetItem* item) {
@@ -375,11 +386,7 @@ void TFrmFile::finishRename(QTreeWidgetItem* item) {
     int index = item->data(0, kEntryRole).toInt();
     const std::string oldName = slot.entries[index].name;
     const std::string newName = item->text(0).toStdString();
-    m_editing = false;
-    if (newName == oldName) {
-        suspendShortcuts(true);
-        return;
-    }
+    if (newName == oldName) return;
     std::string problem;
     if (newName.empty() || newName.find('/') != std::string::npos || newName == "." || newName == "..")
         problem = "\"" + newName + "\" cannot be a name";
@@ -392,16 +399,13 @@ void TFrmFile::finishRename(QTreeWidgetItem* item) {
             QSignalBlocker block(m_list);
             item->setText(0, QString::fromStdString(oldName));
         }
-        // Editing again lets the user correct the name.
-        QTimer::singleShot(0, this, [this, item] {
-            m_editing = true;
-            m_list->editItem(item, 0);
-        });
+        // Editing again lets the user correct the name (after the editor has closed).
+        const int row = m_list->indexOfTopLevelItem(item);
+        QTimer::singleShot(0, this, [this, row] { editCaption(row); });
         return;
     }
     for (Entry& e : slot.entries)
         if (e.name == oldName) e.name = newName;
-    suspendShortcuts(true);
 }
 
 bool TFrmFile::eventFilter(QObject* watched, QEvent* event) {
@@ -453,6 +457,9 @@ bool TFrmFile::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFrmFile::listKeyPress(QKeyEvent* event, bool& handled) {
+    // Keys the caption editor lets through (Enter after a commit) are not the list's.
+    handled = m_editing;
+    if (m_editing) return;
     const bool alt = event->modifiers() & Qt::AltModifier;
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     handled = true;
