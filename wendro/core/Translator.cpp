@@ -1,12 +1,35 @@
 #include "Translator.h"
 
 #include "AtomicFile.h"
+#include "SjisLossless.h"
+
+#include <optional>
 
 namespace wendro {
 
 namespace {
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+// An include name is Shift_JIS, file names are UTF-8: the converted name, or nothing
+// when the name holds bytes that are no Shift_JIS character.
+std::optional<std::string> SjisNameToUtf8(const std::string& name) {
+    for (char32_t c : encoding::SjisToUnicodeLossless(name))
+        if (c >= encoding::kSjisPrivateBase) return std::nullopt;
+    return encoding::SjisToUtf8Lossless(name);
+}
+
+// The included file under the source folder: by its converted name first, then by its
+// raw bytes (a file named by an older tool). *shown gets the path for the message area.
+std::optional<std::string> ReadInclude(const std::string& dir, const std::string& name, std::string* shown) {
+    const auto utf8 = SjisNameToUtf8(name);
+    if (utf8)
+        if (auto content = platform::ReadFileBytes(dir + *utf8)) return content;
+    if (utf8 != name)
+        if (auto content = platform::ReadFileBytes(dir + name)) return content;
+    *shown = dir + (utf8 ? *utf8 : encoding::SjisToUtf8Lossless(name));
+    return std::nullopt;
+}
 
 // Thrown for failures that carry no text position (include, rule): the marker goes to
 // the start of the text.
@@ -43,8 +66,7 @@ TranslateResult Translator::Translate(std::vector<std::string> lines, const std:
             std::string name = line.size() > 10 ? line.substr(10, close == std::string::npos ? line.size() - 11
                                                                                          : close - 10)
                                                  : std::string();
-            errorText = sourceDir + name;
-            auto content = platform::ReadFileBytes(errorText);
+            auto content = ReadInclude(sourceDir, name, &errorText);
             if (!content) throw StepError{errorText};
             std::string spliced;
             for (const auto& l : SplitLines(*content)) spliced += l + "\r\n";
@@ -67,7 +89,7 @@ TranslateResult Translator::Translate(std::vector<std::string> lines, const std:
                 try {
                     ApplyRule(t, rule);
                 } catch (const std::runtime_error&) {
-                    throw StepError{rule};
+                    throw StepError{encoding::SjisToUtf8Lossless(rule)};
                 }
             }
         };

@@ -36,7 +36,7 @@ private:
 struct TranslateResult {
     bool ok = false;
     std::string text;       // the BASIC text, or the partly rewritten text with "<*>"
-    std::string errorText;  // the line for the message area when !ok
+    std::string errorText;  // the line for the message area when !ok (UTF-8)
     size_t caret = 0;       // when !ok: just after the "<" of the first marker
 };
 
@@ -71,7 +71,8 @@ class Translator {
 public:
     explicit Translator(std::vector<std::string> ruleLines) : m_ruleLines(std::move(ruleLines)) {}
 
-    // sourceLines: the source's lines; sourceDir: base of include names, with a trailing "/".
+    // sourceLines: the source's lines (Shift_JIS); sourceDir: base of include names, a
+    // UTF-8 path with a trailing "/".
     TranslateResult Translate(std::vector<std::string> sourceLines, const std::string& sourceDir) const;
 
 private:

@@ -2,12 +2,15 @@
 
 #include "AtomicFile.h"
 #include "Process.h"
+#include "SjisLossless.h"
 #include "Translator.h"
 
 #include <signal.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <chrono>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -60,11 +63,16 @@ void CloseRunningGame(const JobEnvironment& env, const std::string& exe) {
     fs::remove(GameRecord(env, exe), ec);
 }
 
-std::vector<std::string> OutputLines(const std::string& output) { return SplitLines(output); }
+// Lines of the compilers' Shift_JIS text, for the message area.
+std::vector<std::string> DisplayLines(const std::string& sjis) {
+    std::vector<std::string> lines = SplitLines(sjis);
+    for (auto& line : lines) line = encoding::SjisToUtf8Lossless(line);
+    return lines;
+}
 
 void CompileDarkBasic(const Arguments& args, const JobEnvironment& env, const std::string& sourceDir,
                       const std::string& project, JobOutcome& out) {
-    const std::string exe = WithExtension(args.source, ".exe");
+    const std::string exe = WithExtension(project, ".exe");
     const std::string report = args.compilerDir + "TEMP/ErrorReport.txt";
     std::error_code ec;
     fs::remove(exe, ec);
@@ -95,16 +103,20 @@ void CompileDarkBasic(const Arguments& args, const JobEnvironment& env, const st
         out.messages = {run.error};
         return;
     }
-    auto lines = platform::ReadFileBytes(report);
-    ReportError parsed;
-    if (lines && ParseErrorReport(SplitLines(*lines), parsed)) {
-        out.caret = LineStartOffset(out.text, parsed.line - 1);
-        out.scrollToCaret = true;
-        out.messages = parsed.shown;
-        return;
+    if (auto lines = platform::ReadFileBytes(report)) {
+        ReportError parsed;
+        if (ParseErrorReport(DisplayLines(*lines), parsed)) {
+            out.caret = LineStartOffset(out.text, parsed.line - 1);
+            out.scrollToCaret = true;
+            out.messages = parsed.shown;
+            return;
+        }
+        // A report without a readable line number is still the compiler's word.
+        out.messages = DisplayLines(*lines);
+        if (!out.messages.empty()) return;
     }
-    // No usable report: what the compiler said is all there is to show.
-    out.messages = OutputLines(run.output);
+    // No report: what the compiler said is all there is to show.
+    out.messages = DisplayLines(run.output);
     if (out.messages.empty()) out.messages = {"the compiler wrote no executable and no error report"};
 }
 
@@ -116,7 +128,7 @@ void CompileAgk(const Arguments& args, const std::string& sourceDir, const std::
         out.messages = {run.error};
         return;
     }
-    out.messages = OutputLines(run.output);
+    out.messages = DisplayLines(run.output);
     bool failed = run.output.find("error:") != std::string::npos;
     out.kind = failed ? JobOutcome::CompileFailed : JobOutcome::Done;
     out.scrollToCaret = failed;
@@ -150,12 +162,18 @@ bool ParseErrorReport(const std::vector<std::string>& report, ReportError& out) 
     size_t p = l.find("line");
     if (p == std::string::npos || l.size() < p + 6) return false;
     std::string number = l.substr(p + 5, l.size() - p - 6);
-    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos || number.size() > 9)
-        return false;
-    out.line = std::stoi(number);
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) return false;
+    out.line = LineNumberFromDigits(number);
     out.shown = {report[2]};
     out.shown.insert(out.shown.end(), report.begin() + std::min<size_t>(6, report.size()), report.end());
     return true;
+}
+
+int LineNumberFromDigits(std::string_view digits) {
+    int n = 0;
+    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+    if (error == std::errc::result_out_of_range) return INT_MAX;
+    return error == std::errc() && end == digits.data() + digits.size() ? n : 0;
 }
 
 size_t LineStartOffset(const std::string& text, int n) {
@@ -176,20 +194,24 @@ JobOutcome RunTranslatorJob(Flavor flavor, const Arguments& args, const JobEnvir
                                                     : "wendro2 [-g file.g] [-d DBDir] [-r]"};
         return out;
     }
+    // Everything below is found from the source's folder, so a relative name is made
+    // absolute first: its folder would otherwise be empty, and "/" the base of includes.
+    std::error_code ec;
+    const std::string sourcePath = fs::absolute(args.source, ec).lexically_normal().string();
     const std::string ruleFile = env.programDir + (flavor == Flavor::DarkBasic ? "replace.def" : "replace2.def");
-    auto source = platform::ReadFileBytes(args.source);
+    auto source = platform::ReadFileBytes(sourcePath);
     auto rules = platform::ReadFileBytes(ruleFile);
     if (!source || !rules) {
         out.kind = JobOutcome::Fatal;
         out.fatal = "Cannot open file \"" + (source ? ruleFile : args.source) + "\".";
         return out;
     }
-    std::string sourceDir = fs::path(args.source).parent_path().string();
+    std::string sourceDir = fs::path(sourcePath).parent_path().string();
     if (sourceDir.empty() || sourceDir.back() != '/') sourceDir += '/';
     const std::string project =
-        WithExtension(args.source, flavor == Flavor::DarkBasic ? ".dbpro" : ".agk");
+        WithExtension(sourcePath, flavor == Flavor::DarkBasic ? ".dbpro" : ".agk");
 
-    if (flavor == Flavor::DarkBasic) CloseRunningGame(env, WithExtension(args.source, ".exe"));
+    if (flavor == Flavor::DarkBasic) CloseRunningGame(env, WithExtension(sourcePath, ".exe"));
 
     auto result = Translator(SplitLines(*rules)).Translate(SplitLines(*source), sourceDir);
     out.text = result.text;
@@ -201,7 +223,7 @@ JobOutcome RunTranslatorJob(Flavor flavor, const Arguments& args, const JobEnvir
         return out;
     }
     const std::string target = flavor == Flavor::DarkBasic
-                                   ? WithExtension(args.source, ".dba")
+                                   ? WithExtension(sourcePath, ".dba")
                                    : (fs::path(project).parent_path() / "main.agc").string();
     try {
         platform::WriteFileAtomic(target, JoinCrLf(SplitLines(out.text)));

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace wendro {
@@ -37,7 +38,7 @@ struct JobOutcome {
     };
     Kind kind = Usage;
     std::string text;                   // the generated text (Shift_JIS)
-    std::vector<std::string> messages;  // lines for the message area
+    std::vector<std::string> messages;  // lines for the message area (UTF-8)
     size_t caret = 0;                   // byte offset in text
     bool scrollToCaret = false;
     std::string fatal;
@@ -58,6 +59,10 @@ struct ReportError {
     std::vector<std::string> shown;
 };
 bool ParseErrorReport(const std::vector<std::string>& report, ReportError& out);
+
+// A line number read from outside text (digits only); one too large for an int counts
+// as a line past the end (INT_MAX), anything else that is no number as 0.
+int LineNumberFromDigits(std::string_view digits);
 
 // Byte offset of the start of 0-based line n of a text (the end when it has fewer).
 size_t LineStartOffset(const std::string& text, int n);

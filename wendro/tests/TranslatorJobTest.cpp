@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -81,6 +82,10 @@ TEST(TranslatorReport, ThirdLineNamesTheLine) {
     ASSERT_TRUE(ParseErrorReport({"1", "2", "Syntax error at line 12.", "4", "5", "6", "7", "8"}, e));
     EXPECT_EQ(e.line, 12);
     EXPECT_EQ(e.shown, (std::vector<std::string>{"Syntax error at line 12.", "7", "8"}));
+    // Too many digits for an int: a line past the end, not a crash.
+    ASSERT_TRUE(ParseErrorReport({"1", "2", "Error at line 99999999999.", "4"}, e));
+    EXPECT_EQ(e.line, INT_MAX);
+    EXPECT_EQ(LineStartOffset("a\r\nb\r\n", e.line - 1), 6u);
     EXPECT_FALSE(ParseErrorReport({"1", "2", "no such word"}, e));
     EXPECT_FALSE(ParseErrorReport({"1", "2", "at line xy."}, e));
     EXPECT_FALSE(ParseErrorReport({"1", "2"}, e));
@@ -158,6 +163,65 @@ TEST_F(JobTest, CompileErrorsComeFromThisCompilesReportOrItsOutput) {
     out = RunTranslatorJob(Flavor::DarkBasic, args, env);
     EXPECT_EQ(out.kind, JobOutcome::CompileFailed);
     EXPECT_EQ(out.messages, (std::vector<std::string>{"not found: " + args.compilerDir + "Compiler/DBPCompiler.exe"}));
+}
+
+TEST_F(JobTest, AReportWithoutAReadableLineNumberIsShownAsItIs) {
+    writeSource("a=1;\r\n");
+    const auto report = root / "db" / "TEMP" / "ErrorReport.txt";
+    setenv("FAKETOOL_WRITE", (report.string() + "=head\\nhead\\nError at line x.\\nmore").c_str(), 1);
+    auto out = RunTranslatorJob(Flavor::DarkBasic, args, env);
+    EXPECT_EQ(out.kind, JobOutcome::CompileFailed);
+    EXPECT_EQ(out.messages, (std::vector<std::string>{"head", "head", "Error at line x.", "more"}));
+}
+
+// The editor starts the translator in the source's folder with a bare file name.
+TEST_F(JobTest, ARelativeSourceNameIsFoundFromTheWorkingFolder) {
+    platform::WriteFileAtomic(root / "my game" / "consts.inc", "c=1;\n");
+    writeSource("#include \"consts.inc\"\r\nif(c==1){d=2;}\r\n");
+    const fs::path before = fs::current_path();
+    fs::current_path(root / "my game");
+    args.source = "game.g";
+    auto out = RunTranslatorJob(Flavor::DarkBasic, args, env);
+    fs::current_path(before);
+    EXPECT_EQ(out.text, "c=1;\r\n\r\nif c=1: d=2;endif:\r\n");
+    EXPECT_EQ(read(root / "my game" / "game.dba"), out.text);
+    const std::string log = read(root / "log");
+    EXPECT_NE(log.find("cwd\t" + (root / "my game").string() + "\narg\t" + (root / "my game" / "game.dbpro").string()),
+              std::string::npos)
+        << log;
+}
+
+// Include names are Shift_JIS in the source; the folder and the files are UTF-8 names.
+TEST_F(JobTest, JapaneseIncludeNamesAndFolders) {
+    const std::string teisuSjis = "\x92\xE8\x90\x94";  // 定数 (iconv -t SHIFT_JIS)
+    const fs::path folder = root / "ゲーム";
+    fs::create_directories(folder / "inc");
+    platform::WriteFileAtomic(folder / "inc" / "定数.inc", "a=1;\n");
+    platform::WriteFileAtomic(folder / ("raw" + teisuSjis + ".inc"), "b=2;\n");  // named by an older tool
+    args.source = (folder / "game.g").string();
+    writeSource("#include \"inc/" + teisuSjis + ".inc\"\r\n#include \"raw" + teisuSjis + ".inc\"\r\nc=3;\r\n");
+    auto out = RunTranslatorJob(Flavor::Agk, args, env);
+    EXPECT_EQ(out.text, "a=1;\r\n\r\nb=2;\r\n\r\nc=3;\r\n");
+    EXPECT_EQ(read(folder / "main.agc"), out.text);
+    EXPECT_NE(read(root / "log").find("arg\t-run\narg\t" + (folder / "game.agk").string() + "\n"), std::string::npos);
+
+    writeSource("#include \"" + teisuSjis + ".g\"\r\n");
+    out = RunTranslatorJob(Flavor::Agk, args, env);
+    EXPECT_EQ(out.kind, JobOutcome::TranslationFailed);
+    EXPECT_EQ(out.messages, (std::vector<std::string>{(folder / "定数.g").string()}));
+}
+
+// A folder or a FIFO named as an include is no file: the include's path is the message.
+TEST_F(JobTest, AnIncludeThatIsNoFileIsReported) {
+    fs::create_directories(root / "inc");
+    ASSERT_EQ(mkfifo((root / "my game" / "pipe.g").c_str(), 0600), 0);
+    for (const char* name : {"../inc", "pipe.g"}) {
+        SCOPED_TRACE(name);
+        writeSource(std::string("#include \"") + name + "\"\r\n");
+        auto out = RunTranslatorJob(Flavor::DarkBasic, args, env);
+        EXPECT_EQ(out.kind, JobOutcome::TranslationFailed);
+        EXPECT_EQ(out.messages, (std::vector<std::string>{(root / "my game").string() + "/" + name}));
+    }
 }
 
 TEST_F(JobTest, AgkWritesMainAgcAndStopsOnErrorLines) {

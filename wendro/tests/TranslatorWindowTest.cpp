@@ -46,6 +46,34 @@ TEST(TranslatorWindow, JumpMarksReportedLinesAndCyclesThroughMessages) {
     EXPECT_EQ(w.generatedText()->toPlainText(), "one\n<*><*><*>two\nthree\n");
 }
 
+TEST(TranslatorWindow, JumpReadsLineNumbersOfAnySize) {
+    struct Row {
+        const char* message;
+        const char* marked;
+    };
+    const Row rows[] = {
+        {"main.agc:2: error: x", "one\n<*>two\nthree\n"},
+        {"main.agc:0: error: x", "<*>one\ntwo\nthree\n"},
+        {"main.agc:2147483647: error: x", "one\ntwo\nthree\n<*>"},
+        {"main.agc:2147483648: error: x", "one\ntwo\nthree\n<*>"},
+        {"main.agc:99999999999999999999999: error: x", "one\ntwo\nthree\n<*>"},
+        {"main.agc:00000000000000000000003: error: x", "one\ntwo\n<*>three\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.message);
+        platform::ScriptedPrompts prompts;
+        TranslatorWindow w(Flavor::Agk, "", Outcome("one\r\ntwo\r\nthree\r\n", {row.message}), &prompts);
+        w.jumpToNextError();
+        EXPECT_EQ(w.generatedText()->toPlainText(), row.marked);
+    }
+}
+
+TEST(TranslatorWindow, MessagesAreUtf8Text) {
+    platform::ScriptedPrompts prompts;
+    TranslatorWindow w(Flavor::DarkBasic, "", Outcome("x", {"/home/u/ゲーム/定数.g"}), &prompts);
+    EXPECT_EQ(w.messageArea()->toPlainText(), QString::fromUtf8("/home/u/ゲーム/定数.g"));
+}
+
 TEST(TranslatorWindow, FindGoesForwardWithoutWrapping) {
     platform::ScriptedPrompts prompts;
     TranslatorWindow w(Flavor::DarkBasic, "", Outcome("Print a\r\nprint b\r\n", {}), &prompts);

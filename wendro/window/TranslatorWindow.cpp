@@ -80,7 +80,7 @@ TranslatorWindow::TranslatorWindow(Flavor flavor, const std::string& source, con
     layout->addLayout(panel);
 
     QStringList messages;
-    for (const auto& line : outcome.messages) messages << FromSjis(line);
+    for (const auto& line : outcome.messages) messages << QString::fromStdString(line);
     m_memo2->setPlainText(messages.join('\n'));
     m_memo1->setPlainText(Displayed(outcome.text));
     PlaceCaret(m_memo1, PositionOf(outcome.text, outcome.caret));
@@ -126,7 +126,7 @@ void TranslatorWindow::jumpToNextError() {
     if (m_jumpIndex >= lines.size()) m_jumpIndex = 0;
     bregexp::TBRegExp regex;
     if (regex.Match("m/:([\\d]+):/", ToSjis(lines[m_jumpIndex]))) {
-        int n = std::stoi(regex.Strings(1));
+        const int n = LineNumberFromDigits(regex.Strings(1));
         QTextBlock block = m_memo1->document()->findBlockByNumber(std::max(0, n - 1));
         if (!block.isValid()) block = m_memo1->document()->lastBlock();
         QTextCursor c(block);
