@@ -13,7 +13,7 @@ packages=(
   fonts-ipafont-gothic
   xvfb xauth xdotool x11-utils libx11-dev
   imagemagick pngcheck liblnk-utils
-  perl python3 nkf
+  perl python3 nkf uchardet
 )
 
 missing=()

@@ -3,6 +3,8 @@
 
 #include "EncodingTables.h"
 
+#include <algorithm>
+#include <iterator>
 #include <span>
 
 namespace encoding {
@@ -238,13 +240,57 @@ int PutUtf8Char(char* out, char32_t cp)
     return n;
 }
 
+char32_t SjisToNonBmp(unsigned code)
+{
+    const auto* end = std::end(SjisNonBmpByCode);
+    const auto* it = std::lower_bound(std::begin(SjisNonBmpByCode), end, code,
+        [](const SjisWideEntry& e, unsigned c) { return e.code < c; });
+    return it != end && it->code == code ? it->codePoint : 0;
+}
+
+unsigned NonBmpToSjis(char32_t codePoint)
+{
+    const auto* end = std::end(SjisNonBmpByCodePoint);
+    const auto* it = std::lower_bound(std::begin(SjisNonBmpByCodePoint), end, codePoint,
+        [](const SjisWideEntry& e, char32_t c) { return e.codePoint < c; });
+    return it != end && it->codePoint == codePoint ? it->code : 0;
+}
+
+bool SjisToCodePointPair(unsigned code, char16_t* first, char16_t* second)
+{
+    const auto* end = std::end(SjisPairByCode);
+    const auto* it = std::lower_bound(std::begin(SjisPairByCode), end, code,
+        [](const SjisPairEntry& e, unsigned c) { return e.code < c; });
+    if (it == end || it->code != code)
+        return false;
+    *first = it->first;
+    *second = it->second;
+    return true;
+}
+
+bool IsPairSecond(char32_t codePoint)
+{
+    return codePoint == 0x309A || codePoint == 0x0300 || codePoint == 0x0301 || codePoint == 0x02E5
+        || codePoint == 0x02E9;
+}
+
+unsigned CodePointPairToSjis(char32_t first, char32_t second)
+{
+    if (!IsPairSecond(second))
+        return 0;
+    for (const SjisPairEntry& e : SjisPairByCode)
+        if (e.first == first && e.second == second)
+            return e.code;
+    return 0;
+}
+
 unsigned Jis0212ToSjisCode(unsigned jis)
 {
     const unsigned row = jis >> 8;
     const unsigned cell = jis & 0xFF;
-    if (row < 0x30 || row > 0x6D || cell < 0x21 || cell > 0x7E)
+    if (row < 0x22 || row > 0x6D || cell < 0x21 || cell > 0x7E)
         return 0;
-    return Jis0212ToSjisTable[row - 0x30][cell - 0x21];
+    return Jis0212ToSjisTable[row - 0x22][cell - 0x21];
 }
 
 }  // namespace encoding

@@ -4,7 +4,8 @@
 // Shift_JIS codes are 16-bit values: a single byte stands for itself, a
 // double-byte character is lead * 256 + trail. JIS codes are row * 256 + cell
 // (each 0x21..0x7E) on plane 1 (JIS X 0208 / JIS X 0213 plane 1) or plane 2.
-// Leaves out: surrogate pairs in the 16-bit functions (BMP only).
+// The 16-bit functions cover the BMP; the cells beyond it and the cells of
+// two code points have their own look-ups.
 //
 // Readers never pass the NUL that ends their text: a lead byte whose next byte
 // is not a trail byte (the NUL included) is read as that single byte.
@@ -50,6 +51,19 @@ char16_t SjisToUcs2(unsigned code);
 // 0 when the unit has no Shift_JIS form.
 unsigned Ucs2ToSjis(char32_t unit);
 
+// The cells that one 16-bit unit cannot hold (SjisToUcs2 gives U+30FB for
+// them): the code point of one of the 302 cells outside the BMP, or 0; the
+// two code points of one of the 25 cells of two (such as 0x8397, katakana ka
+// with the semi-voiced mark: U+30AB U+309A), or false.
+char32_t SjisToNonBmp(unsigned code);
+bool SjisToCodePointPair(unsigned code, char16_t* first, char16_t* second);
+// The inverses: 0 when no cell has that code point, or those two.
+unsigned NonBmpToSjis(char32_t codePoint);
+unsigned CodePointPairToSjis(char32_t first, char32_t second);
+// Whether a code point is the second one of some two-code-point cell (a
+// combining mark), so that a reader knows to look at the pair.
+bool IsPairSecond(char32_t codePoint);
+
 // Value returned by ReadUtf8Char for a malformed or cut sequence.
 inline constexpr char32_t kInvalidUtf8 = 0xFFFFFFFF;
 
@@ -63,8 +77,8 @@ char32_t ReadUtf8Char(const char* p, int* length);
 // returns the byte count without the NUL.
 int PutUtf8Char(char* out, char32_t codePoint);
 
-// JIS X 0212 kanji (0x3021..0x6D7E) to the Shift_JIS-2004 code of the same
-// character, 0 for none.
+// JIS X 0212 letters (rows 0x22, 0x26, 0x27, 0x29..0x2B) and kanji
+// (0x3021..0x6D7E) to the Shift_JIS-2004 code of the same character, 0 for none.
 unsigned Jis0212ToSjisCode(unsigned jis);
 
 }  // namespace encoding

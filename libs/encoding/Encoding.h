@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CharCodes.h"
+#include "ChooseEncoding.h"
 #include "DetectEncoding.h"
 #include "EucConverters.h"
 #include "JisConverters.h"

@@ -27,9 +27,9 @@ extern const uint16_t SymbolClassTable[7][188];
 // mark 0xDF (0 where no such character exists).
 extern const uint16_t HalfwidthKanaTables[3][63];
 
-// JIS X 0212 kanji rows 0x30..0x6D: the Shift_JIS-2004 code of the same
-// character in JIS X 0213, or 0.
-extern const uint16_t Jis0212ToSjisTable[62][94];
+// JIS X 0212 rows 0x22..0x6D (letters in 0x22, 0x26, 0x27, 0x29..0x2B, kanji
+// from 0x30): the Shift_JIS-2004 code of the same character, or 0.
+extern const uint16_t Jis0212ToSjisTable[76][94];
 
 // The 302 plane-1/plane-2 cells outside the BMP, for the lossless mapping.
 struct SjisWideEntry {
@@ -38,6 +38,15 @@ struct SjisWideEntry {
 };
 extern const SjisWideEntry SjisNonBmpByCode[302];
 extern const SjisWideEntry SjisNonBmpByCodePoint[302];
+
+// The 25 cells of two code points (a kana with the semi-voiced mark U+309A,
+// letters with combining accents ...), sorted by code.
+struct SjisPairEntry {
+    uint16_t code;
+    char16_t first;
+    char16_t second;
+};
+extern const SjisPairEntry SjisPairByCode[25];
 
 // Row and cell index of a double-byte code, or -1 when lead or trail is out
 // of range.

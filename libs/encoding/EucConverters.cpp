@@ -17,6 +17,13 @@ bool isEucByte(unsigned char b)
     return b >= 0xA1 && b <= 0xFE;
 }
 
+// Behind 0x8F the rows of JIS X 0212 and of JIS X 0213 plane 2 never meet.
+bool isJis0212Row(unsigned row)
+{
+    return row == 0x22 || row == 0x26 || row == 0x27 || (row >= 0x29 && row <= 0x2B)
+        || (row >= 0x30 && row <= 0x6D);
+}
+
 }  // namespace
 
 std::ptrdiff_t SjisToEuc(char* out, const char* in, std::ptrdiff_t size, bool* replaced)
@@ -30,11 +37,14 @@ std::ptrdiff_t SjisToEuc(char* out, const char* in, std::ptrdiff_t size, bool* r
             continue;
         }
         int length;
-        const unsigned code = ReadSjisChar(p, &length);
+        const unsigned code = ReadSjisCharRaw(p, &length);
         p += length;
         char buf[3];
         int n = 0;
-        if (code >= 0x100) {
+        if (code >= 0xA1 && code <= 0xDF) {
+            buf[n++] = static_cast<char>(kSingleShift2);
+            buf[n++] = static_cast<char>(code);
+        } else if (code >= 0x100) {
             int plane;
             const unsigned jis = SjisToJisCode(code, &plane);
             if (plane == 2)
@@ -69,8 +79,7 @@ std::ptrdiff_t EucToSjis(char* out, const char* in, std::ptrdiff_t size, bool* r
             // p[2] is read only when p[1] is no NUL.
             if (isEucByte(p[1]) && isEucByte(p[2])) {
                 const unsigned jis = (p[1] & 0x7Fu) * 256 + (p[2] & 0x7Fu);
-                code = p[1] >= 0xB0 && p[1] <= 0xED ? Jis0212ToSjisCode(jis)
-                                                     : JisToSjisCode(jis, 2);
+                code = isJis0212Row(p[1] & 0x7Fu) ? Jis0212ToSjisCode(jis) : JisToSjisCode(jis, 2);
                 p += 3;
             } else {
                 code = 0;

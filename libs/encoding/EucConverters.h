@@ -2,8 +2,9 @@
 // the single shift 0x8F; JIS X 0212 kanji rows 0x30..0x6D behind 0x8F are read
 // too, as the same character in JIS X 0213).
 //
-// Same contract as UnicodeConverters.h. Half-width katakana are written as
-// full-width, so the single shift 0x8E is only read, never written. A byte
+// Same contract as UnicodeConverters.h. Half-width katakana stay half-width
+// both ways, behind the single shift 0x8E, so an EUC-JP file opened and saved
+// keeps its bytes. A byte
 // that is no Shift_JIS character (0x80, 0xA0, 0xFD..0xFF) is copied as it
 // is. A lead byte without its trail byte, a cut or malformed EUC sequence and
 // a code without a Shift_JIS place become "?" and count as replaced.

@@ -13,13 +13,14 @@ constexpr char kEsc = 0x1B;
 constexpr char kShiftOut = 0x0E;
 constexpr char kShiftIn = 0x0F;
 
-enum class OutState { Ascii, Jis0208, Plane1, Plane2 };
+enum class OutState { Ascii, Kana, Jis0208, Plane1, Plane2 };
 
 enum class InState { Ascii, Roman, Kana, Jis0208, Plane1, Plane2, Jis0212 };
 
 int putDesignation(char* buf, OutState state)
 {
     static constexpr char kAscii[] = {kEsc, '(', 'B'};
+    static constexpr char kKana[] = {kEsc, '(', 'I'};
     static constexpr char k0208[] = {kEsc, '$', 'B'};
     static constexpr char kPlane1[] = {kEsc, '$', '(', 'O'};
     static constexpr char kPlane2[] = {kEsc, '$', '(', 'P'};
@@ -27,6 +28,7 @@ int putDesignation(char* buf, OutState state)
     int n;
     switch (state) {
     case OutState::Ascii: seq = kAscii; n = 3; break;
+    case OutState::Kana: seq = kKana; n = 3; break;
     case OutState::Jis0208: seq = k0208; n = 3; break;
     case OutState::Plane1: seq = kPlane1; n = 4; break;
     default: seq = kPlane2; n = 4; break;
@@ -75,9 +77,14 @@ bool isJisByte(unsigned char b)
     return b >= 0x21 && b <= 0x7E;
 }
 
-}  // namespace
+bool isHalfwidthKanaByte(unsigned char b)
+{
+    return b >= 0xA1 && b <= 0xDF;
+}
 
-std::ptrdiff_t SjisToJisMode(char* out, const char* in, std::ptrdiff_t size, int mode,
+// keepKana: half-width katakana go out under ESC ( I; otherwise they are
+// folded into full-width characters, which counts as a replacement.
+std::ptrdiff_t sjisToJis(char* out, const char* in, std::ptrdiff_t size, int mode, bool keepKana,
     bool* replaced)
 {
     ConvertOutput<char> sink(out, size, replaced);
@@ -85,13 +92,21 @@ std::ptrdiff_t SjisToJisMode(char* out, const char* in, std::ptrdiff_t size, int
     const char* p = in;
     bool fits = true;
     while (*p && fits) {
+        const bool kana = isHalfwidthKanaByte(static_cast<unsigned char>(*p));
         int length;
-        const unsigned code = ReadSjisChar(p, &length);
+        const unsigned code = kana && keepKana ? ReadSjisCharRaw(p, &length) : ReadSjisChar(p, &length);
         p += length;
         char buf[8];
         int n = 0;
         OutState next = state;
-        if (code >= 0x100) {
+        if (kana && keepKana) {
+            next = OutState::Kana;
+            if (next != state)
+                n = putDesignation(buf, next);
+            buf[n++] = static_cast<char>(code & 0x7F);
+        } else if (code >= 0x100) {
+            if (kana)
+                sink.markReplaced();
             int plane;
             const unsigned jis = SjisToJisCode(code, &plane);
             const bool is0208 = mode != 0 && (SjisCharClass(code) & (1 | 2 | 16)) != 0
@@ -125,9 +140,22 @@ std::ptrdiff_t SjisToJisMode(char* out, const char* in, std::ptrdiff_t size, int
     return sink.finish();
 }
 
+}  // namespace
+
+std::ptrdiff_t SjisToJisMode(char* out, const char* in, std::ptrdiff_t size, int mode,
+    bool* replaced)
+{
+    return sjisToJis(out, in, size, mode, false, replaced);
+}
+
 std::ptrdiff_t SjisToJis(char* out, const char* in, std::ptrdiff_t size, bool* replaced)
 {
-    return SjisToJisMode(out, in, size, 2, replaced);
+    return sjisToJis(out, in, size, 2, false, replaced);
+}
+
+std::ptrdiff_t SjisToJisKana(char* out, const char* in, std::ptrdiff_t size, bool* replaced)
+{
+    return sjisToJis(out, in, size, 2, true, replaced);
 }
 
 std::ptrdiff_t JisToSjis(char* out, const char* in, std::ptrdiff_t size, bool* replaced)

@@ -5,8 +5,9 @@
 //
 // Same contract as UnicodeConverters.h: (output or null, NUL-terminated input,
 // output size) -> bytes written without the NUL, or -1 when it does not fit.
-// Half-width katakana are written as full-width (combined with a following
-// voiced or semi-voiced mark). A byte that is no Shift_JIS character (0x80,
+// SjisToJis writes half-width katakana as full-width (combined with a
+// following voiced or semi-voiced mark) and counts that as a replacement;
+// SjisToJisKana keeps them under ESC ( I, for files that were read so. A byte that is no Shift_JIS character (0x80,
 // 0xA0, 0xFD..0xFF) is copied as it is. A lead byte without its trail byte,
 // a cut escape sequence, a cut or malformed double-byte pair and a code
 // without a Shift_JIS place become "?" and count as replaced.
@@ -25,6 +26,8 @@ namespace encoding {
 std::ptrdiff_t SjisToJisMode(char* out, const char* in, std::ptrdiff_t size, int mode,
     bool* replaced = nullptr);
 std::ptrdiff_t SjisToJis(char* out, const char* in, std::ptrdiff_t size,
+    bool* replaced = nullptr);
+std::ptrdiff_t SjisToJisKana(char* out, const char* in, std::ptrdiff_t size,
     bool* replaced = nullptr);
 std::ptrdiff_t JisToSjis(char* out, const char* in, std::ptrdiff_t size,
     bool* replaced = nullptr);

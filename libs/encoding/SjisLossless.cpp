@@ -14,28 +14,12 @@ namespace {
 constexpr char32_t kFallback = 0x30FB;
 constexpr unsigned kMiddleDot = 0x8145;  // the one cell whose real value is U+30FB
 
-char32_t nonBmpOfCode(unsigned code)
-{
-    const auto* end = std::end(SjisNonBmpByCode);
-    const auto* it = std::lower_bound(std::begin(SjisNonBmpByCode), end, code,
-        [](const SjisWideEntry& e, unsigned c) { return e.code < c; });
-    return it != end && it->code == code ? it->codePoint : 0;
-}
-
-unsigned codeOfNonBmp(char32_t cp)
-{
-    const auto* end = std::end(SjisNonBmpByCodePoint);
-    const auto* it = std::lower_bound(std::begin(SjisNonBmpByCodePoint), end, cp,
-        [](const SjisWideEntry& e, char32_t c) { return e.codePoint < c; });
-    return it != end && it->codePoint == cp ? it->code : 0;
-}
-
 // The code point a valid double-byte cell shows as.
 char32_t cellCodePoint(unsigned code, int index)
 {
     const char32_t unit = SjisToUnicodeTable[index / 188][index % 188];
     if (unit == kFallback && code != kMiddleDot) {
-        const char32_t wide = nonBmpOfCode(code);
+        const char32_t wide = SjisToNonBmp(code);
         return wide != 0 ? wide : kSjisPrivateBase + code;
     }
     if (unit != 0 && Ucs2ToSjis(unit) == code)
@@ -111,7 +95,7 @@ int UnicodeCharToSjisLossless(char32_t cp, char out[2])
             return 0;
         code = c;
     } else if (cp > 0xFFFF) {
-        code = codeOfNonBmp(cp);
+        code = NonBmpToSjis(cp);
     } else {
         code = Ucs2ToSjis(cp);
     }

@@ -18,6 +18,18 @@ bool isSurrogate(char32_t u)
     return u >= 0xD800 && u <= 0xDFFF;
 }
 
+// The two units of a cell outside the BMP or of two code points; false for
+// neither.
+bool wideUnits(unsigned code, char16_t units[2])
+{
+    if (const char32_t cp = SjisToNonBmp(code)) {
+        units[0] = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+        units[1] = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+        return true;
+    }
+    return SjisToCodePointPair(code, &units[0], &units[1]);
+}
+
 }  // namespace
 
 std::ptrdiff_t SjisToUtf16(char16_t* out, const char* in, std::ptrdiff_t size, bool* replaced)
@@ -34,7 +46,17 @@ std::ptrdiff_t SjisToUtf16(char16_t* out, const char* in, std::ptrdiff_t size, b
         const unsigned code = ReadSjisCharRaw(p, &length);
         p += length;
         const char16_t unit = SjisToUcs2(code);
-        if (unit == kGeta ? code != 0x81AC : unit == kFallback && code != kMiddleDot)
+        if (unit == kFallback && code != kMiddleDot) {
+            char16_t units[2];
+            if (!wideUnits(code, units)) {
+                units[0] = kFallback;
+                sink.markReplaced();
+            }
+            if (!sink.put(units, units[0] == kFallback ? 1 : 2))
+                break;
+            continue;
+        }
+        if (unit == kGeta && code != 0x81AC)
             sink.markReplaced();
         if (!sink.put(unit))
             break;
@@ -54,12 +76,17 @@ std::ptrdiff_t Utf16ToSjis(char* out, const char16_t* in, std::ptrdiff_t size, b
                 break;
             continue;
         }
-        unsigned code = Ucs2ToSjis(*p);
-        if (code == 0) {
-            sink.markReplaced();
-            if (*p >= 0xD800 && *p <= 0xDBFF && p[1] >= 0xDC00 && p[1] <= 0xDFFF)
-                ++p;
+        unsigned code;
+        if (*p >= 0xD800 && *p <= 0xDBFF && p[1] >= 0xDC00 && p[1] <= 0xDFFF) {
+            code = NonBmpToSjis(0x10000 + ((*p - 0xD800u) << 10) + (p[1] - 0xDC00u));
+            ++p;
+        } else if (IsPairSecond(p[1]) && (code = CodePointPairToSjis(p[0], p[1])) != 0) {
+            ++p;
+        } else {
+            code = Ucs2ToSjis(*p);
         }
+        if (code == 0)
+            sink.markReplaced();
         char bytes[2];
         if (!sink.put(bytes, PutSjisChar(bytes, code)))
             break;
@@ -106,17 +133,19 @@ std::ptrdiff_t Utf8ToUtf16(char16_t* out, const char* in, std::ptrdiff_t size, b
         int length;
         const char32_t cp = ReadUtf8Char(p, &length);
         p += length;
-        char16_t unit;
+        char16_t units[2];
+        int n = 1;
         if (cp == kInvalidUtf8) {
-            unit = kGeta;
+            units[0] = kGeta;
             sink.markReplaced();
         } else if (cp > 0xFFFF) {
-            unit = u'?';
-            sink.markReplaced();
+            units[0] = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+            units[1] = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+            n = 2;
         } else {
-            unit = static_cast<char16_t>(cp);
+            units[0] = static_cast<char16_t>(cp);
         }
-        if (!sink.put(unit))
+        if (!sink.put(units, n))
             break;
     }
     return sink.finish();

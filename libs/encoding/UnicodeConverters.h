@@ -1,5 +1,5 @@
-// Text converters between Shift_JIS and UTF-16 (little-endian in memory, BMP)
-// and between UTF-16 and UTF-8.
+// Text converters between Shift_JIS and UTF-16 (little-endian in memory) and
+// between UTF-16 and UTF-8.
 //
 // Every converter takes (output or null, NUL-terminated input, output size in
 // units) and returns the number of units written without the terminator, or
@@ -8,8 +8,9 @@
 // *replaced (when given) tells whether some character could not be mapped and
 // was replaced, so that a save can warn before it loses text.
 //
-// Leaves out: characters outside the BMP (UTF-8 four-byte sequences become
-// "?"). Half-width katakana stay half-width both ways. A UTF-8 byte-order mark
+// The Shift_JIS cells outside the BMP travel as surrogate pairs, the cells of
+// two code points as those two units (read back as the one cell when they
+// stand together). Half-width katakana stay half-width both ways. A UTF-8 byte-order mark
 // at the start, and a U+FEFF unit at the start of UTF-16, are dropped.
 //
 //   std::ptrdiff_t n = SjisToUtf16(nullptr, sjis, 0);
@@ -21,8 +22,8 @@
 
 namespace encoding {
 
-// Invalid or unassigned Shift_JIS gives U+3013 (geta mark); a cell of two code
-// points or outside the BMP gives U+30FB. Both count as replaced.
+// Invalid or unassigned Shift_JIS gives U+3013 (geta mark) and counts as
+// replaced.
 std::ptrdiff_t SjisToUtf16(char16_t* out, const char* in, std::ptrdiff_t size,
     bool* replaced = nullptr);
 // A unit without a Shift_JIS form (and a surrogate pair, as one character)
@@ -33,7 +34,7 @@ std::ptrdiff_t Utf16ToSjis(char* out, const char16_t* in, std::ptrdiff_t size,
 // U+3013.
 std::ptrdiff_t Utf16ToUtf8(char* out, const char16_t* in, std::ptrdiff_t size,
     bool* replaced = nullptr);
-// A malformed or cut sequence becomes U+3013, a valid one outside the BMP "?".
+// A malformed or cut sequence becomes U+3013; one outside the BMP a surrogate pair.
 std::ptrdiff_t Utf8ToUtf16(char16_t* out, const char* in, std::ptrdiff_t size,
     bool* replaced = nullptr);
 

@@ -1,5 +1,7 @@
 #include "DocumentFile.h"
 
+#include "CharCodes.h"
+#include "ChooseEncoding.h"
 #include "DetectEncoding.h"
 #include "EucConverters.h"
 #include "JisConverters.h"
@@ -47,16 +49,12 @@ std::string ForEncoding(std::string_view bytes, std::string& encoding) {
         for (size_t i = 0; i + 1 < swapped.size(); i += 2) std::swap(swapped[i], swapped[i + 1]);
         return swapped;
     }
-    int code = encoding::DetectEncoding(bytes);
-    const bool multiByteUtf8 = platform::IsValidUtf8(bytes) &&
-                               std::any_of(bytes.begin(), bytes.end(), [](char c) { return uint8_t(c) >= 0x80; });
-    switch (code) {
+    switch (encoding::ChooseEncoding(bytes)) {
     case encoding::kEncodingJis: encoding = "JIS"; break;
-    case encoding::kEncodingSjis: encoding = multiByteUtf8 ? "UTF8" : "SJIS"; break;
-    case encoding::kEncodingEuc: encoding = multiByteUtf8 ? "UTF8" : "EUC"; break;
+    case encoding::kEncodingSjis: encoding = "SJIS"; break;
+    case encoding::kEncodingEuc: encoding = "EUC"; break;
     case encoding::kEncodingUtf16: encoding = "Unicode"; break;
     case encoding::kEncodingUtf8: encoding = "UTF8"; break;
-    case encoding::kEncodingUndecided: encoding = multiByteUtf8 ? "UTF8" : ""; break;
     default: encoding.clear(); break;
     }
     return std::string(bytes);
@@ -78,6 +76,15 @@ std::string WithCrLf(std::string_view text) {
         }
     }
     return out;
+}
+
+bool HasHalfwidthKana(const std::string& sjis) {
+    int length = 1;
+    for (const char* p = sjis.c_str(); *p; p += length) {
+        const unsigned code = encoding::ReadSjisCharRaw(p, &length);
+        if (code >= 0xA1 && code <= 0xDF) return true;
+    }
+    return false;
 }
 
 // Cuts at the first NUL; true when something was cut.
@@ -122,6 +129,7 @@ LoadedDocument DecodeDocument(std::string_view fileBytes, const std::string& for
     } else {
         lossy = CutAtNul(bytes);
         if (doc.encoding == "JIS") {
+            doc.jisKana = bytes.find("\x1B(I") != std::string::npos;
             doc.text = Convert<char>(bytes.c_str(), encoding::JisToSjis, lossy);
         } else if (doc.encoding == "EUC") {
             doc.text = Convert<char>(bytes.c_str(), encoding::EucToSjis, lossy);
@@ -137,15 +145,23 @@ LoadedDocument DecodeDocument(std::string_view fileBytes, const std::string& for
     return doc;
 }
 
-EncodedDocument EncodeDocument(std::string_view text, const std::string& encoding, const std::string& lineEnds) {
+EncodedDocument EncodeDocument(std::string_view text, const std::string& encoding, const std::string& lineEnds,
+                               bool jisKana) {
     std::string sjis(text);
     if (lineEnds == "Unix")
         std::erase(sjis, '\r');
     else if (lineEnds == "Mac")
         std::erase(sjis, '\n');
     EncodedDocument out;
-    if (encoding == "JIS") {
+    if (encoding == "JIS" && jisKana) {
+        out.bytes = Convert<char>(sjis.c_str(), encoding::SjisToJisKana, out.lossy);
+    } else if (encoding == "JIS") {
         out.bytes = Convert<char>(sjis.c_str(), encoding::SjisToJis, out.lossy);
+        // What the form that keeps katakana would lose is lost beside the folding.
+        if (out.lossy && HasHalfwidthKana(sjis)) {
+            out.kanaFolded = true;
+            encoding::SjisToJisKana(nullptr, sjis.c_str(), 0, &out.otherLost);
+        }
     } else if (encoding == "EUC") {
         out.bytes = Convert<char>(sjis.c_str(), encoding::SjisToEuc, out.lossy);
     } else if (encoding == "UTF8") {
@@ -161,7 +177,16 @@ EncodedDocument EncodeDocument(std::string_view text, const std::string& encodin
     } else {
         out.bytes = std::move(sjis);
     }
+    if (!out.kanaFolded) out.otherLost = out.lossy;
     return out;
+}
+
+std::string LossWarning(const EncodedDocument& out, const std::string& encoding) {
+    if (out.kanaFolded && out.otherLost)
+        return "Some characters cannot be written in " + encoding +
+               ": half-width katakana become full-width, the others become \"?\".";
+    if (out.kanaFolded) return "In " + encoding + " half-width katakana become full-width.";
+    return "Some characters cannot be written in " + encoding + " and become \"?\".";
 }
 
 }  // namespace qelmora

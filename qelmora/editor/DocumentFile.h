@@ -7,9 +7,8 @@
 // controller shows them).
 //
 // Odd facts the reader needs:
-//   - Detection cannot tell a text of two-byte UTF-8 sequences from EUC-JP; a file
-//     that is valid UTF-8 with any non-ASCII character is taken as UTF-8, since
-//     Japanese EUC-JP or Shift_JIS text is practically never valid UTF-8.
+//   - Counting byte patterns cannot tell half-width katakana from EUC-JP pairs or
+//     from two-byte UTF-8; ChooseEncoding mends that by whole-text readings.
 //   - A byte-order mark decides the encoding and is dropped, never shown as "?".
 //   - The text ends at its first NUL, as the text control does; that, and every
 //     character the conversion replaced, marks the load as lossy.
@@ -30,6 +29,7 @@ bool IsEncodingName(std::string_view name);
 struct LoadedDocument {
     std::string text;      // Shift_JIS
     std::string encoding;  // the encoding found or forced; "" when the bytes were taken as they are
+    bool jisKana = false;  // a JIS file that holds half-width katakana under ESC ( I
     bool lossy = false;    // characters were replaced, or the text was cut at a NUL
 };
 
@@ -40,12 +40,17 @@ LoadedDocument RawDocument(std::string_view fileBytes);
 
 struct EncodedDocument {
     std::string bytes;
-    bool lossy = false;  // some character has no form in the encoding
+    bool lossy = false;       // some character has no form in the encoding
+    bool kanaFolded = false;  // of those, half-width katakana became full-width (JIS)
+    bool otherLost = false;   // of those, characters other than half-width katakana became "?"
 };
 
 // text: Shift_JIS with CR LF. lineEnds: "Unix" LF, "Mac" CR, anything else CR LF.
+// jisKana: JIS keeps half-width katakana under ESC ( I instead of folding them.
 EncodedDocument EncodeDocument(std::string_view text, const std::string& encoding,
-                               const std::string& lineEnds);
+                               const std::string& lineEnds, bool jisKana = false);
+// The sentence that tells what a lossy save does to the text.
+std::string LossWarning(const EncodedDocument& out, const std::string& encoding);
 
 }  // namespace qelmora
 

@@ -33,6 +33,7 @@ struct DocumentTab {
     TabView view;
     bool modified = false;
     std::string encoding = "SJIS";
+    bool jisKana = false;  // "JIS" read with ESC ( I: saved with it, not folded to full-width
     // Loading replaced or cut characters: the first save over the file asks first.
     bool lossyLoad = false;
 };

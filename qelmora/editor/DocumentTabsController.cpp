@@ -133,6 +133,7 @@ bool DocumentTabsController::LoadTabFile(const std::string& encoding, bool keepT
     LoadedDocument doc = m_sjisOnly ? RawDocument(*bytes) : DecodeDocument(*bytes, encoding);
     m_memo->setText(doc.text);
     if (!doc.encoding.empty()) tab.encoding = doc.encoding;
+    tab.jisKana = doc.jisKana;
     if (!m_sjisOnly) emit encodingShown(Qs(tab.encoding));
     tab.lossyLoad = doc.lossy;
     if (doc.lossy)
@@ -152,11 +153,10 @@ bool DocumentTabsController::SaveTabText() {
     if (m_sjisOnly) {
         bytes = text;
     } else {
-        EncodedDocument out = EncodeDocument(text, tab.encoding, m_settings.value("Retcode" + tab.encoding));
-        if (out.lossy &&
-            m_prompts.message(tab.path + "\nSome characters cannot be written in " + tab.encoding +
-                                  " and become \"?\". Save anyway?",
-                              "Save", platform::Buttons::YesNo) != platform::Answer::Yes)
+        EncodedDocument out =
+            EncodeDocument(text, tab.encoding, m_settings.value("Retcode" + tab.encoding), tab.jisKana);
+        if (out.lossy && m_prompts.message(tab.path + "\n" + LossWarning(out, tab.encoding) + " Save anyway?", "Save",
+                                           platform::Buttons::YesNo) != platform::Answer::Yes)
             return false;
         bytes = std::move(out.bytes);
     }

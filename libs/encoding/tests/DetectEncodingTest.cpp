@@ -65,6 +65,16 @@ TEST(DetectEncodingTest, SmallInputs)
         {"escape wins", "\x82\xA0\x82\xA0\x1B$Bxx", 9, kEncodingJis},
         {"tie between Shift_JIS and EUC-JP", "\x82\xA0  \xA4\xA2", 6, kEncodingUndecided},
         {"UTF-16 without line break is binary", std::string("A\0B\0", 4), 4, kEncodingBinary},
+        // Each row below turns on one counting rule.
+        {"high byte 0x9F at an odd place: still UTF-16", std::string("A\x9F\r\0", 4), 4, kEncodingUtf16},
+        {"high byte 0xA0 at an odd place: not UTF-16", std::string("A\xA0\r\0", 4), 4, kEncodingAsciiBase64},
+        {"high byte 0xF7 at an odd place: not UTF-16", std::string("A\xF7\r\0", 4), 4, kEncodingAsciiBase64},
+        {"high byte 0xF8 at an odd place: still UTF-16", std::string("A\xF8\r\0", 4), 4, kEncodingUtf16},
+        {"line end at an odd place is no UTF-16 line end", std::string("x\r\0y", 4), 4, kEncodingBinary},
+        {"UTF-8 positions are not tried as pairs", "\xE3\xA4\xA4\xA4", 4, kEncodingUtf8},
+        {"second half of a Shift_JIS pair is not tried as EUC-JP", "\x88\xA4\xA4\x41\xA4\xA2", 6,
+            kEncodingUndecided},
+        {"two-byte UTF-8 before a one-byte character is not counted", "caf\xC3\xA9!", 6, kEncodingEuc},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

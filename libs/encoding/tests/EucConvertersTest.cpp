@@ -16,7 +16,8 @@ TEST(EucConvertersTest, SjisToEuc)
         bool replaced;
     } rows[] = {
         {"hiragana", bytes({0x82, 0xA0}), bytes({0xA4, 0xA2}), false},
-        {"half-width ga folded", bytes({0xB6, 0xDE}), bytes({0xA5, 0xAC}), false},
+        {"half-width ga kept", bytes({0xB6, 0xDE}), bytes({0x8E, 0xB6, 0x8E, 0xDE}), false},
+        {"every half-width byte", bytes({0xA1, 0xDF}), bytes({0x8E, 0xA1, 0x8E, 0xDF}), false},
         {"plane 2", bytes({0xF0, 0x40}), bytes({0x8F, 0xA1, 0xA1}), false},
         {"stray byte copied", bytes({0xA0, 0x41}), bytes({0xA0, 0x41}), false},
         {"lead at the end", bytes({0x41, 0x82}), "A?", true},

@@ -27,7 +27,7 @@ TEST(JisConvertersTest, SjisToJis)
             kEsc + "$B$\"$$" + kEsc + "(B", false},
         {"plane-1 addition", bytes({0x87, 0x40}), kEsc + "$(O-!" + kEsc + "(B", false},
         {"plane 2", bytes({0xF0, 0x40}), kEsc + "$(P!!" + kEsc + "(B", false},
-        {"half-width folded", bytes({0xB6, 0xDE}), kEsc + "$B%," + kEsc + "(B", false},
+        {"half-width folded", bytes({0xB6, 0xDE}), kEsc + "$B%," + kEsc + "(B", true},
         {"stray byte copied", bytes({0x80, 0x41}), bytes({0x80, 0x41}), false},
         {"lead at the end", bytes({0x41, 0x82}), "A?", true},
         {"lead before a line feed", bytes({0x82, 0xA0, 0x82, 0x0A}),
@@ -38,6 +38,29 @@ TEST(JisConvertersTest, SjisToJis)
         bool replaced = !row.replaced;
         EXPECT_EQ(toBytes(SjisToJis, row.sjis, &replaced), row.jis);
         EXPECT_EQ(replaced, row.replaced);
+    }
+}
+
+TEST(JisConvertersTest, SjisToJisKanaKeepsHalfwidthKatakana)
+{
+    struct Row {
+        const char* name;
+        std::string sjis;
+        std::string jis;
+    } rows[] = {
+        {"voiced mark stays its own byte", bytes({0xB6, 0xDE}), kEsc + "(I6^" + kEsc + "(B"},
+        {"kana, kanji, ascii", bytes({0xB1, 0x88, 0x9F, 0x41}),
+            kEsc + "(I1" + kEsc + "$B0!" + kEsc + "(BA"},
+        {"ascii in between", bytes({0xB1, 0x20, 0xB2}),
+            kEsc + "(I1" + kEsc + "(B " + kEsc + "(I2" + kEsc + "(B"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        bool replaced = true;
+        const std::string jis = toBytes(SjisToJisKana, row.sjis, &replaced);
+        EXPECT_EQ(jis, row.jis);
+        EXPECT_FALSE(replaced);
+        EXPECT_EQ(toBytes(JisToSjis, jis), row.sjis);
     }
 }
 
@@ -62,7 +85,8 @@ TEST(JisConvertersTest, JisToSjis)
         {"plane 1 of 2004", kEsc + "$(Q.!", bytes({0x87, 0x9F}), false},
         {"plane 2", kEsc + "$(P!!", bytes({0xF0, 0x40}), false},
         {"JIS X 0212", kEsc + "$(D0!", bytes({0xF0, 0x41}), false},
-        {"JIS X 0212 without place", kEsc + "$(D\"/", "?", true},
+        {"JIS X 0212 letter e acute", kEsc + "$(D+1", bytes({0x85, 0x7E}), false},
+        {"JIS X 0212 without place", kEsc + "$(D\"!", "?", true},
         {"katakana by escape", kEsc + "(I1", bytes({0xB1}), false},
         {"katakana by shift out", kEsc + "(J\x0E" "1\x0F" "1", bytes({0xB1, 0x31}), false},
         {"shift out without Roman copied", "\x0E" "A", "\x0E" "A", false},

@@ -31,8 +31,8 @@ TEST(UnicodeConvertersTest, SjisToUtf16)
     } rows[] = {
         {"ascii and hiragana", "A" + bytes({0x82, 0xA0}), u"A\u3042", false},
         {"half-width stays half-width", bytes({0xB6, 0xDE}), u"\uFF76\uFF9E", false},
-        {"two code points", bytes({0x83, 0x97}), u"\u30FB", true},
-        {"outside the BMP", bytes({0xF0, 0x40}), u"\u30FB", true},
+        {"two code points", bytes({0x83, 0x97}), u"\u30AB\u309A", false},
+        {"outside the BMP", bytes({0xF0, 0x40}), u"\U00020089", false},
         {"unassigned cell", bytes({0x82, 0xFA}), u"\u3013", true},
         {"geta mark itself", bytes({0x81, 0xAC}), u"\u3013", false},
         {"stray bytes go on, never a 0 unit", bytes({0x80, 0x41, 0xA0, 0xFD}),
@@ -62,6 +62,9 @@ TEST(UnicodeConvertersTest, Utf16ToSjis)
         {"leading byte-order mark dropped", u"\uFEFFA", "A", false},
         {"inner byte-order mark", u"A\uFEFF", "A?", true},
         {"surrogate pair is one character", u"a\U0001F600b", "a?b", true},
+        {"outside the BMP", u"\U00020089", bytes({0xF0, 0x40}), false},
+        {"two code points are one cell", u"\u30AB\u309A\u30AB", bytes({0x83, 0x97, 0x83, 0x4A}), false},
+        {"accent pair", u"\u0254\u0301", bytes({0x86, 0x68}), false},
         {"lone surrogate", u"\xDC00", "?", true},
         {"no form", u"\u0E01", "?", true},
     };
@@ -83,7 +86,7 @@ TEST(UnicodeConvertersTest, Utf8ToUtf16)
     } rows[] = {
         {"hiragana", "\xE3\x81\x82", u"\u3042", false},
         {"byte-order mark dropped", "\xEF\xBB\xBF" "A", u"A", false},
-        {"four bytes", "\xF0\x9F\x98\x80", u"?", true},
+        {"four bytes", "\xF0\x9F\x98\x80", u"\U0001F600", false},
         {"overlong NUL does not end the text", "\xC0\x80" "A", u"\u3013\u3013A", true},
         {"stray continuation", "\x80" "A", u"\u3013A", true},
         {"cut at the end", "A\xE3\x81", u"A\u3013", true},

@@ -20,8 +20,8 @@ libc.iconv_close.argtypes = [ctypes.c_void_p]
 FAILED = ctypes.c_size_t(-1).value
 
 
-def convert(to_code, data):
-    cd = libc.iconv_open(to_code.encode(), b'SHIFT_JISX0213')
+def convert(to_code, data, from_code='SHIFT_JISX0213'):
+    cd = libc.iconv_open(to_code.encode(), from_code.encode())
     assert cd not in (None, FAILED)
     inbuf = ctypes.create_string_buffer(data, len(data))
     outbuf = ctypes.create_string_buffer(64)

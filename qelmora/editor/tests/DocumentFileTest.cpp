@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 using namespace qelmora;
 
 namespace {
@@ -143,4 +146,89 @@ TEST(DocumentFileTest, WriteEncodedFileUsesTheEncodingsLineEnds) {
     EXPECT_FALSE(WriteEncodedFile(std::filesystem::path(dir) / std::string(250, 'x'), "EUC", "a", settings, &error));
     EXPECT_NE(error.find("File name too long"), std::string::npos);
     std::filesystem::remove_all(dir);
+}
+
+TEST(DocumentFileTest, EveryCorpusTextOpensAndSavesUnchanged) {
+    std::ifstream answers(ENCODING_CORPUS "/answers.txt");
+    std::string line;
+    int texts = 0, otherEscapes = 0;
+    while (std::getline(answers, line)) {
+        std::istringstream fields(line);
+        std::string file, label, retcode;
+        fields >> file >> label >> retcode;
+        if (file.empty() || file[0] == '#' || label == "BINARY") continue;
+        SCOPED_TRACE(file);
+        std::ifstream in(std::string(ENCODING_CORPUS "/") + file, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        LoadedDocument doc = DecodeDocument(bytes, "");
+        EXPECT_FALSE(doc.lossy);
+        const std::string encoding = doc.encoding.empty() ? "SJIS" : doc.encoding;
+        EncodedDocument out = EncodeDocument(doc.text, encoding, retcode, doc.jisKana);
+        EXPECT_FALSE(out.lossy);
+        std::string expected = bytes;
+        for (std::string_view mark : {"\xEF\xBB\xBF", "\xFF\xFE"})
+            if (expected.starts_with(mark)) expected.erase(0, mark.size());
+        ++texts;
+        if (label == "JIS" && out.bytes != expected) {
+            // iconv stays under ESC $ ( O after a JIS X 0213 character and nkf puts
+            // the NEC symbols of row 13 under ESC $ B; the saver designates each
+            // character's own set. Same text, other escapes.
+            EXPECT_TRUE(DecodeDocument(out.bytes, "JIS").text == doc.text);
+            ++otherEscapes;
+            continue;
+        }
+        EXPECT_TRUE(out.bytes == expected) << "saved " << testing::PrintToString(out.bytes.substr(0, 200));
+    }
+    EXPECT_GT(texts, 150);
+    EXPECT_EQ(otherEscapes, 5);  // the texts with circled digits and Roman numerals
+}
+
+TEST(DocumentFileTest, HalfwidthKatakanaSurviveEucAndJisSaves) {
+    const std::string kana = "10 PRINT \"\xB9\xDE\xB0\xD1 \xB5\xB0\xCA\xDE\xB0\"\r\n";  // ｹﾞｰﾑ ｵｰﾊﾞｰ
+    struct Row {
+        const char* name;
+        const char* nkf;
+        const char* encoding;
+    } rows[] = {{"EUC", "nkf -W -e -x", "EUC"}, {"JIS with ESC ( I", "nkf -W -j -x", "JIS"}};
+    const std::string utf8 = RunFilter("nkf -S -w -x", kana).value();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string file = RunFilter(row.nkf, utf8).value();
+        LoadedDocument doc = DecodeDocument(file, "");
+        EXPECT_EQ(doc.encoding, row.encoding);
+        EXPECT_TRUE(doc.text == kana) << testing::PrintToString(doc.text);
+        EncodedDocument out = EncodeDocument(doc.text, doc.encoding, "Win", doc.jisKana);
+        EXPECT_FALSE(out.lossy);
+        EXPECT_TRUE(out.bytes == file) << testing::PrintToString(out.bytes);
+    }
+}
+
+TEST(DocumentFileTest, JisWithoutTheKatakanaSetFoldsAndSaysSo) {
+    const std::string kana = "\xB6\xDE\x82\xA0";  // ｶﾞあ
+    EncodedDocument folded = EncodeDocument(kana, "JIS", "Win");
+    EXPECT_EQ(folded.bytes, "\x1B$B%,$\"\x1B(B");
+    EXPECT_TRUE(folded.lossy);
+    EXPECT_EQ(LossWarning(folded, "JIS"), "In JIS half-width katakana become full-width.");
+
+    EncodedDocument both = EncodeDocument(kana + "\x82", "JIS", "Win");  // and a lead byte alone
+    EXPECT_EQ(LossWarning(both, "JIS"),
+              "Some characters cannot be written in JIS: half-width katakana become full-width, "
+              "the others become \"?\".");
+    EncodedDocument other = EncodeDocument("a\x82", "EUC", "Win");
+    EXPECT_EQ(LossWarning(other, "EUC"), "Some characters cannot be written in EUC and become \"?\".");
+}
+
+TEST(DocumentFileTest, CellsBeyondOneUnitTravelThroughUtf8AndUtf16) {
+    // 0xF040 lies outside the BMP, 0x8397 is two code points (ka and the semi-voiced mark).
+    const std::string sjis = "\xF0\x40\x83\x97\x82\xA9\r\n";
+    for (const char* encoding : {"UTF8", "Unicode"}) {
+        SCOPED_TRACE(encoding);
+        EncodedDocument out = EncodeDocument(sjis, encoding, "Win");
+        EXPECT_FALSE(out.lossy);
+        const std::string iconvName = std::string(encoding) == "UTF8" ? "UTF-8" : "UTF-16LE";
+        EXPECT_TRUE(out.bytes == RunFilter("iconv -f SHIFT_JISX0213 -t " + iconvName, sjis).value());
+        LoadedDocument back = DecodeDocument(out.bytes, encoding);
+        EXPECT_TRUE(back.text == sjis) << testing::PrintToString(back.text);
+        EXPECT_FALSE(back.lossy);
+    }
 }
