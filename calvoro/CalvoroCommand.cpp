@@ -49,6 +49,13 @@ bool sameFile(const std::string& a, const std::string& b) {
   return fs::exists(b, error) && fs::equivalent(a, b, error);
 }
 
+// An older song left beside a failed compile would be played as its result. A folder of
+// that name is no output of ours and stays.
+void removeStaleOutput(const std::string& mgs) {
+  std::error_code error;
+  if (!fs::is_directory(fs::symlink_status(mgs, error))) fs::remove(mgs, error);
+}
+
 }  // namespace
 
 int RunCalvoro(const std::vector<std::string>& args, const std::string& appDir,
@@ -90,6 +97,7 @@ int RunCalvoro(const std::vector<std::string>& args, const std::string& appDir,
   HostFile mgs;
   if (!machine.CompileMml(mml, mgs, parsed.tFlag)) {
     err << machine.ErrorText() << "\n";
+    removeStaleOutput(parsed.mgs);
     return 1;
   }
   try {

@@ -5,7 +5,9 @@
 // MGSC.COM comes from the program's own folder. The MML file is read whole
 // before the run; the MGS file is written (atomically) only after a
 // successful run, so a failed or interrupted compile leaves no partial ".MGS",
-// which the editor would take for a result. Messages go to standard error;
+// which the editor would take for a result. A compile that fails removes an
+// older ".MGS" of that name; failures before the compile (usage, no MGSC.COM,
+// an MML file that cannot be read) leave it alone. Messages go to standard error;
 // what MGSC.COM prints goes to standard output. Exit code 0 or 1.
 #pragma once
 

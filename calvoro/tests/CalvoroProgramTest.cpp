@@ -131,6 +131,7 @@ TEST_F(CalvoroProgramTest, CompileRuns) {
       {"two output names", "copy", {"song.mml", "a.mgs", "b.mgs"}, 1, "", usage, nullptr, {}},
       {"no arguments", "copy", {}, 1, "", usage, nullptr, {}},
       {"missing MML file", "copy", {"nothere.mml"}, 1, "", "Can't open nothere.mml\n", nullptr, {}},
+      {"folder as MML file", "copy", {"music.d"}, 1, "", "Can't open music.d\n", nullptr, {}},
       {"unsupported function", "unsupported", {"song.mml"}, 1, "", "Unsupported BDOS call : Function 14H\n",
        nullptr, {}},
       {"never ends", "endless", {"song.mml"}, 1, "", "MGSC.COM did not end within 4000000000 cycles.\n",
@@ -195,14 +196,34 @@ TEST_F(CalvoroProgramTest, NeverOverwritesItsOwnInput) {
   }
 }
 
-// A failed run leaves an existing output file as it was, never a partial one.
-TEST_F(CalvoroProgramTest, FailedRunKeepsTheOldOutput) {
-  useProgram("unsupported");
-  writeText(dir / "song.mml", mmlText());
-  writeText(dir / "song.MGS", "old result");
-  const Result result = run(dir, {"song.mml"});
-  EXPECT_EQ(result.exitCode, 1);
-  EXPECT_EQ(readText(dir / "song.MGS"), "old result");
+// An older song must not pass for the result of a compile that failed; a failure
+// before the compile leaves it alone.
+TEST_F(CalvoroProgramTest, OnlyAFailedCompileRemovesTheOldOutput) {
+  struct Row {
+    const char* name;
+    const char* program;  // null: no MGSC.COM
+    std::vector<std::string> args;
+    bool oldKept;
+  };
+  const Row rows[] = {
+      {"compile fails", "unsupported", {"song.mml"}, false},
+      {"no MGSC.COM", nullptr, {"song.mml"}, true},
+      {"usage error", "unsupported", {"song.mml", "song.MGS", "other.MGS"}, true},
+      {"MML file missing", "unsupported", {"missing.mml", "song.MGS"}, true},
+      {"MML file is a folder", "unsupported", {"folder.mml", "song.MGS"}, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    SetUp();
+    if (row.program) useProgram(row.program);
+    writeText(dir / "song.mml", mmlText());
+    fs::create_directory(dir / "folder.mml");
+    writeText(dir / "song.MGS", "old result");
+    const Result result = run(dir, row.args);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(fs::exists(dir / "song.MGS"), row.oldKept);
+    TearDown();
+  }
 }
 
 }  // namespace

@@ -249,6 +249,7 @@ constexpr std::array<Descriptor, 256> buildEd() {
   t[0xD1] = op(Mulub, Src::D);                         // MULUB A,D
   t[0xD9] = op(Mulub, Src::E);                         // MULUB A,E
   t[0xC3] = op(Muluw, Src::BC);                        // MULUW HL,BC
+  t[0xD3] = op(Muluw, Src::DE);                        // MULUW HL,DE
   t[0xF3] = op(Muluw, Src::SP);                        // MULUW HL,SP
   return t;
 }
@@ -296,7 +297,7 @@ constexpr ExtraCycles buildExtra() {
   ed[0x67] = ed[0x6F] = 1;                               // RRD RLD
   ed[0xA1] = ed[0xA9] = ed[0xB1] = ed[0xB9] = 1;         // CPI family
   ed[0xC1] = ed[0xC9] = ed[0xD1] = ed[0xD9] = 12;        // MULUB
-  ed[0xC3] = ed[0xF3] = 34;                              // MULUW
+  ed[0xC3] = ed[0xD3] = ed[0xF3] = 34;                   // MULUW
   e.jrTaken = 1;
   return e;
 }

@@ -106,6 +106,7 @@ TEST(Z80CoreTest, CyclesFollowTheR800Timing) {
       {"LD (nn),BC", {0xED, 0x43, 0x80, 0x01}, none, 10},
       {"MULUB A,B", {0xED, 0xC1}, none, 18},
       {"MULUW HL,BC", {0xED, 0xC3}, none, 40},
+      {"MULUW HL,DE", {0xED, 0xD3}, none, 40},
       {"ED FE does nothing", {0xED, 0xFE}, none, 6},
   };
   for (const bool direct : {false, true}) {
@@ -197,20 +198,25 @@ TEST(Z80CoreTest, MultiplicationResultsAndFlags) {
     const char* name;
     uint8_t opcode;
     uint8_t a;
-    uint16_t hl, bc, sp;
+    uint16_t hl, bc, de, sp;
     uint16_t expectDe, expectHl;
     uint8_t flagsIn, flagsOut;
   };
   constexpr uint8_t all = 0xFF;
   const Row rows[] = {
-      {"MULUB small", 0xC1, 0x10, 0, 0x0F00, 0, 0x1234, 0x00F0, 0, 0},
-      {"MULUB carry", 0xC1, 0x10, 0, 0x1000, 0, 0x1234, 0x0100, 0, kFlagC},
-      {"MULUB zero keeps H and P/V", 0xC9, 0x10, 0, 0xFF00, 0, 0x1234, 0, all, kFlagZ | kFlagH | kFlagP},
-      {"MULUB 255 x 255", 0xC1, 0xFF, 0, 0xFF00, 0, 0x1234, 0xFE01, all, kFlagC | kFlagH | kFlagP},
-      {"MULUW 1000h x 1000h", 0xC3, 0, 0x1000, 0x1000, 0, 0x0100, 0x0000, 0, kFlagC},
-      {"MULUW small", 0xC3, 0, 0x0100, 0x00FF, 0, 0x0000, 0xFF00, all, kFlagH | kFlagP},
-      {"MULUW zero", 0xC3, 0, 0x1234, 0, 0, 0, 0, 0, kFlagZ},
-      {"MULUW HL,SP", 0xF3, 0, 0xFFFF, 0, 0xFFFF, 0xFFFE, 0x0001, 0, kFlagC},
+      {"MULUB small", 0xC1, 0x10, 0, 0x0F00, 0x1234, 0, 0x1234, 0x00F0, 0, 0},
+      {"MULUB carry", 0xC1, 0x10, 0, 0x1000, 0x1234, 0, 0x1234, 0x0100, 0, kFlagC},
+      {"MULUB zero keeps H and P/V", 0xC9, 0x10, 0, 0xFF00, 0x1234, 0, 0x1234, 0, all, kFlagZ | kFlagH | kFlagP},
+      {"MULUB 255 x 255", 0xC1, 0xFF, 0, 0xFF00, 0x1234, 0, 0x1234, 0xFE01, all, kFlagC | kFlagH | kFlagP},
+      // DE is both a factor and the high word of the product.
+      {"MULUW HL,DE 1000h x 1000h", 0xD3, 0, 0x1000, 0x5678, 0x1000, 0, 0x0100, 0x0000, 0, kFlagC},
+      {"MULUW HL,DE small keeps H and P/V", 0xD3, 0, 0x0003, 0x5678, 0x0005, 0, 0x0000, 0x000F, all, kFlagH | kFlagP},
+      {"MULUW HL,DE FFFFh x FFFFh", 0xD3, 0, 0xFFFF, 0, 0xFFFF, 0, 0xFFFE, 0x0001, 0, kFlagC},
+      {"MULUW HL,DE zero", 0xD3, 0, 0x1234, 0x5678, 0, 0, 0, 0, 0, kFlagZ},
+      {"MULUW HL,BC 1000h x 1000h", 0xC3, 0, 0x1000, 0x1000, 0x1234, 0, 0x0100, 0x0000, 0, kFlagC},
+      {"MULUW HL,BC small", 0xC3, 0, 0x0100, 0x00FF, 0x1234, 0, 0x0000, 0xFF00, all, kFlagH | kFlagP},
+      {"MULUW HL,BC zero", 0xC3, 0, 0x1234, 0, 0x1234, 0, 0, 0, 0, kFlagZ},
+      {"MULUW HL,SP", 0xF3, 0, 0xFFFF, 0, 0x1234, 0xFFFF, 0xFFFE, 0x0001, 0, kFlagC},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -220,7 +226,7 @@ TEST(Z80CoreTest, MultiplicationResultsAndFlags) {
     bench.core.reg[kF] = row.flagsIn;
     bench.setPair(kH, row.hl);
     bench.setPair(kB, row.bc);
-    bench.setPair(kD, 0x1234);
+    bench.setPair(kD, row.de);
     bench.core.sp = row.sp;
     bench.step();
     EXPECT_EQ(bench.pair(kD), row.expectDe);
