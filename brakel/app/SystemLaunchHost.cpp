@@ -1,7 +1,6 @@
 #include "SystemLaunchHost.h"
 
 #include "DropFileBlock.h"
-#include "Process.h"
 
 #include <signal.h>
 
@@ -92,6 +91,22 @@ bool SystemLaunchHost::processRunning(pid_t pid) {
     std::getline(stat, line);
     const size_t paren = line.rfind(')');
     return paren == std::string::npos || paren + 2 >= line.size() || line[paren + 2] != 'Z';
+}
+
+bool SystemLaunchHost::startTool(const std::vector<std::string>& argv, std::string& error) {
+    m_tool = std::make_unique<platform::CapturedProcess>();
+    m_toolOutput.clear();
+    if (m_tool->start(argv, {}, &error)) return true;
+    m_tool.reset();
+    return false;
+}
+
+std::optional<ToolEnd> SystemLaunchHost::pollTool() {
+    if (!m_tool) return ToolEnd{};
+    if (m_tool->poll(m_toolOutput, 0)) return std::nullopt;
+    ToolEnd end{m_tool->exitCode(), std::move(m_toolOutput)};
+    m_tool.reset();
+    return end;
 }
 
 void SystemLaunchHost::showMessage(const std::string& text, const std::string& caption) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "LaunchHost.h"
+#include "Process.h"
 #include "Prompts.h"
 #include "WindowRegistry.h"
 #include "X11Windows.h"
@@ -24,6 +25,8 @@ public:
     void pressKey(const WindowHandle& window, int key) override;
     bool startProgram(const std::vector<std::string>& argv, std::string& error, pid_t* pid) override;
     bool processRunning(pid_t pid) override;
+    bool startTool(const std::vector<std::string>& argv, std::string& error) override;
+    std::optional<ToolEnd> pollTool() override;
     void showMessage(const std::string& text, const std::string& caption) override;
 
 private:
@@ -33,6 +36,8 @@ private:
     platform::Prompts& m_prompts;
     platform::WindowRegistry m_registry;
     std::unique_ptr<platform::X11Windows> m_x11;  // opened when first needed
+    std::unique_ptr<platform::CapturedProcess> m_tool;
+    std::string m_toolOutput;
 };
 
 }  // namespace brakel

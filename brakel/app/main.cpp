@@ -7,8 +7,13 @@
 
 #include <QApplication>
 
+#include <cstdlib>
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // The disk images are read back with mtools, which would refuse a 720 KB MSX
+    // image's boot sector without this.
+    setenv("MTOOLS_SKIP_CHECK", "1", 1);
     app.setQuitOnLastWindowClosed(true);
     std::vector<std::string> args(argv + 1, argv + argc);
     platform::QtPrompts prompts;

@@ -1,11 +1,13 @@
 // What the launch sequence needs of the world outside the launcher: windows of other
 // programs, program starts and messages to the user. The program's host works through
 // the window registry (the suite's own windows and the disk tools), the X11 finder
-// (emulator windows) and fire-and-forget starts; tests drive a fake.
+// (emulator windows), fire-and-forget starts and captured console runs; tests drive a
+// fake.
 #pragma once
 
 #include <sys/types.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,12 @@ namespace brakel {
 
 // A found window; empty when none was found. Only the host reads its contents.
 using WindowHandle = std::string;
+
+// How a console program started by LaunchHost::startTool ended.
+struct ToolEnd {
+    int exitCode = -1;   // 128 + signal when killed
+    std::string output;  // standard output and standard error
+};
 
 class LaunchHost {
 public:
@@ -35,6 +43,11 @@ public:
     // Fire-and-forget start; false with a message in error when it did not start.
     virtual bool startProgram(const std::vector<std::string>& argv, std::string& error, pid_t* pid) = 0;
     virtual bool processRunning(pid_t pid) = 0;
+    // A console program run in the background with its output captured (the
+    // command-line disk tool, mtools), one at a time: pollTool only looks, never waits,
+    // and gives nullopt while the program runs. A new start ends an unfinished one.
+    virtual bool startTool(const std::vector<std::string>& argv, std::string& error) = 0;
+    virtual std::optional<ToolEnd> pollTool() = 0;
 
     virtual void showMessage(const std::string& text, const std::string& caption) = 0;
 };

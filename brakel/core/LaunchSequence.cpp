@@ -2,6 +2,8 @@
 
 #include "AtomicFile.h"
 
+#include <sys/stat.h>
+
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -30,6 +32,15 @@ std::string CopyError(const fs::path& from, const fs::path& to) {
     }
 }
 
+// What changes when a file is written: its inode (a new file renamed over it), its
+// modification time or its size. Empty for a missing file.
+std::string StampOf(const fs::path& file) {
+    struct stat st {};
+    if (stat(file.c_str(), &st) != 0) return {};
+    return std::to_string(st.st_ino) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
+           std::to_string(st.st_mtim.tv_nsec) + " " + std::to_string(st.st_size);
+}
+
 }  // namespace
 
 LaunchSequence::LaunchSequence(LaunchHost& host, LaunchJob job) : m_host(host), m_job(std::move(job)) {}
@@ -39,7 +50,7 @@ void LaunchSequence::tick() {
     switch (m_state) {
     case 0: startState(); break;
     case 1: waitForWindowTool(); break;
-    case 2: answerPrompt(); break;
+    case 2: confirmWindowToolWrite(); break;
     case 3: loaderOrFinish(); break;
     case 7: waitForDiskMgr(); break;
     default: break;
@@ -83,8 +94,12 @@ void LaunchSequence::startState() {
         return;
     }
     m_waitTicks = 0;
+    std::error_code ec;
+    if (!fs::is_regular_file(m_job.diskImage, ec))
+        return fail("the disk image " + m_job.diskImage.string() + " does not exist, so " +
+                    m_job.diskFile.string() + " cannot be put on it");
     if (IsDiskMgr(m_job.editDisk)) {
-        if (startDiskMgr()) m_state = 7;
+        startDiskMgr();
         return;
     }
     if (start(DiskExplorerOnImage(m_job.editDisk, m_job.diskImage.string()))) m_state = 1;
@@ -103,8 +118,33 @@ void LaunchSequence::copyForOpenMsx() {
     end();
 }
 
+// The proof of the coming disk step: the file's bytes under its MSX name, and the
+// image as it is before the tool changes it.
+bool LaunchSequence::prepareCheck() {
+    auto bytes = platform::ReadFileBytes(m_job.diskFile);
+    if (!bytes) {
+        fail("cannot read " + m_job.diskFile.string() + ", so it cannot be put on the disk image");
+        return false;
+    }
+    try {
+        m_check = std::make_unique<ImageReadback>(m_host, m_job.diskImage, ShortName(m_job.diskFile), std::move(*bytes));
+    } catch (const std::exception& e) {
+        fail(e.what());
+        return false;
+    }
+    m_imageBefore = StampOf(m_job.diskImage);
+    m_readsSinceToolGone = 0;
+    return true;
+}
+
+std::string LaunchSequence::notOnDisk(const std::string& reason) const {
+    return m_job.diskFile.string() + " (" + m_check->msxName() + ") is not on the disk image " +
+           m_job.diskImage.string() + ": " + reason + ".\nThe emulator was not started.";
+}
+
 void LaunchSequence::waitForWindowTool() {
     m_foundWindow = m_host.findWindow("DiskExplorer");
+    if (!m_foundWindow.empty() && !prepareCheck()) return;
     // A drop that could not be posted is tried again at the next tick.
     if (m_foundWindow.empty() || !m_host.postDropFile(m_foundWindow, m_job.diskFile.string())) {
         waited(kToolWindowTicks, "the disk tool's window \"DiskExplorer\" did not take the file " +
@@ -112,24 +152,52 @@ void LaunchSequence::waitForWindowTool() {
         return;
     }
     m_state = 2;
-    m_tickCount = 0;
     m_waitTicks = 0;
+    m_answered.clear();
 }
 
-void LaunchSequence::answerPrompt() {
+// The window tool tells nobody when it has written the file, and may first ask
+// whether to replace it, however late a busy machine lets it: every prompt is
+// answered, and the step is done when the image holds the file and was written since
+// the drop (an equal file left by an earlier build proves nothing).
+void LaunchSequence::confirmWindowToolWrite() {
+    const ImageReadback::Result result = m_check->poll();
+    if (result == ImageReadback::Result::Holds && StampOf(m_job.diskImage) != m_imageBefore) {
+        m_check.reset();
+        m_state = 3;
+        m_waitTicks = 0;
+        return;
+    }
+    const std::string reason =
+        m_check->reason().empty() ? "the disk image was not written after the file was dropped" : m_check->reason();
+    m_foundWindow = m_host.findWindow("DiskExplorer");
+    if (m_foundWindow.empty()) {
+        // A read that was under way when the tool went may predate its last write;
+        // the next one has the last word.
+        if (result != ImageReadback::Result::Running && ++m_readsSinceToolGone >= 2)
+            return fail(notOnDisk("the disk tool closed before writing it (" + reason + ")"));
+    } else {
+        m_readsSinceToolGone = 0;
+        answerPrompts();
+    }
+    waited(kWriteTicks, notOnDisk("the disk tool did not write it within " + std::to_string(kWriteTicks / 10) +
+                                  " seconds; its window may say why (" + reason + ")"));
+}
+
+void LaunchSequence::answerPrompts() {
     std::vector<std::string> prompts{kDuplicatePrompt};
     prompts.insert(prompts.end(), std::begin(kOtherPrompts), std::end(kOtherPrompts));
     for (const std::string& caption : prompts) {
-        if (WindowHandle prompt = m_host.findWindow(caption); !prompt.empty()) {
-            m_host.bringToFront(prompt);
-            m_host.pressKey(prompt, 'Y');
-            m_state = 3;
-            return;
-        }
+        WindowHandle prompt = m_host.findWindow(caption);
+        if (prompt.empty()) continue;
+        // One "Y" per prompt: a second one could reach the next prompt unasked. Only a
+        // prompt that is still there long after its answer is answered again.
+        if (auto it = m_answered.find(prompt); it != m_answered.end() && m_waitTicks - it->second < kPromptTicks)
+            continue;
+        m_host.bringToFront(prompt);
+        m_host.pressKey(prompt, 'Y');
+        m_answered[prompt] = m_waitTicks;
     }
-    ++m_tickCount;
-    m_foundWindow = m_host.findWindow("DiskExplorer");
-    if (m_foundWindow.empty() || m_tickCount >= kPromptTicks) m_state = 3;
 }
 
 void LaunchSequence::loaderOrFinish() {
@@ -156,18 +224,40 @@ void LaunchSequence::loaderOrFinish() {
     startEmulatorOnDisk();
 }
 
-bool LaunchSequence::startDiskMgr() {
-    return start(DiskMgrAdd(m_job.editDisk, m_job.diskImage.string(), m_job.diskFile.string()), &m_toolPid);
+void LaunchSequence::startDiskMgr() {
+    if (!prepareCheck()) return;
+    std::string error;
+    if (!m_host.startTool(DiskMgrAdd(m_job.editDisk, m_job.diskImage.string(), m_job.diskFile.string()), error))
+        return fail(error.empty() ? "cannot start " + m_job.editDisk : error);
+    m_toolRunning = true;
+    m_waitTicks = 0;
+    m_state = 7;
 }
 
+// The command-line tool runs captured, so its exit status and its own words on a
+// failure are known; the image read back confirms what it says.
 void LaunchSequence::waitForDiskMgr() {
-    // The process is watched as well as its window: a quick tool may end before its
-    // window was ever seen, a slow one may not have shown it yet.
-    if (!m_host.findWindow("Disk-Manager").empty() || (m_toolPid > 0 && m_host.processRunning(m_toolPid))) {
-        waited(kDiskMgrTicks, "the disk tool \"" + m_job.editDisk + "\" did not finish");
-        return;
+    if (m_toolRunning) {
+        const auto toolEnd = m_host.pollTool();
+        if (!toolEnd) {
+            waited(kDiskMgrTicks, "the disk tool \"" + m_job.editDisk + "\" did not finish");
+            return;
+        }
+        m_toolRunning = false;
+        m_waitTicks = 0;
+        if (toolEnd->exitCode != 0)
+            return fail(notOnDisk("the disk tool failed:\n" + ToolMessage(*toolEnd, m_job.editDisk)));
     }
-    m_waitTicks = 0;
+    switch (m_check->poll()) {
+    case ImageReadback::Result::Running:
+        waited(kWriteTicks, notOnDisk("mtools did not read the disk image back"));
+        return;
+    case ImageReadback::Result::Lacks:
+        return fail(notOnDisk("the disk tool reported success, but " + m_check->reason()));
+    case ImageReadback::Result::Holds:
+        break;
+    }
+    m_check.reset();
     if (m_job.loader) {
         // Straight to the tool again: looking for an emulator window here could send
         // the sequence to wait for a window this tool never opens.

@@ -1,24 +1,32 @@
 // The launch sequence: puts the prepared program on a disk image with an outside disk
 // tool, or copies it into openMSX's disk folder, and starts the emulator. One step per
-// tick (the launcher's 100 ms timer); the tools are watched only through their windows.
+// tick (the launcher's 100 ms timer); the window tool is watched through its windows,
+// the command-line tool through its exit status, and both through the image itself.
 //
 // States: 0 start (copy for openMSX and end; else close a running blueMSX, start the
 // disk tool), 1 wait for the window tool and drop the file on it, 2 answer its
-// overwrite prompt with "Y" (up to ten ticks), 3 loader step or close the tool and
-// start the emulator, 6 ended, 7 wait for the command-line tool to finish.
+// overwrite prompts with "Y" until the image holds the file, 3 loader step or close the
+// tool and start the emulator, 6 ended, 7 wait for the command-line tool to end and the
+// image to hold the file.
 //
-// Unlike the tools it drives, the sequence never waits for ever: every wait has a
-// bound, and a failed copy or program start is shown and ends the sequence, so the
-// emulator never starts on an old program.
+// A disk step is done only when the image, read back with mtools, holds the file byte
+// for byte under its MSX name (and, for the window tool, which reports no end, the
+// image was written after the drop): a tool that is slow to ask or to write is waited
+// for, a full disk or a missing image stops the sequence with a message naming the
+// file and the reason. Every wait has a bound; the emulator never starts on an old
+// program.
 //
 //   LaunchSequence seq(host, job);
 //   while (!seq.finished()) { seq.tick(); sleep 100 ms; }
 #pragma once
 
 #include "EmulatorCommands.h"
+#include "ImageReadback.h"
 #include "LaunchHost.h"
 
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,10 +46,12 @@ struct LaunchJob {
 
 class LaunchSequence {
 public:
-    // Bounds of the waits, in ticks.
+    // Bounds of the waits, in ticks. A prompt still shown kPromptTicks after its "Y" is
+    // answered again. kWriteTicks is far beyond what a tool needs on a loaded machine.
     static constexpr int kPromptTicks = 10;
     static constexpr int kEmulatorCloseTicks = 50;
     static constexpr int kToolWindowTicks = 100;
+    static constexpr int kWriteTicks = 300;
     static constexpr int kDiskMgrTicks = 600;
     static constexpr int kPromptGoneTicks = 600;
 
@@ -57,10 +67,13 @@ private:
     void startState();
     void copyForOpenMsx();
     void waitForWindowTool();
-    void answerPrompt();
+    void confirmWindowToolWrite();
+    void answerPrompts();
     void loaderOrFinish();
     void waitForDiskMgr();
-    bool startDiskMgr();
+    void startDiskMgr();
+    bool prepareCheck();
+    std::string notOnDisk(const std::string& reason) const;
     void startEmulatorOnDisk();
     bool start(const std::vector<std::string>& argv, pid_t* pid = nullptr);
     bool waited(int bound, const std::string& what);
@@ -70,10 +83,13 @@ private:
     LaunchHost& m_host;
     LaunchJob m_job;
     int m_state = 0;
-    int m_tickCount = 0;  // ticks spent waiting for a prompt
     int m_waitTicks = 0;  // ticks spent in the current bounded wait
     WindowHandle m_foundWindow;
-    pid_t m_toolPid = -1;
+    std::map<WindowHandle, int> m_answered;  // prompt -> the tick of its last "Y"
+    std::unique_ptr<ImageReadback> m_check;  // the current disk step's proof
+    std::string m_imageBefore;               // the image's stamp before the drop
+    int m_readsSinceToolGone = 0;
+    bool m_toolRunning = false;
     bool m_finished = false;
     bool m_failed = false;
 };

@@ -1,9 +1,14 @@
 // The whole disk-image road with the real launcher, the suite's disk tools and a fake
 // emulator: the binary and then the loader go onto the image, a second run replaces
 // them after the overwrite prompt was answered with "Y", and mtools reads the image back.
+// A failing disk step (missing image, full disk) is run by the launch sequence in this
+// process, so that its message can be read; the emulator is never started.
 #include "AtomicFile.h"
 #include "BinaryOutputs.h"
+#include "LaunchSequence.h"
 #include "Process.h"
+#include "Prompts.h"
+#include "SystemLaunchHost.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +54,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(root); }
 
-    // One build: a fresh binary through the launcher; returns the emulator's arguments.
+    // One build: a fresh binary through the launcher; returns the emulator's record.
     std::string Build(const std::string& tool, const std::string& content) {
         fs::remove(log);
         platform::WriteFileAtomic(root / "work" / "game.bin", content);
@@ -59,10 +64,19 @@ protected:
                                         "dragdsk=1"},
                                        root);
         EXPECT_EQ(r.exitCode, 0) << r.output;
-        // The emulator was started fire-and-forget: give it a moment to write its record.
-        for (int i = 0; i < 100 && !fs::exists(log); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        return platform::ReadFileBytes(log).value_or("");
+        return EmulatorRecord();
+    }
+    // The emulator was started fire-and-forget and writes its record line by line:
+    // wait for the last line (the disk image argument), however busy the machine.
+    std::string EmulatorRecord() {
+        const std::string lastLine = "arg\t" + image.string() + "\n";
+        std::string record;
+        for (int i = 0; i < 600; ++i) {
+            record = platform::ReadFileBytes(log).value_or("");
+            if (record.find(lastLine) != std::string::npos) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return record;
     }
     std::string FromImage(const std::string& name) {
         const fs::path out = root / ("out-" + name);
@@ -96,6 +110,55 @@ protected:
 TEST_F(DiskRoadTest, WindowToolWithOverwritePrompt) { RoadWith("diskexplorer"); }
 
 TEST_F(DiskRoadTest, CommandLineTool) { RoadWith("diskmgr"); }
+
+TEST_F(DiskRoadTest, FailedDiskStepStartsNoEmulator) {
+    struct Row {
+        const char* name;
+        const char* tool;
+        bool fill;  // else the image is missing
+        std::string reason;
+    } rows[] = {
+        {"command-line tool, missing image", "diskmgr", false, "does not exist"},
+        {"window tool, missing image", "diskexplorer", false, "does not exist"},
+        {"command-line tool, full disk", "diskmgr", true, "Disk full"},
+        {"window tool, full disk", "diskexplorer", true, "did not write it"},
+    };
+    const std::string game(20000, '\x33');
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove(log);
+        fs::remove(image);
+        if (row.fill) {
+            // A 720 KB disk has 713 clusters of 1 KB: 10 KB stay free.
+            platform::WriteFileAtomic(root / "filler", std::string(720000, '\0'));
+            auto r = platform::RunCaptured({"mformat", "-C", "-f", "720", "-i", image.string(), "::"}, root);
+            ASSERT_EQ(r.exitCode, 0) << r.output;
+            r = platform::RunCaptured({"mcopy", "-i", image.string(), (root / "filler").string(), "::FILLER"}, root);
+            ASSERT_EQ(r.exitCode, 0) << r.output;
+        }
+        platform::WriteFileAtomic(root / "work" / "game.bin", game);
+        LaunchJob job;
+        job.emulator = {(root / "emu" / "fakemsx").string(), false, ""};
+        job.editDisk = (suite / row.tool).string();
+        job.diskImage = image;
+        job.diskFile = root / "work" / "game.bin";
+        platform::ScriptedPrompts prompts;
+        SystemLaunchHost host(prompts);
+        LaunchSequence seq(host, job);
+        const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (!seq.finished() && std::chrono::steady_clock::now() < bound) {
+            seq.tick();
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        EXPECT_TRUE(seq.failed());
+        ASSERT_EQ(prompts.shown.size(), 1u);
+        EXPECT_NE(prompts.shown[0].text.find("game.bin"), std::string::npos) << prompts.shown[0].text;
+        EXPECT_NE(prompts.shown[0].text.find(row.reason), std::string::npos) << prompts.shown[0].text;
+        EXPECT_FALSE(fs::exists(log)) << "the emulator was started";
+        // The window tool stays open with its own error; the user closes it.
+        if (WindowHandle tool = host.findWindow("DiskExplorer"); !tool.empty()) host.postClose(tool);
+    }
+}
 
 }  // namespace
 }  // namespace brakel

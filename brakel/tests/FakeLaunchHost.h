@@ -1,8 +1,10 @@
 // A scripted outside world for the launcher: windows are captions in a list, every
-// action is logged as one line, and a test reacts to actions through onAction.
+// action is logged as one line, and a test reacts to actions through onAction. mcopy
+// runs for real, so that disk images are really read back.
 #pragma once
 
 #include "LaunchHost.h"
+#include "Process.h"
 
 #include <functional>
 #include <map>
@@ -40,9 +42,10 @@ public:
         return true;
     }
     void pressKey(const WindowHandle& w, int key) override { act("key " + w + " " + std::string(1, char(key))); }
-    // How a start is logged: "start" and the arguments, each after a blank.
-    static std::string StartLine(const std::vector<std::string>& argv) {
-        std::string line = "start";
+    // How a start is logged: "start" (a console tool: "tool") and the arguments, each
+    // after a blank.
+    static std::string StartLine(const std::vector<std::string>& argv, const std::string& verb = "start") {
+        std::string line = verb;
         for (auto& a : argv) line += " " + a;
         return line;
     }
@@ -58,6 +61,24 @@ public:
         return true;
     }
     bool processRunning(pid_t pid) override { return running.count(pid) > 0; }
+    // Any tool but mcopy is logged and ends as onToolPoll says (nullopt: it runs on);
+    // without onToolPoll it ends at once with exit code 0.
+    bool startTool(const std::vector<std::string>& argv, std::string& error) override {
+        tool = argv;
+        if (argv.at(0) == "mcopy") {
+            ++reads;
+            auto r = platform::RunCaptured(argv, {});
+            if (!r.started) error = r.error;
+            readEnd = ToolEnd{r.exitCode, r.output};
+            return r.started;
+        }
+        act(StartLine(argv, "tool"));
+        return true;
+    }
+    std::optional<ToolEnd> pollTool() override {
+        if (tool.at(0) == "mcopy") return readEnd;
+        return onToolPoll ? onToolPoll(tool) : ToolEnd{0, ""};
+    }
     void showMessage(const std::string& text, const std::string& caption) override {
         messages.push_back(caption + ": " + text);
     }
@@ -74,6 +95,10 @@ public:
     std::vector<std::string> log;
     std::vector<std::string> messages;
     std::function<void(const std::string&)> onAction;
+    std::function<std::optional<ToolEnd>(const std::vector<std::string>&)> onToolPoll;
+    std::vector<std::string> tool;  // the last console tool started
+    ToolEnd readEnd;
+    int reads = 0;  // disk images read back
     std::set<pid_t> running;
     pid_t nextPid = 4242;
     bool startOk = true;

@@ -1,10 +1,12 @@
 #include "LaunchSequence.h"
 
+#include "AtomicFile.h"
 #include "EmulatorCommands.h"
 #include "FakeLaunchHost.h"
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <filesystem>
 #include <fstream>
 
@@ -13,16 +15,49 @@ namespace fs = std::filesystem;
 namespace brakel {
 namespace {
 
-LaunchJob DiskJob(bool loader) {
-    LaunchJob job;
-    job.emulator = {"/emu/bluemsx", false, ""};
-    job.editDisk = "/tools/diskexplorer";
-    job.diskImage = "/suite/brakel/brakel.dsk";
-    job.diskFile = "/w/game.bin";
-    job.loaderFile = "/suite/brakel/autoexec.bas";
-    job.loader = loader;
-    return job;
-}
+// A real blank disk image and real files, so that what the sequence reads back with
+// mtools is what a disk tool really wrote.
+class DiskRoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("MTOOLS_SKIP_CHECK", "1", 1);
+        dir = fs::temp_directory_path() / ("brakel-disk-" + std::to_string(getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        image = dir / "brakel.dsk";
+        auto r = platform::RunCaptured({"mformat", "-C", "-f", "720", "-i", image.string(), "::"}, dir);
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        platform::WriteFileAtomic(dir / "game.bin", "program");
+        platform::WriteFileAtomic(dir / "autoexec.bas", "10 BLOAD\"GAME.BIN\",R\r\n");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+public:
+    LaunchJob Job(bool loader) const {
+        LaunchJob job;
+        job.emulator = {"/emu/bluemsx", false, ""};
+        job.editDisk = "/tools/diskexplorer";
+        job.diskImage = image;
+        job.diskFile = dir / "game.bin";
+        job.loaderFile = dir / "autoexec.bas";
+        job.loader = loader;
+        return job;
+    }
+    // What a disk tool does: the file onto the image under its MSX name.
+    void Put(const fs::path& file) const {
+        auto r = platform::RunCaptured({"mcopy", "-o", "-i", image.string(), file.string(), "::" + ShortName(file)}, dir);
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+    }
+    std::string OnImage(const std::string& msxName) const {
+        const fs::path out = dir / ("read-" + msxName);
+        fs::remove(out);
+        platform::RunCaptured({"mcopy", "-n", "-i", image.string(), "::" + msxName, out.string()}, dir);
+        return platform::ReadFileBytes(out).value_or("(missing)");
+    }
+
+    fs::path dir, image;
+};
 
 // The starts the sequence makes; their command lines are EmulatorCommands' business.
 std::string ToolStart(const LaunchJob& job) {
@@ -31,70 +66,180 @@ std::string ToolStart(const LaunchJob& job) {
 std::string EmulatorStart(const LaunchJob& job) {
     return FakeLaunchHost::StartLine(EmulatorWithDisk(job.emulator, job.diskImage.string()));
 }
-std::string DiskMgrStart(const LaunchJob& job, const fs::path& file) {
-    return FakeLaunchHost::StartLine(DiskMgrAdd(job.editDisk, job.diskImage.string(), file.string()));
+std::string DiskMgrRun(const LaunchJob& job, const fs::path& file) {
+    return FakeLaunchHost::StartLine(DiskMgrAdd(job.editDisk, job.diskImage.string(), file.string()), "tool");
+}
+bool Has(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
+// A window tool that opens its window when started, takes a dropped file `delay`
+// ticks later (a busy machine), asks before replacing a file the image holds, writes
+// after "Y" (or never, when its disk is full) and closes on request.
+class FakeWindowTool {
+public:
+    FakeWindowTool(FakeLaunchHost& host, const DiskRoad& road) : m_road(road) {
+        host.onAction = [this, &host](const std::string& a) {
+            if (a.rfind("start /tools/diskexplorer", 0) == 0) host.add("tool", "brakel.dsk - DiskExplorer");
+            if (a.rfind("drop tool ", 0) == 0) m_pending.push_back({m_now + delay, a.substr(10)});
+            if (a == "key prompt Y" && host.windows.erase("prompt")) write(m_asking);
+            if (a == "close tool") host.windows.erase("tool");
+        };
+        m_host = &host;
+    }
+    void tick() {
+        ++m_now;
+        if (m_pending.empty() || m_pending.front().first > m_now || m_host->windows.count("prompt")) return;
+        const fs::path file = m_pending.front().second;
+        m_pending.pop_front();
+        if (m_road.OnImage(ShortName(file)) != "(missing)") {
+            m_asking = file;
+            m_host->add("prompt", "Overwite ?");
+        } else {
+            write(file);
+        }
+    }
+
+    int delay = 0;
+    bool diskFull = false;
+
+private:
+    void write(const fs::path& file) {
+        if (!diskFull) m_road.Put(file);
+    }
+    FakeLaunchHost* m_host;
+    const DiskRoad& m_road;
+    std::deque<std::pair<int, std::string>> m_pending;
+    fs::path m_asking;
+    int m_now = 0;
+};
+
 // Runs ticks until the sequence ends; returns the states seen, one per tick.
-std::vector<int> RunToEnd(LaunchSequence& seq, int maxTicks = 2000) {
+std::vector<int> RunToEnd(LaunchSequence& seq, FakeWindowTool* tool = nullptr, int maxTicks = 2000) {
     std::vector<int> states;
     for (int i = 0; i < maxTicks && !seq.finished(); ++i) {
         states.push_back(seq.state());
         seq.tick();
+        if (tool) tool->tick();
     }
     return states;
 }
 
-// A window tool that opens its window when started, asks before replacing a file it
-// already holds, takes "Y" and closes on request.
-void BehaveLikeWindowTool(FakeLaunchHost& host) {
-    host.onAction = [&host](const std::string& a) {
-        if (a.rfind("start /tools/diskexplorer", 0) == 0) host.add("tool", "brakel.dsk - DiskExplorer");
-        if (a.rfind("drop tool ", 0) == 0) host.add("prompt", "Overwite ?");
-        if (a == "key prompt Y") host.windows.erase("prompt");
-        if (a == "close tool") host.windows.erase("tool");
-    };
-}
-
-TEST(LaunchSequenceTest, WindowToolWithLoader) {
+TEST_F(DiskRoad, WindowToolReplacesWithLoader) {
+    // A second build: both files are on the image already, so the tool asks twice.
+    platform::WriteFileAtomic(dir / "old", "old program");
+    Put(dir / "old");
+    auto r = platform::RunCaptured({"mren", "-i", image.string(), "::OLD", "::GAME.BIN"}, dir);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    Put(dir / "autoexec.bas");
+    platform::WriteFileAtomic(dir / "autoexec.bas", "10 BLOAD\"GAME.BIN\",R:REM 2\r\n");
     FakeLaunchHost host;
-    BehaveLikeWindowTool(host);
-    const LaunchJob job = DiskJob(true);
+    FakeWindowTool tool(host, *this);
+    const LaunchJob job = Job(true);
     LaunchSequence seq(host, job);
-    RunToEnd(seq);
-    EXPECT_FALSE(seq.failed());
+    RunToEnd(seq, &tool);
+    EXPECT_FALSE(seq.failed()) << host.messages.at(0);
     const std::vector<std::string> expected = {
         ToolStart(job),
-        "drop tool /w/game.bin",
+        "drop tool " + job.diskFile.string(),
         "front prompt",
         "key prompt Y",
-        "drop tool /suite/brakel/autoexec.bas",
+        "drop tool " + job.loaderFile.string(),
         "front prompt",
         "key prompt Y",
         "close tool",
         EmulatorStart(job),
     };
     EXPECT_EQ(host.log, expected);
+    EXPECT_EQ(OnImage("GAME.BIN"), "program");
+    EXPECT_EQ(OnImage("AUTOEXEC.BAS"), "10 BLOAD\"GAME.BIN\",R:REM 2\r\n");
     EXPECT_EQ(seq.state(), 6);
-    EXPECT_TRUE(host.messages.empty());
 }
 
-TEST(LaunchSequenceTest, WindowToolWithoutPromptWaitsTenTicks) {
-    FakeLaunchHost host;
-    host.onAction = [&host](const std::string& a) {
-        if (a.rfind("start /tools", 0) == 0) host.add("tool", "DiskExplorer");
+// However late a busy machine lets the tool ask or write, the sequence waits for the
+// file on the image; the emulator never starts on the old one.
+TEST_F(DiskRoad, SlowWindowToolIsWaitedFor) {
+    const int slow = 3 * LaunchSequence::kPromptTicks;
+    struct Row {
+        const char* name;
+        int delay;
+        std::string before;  // GAME.BIN on the image before the build; empty: none
+        bool loader;
+    } rows[] = {
+        {"quick, new file", 0, "", true},
+        {"slow, new file", slow, "", true},
+        {"slow, replaced file", slow, "old program", true},
+        // An equal file from an earlier build proves nothing: the prompt still comes.
+        {"equal file, asked a tick later", 1, "program", false},
+        {"slow, equal file", slow, "program", false},
+        {"slow, equal file, then the loader", slow, "program", true},
     };
-    LaunchSequence seq(host, DiskJob(false));
-    auto states = RunToEnd(seq);
-    // 0, 1, ten ticks in 2, then 3.
-    std::vector<int> expected{0, 1};
-    expected.insert(expected.end(), LaunchSequence::kPromptTicks, 2);
-    expected.push_back(3);
-    EXPECT_EQ(states, expected);
-    EXPECT_EQ(host.log.back(), EmulatorStart(DiskJob(false)));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetUp();
+        if (!row.before.empty()) {
+            platform::WriteFileAtomic(dir / "game.bin", row.before);
+            Put(dir / "game.bin");
+            platform::WriteFileAtomic(dir / "game.bin", "program");
+        }
+        FakeLaunchHost host;
+        FakeWindowTool tool(host, *this);
+        tool.delay = row.delay;
+        LaunchSequence seq(host, Job(row.loader));
+        RunToEnd(seq, &tool);
+        EXPECT_FALSE(seq.failed()) << (host.messages.empty() ? "" : host.messages[0]);
+        EXPECT_EQ(host.log.back(), EmulatorStart(Job(row.loader)));
+        EXPECT_EQ(Has(host.log, "key prompt Y"), !row.before.empty());
+        EXPECT_FALSE(host.windows.count("prompt"));  // none left unanswered
+        EXPECT_EQ(OnImage("GAME.BIN"), "program");
+        if (row.loader) EXPECT_EQ(OnImage("AUTOEXEC.BAS"), "10 BLOAD\"GAME.BIN\",R\r\n");
+    }
 }
 
-TEST(LaunchSequenceTest, RunningEmulatorIsClosedFirst) {
+TEST_F(DiskRoad, FailedDiskStepStartsNoEmulator) {
+    struct Row {
+        const char* name;
+        std::function<void(FakeLaunchHost&, FakeWindowTool&)> arrange;
+        std::string reason;
+        int maxTicks;
+    } rows[] = {
+        {"disk full", [](FakeLaunchHost&, FakeWindowTool& t) { t.diskFull = true; }, "within 30 seconds",
+         LaunchSequence::kWriteTicks + 5},
+        {"tool closed before writing",
+         [](FakeLaunchHost& h, FakeWindowTool& t) {
+             t.diskFull = true;
+             auto behave = h.onAction;
+             h.onAction = [&h, behave](const std::string& a) {
+                 behave(a);
+                 if (a.rfind("drop ", 0) == 0) h.windows.erase("tool");
+             };
+         },
+         "the disk tool closed before writing it", 10},
+        {"missing image", [this](FakeLaunchHost&, FakeWindowTool&) { fs::remove(image); }, "does not exist", 1},
+        {"name without ASCII letters",
+         [this](FakeLaunchHost&, FakeWindowTool&) { fs::rename(dir / "game.bin", dir / "ゲーム.bin"); },
+         "has no MSX name", 3},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetUp();
+        FakeLaunchHost host;
+        FakeWindowTool tool(host, *this);
+        row.arrange(host, tool);
+        LaunchJob job = Job(false);
+        if (!fs::exists(job.diskFile)) job.diskFile = dir / "ゲーム.bin";
+        LaunchSequence seq(host, job);
+        auto states = RunToEnd(seq, &tool);
+        EXPECT_TRUE(seq.failed());
+        EXPECT_LE(states.size(), size_t(row.maxTicks));
+        EXPECT_FALSE(Has(host.log, EmulatorStart(job)));
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_NE(host.messages[0].find(job.diskFile.filename().string()), std::string::npos) << host.messages[0];
+        EXPECT_NE(host.messages[0].find(row.reason), std::string::npos) << host.messages[0];
+    }
+}
+
+TEST_F(DiskRoad, RunningEmulatorIsClosedFirst) {
     FakeLaunchHost host;
     host.add("emu", "blueMSX - game", "bluemsx");
     host.add("other", "notes about blueMSX");  // not the emulator's window
@@ -103,27 +248,27 @@ TEST(LaunchSequenceTest, RunningEmulatorIsClosedFirst) {
         if (a == "close emu" && ++closes == 3) host.windows.erase("emu");
         if (a.rfind("start /tools", 0) == 0) host.add("tool", "DiskExplorer");
     };
-    LaunchSequence seq(host, DiskJob(false));
+    LaunchSequence seq(host, Job(false));
     for (int i = 0; i < 4; ++i) seq.tick();
     EXPECT_EQ(closes, 3);
     EXPECT_EQ(host.log[0], "front emu");
-    EXPECT_EQ(host.log.back(), ToolStart(DiskJob(false)));
+    EXPECT_EQ(host.log.back(), ToolStart(Job(false)));
     EXPECT_EQ(seq.state(), 1);
 }
 
-TEST(LaunchSequenceTest, EmulatorThatNeverClosesEndsWithAMessage) {
+TEST_F(DiskRoad, EmulatorThatNeverClosesEndsWithAMessage) {
     FakeLaunchHost host;
     host.add("emu", "blueMSX", "bluemsx");
-    LaunchSequence seq(host, DiskJob(false));
+    LaunchSequence seq(host, Job(false));
     RunToEnd(seq);
     EXPECT_TRUE(seq.failed());
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_NE(host.messages[0].find("does not close"), std::string::npos);
 }
 
-TEST(LaunchSequenceTest, ToolWindowThatNeverAppearsIsNotWaitedForEver) {
+TEST_F(DiskRoad, ToolWindowThatNeverAppearsIsNotWaitedForEver) {
     FakeLaunchHost host;
-    LaunchSequence seq(host, DiskJob(false));
+    LaunchSequence seq(host, Job(false));
     auto states = RunToEnd(seq);
     EXPECT_TRUE(seq.finished());
     EXPECT_TRUE(seq.failed());
@@ -131,23 +276,24 @@ TEST(LaunchSequenceTest, ToolWindowThatNeverAppearsIsNotWaitedForEver) {
     EXPECT_EQ(host.log.size(), 1u);  // the tool's start, no emulator
 }
 
-TEST(LaunchSequenceTest, RefusedDropIsRetried) {
+TEST_F(DiskRoad, RefusedDropIsRetried) {
     FakeLaunchHost host;
-    BehaveLikeWindowTool(host);
+    FakeWindowTool tool(host, *this);
     host.refuseDrops = 2;
-    LaunchSequence seq(host, DiskJob(false));
-    RunToEnd(seq);
+    LaunchSequence seq(host, Job(false));
+    RunToEnd(seq, &tool);
     EXPECT_FALSE(seq.failed());
-    EXPECT_EQ(host.log[1], "drop tool /w/game.bin");
+    EXPECT_EQ(host.log[1], "drop tool " + Job(false).diskFile.string());
 }
 
-TEST(LaunchSequenceTest, InStateThreeOnlyTheDuplicatePromptIsAnswered) {
+TEST_F(DiskRoad, InStateThreeOnlyTheDuplicatePromptIsAnswered) {
     FakeLaunchHost host;
-    host.onAction = [&host](const std::string& a) {
-        if (a.rfind("start /tools", 0) == 0) host.add("tool", "DiskExplorer");
-    };
-    LaunchSequence seq(host, DiskJob(false));
-    while (seq.state() != 3) seq.tick();
+    FakeWindowTool tool(host, *this);
+    LaunchSequence seq(host, Job(false));
+    while (seq.state() != 3) {
+        seq.tick();
+        tool.tick();
+    }
     host.add("dup", "重複するファイル");
     seq.tick();
     EXPECT_EQ(host.log.back(), "key dup Y");
@@ -158,42 +304,63 @@ TEST(LaunchSequenceTest, InStateThreeOnlyTheDuplicatePromptIsAnswered) {
     EXPECT_EQ(seq.state(), 3);
     host.windows.erase("confirm");
     seq.tick();
-    EXPECT_EQ(host.log.back(), EmulatorStart(DiskJob(false)));
+    EXPECT_EQ(host.log.back(), EmulatorStart(Job(false)));
 }
 
-TEST(LaunchSequenceTest, DiskMgrWithLoader) {
+// The command-line tool: its exit status and then the image read back.
+TEST_F(DiskRoad, DiskMgrWithLoader) {
     FakeLaunchHost host;
-    LaunchJob job = DiskJob(true);
+    LaunchJob job = Job(true);
     job.editDisk = "/tools/DiskMgr/bin";
-    host.onAction = [&host](const std::string& a) {
-        if (a.rfind("start /tools", 0) == 0) host.running.insert(host.nextPid);
+    int polls = 0;
+    host.onToolPoll = [&](const std::vector<std::string>& argv) -> std::optional<ToolEnd> {
+        if (++polls % 3 != 0) return std::nullopt;  // still working
+        Put(argv.back());
+        return ToolEnd{0, ""};
     };
     LaunchSequence seq(host, job);
-    seq.tick();
-    EXPECT_EQ(seq.state(), 7);
-    host.add("mgr", "Disk-Manager");
-    seq.tick();
-    seq.tick();
-    host.windows.erase("mgr");
-    seq.tick();  // window gone, process still running
-    EXPECT_EQ(host.log.size(), 1u);
-    host.running.clear();
-    seq.tick();  // loader step
-    host.running.clear();
-    seq.tick();
+    RunToEnd(seq);
+    EXPECT_FALSE(seq.failed());
     const std::vector<std::string> expected = {
-        DiskMgrStart(job, job.diskFile),
-        DiskMgrStart(job, job.loaderFile),
+        DiskMgrRun(job, job.diskFile),
+        DiskMgrRun(job, job.loaderFile),
         EmulatorStart(job),
     };
     EXPECT_EQ(host.log, expected);
-    EXPECT_TRUE(seq.finished());
+    EXPECT_EQ(OnImage("GAME.BIN"), "program");
+    EXPECT_EQ(OnImage("AUTOEXEC.BAS"), "10 BLOAD\"GAME.BIN\",R\r\n");
 }
 
-TEST(LaunchSequenceTest, FailedToolStartStopsTheSequence) {
+TEST_F(DiskRoad, FailedDiskMgrStartsNoEmulator) {
+    struct Row {
+        const char* name;
+        ToolEnd end;
+        std::string reason;
+    } rows[] = {
+        {"disk full", {1, "diskmgr: cannot put game.bin on brakel.dsk:\nDisk full\n"}, "Disk full"},
+        {"silent failure", {3, ""}, "exit code 3"},
+        {"success without the file", {0, ""}, "reported success, but"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        FakeLaunchHost host;
+        LaunchJob job = Job(false);
+        job.editDisk = "/tools/diskmgr";
+        host.onToolPoll = [&](const std::vector<std::string>&) { return row.end; };
+        LaunchSequence seq(host, job);
+        RunToEnd(seq);
+        EXPECT_TRUE(seq.failed());
+        EXPECT_EQ(host.log, std::vector<std::string>{DiskMgrRun(job, job.diskFile)});
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_NE(host.messages[0].find("game.bin (GAME.BIN)"), std::string::npos) << host.messages[0];
+        EXPECT_NE(host.messages[0].find(row.reason), std::string::npos) << host.messages[0];
+    }
+}
+
+TEST_F(DiskRoad, FailedToolStartStopsTheSequence) {
     FakeLaunchHost host;
     host.startOk = false;
-    LaunchSequence seq(host, DiskJob(false));
+    LaunchSequence seq(host, Job(false));
     seq.tick();
     EXPECT_TRUE(seq.finished());
     EXPECT_TRUE(seq.failed());
