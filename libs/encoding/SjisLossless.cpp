@@ -33,6 +33,8 @@ bool isPrivateByte(unsigned b)
     return b == 0x80 || b == 0xA0 || b >= 0xFD || isSjisLead(static_cast<unsigned char>(b));
 }
 
+constexpr char32_t kSemiVoicedMark = 0x309A;
+
 template <typename Sink>
 void decodeAll(std::string_view sjis, Sink&& sink)
 {
@@ -40,12 +42,21 @@ void decodeAll(std::string_view sjis, Sink&& sink)
     while (pos < sjis.size()) {
         const SjisLosslessChar c = SjisCharToUnicodeLossless(sjis, pos);
         sink(c.codePoint);
+        if (c.second != 0)
+            sink(c.second);
         pos += static_cast<std::size_t>(c.length);
     }
 }
 
-void appendSjis(std::string& out, char32_t cp, bool& replaced)
+// Appends the Shift_JIS form of cp, or of cp and next together; returns
+// whether next was taken too.
+bool appendSjis(std::string& out, char32_t cp, char32_t next, bool& replaced)
 {
+    if (const unsigned pair = UnicodePairToSjisLossless(cp, next)) {
+        out += static_cast<char>(pair >> 8);
+        out += static_cast<char>(pair & 0xFF);
+        return true;
+    }
     char bytes[2];
     const int n = UnicodeCharToSjisLossless(cp, bytes);
     if (n == 0) {
@@ -54,6 +65,7 @@ void appendSjis(std::string& out, char32_t cp, bool& replaced)
     } else {
         out.append(bytes, static_cast<std::size_t>(n));
     }
+    return false;
 }
 
 }  // namespace
@@ -69,10 +81,18 @@ SjisLosslessChar SjisCharToUnicodeLossless(std::string_view sjis, std::size_t po
         const auto b1 = static_cast<unsigned char>(sjis[pos + 1]);
         if (isSjisTrail(b1)) {
             const unsigned code = b0 * 256u + b1;
+            char16_t first, second;
+            if (SjisToCodePointPair(code, &first, &second) && second == kSemiVoicedMark)
+                return {first, 2, second};
             return {cellCodePoint(code, sjisCellIndex(code)), 2};
         }
     }
     return {kSjisPrivateBase + b0, 1};
+}
+
+unsigned UnicodePairToSjisLossless(char32_t first, char32_t second)
+{
+    return second == kSemiVoicedMark ? CodePointPairToSjis(first, second) : 0;
 }
 
 int UnicodeCharToSjisLossless(char32_t cp, char out[2])
@@ -149,26 +169,28 @@ std::string UnicodeToSjisLossless(std::u32string_view text, bool* replaced)
     std::string out;
     out.reserve(text.size() * 2);
     bool lost = false;
-    for (char32_t cp : text)
-        appendSjis(out, cp, lost);
+    for (std::size_t i = 0; i < text.size(); ++i)
+        i += appendSjis(out, text[i], i + 1 < text.size() ? text[i + 1] : 0, lost);
     if (replaced)
         *replaced = lost;
     return out;
 }
 
+// Both readers below collect code points first, a malformed sequence as
+// kInvalidUtf8 (which has no Shift_JIS form), so that a character and a
+// combining mark after it meet in UnicodeToSjisLossless.
 std::string Utf8ToSjisLossless(std::string_view utf8, bool* replaced)
 {
-    std::string out;
-    out.reserve(utf8.size());
-    bool lost = false;
+    std::u32string text;
+    text.reserve(utf8.size());
     std::size_t pos = 0;
     // ReadUtf8Char stops at a NUL byte; copy the text through a terminated
     // window of at most four bytes where the input ends, so no byte past the
     // end is ever read.
     while (pos < utf8.size()) {
         const auto b0 = static_cast<unsigned char>(utf8[pos]);
-        if (b0 == 0) {
-            out += '\0';
+        if (b0 < 0x80) {
+            text += b0;
             ++pos;
             continue;
         }
@@ -176,25 +198,16 @@ std::string Utf8ToSjisLossless(std::string_view utf8, bool* replaced)
         const std::size_t n = std::min<std::size_t>(4, utf8.size() - pos);
         std::copy_n(utf8.data() + pos, n, window);
         int length = 1;
-        const char32_t cp = ReadUtf8Char(window, &length);
-        if (cp == kInvalidUtf8) {
-            out += '?';
-            lost = true;
-        } else {
-            appendSjis(out, cp, lost);
-        }
+        text += ReadUtf8Char(window, &length);
         pos += static_cast<std::size_t>(length);
     }
-    if (replaced)
-        *replaced = lost;
-    return out;
+    return UnicodeToSjisLossless(text, replaced);
 }
 
 std::string Utf16ToSjisLossless(std::u16string_view utf16, bool* replaced)
 {
-    std::string out;
-    out.reserve(utf16.size() * 2);
-    bool lost = false;
+    std::u32string text;
+    text.reserve(utf16.size());
     for (std::size_t i = 0; i < utf16.size(); ++i) {
         char32_t cp = utf16[i];
         if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00
@@ -202,15 +215,11 @@ std::string Utf16ToSjisLossless(std::u16string_view utf16, bool* replaced)
             cp = 0x10000 + ((cp - 0xD800) << 10) + (utf16[i + 1] - 0xDC00);
             ++i;
         } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-            out += '?';
-            lost = true;
-            continue;
+            cp = kInvalidUtf8;
         }
-        appendSjis(out, cp, lost);
+        text += cp;
     }
-    if (replaced)
-        *replaced = lost;
-    return out;
+    return UnicodeToSjisLossless(text, replaced);
 }
 
 }  // namespace encoding

@@ -7,16 +7,19 @@
 //   - 0xA1..0xDF: half-width katakana U+FF61..U+FF9F (never folded).
 //   - a lead byte and a trail byte: the cell's code point when that code point
 //     maps back to the same cell; the 302 cells outside the BMP give their real
-//     code point (two UTF-16 units).
+//     code point (two UTF-16 units); the 14 kana with the combining semi-voiced
+//     mark (0x82F5 ka ...) give their two code points (U+304B U+309A), which
+//     map back as one cell since no cell holds U+309A alone.
 //   - everything else maps to a private-use code point that maps back:
 //       U+F0000 + byte       a byte that is no character (0x80, 0xA0, 0xFD..0xFF)
 //                            or a lead byte without a valid trail byte after it
 //                            (last byte of the text, or followed by 0x00..0x3F,
 //                            0x7F, 0xFD..0xFF);
 //       U+F0000 + lead*256+trail   a cell that does not survive a round trip
-//                            through Unicode: the 57 unassigned cells, the 25
-//                            cells of two code points (such as 0x82F5, ka with
-//                            semi-voiced mark), and the three cells whose code
+//                            through Unicode: the 57 unassigned cells, the 11
+//                            other cells of two code points (0x8685, tone
+//                            letters U+02E9 U+02E5, would merge with the two
+//                            cells 0x8684 0x8680), and the three cells whose code
 //                            point belongs to another code (0x81AF, 0x81B0, 0x81D2).
 //     The range used is U+F0080..U+F00FF and U+F8140..U+FFCFC, inside the
 //     supplementary private-use area A.
@@ -45,10 +48,12 @@ namespace encoding {
 
 inline constexpr char32_t kSjisPrivateBase = 0xF0000;
 
-// One decoded character: its code point and the number of bytes it took.
+// One decoded character: its code point (and the combining mark after it, or
+// 0) and the number of bytes it took.
 struct SjisLosslessChar {
     char32_t codePoint;
     int length;
+    char32_t second = 0;
 };
 
 // Decodes the character at sjis[pos] (pos < sjis.size()).
@@ -57,6 +62,9 @@ SjisLosslessChar SjisCharToUnicodeLossless(std::string_view sjis, std::size_t po
 // Shift_JIS bytes of one code point, written to out (0..2 bytes): returns the
 // count, 0 when the code point has no Shift_JIS form.
 int UnicodeCharToSjisLossless(char32_t codePoint, char out[2]);
+// The cell of a character followed by a combining mark (U+30AB U+309A -> 0x8397),
+// 0 when the two are not one cell of the mapping.
+unsigned UnicodePairToSjisLossless(char32_t first, char32_t second);
 
 std::u32string SjisToUnicodeLossless(std::string_view sjis);
 std::string SjisToUtf8Lossless(std::string_view sjis);

@@ -34,6 +34,7 @@ struct MappedText {
             const auto c = encoding::SjisCharToUnicodeLossless(sjis, pos);
             const size_t before = utf8.size();
             platform::AppendUtf8(utf8, c.codePoint);
+            if (c.second != 0) platform::AppendUtf8(utf8, c.second);
             sjisOffset.insert(sjisOffset.end(), utf8.size() - before, pos);
             pos += size_t(c.length);
         }

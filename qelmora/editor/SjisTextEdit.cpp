@@ -26,14 +26,39 @@ char32_t Representable(char32_t cp) {
     return encoding::SjisCharToUnicodeLossless(std::string_view(bytes, size_t(n)), 0).codePoint;
 }
 
+// One character of the widget's text: its code point, its UTF-16 units and its
+// Shift_JIS bytes. A kana followed by the combining semi-voiced mark is one cell
+// of two bytes (pairCode), so the two count as one character.
+struct WidgetChar {
+    char32_t cp;
+    int units;
+    int bytes;
+    unsigned pairCode;
+};
+
+WidgetChar CharAt(const QString& text, int i, int end) {
+    char32_t cp = text.at(i).unicode();
+    int units = 1;
+    if (QChar::isHighSurrogate(cp) && i + 1 < end && text.at(i + 1).isLowSurrogate()) {
+        cp = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+        units = 2;
+    }
+    if (cp >= 0x80 && i + units < end) {
+        if (const unsigned pair = encoding::UnicodePairToSjisLossless(cp, text.at(i + units).unicode()))
+            return {cp, units + 1, 2, pair};
+    }
+    return {cp, units, cp < 0x80 ? 1 : SjisLengthOf(cp), 0};
+}
+
 void AppendSjis(std::string& out, const QString& text, int from, int to) {
     for (int i = from; i < to;) {
-        char32_t cp = text.at(i).unicode();
-        if (QChar::isHighSurrogate(cp) && i + 1 < to && text.at(i + 1).isLowSurrogate()) {
-            cp = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
-            i += 2;
-        } else {
-            ++i;
+        const WidgetChar c = CharAt(text, i, to);
+        const char32_t cp = c.cp;
+        i += c.units;
+        if (c.pairCode != 0) {
+            out += char(c.pairCode >> 8);
+            out += char(c.pairCode & 0xFF);
+            continue;
         }
         if (cp == kParagraphSeparator) {
             out += "\r\n";
@@ -73,6 +98,7 @@ QString DecodeText(std::string_view sjis, std::vector<int>& lineBytes) {
                 units += QChar::highSurrogate(c.codePoint);
                 units += QChar::lowSurrogate(c.codePoint);
             }
+            if (c.second != 0) units += char16_t(c.second);
             pos += size_t(c.length);
         }
     }
@@ -105,6 +131,10 @@ QString ToSjisRepresentable(const QString& text) {
             cp = U'\n';
         } else if (cp == kParagraphSeparator || cp == 0x2028) {
             cp = U'\n';
+        } else if (i + 1 < codePoints.size() && encoding::UnicodePairToSjisLossless(cp, codePoints[i + 1]) != 0) {
+            out += QString::fromUcs4(&codePoints[i], 2);
+            ++i;
+            continue;
         } else {
             cp = Representable(cp);
         }
@@ -123,20 +153,14 @@ int SjisTextEdit::blockBytes(const QString& text, int upTo) const {
     const int end = upTo < 0 ? int(text.size()) : std::min(upTo, int(text.size()));
     int bytes = 0;
     for (int i = 0; i < end;) {
-        const ushort u = text.at(i).unicode();
-        if (u < 0x80) {
+        if (text.at(i).unicode() < 0x80) {
             ++bytes;
             ++i;
             continue;
         }
-        char32_t cp = u;
-        if (QChar::isHighSurrogate(u) && i + 1 < int(text.size()) && text.at(i + 1).isLowSurrogate()) {
-            cp = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
-            i += 2;
-        } else {
-            ++i;
-        }
-        bytes += SjisLengthOf(cp);
+        const WidgetChar c = CharAt(text, i, int(text.size()));
+        bytes += c.bytes;
+        i += c.units;
     }
     return bytes;
 }
@@ -277,16 +301,10 @@ int SjisTextEdit::positionOfOffset(int offset, bool roundUp) const {
     int bytes = 0;
     int i = 0;
     while (i < int(t.size()) && bytes < column) {
-        int units = 1;
-        char32_t cp = t.at(i).unicode();
-        if (QChar::isHighSurrogate(cp) && i + 1 < int(t.size()) && t.at(i + 1).isLowSurrogate()) {
-            cp = QChar::surrogateToUcs4(t.at(i), t.at(i + 1));
-            units = 2;
-        }
-        const int len = SjisLengthOf(cp);
-        if (bytes + len > column && !roundUp) break;
-        bytes += len;
-        i += units;
+        const WidgetChar c = CharAt(t, i, int(t.size()));
+        if (bytes + c.bytes > column && !roundUp) break;
+        bytes += c.bytes;
+        i += c.units;
     }
     return b.position() + i;
 }

@@ -46,7 +46,10 @@ TEST(SjisLosslessTest, DecodesTypicalCharacters)
         {"code page 932 wave dash", bytes({0x81, 0x60}), U"\uFF5E"},
         {"middle dot is real", bytes({0x81, 0x45}), U"\u30FB"},
         {"plane 2 outside the BMP", bytes({0xF0, 0x40}), U"\U00020089"},
-        {"two code points go private", bytes({0x82, 0xF5}), U"\U000F82F5"},
+        {"kana with the combining mark: two code points", bytes({0x82, 0xF5}), U"\u304B\u309A"},
+        {"other two code points go private", bytes({0x86, 0x85}), U"\U000F8685"},
+        {"the tone letters that would merge stay apart", bytes({0x86, 0x84, 0x86, 0x80}),
+            U"\u02E9\u02E5"},
         {"unassigned cell goes private", bytes({0x82, 0xFA}), U"\U000F82FA"},
         {"duplicate of U+2225 goes private", bytes({0x81, 0xD2}), U"\U000F81D2"},
         {"stray byte", bytes({0x80, 0xA0, 0xFD}), U"\U000F0080\U000F00A0\U000F00FD"},
@@ -78,9 +81,9 @@ TEST(SjisLosslessTest, EveryTwoByteStringRoundTrips)
                 ++privateCells;
         }
     }
-    // 57 unassigned cells, 25 cells of two code points, 3 cells whose code
-    // point belongs to another code.
-    EXPECT_EQ(privateCells, 57 + 25 + 3);
+    // 57 unassigned cells, 11 cells of two code points that are not a kana
+    // and the combining mark, 3 cells whose code point belongs to another code.
+    EXPECT_EQ(privateCells, 57 + 11 + 3);
 }
 
 TEST(SjisLosslessTest, TypedTextWithoutShiftJisFormBecomesQuestionMark)

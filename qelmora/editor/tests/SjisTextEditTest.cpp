@@ -240,3 +240,28 @@ TEST(SjisTextEditTest, AFileManagerDropCarriesLocalFiles) {
     text.setText("file:///etc/passwd");
     EXPECT_TRUE(LocalFilesOf(&text).empty());
 }
+
+TEST(SjisTextEditTest, AKanaWithTheCombiningMarkIsOneCharacterOfTwoBytes) {
+    // 0x82F5 is ka with the semi-voiced mark: shown as U+304B U+309A.
+    const std::string text = "a\x82\xf5" "b\x83\x97";
+    SjisTextEdit memo;
+    memo.setText(text);
+    EXPECT_EQ(memo.toPlainText(), QString::fromUtf8("a\u304B\u309Ab\u30AB\u309A"));
+    EXPECT_EQ(memo.text(), text);
+    EXPECT_EQ(memo.totalBytes(), 6);
+    memo.setSelStart(1);
+    memo.setSelLength(2);
+    EXPECT_EQ(memo.selStart(), 1);
+    EXPECT_EQ(memo.selLength(), 2);
+    EXPECT_EQ(memo.selText(), "\x82\xf5");
+    // The caret steps over both code points at once.
+    memo.setSelStart(1);
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QApplication::sendEvent(&memo, &right);
+    EXPECT_EQ(memo.textCursor().position(), 3);
+    EXPECT_EQ(memo.selStart(), 3);
+    // Typed or pasted, the two code points become the one cell again.
+    memo.setSelStart(6);
+    memo.insertPlainText(ToSjisRepresentable(QString::fromUtf8("\u304F\u309A")));
+    EXPECT_EQ(memo.text(), text + "\x82\xf7");
+}
