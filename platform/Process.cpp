@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,6 +26,22 @@ int ReadReportedErrno(int fd) {
     } while (got < 0 && errno == EINTR);
     return got == sizeof err ? err : 0;
 }
+
+// Reaps an ended or ending child without waiting for it: at once when it has ended,
+// else on a thread of its own.
+void ReapInBackground(pid_t pid) {
+    if (waitpid(pid, nullptr, WNOHANG) != 0) return;
+    std::thread([pid] {
+        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+}
+
+// Through syscall(): glibc 2.36's declaration of pidfd_open lacks C linkage in C++.
+int PidfdOpen(pid_t pid) { return int(syscall(SYS_pidfd_open, pid, 0)); }
+
+// Long enough for a tool to clean up after TERM, short enough not to be noticed.
+constexpr auto kKillGrace = std::chrono::milliseconds(200);
 
 void RedirectToNull(int target) {
     int fd = open("/dev/null", O_RDWR);
@@ -82,7 +99,14 @@ bool OpenWithAssociatedProgram(const std::string& path, std::string* error) {
     return StartDetached({"xdg-open", path}, {}, error);
 }
 
-CapturedProcess::~CapturedProcess() { terminate(); }
+CapturedProcess::~CapturedProcess() {
+    if (m_pid > 0 && !finished()) {
+        signal(SIGKILL);
+        if (!m_exited) ReapInBackground(m_pid);
+    }
+    for (int fd : {m_out, m_err, m_pidfd})
+        if (fd >= 0) close(fd);
+}
 
 bool CapturedProcess::start(const std::vector<std::string>& argv, const std::filesystem::path& cwd,
                             std::string* error, bool ownGroup) {
@@ -120,28 +144,34 @@ bool CapturedProcess::start(const std::vector<std::string>& argv, const std::fil
         return false;
     }
     if (ownGroup) setpgid(pid, pid);  // also from here, so the group exists before we might signal it
-    m_ownGroup = ownGroup;
     int startErr = ReadReportedErrno(report[0]);
     close(report[0]);
+    if (startErr != 0) {
+        // The child has reported and is on its way out.
+        close(out[0]);
+        close(err[0]);
+        ReapInBackground(pid);
+        if (error) *error = StartError(argv[0], startErr);
+        return false;
+    }
+    m_ownGroup = ownGroup;
     m_pid = pid;
+    m_pidfd = PidfdOpen(pid);  // -1 on a kernel without it: poll() then sleeps instead
     m_out = out[0];
     m_err = err[0];
     m_exited = false;
     m_exitCode = -1;
-    if (startErr != 0) {
-        if (error) *error = StartError(argv[0], startErr);
-        terminate();
-        return false;
-    }
+    m_ending = false;
+    m_killed = false;
     return true;
 }
 
-void CapturedProcess::reap(bool block) {
+void CapturedProcess::reap() {
     if (m_pid <= 0 || m_exited) return;
     int status = 0;
     pid_t r;
     do {
-        r = waitpid(m_pid, &status, block ? 0 : WNOHANG);
+        r = waitpid(m_pid, &status, WNOHANG);
     } while (r < 0 && errno == EINTR);
     if (r == m_pid) {
         m_exited = true;
@@ -149,16 +179,35 @@ void CapturedProcess::reap(bool block) {
     }
 }
 
+void CapturedProcess::signal(int sig) {
+    // Once reaped, the child's id may belong to another program; its group, which a
+    // tool's own children keep alive, may not.
+    if (m_ownGroup)
+        kill(-m_pid, sig);
+    else if (!m_exited)
+        kill(m_pid, sig);
+}
+
+void CapturedProcess::killAfterGrace() {
+    if (!m_ending || m_killed || std::chrono::steady_clock::now() < m_killAt) return;
+    signal(SIGKILL);
+    m_killed = true;
+}
+
 bool CapturedProcess::running() {
-    reap(false);
+    reap();
     return m_pid > 0 && !m_exited;
 }
 
 bool CapturedProcess::poll(std::string& output, int timeoutMs) {
-    if (m_pid <= 0) return false;
-    pollfd fds[2] = {{m_out, POLLIN, 0}, {m_err, POLLIN, 0}};
-    int open = (m_out >= 0) + (m_err >= 0);
-    if (open > 0) ::poll(fds, 2, timeoutMs);
+    if (m_pid <= 0 || finished()) return false;
+    killAfterGrace();
+    // The process descriptor stays readable after the end: watched only until then.
+    pollfd fds[3] = {{m_out, POLLIN, 0}, {m_err, POLLIN, 0}, {m_exited ? -1 : m_pidfd, POLLIN, 0}};
+    if (m_out >= 0 || m_err >= 0 || fds[2].fd >= 0)
+        ::poll(fds, 3, timeoutMs);
+    else if (!m_exited && timeoutMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
     char buf[8191];
     for (int* fd : {&m_out, &m_err}) {
         if (*fd < 0) continue;
@@ -174,28 +223,25 @@ bool CapturedProcess::poll(std::string& output, int timeoutMs) {
     }
     // Done only when the process has ended and both pipes are drained and closed; a
     // grandchild still holding a pipe keeps the run going until it lets go.
-    reap(m_out < 0 && m_err < 0);
-    if (!m_exited && open == 0 && timeoutMs > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
-    return !(m_exited && m_out < 0 && m_err < 0);
+    reap();
+    if (m_killed && m_exited) {
+        // Ended on request: a pipe that something outside the group (a program that
+        // made itself a session of its own) still holds is not waited for.
+        for (int* fd : {&m_out, &m_err})
+            if (*fd >= 0) {
+                close(*fd);
+                *fd = -1;
+            }
+    }
+    return !finished();
 }
 
 void CapturedProcess::terminate() {
-    bool finished = m_exited && m_out < 0 && m_err < 0;
-    if (m_pid > 0 && !finished) {
-        // The whole group goes: a tool's own children must not outlive the run.
-        const pid_t target = m_ownGroup ? -m_pid : m_pid;
-        kill(target, SIGTERM);
-        for (int i = 0; i < 20 && running(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        kill(target, SIGKILL);
-        reap(true);
-    }
-    for (int* fd : {&m_out, &m_err})
-        if (*fd >= 0) {
-            close(*fd);
-            *fd = -1;
-        }
+    if (m_pid <= 0 || finished() || m_ending) return;
+    // The whole group goes: a tool's own children must not outlive the run.
+    signal(SIGTERM);
+    m_ending = true;
+    m_killAt = std::chrono::steady_clock::now() + kKillGrace;
 }
 
 CapturedResult RunCaptured(const std::vector<std::string>& argv, const std::filesystem::path& cwd, bool ownGroup) {

@@ -5,10 +5,16 @@
 // standard streams on /dev/null, nothing waited for. CapturedProcess runs a console
 // tool with three pipes in its own process group and collects its output; ending it
 // ends the whole group, so a tool's own children do not linger.
+//
+// CapturedProcess never waits on the child beyond the timeout given to poll(): the end
+// of the process is seen through a process descriptor beside the two pipes, so a tool
+// that closed or redirected both of its streams and goes on running holds nobody up,
+// and terminate() only sends signals, which poll() follows up.
 #pragma once
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -36,26 +42,35 @@ public:
     // lines, which must go when the run of the batch is ended).
     bool start(const std::vector<std::string>& argv, const std::filesystem::path& cwd,
                std::string* error = nullptr, bool ownGroup = true);
-    // Waits up to timeoutMs for output, then appends what is there (standard output
-    // first, then standard error, up to 8191 bytes of each). Returns false once the
-    // process has ended and both pipes are empty.
+    // Waits up to timeoutMs for output or the end of the process, then appends what is
+    // there (standard output first, then standard error, up to 8191 bytes of each).
+    // Returns false once the process has ended and both pipes are empty.
     bool poll(std::string& output, int timeoutMs);
     bool running();
     // Exit status after poll() returned false: the exit code, or 128 + signal.
     int exitCode() const { return m_exitCode; }
     pid_t pid() const { return m_pid; }
-    // Ends the process group (TERM, then KILL after a short grace) and reaps the child;
-    // only the child when it shares our group.
+    // Asks the process group to end (only the child when it shares our group) and
+    // returns at once: TERM now, KILL from the first poll() after a short grace. What
+    // the tool wrote before it ended is still read by poll(); after the grace a pipe
+    // held open by a program outside the group is no longer waited for.
     void terminate();
 
 private:
-    void reap(bool block);
+    bool finished() const { return m_exited && m_out < 0 && m_err < 0; }
+    void reap();
+    void signal(int sig);
+    void killAfterGrace();
     pid_t m_pid = -1;
+    int m_pidfd = -1;  // readable once the child has ended
     bool m_ownGroup = true;
     int m_out = -1;
     int m_err = -1;
     bool m_exited = false;
     int m_exitCode = -1;
+    bool m_ending = false;  // terminate() was called
+    bool m_killed = false;  // and its grace has run out
+    std::chrono::steady_clock::time_point m_killAt;
 };
 
 struct CapturedResult {

@@ -55,7 +55,50 @@ TEST(CapturedProcess, EndingItEndsItsOwnChildrenToo) {
     ASSERT_FALSE(ProcessGone(grandchild));
     p.terminate();
     EXPECT_TRUE(WaitUntilGone(grandchild));
+    while (p.poll(out, 50)) {
+    }
     EXPECT_FALSE(p.running());
+    EXPECT_EQ(p.exitCode(), 128 + SIGTERM);
+}
+
+// Until the child has closed or redirected both streams, the case that once blocked.
+void WaitForClosedStreams(pid_t pid) {
+    for (int i = 0; i < 500; ++i) {
+        std::error_code ec1, ec2;
+        if (std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/fd/1", ec1) == "/dev/null" &&
+            std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/fd/2", ec2) == "/dev/null")
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    FAIL() << "the child never redirected its streams";
+}
+
+TEST(CapturedProcess, AChildThatClosedItsStreamsHoldsUpNoPollAndEndsOnRequest) {
+    struct Row {
+        const char* name;
+        const char* script;
+        int exitCode;
+    } rows[] = {
+        {"ends on TERM", "exec >/dev/null 2>&1; exec sleep 30", 128 + SIGTERM},
+        {"ignores TERM: killed after the grace", "trap '' TERM; exec >/dev/null 2>&1; exec sleep 30", 128 + SIGKILL},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CapturedProcess p;
+        ASSERT_TRUE(p.start({"sh", "-c", row.script}, "/"));
+        WaitForClosedStreams(p.pid());
+        std::string out;
+        const auto before = std::chrono::steady_clock::now();
+        for (int i = 0; i < 5; ++i) EXPECT_TRUE(p.poll(out, 0));
+        p.terminate();
+        EXPECT_TRUE(p.running());  // asked, not waited for
+        while (p.poll(out, 50) && std::chrono::steady_clock::now() - before < std::chrono::seconds(20)) {
+        }
+        // The child's own end is 30 s away: only the request ended it.
+        EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(20));
+        EXPECT_FALSE(p.running());
+        EXPECT_EQ(p.exitCode(), row.exitCode);
+    }
 }
 
 TEST(CapturedProcess, WaitsForPipesHeldByAGrandchild) {

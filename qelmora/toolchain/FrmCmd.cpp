@@ -20,6 +20,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <charconv>
@@ -39,6 +40,19 @@ std::string DisplayLine(const std::vector<std::string>& argv) {
         line += blank ? "\"" + a + "\"" : a;
     }
     return line;
+}
+
+constexpr int kPollMs = 50;
+
+// Reads what the tool has written without waiting; false once it has ended and both
+// pipes are drained. A tool that writes fast is read in several passes per wake-up.
+bool ReadWhatIsThere(platform::CapturedProcess& process, std::string& collected) {
+    for (int pass = 0; pass < 16; ++pass) {
+        const size_t before = collected.size();
+        if (!process.poll(collected, 0)) return false;
+        if (collected.size() == before) return true;
+    }
+    return true;
 }
 
 bool ToInt(const std::string& text, int& out) {
@@ -235,10 +249,12 @@ bool FrmCmd::runCaptured(const std::vector<std::string>& argv, const std::string
     if (process.start(argv, cwd, &error)) {
         m_process = &process;
         // The editor stays usable while the tool runs; Esc or the editor's closing
-        // reaches terminateChild() from inside this loop.
-        do {
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-        } while (process.poll(collected, 50));
+        // reaches terminateChild() from inside this loop. The thread waits only for
+        // events, so a key is answered at once; the timer wakes it to read the pipes.
+        QTimer tick;
+        tick.start(kPollMs);
+        while (ReadWhatIsThere(process, collected))
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         m_process = nullptr;
     } else {
         collected = error + "\n";

@@ -54,7 +54,8 @@ public:
     // The same for a command line, split by the suite's rule.
     bool runCommandLine(const std::string& line, const std::string& cwd, bool sqlMode = false);
     bool running() const { return m_running; }
-    // Ends the running child and everything it started (its process group).
+    // Ends the running child and everything it started (its process group). Returns
+    // at once; the run ends, with what the child wrote, when the child has ended.
     void terminateChild();
     void editorClosed();
     bool isEditorClosed() const { return m_editorClosed; }

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -37,7 +38,7 @@ void WhenFileExists(const std::filesystem::path& file, std::function<void()> act
 }
 
 const std::vector<std::string> kGrandchild = {
-    "/bin/sh", "-c", "sleep 30 & echo $! > gpid.tmp && mv gpid.tmp gpid; echo started; wait"};
+    "/bin/sh", "-c", "echo started; sleep 30 & echo $! > gpid.tmp && mv gpid.tmp gpid; wait"};
 
 struct ConsoleFixture : ::testing::Test {
     TestDir dir;
@@ -97,6 +98,46 @@ TEST_F(FrmCmdTest, EscEndsTheChildAndItsGrandchild) {
     ASSERT_GT(grandchild, 0);
     EXPECT_TRUE(WaitFor([&] { return !ProcessAlive(grandchild); }));
     EXPECT_FALSE(console.running());
+}
+
+TEST_F(FrmCmdTest, EscAtOnceEndsAToolThatRedirectedBothStreamsAndKeepsRunning) {
+    FrmCmd console(editor, registry);
+    pid_t tool = 0;
+    std::chrono::steady_clock::time_point pressed;
+    // Esc goes through the event queue as a user's key does, once the tool has let go of
+    // both pipes; a GUI thread waiting on the tool would never deliver it.
+    WhenFileExists(dir / "pid", [&] {
+        tool = ReadPidFile(dir / "pid");
+        auto* check = new QTimer;
+        QObject::connect(check, &QTimer::timeout, [&, check] {
+            std::error_code ec1, ec2;
+            const std::string fds = "/proc/" + std::to_string(tool) + "/fd/";
+            if (std::filesystem::read_symlink(fds + "1", ec1) != "/dev/null" ||
+                std::filesystem::read_symlink(fds + "2", ec2) != "/dev/null")
+                return;
+            check->deleteLater();
+            check->stop();
+            pressed = std::chrono::steady_clock::now();
+            QCoreApplication::postEvent(console.commandLine(),
+                                        new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        });
+        check->start(10);
+    });
+    const auto started = std::chrono::steady_clock::now();
+    console.runCaptured({"/bin/sh", "-c",
+                         "echo before; echo $$ > pid.tmp && mv pid.tmp pid; exec >/dev/null 2>&1; exec sleep 30"},
+                        dir.path().string());
+    const auto ended = std::chrono::steady_clock::now();
+    ASSERT_GT(tool, 0);
+    ASSERT_NE(pressed, std::chrono::steady_clock::time_point());
+    // The tool would sleep 30 s; a generous bound that only a prompt end meets.
+    EXPECT_LT(ended - started, std::chrono::seconds(15));
+    EXPECT_FALSE(ProcessAlive(tool));
+    EXPECT_FALSE(console.running());
+    EXPECT_EQ(console.outputText(), "before");
+    // Keys typed afterwards go to the command line now, not into a later run.
+    QTest::keyClicks(console.commandLine(), "x");
+    EXPECT_EQ(console.commandLine()->text().toStdString().back(), 'x');
 }
 
 TEST_F(FrmCmdTest, ClosingTheEditorEndsTheChildAndItsGrandchild) {
