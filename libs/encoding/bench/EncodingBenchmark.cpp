@@ -1,12 +1,20 @@
-// Speed of the encoding library against glibc iconv on the same 16 MB of
-// mixed Japanese text (Shift_JIS source lines, comments and messages).
-// Prints the time of each conversion both ways and the ratio iconv / ours:
-// above 1 means the library is faster. Run by hand; not a test.
+// Speed of the encoding library against glibc iconv, each conversion the way
+// the editor's loader and saver run it, on the same 16 MB of mixed Japanese
+// text (Shift_JIS source lines, comments and messages with half-width kana).
+// Run by hand; not a test.
 //
-// Ours is timed the way callers use it: measure, then convert (two passes).
-// "Detection" with iconv is the usual iconv approach: try UTF-8, then
-// EUC-JP, then Shift_JIS, and take the first that converts without error.
-#include "DetectEncoding.h"
+// Fair by construction: both sides run in this one process, convert the same
+// input into output buffers allocated once beforehand (4 bytes per input
+// byte), and do the same work: ours measures, then converts (as the loader
+// does, through UTF-16 where it goes through UTF-16); iconv's descriptor is
+// opened once and only reset between runs. Each row is the median of 9 runs,
+// the two sides taking turns. The ratio is iconv's time over ours: above 1
+// means the library is faster.
+//
+// Detection: ChooseEncoding (one counting pass, then whole-text readings)
+// against iconv trying UTF-8, EUC-JP and Shift_JIS in turn into the same
+// buffer until one converts without error.
+#include "ChooseEncoding.h"
 #include "EucConverters.h"
 #include "JisConverters.h"
 #include "UnicodeConverters.h"
@@ -25,6 +33,7 @@ using namespace encoding;
 namespace {
 
 constexpr std::size_t kTextSize = 16 * 1024 * 1024;
+constexpr int kRuns = 9;
 
 const char* const kLines[] = {
     "10 SCREEN 5:COLOR 15,1,1:CLS ' 画面を初期化する\r\n",
@@ -32,9 +41,23 @@ const char* const kLines[] = {
     "30 ' スプライトの定義：自機と敵キャラクター\r\n",
     "; MSX-DOS から呼ぶ。レジスタ HL にアドレスを渡すこと\r\n",
     "\tLD HL,MESSAGE\t; 表示する文字列（全角・ｶﾀｶﾅ混在）\r\n",
-    "音楽はMMLで書いて、最後にディスクへ保存します。①②③ 髙﨑 〜\r\n",
+    "音楽はMMLで書いて、最後にディスクへ保存します。①②③ 髙﨑\r\n",
     "int main() { return 0; } // ﾃｽﾄ用のﾌﾟﾛｸﾞﾗﾑ\r\n",
 };
+
+// Scratch space shared by both sides, allocated once.
+std::vector<char> g_out;
+std::vector<char16_t> g_units;
+
+char* outBytes() { return g_out.data(); }
+char16_t* outUnits() { return reinterpret_cast<char16_t*>(g_out.data()); }
+
+template <typename Out, typename In, typename Convert>
+std::ptrdiff_t measureThenConvert(Convert convert, const In* in, Out* out)
+{
+    const std::ptrdiff_t n = convert(nullptr, in, 0, nullptr);
+    return convert(out, in, n + 4, nullptr);
+}
 
 std::string makeSjisText()
 {
@@ -53,41 +76,41 @@ std::string makeSjisText()
     return text;
 }
 
-double seconds(const std::function<void()>& work)
-{
-    double best = 1e9;
-    for (int i = 0; i < 3; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        const std::chrono::duration<double> d = std::chrono::steady_clock::now() - start;
-        best = std::min(best, d.count());
+class Iconv {
+public:
+    Iconv(const char* to, const char* from) : m_cd(iconv_open(to, from))
+    {
+        if (m_cd == reinterpret_cast<iconv_t>(-1))
+            std::fprintf(stderr, "iconv cannot convert %s to %s\n", from, to);
     }
-    return best;
-}
+    ~Iconv() { iconv_close(m_cd); }
+    Iconv(const Iconv&) = delete;
+    Iconv& operator=(const Iconv&) = delete;
 
-// Converts with iconv into a buffer of 4 bytes per input byte; returns the
-// output (empty on error).
-std::string viaIconv(const char* to, const char* from, const std::string& in)
-{
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
-        std::fprintf(stderr, "iconv cannot convert %s to %s\n", from, to);
-        return {};
+    // Bytes written, -1 on an error.
+    std::ptrdiff_t convert(const std::string& in)
+    {
+        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+        char* inPtr = const_cast<char*>(in.data());
+        std::size_t inLeft = in.size();
+        char* outPtr = g_out.data();
+        std::size_t outLeft = g_out.size();
+        const bool ok = iconv(m_cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1)
+            && iconv(m_cd, nullptr, nullptr, &outPtr, &outLeft) != static_cast<std::size_t>(-1);
+        return ok ? static_cast<std::ptrdiff_t>(g_out.size() - outLeft) : -1;
     }
-    std::string out(in.size() * 4 + 16, '\0');
-    char* inPtr = const_cast<char*>(in.data());
-    std::size_t inLeft = in.size();
-    char* outPtr = out.data();
-    std::size_t outLeft = out.size();
-    const bool ok = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1)
-        && iconv(cd, nullptr, nullptr, &outPtr, &outLeft) != static_cast<std::size_t>(-1);
-    iconv_close(cd);
-    out.resize(ok ? out.size() - outLeft : 0);
-    return out;
+
+private:
+    iconv_t m_cd;
+};
+
+std::string bytesOf(const std::u16string& units)
+{
+    return std::string(reinterpret_cast<const char*>(units.data()), units.size() * 2);
 }
 
 template <typename Out, typename In, typename Convert>
-std::basic_string<Out> viaOurs(Convert convert, const In* in)
+std::basic_string<Out> converted(Convert convert, const In* in)
 {
     const std::ptrdiff_t n = convert(nullptr, in, 0, nullptr);
     std::basic_string<Out> out(static_cast<std::size_t>(n) + 4, Out(0));
@@ -95,20 +118,17 @@ std::basic_string<Out> viaOurs(Convert convert, const In* in)
     return out;
 }
 
-std::string asBytes(const std::u16string& units)
+double median(std::vector<double> v)
 {
-    return std::string(reinterpret_cast<const char*>(units.data()), units.size() * 2);
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
-int iconvDetect(const std::string& text)
+double seconds(const std::function<void()>& work)
 {
-    if (!viaIconv("UTF-16LE", "UTF-8", text).empty())
-        return kEncodingUtf8;
-    if (!viaIconv("UTF-16LE", "EUC-JISX0213", text).empty())
-        return kEncodingEuc;
-    if (!viaIconv("UTF-16LE", "SHIFT_JISX0213", text).empty())
-        return kEncodingSjis;
-    return kEncodingUndecided;
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 }  // namespace
@@ -116,11 +136,19 @@ int iconvDetect(const std::string& text)
 int main()
 {
     const std::string sjis = makeSjisText();
-    const std::u16string utf16 = viaOurs<char16_t>(SjisToUtf16, sjis.c_str());
-    const std::string utf8 = viaOurs<char>(Utf16ToUtf8, utf16.c_str());
-    const std::string euc = viaOurs<char>(SjisToEuc, sjis.c_str());
-    const std::string jis = viaOurs<char>(SjisToJis, sjis.c_str());
-    const std::string utf16Bytes = asBytes(utf16);
+    const std::u16string utf16 = converted<char16_t>(SjisToUtf16, sjis.c_str());
+    const std::string utf8 = converted<char>(Utf16ToUtf8, utf16.c_str());
+    const std::string euc = converted<char>(SjisToEuc, sjis.c_str());
+    const std::string jis = converted<char>(SjisToJis, sjis.c_str());
+    const std::string utf16Bytes = bytesOf(utf16);
+    g_out.assign(sjis.size() * 4 + 16, 0);
+    g_units.assign(sjis.size() + 16, 0);
+
+    Iconv eucToSjis("SHIFT_JISX0213", "EUC-JISX0213"), jisToSjis("SHIFT_JISX0213", "ISO-2022-JP-3"),
+        utf8ToSjis("SHIFT_JISX0213", "UTF-8"), utf16ToSjis("SHIFT_JISX0213", "UTF-16LE"),
+        sjisToEuc("EUC-JISX0213", "SHIFT_JISX0213"), sjisToJis("ISO-2022-JP-3", "SHIFT_JISX0213"),
+        sjisToUtf8("UTF-8", "SHIFT_JISX0213"), sjisToUtf16("UTF-16LE", "SHIFT_JISX0213"),
+        tryUtf8("UTF-16LE", "UTF-8"), tryEuc("UTF-16LE", "EUC-JISX0213"), trySjis("UTF-16LE", "SHIFT_JISX0213");
 
     struct Case {
         const char* name;
@@ -128,38 +156,53 @@ int main()
         std::function<void()> theirs;
     };
     const Case cases[] = {
-        {"Shift_JIS -> UTF-16", [&] { viaOurs<char16_t>(SjisToUtf16, sjis.c_str()); },
-            [&] { viaIconv("UTF-16LE", "SHIFT_JISX0213", sjis); }},
-        {"UTF-16 -> Shift_JIS", [&] { viaOurs<char>(Utf16ToSjis, utf16.c_str()); },
-            [&] { viaIconv("SHIFT_JISX0213", "UTF-16LE", utf16Bytes); }},
-        {"UTF-8 -> UTF-16", [&] { viaOurs<char16_t>(Utf8ToUtf16, utf8.c_str()); },
-            [&] { viaIconv("UTF-16LE", "UTF-8", utf8); }},
-        {"UTF-16 -> UTF-8", [&] { viaOurs<char>(Utf16ToUtf8, utf16.c_str()); },
-            [&] { viaIconv("UTF-8", "UTF-16LE", utf16Bytes); }},
-        {"Shift_JIS -> EUC-JP", [&] { viaOurs<char>(SjisToEuc, sjis.c_str()); },
-            [&] { viaIconv("EUC-JISX0213", "SHIFT_JISX0213", sjis); }},
-        {"EUC-JP -> Shift_JIS", [&] { viaOurs<char>(EucToSjis, euc.c_str()); },
-            [&] { viaIconv("SHIFT_JISX0213", "EUC-JISX0213", euc); }},
-        {"Shift_JIS -> JIS", [&] { viaOurs<char>(SjisToJis, sjis.c_str()); },
-            [&] { viaIconv("ISO-2022-JP-3", "SHIFT_JISX0213", sjis); }},
-        {"JIS -> Shift_JIS", [&] { viaOurs<char>(JisToSjis, jis.c_str()); },
-            [&] { viaIconv("SHIFT_JISX0213", "ISO-2022-JP-3", jis); }},
-        {"detect Shift_JIS", [&] { DetectEncoding(std::string_view(sjis)); },
-            [&] { iconvDetect(sjis); }},
+        {"load EUC-JP", [&] { measureThenConvert(EucToSjis, euc.c_str(), outBytes()); },
+            [&] { eucToSjis.convert(euc); }},
+        {"load JIS", [&] { measureThenConvert(JisToSjis, jis.c_str(), outBytes()); },
+            [&] { jisToSjis.convert(jis); }},
+        {"load UTF-8",
+            [&] {
+                measureThenConvert(Utf8ToUtf16, utf8.c_str(), g_units.data());
+                measureThenConvert(Utf16ToSjis, g_units.data(), outBytes());
+            },
+            [&] { utf8ToSjis.convert(utf8); }},
+        {"load UTF-16", [&] { measureThenConvert(Utf16ToSjis, utf16.c_str(), outBytes()); },
+            [&] { utf16ToSjis.convert(utf16Bytes); }},
+        {"save EUC-JP", [&] { measureThenConvert(SjisToEuc, sjis.c_str(), outBytes()); },
+            [&] { sjisToEuc.convert(sjis); }},
+        {"save JIS", [&] { measureThenConvert(SjisToJis, sjis.c_str(), outBytes()); },
+            [&] { sjisToJis.convert(sjis); }},
+        {"save UTF-8",
+            [&] {
+                measureThenConvert(SjisToUtf16, sjis.c_str(), g_units.data());
+                measureThenConvert(Utf16ToUtf8, g_units.data(), outBytes());
+            },
+            [&] { sjisToUtf8.convert(sjis); }},
+        {"save UTF-16", [&] { measureThenConvert(SjisToUtf16, sjis.c_str(), outUnits()); },
+            [&] { sjisToUtf16.convert(sjis); }},
+        {"detect Shift_JIS", [&] { ChooseEncoding(sjis); },
+            [&] {
+                if (tryUtf8.convert(sjis) < 0 && tryEuc.convert(sjis) < 0)
+                    trySjis.convert(sjis);
+            }},
     };
+    // An iconv run that stops at an error would look fast: every input must convert whole.
+    for (auto [cd, in] : {std::pair{&eucToSjis, &euc}, {&jisToSjis, &jis}, {&utf8ToSjis, &utf8},
+             {&utf16ToSjis, &utf16Bytes}, {&sjisToEuc, &sjis}, {&sjisToJis, &sjis}, {&sjisToUtf8, &sjis},
+             {&sjisToUtf16, &sjis}, {&trySjis, &sjis}})
+        if (cd->convert(*in) < 0)
+            std::printf("iconv refused one of the inputs: its figures below are not comparable\n");
 
-    std::printf("%zu bytes of Shift_JIS text\n", sjis.size());
-    std::printf("%-22s %10s %10s %8s\n", "", "ours ms", "iconv ms", "ratio");
-    double oursTotal = 0;
-    double theirsTotal = 0;
+    std::printf("%zu bytes of Shift_JIS text, median of %d runs\n", sjis.size(), kRuns);
+    std::printf("%-18s %10s %10s %8s\n", "", "ours ms", "iconv ms", "ratio");
     for (const Case& c : cases) {
-        const double ours = seconds(c.ours);
-        const double theirs = seconds(c.theirs);
-        oursTotal += ours;
-        theirsTotal += theirs;
-        std::printf("%-22s %10.1f %10.1f %8.2f\n", c.name, ours * 1e3, theirs * 1e3, theirs / ours);
+        std::vector<double> ours, theirs;
+        for (int i = 0; i < kRuns; ++i) {
+            ours.push_back(seconds(c.ours));
+            theirs.push_back(seconds(c.theirs));
+        }
+        const double o = median(ours), t = median(theirs);
+        std::printf("%-18s %10.1f %10.1f %8.2f\n", c.name, o * 1e3, t * 1e3, t / o);
     }
-    std::printf("%-22s %10.1f %10.1f %8.2f\n", "total", oursTotal * 1e3, theirsTotal * 1e3,
-        theirsTotal / oursTotal);
     return 0;
 }
