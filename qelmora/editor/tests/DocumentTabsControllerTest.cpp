@@ -347,3 +347,26 @@ TEST(DocumentTabsControllerTest, EveryShiftJisCellOpensAndSavesUnchanged) {
     ASSERT_TRUE(e.tabs.SaveCurrentTab());
     EXPECT_TRUE(Read(dir / "cells.txt") == bytes);
 }
+
+TEST(DocumentTabsControllerTest, HalfwidthKatakanaInJisKeepTheirSetOrAreFoldedAfterAsking) {
+    Folder dir;
+    const std::string jis = "\x1b(I9^0Q\x1b(B\r\n";  // ｹﾞｰﾑ under ESC ( I
+    Write(dir / "j.txt", jis);
+    Editor e(dir);
+    e.tabs.openDocument(dir / "j.txt", true);
+    EXPECT_EQ(e.tabs.current().encoding, "JIS");
+    EXPECT_EQ(e.memo.text(), "\xb9\xde\xb0\xd1\r\n");
+    e.settings.setValue("RetcodeJIS", "Win");
+    ASSERT_TRUE(e.tabs.SaveCurrentTab());
+    EXPECT_EQ(Read(dir / "j.txt"), jis);
+    EXPECT_TRUE(e.prompts.shown.empty());
+
+    Write(dir / "s.txt", "\xb9\xde\xb0\xd1\r\n");  // the same in Shift_JIS, saved as JIS
+    e.tabs.openDocument(dir / "s.txt", true);
+    e.tabs.mnKnj1Click("JIS");
+    e.prompts.answers = {Answer::No};
+    EXPECT_FALSE(e.tabs.SaveCurrentTab());
+    ASSERT_EQ(e.prompts.shown.size(), 1u);
+    EXPECT_NE(e.prompts.shown[0].text.find("half-width katakana become full-width"), std::string::npos)
+        << e.prompts.shown[0].text;
+}
