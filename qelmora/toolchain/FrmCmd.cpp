@@ -25,6 +25,7 @@
 
 #include <charconv>
 #include <filesystem>
+#include <stdexcept>
 
 namespace qelmora {
 
@@ -53,6 +54,15 @@ bool ReadWhatIsThere(platform::CapturedProcess& process, std::string& collected)
         if (collected.size() == before) return true;
     }
     return true;
+}
+
+// Collects a started process's output until it has ended, the event loop turning
+// meanwhile. The thread waits only for events, so a key is answered at once; the timer
+// wakes it to read the pipes.
+void CollectUntilEnd(platform::CapturedProcess& process, std::string& collected) {
+    QTimer tick;
+    tick.start(kPollMs);
+    while (ReadWhatIsThere(process, collected)) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 bool ToInt(const std::string& text, int& out) {
@@ -249,12 +259,8 @@ bool FrmCmd::runCaptured(const std::vector<std::string>& argv, const std::string
     if (process.start(argv, cwd, &error)) {
         m_process = &process;
         // The editor stays usable while the tool runs; Esc or the editor's closing
-        // reaches terminateChild() from inside this loop. The thread waits only for
-        // events, so a key is answered at once; the timer wakes it to read the pipes.
-        QTimer tick;
-        tick.start(kPollMs);
-        while (ReadWhatIsThere(process, collected))
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        // reaches terminateChild() from inside this loop.
+        CollectUntilEnd(process, collected);
         m_process = nullptr;
     } else {
         collected = error + "\n";
@@ -370,21 +376,28 @@ bool FrmCmd::findNext(const QString& word, bool matchCase) {
 void FrmCmd::exportSelection(bool asText) {
     std::string path = NextExportPath(m_ctx.appDir());
     platform::WriteFileAtomic(path, ExportText(m_memo->selText()));
+    // The desktop's programs are started and forgotten; a missing one is reported as
+    // the user commands report theirs.
+    std::string error;
     if (!asText) {
-        platform::OpenWithAssociatedProgram(path);
+        if (!platform::OpenWithAssociatedProgram(path, &error)) m_ctx.prompts().message(error, "Failed to execute");
         return;
     }
     // The text variant opens the file under another extension, so the spreadsheet
     // program asks how to read it instead of guessing.
-    auto query = platform::RunCaptured({"xdg-mime", "query", "default", "text/csv"}, {});
-    std::string cst = path.substr(0, path.size() - 4) + ".cst";
+    platform::CapturedProcess query;
+    std::string answer;
+    const bool asked = query.start({"xdg-mime", "query", "default", "text/csv"}, {}, &error);
+    if (asked) CollectUntilEnd(query, answer);
+    const std::string cst = path.substr(0, path.size() - 4) + ".cst";
     std::error_code ec;
     std::filesystem::rename(path, cst, ec);
-    std::string app = query.output.substr(0, query.output.find_first_of("\r\n"));
-    if (!ec && query.started && query.exitCode == 0 && !app.empty()) {
-        if (app.ends_with(".desktop")) app.resize(app.size() - 8);
-        platform::StartDetached({"gtk-launch", app, cst}, {});
-    }
+    if (ec) throw std::runtime_error("Can't rename " + path + ": " + ec.message());
+    std::string app = answer.substr(0, answer.find_first_of("\r\n"));
+    if (asked && (query.exitCode() != 0 || app.empty())) error = "No program is set to open .csv files";
+    if (app.ends_with(".desktop")) app.resize(app.size() - 8);
+    if (error.empty() && platform::StartDetached({"gtk-launch", app, cst}, {}, &error)) return;
+    m_ctx.prompts().message(error, "Failed to execute");
 }
 
 void FrmCmd::saveSelection() {

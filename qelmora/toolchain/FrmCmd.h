@@ -76,6 +76,9 @@ public:
     void rectangleCopy();
     // Searches from the caret; says "なし" when nothing is found.
     bool findNext(const QString& word, bool matchCase);
+    // Writes the selection to the next free "temp<n>.csv" beside the editor and hands
+    // it to the desktop's program (asText: as ".cst", to the program set for ".csv");
+    // a missing or failing opener is reported ("not found: xdg-open").
     void exportSelection(bool asText);
     void saveSelection();
 

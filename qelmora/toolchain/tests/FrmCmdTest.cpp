@@ -15,6 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <map>
+
 using namespace qelmora;
 
 namespace {
@@ -35,6 +39,11 @@ void WhenFileExists(const std::filesystem::path& file, std::function<void()> act
         action();
     });
     timer->start(20);
+}
+
+std::string ReadText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 const std::vector<std::string> kGrandchild = {
@@ -206,6 +215,65 @@ TEST_F(FrmCmdTest, RectangleCopyAndSearch) {
     ASSERT_EQ(editor.scripted.shown.size(), 1u);
     EXPECT_EQ(editor.scripted.shown[0].text, "なし");
     EXPECT_EQ(editor.scripted.shown[0].caption, "検索");
+}
+
+TEST_F(FrmCmdTest, ExportReportsAMissingOrFailingDesktopOpener) {
+    // Stand-ins for the desktop's tools, alone on the PATH; each records what it got.
+    const std::map<std::string, std::string> kTools = {
+        {"xdg-open", "echo \"$1\" > \"$OUT/opened\""},
+        {"xdg-mime calc", "echo calc.desktop"},
+        {"xdg-mime none", "exit 4"},
+        {"gtk-launch", "echo \"$1 $2\" > \"$OUT/launched\""},
+    };
+    struct Row {
+        const char* name;
+        bool asText;
+        std::vector<std::string> tools;
+        std::string message;  // empty: none
+        std::string record;   // the file a started tool writes
+    } rows[] = {
+        {"opener missing", false, {}, "not found: xdg-open", ""},
+        {"opener started", false, {"xdg-open"}, "", "opened"},
+        {"type query missing", true, {}, "not found: xdg-mime", ""},
+        {"no program for the type", true, {"xdg-mime none", "gtk-launch"}, "No program is set to open .csv files", ""},
+        {"launcher missing", true, {"xdg-mime calc"}, "not found: gtk-launch", ""},
+        {"program started", true, {"xdg-mime calc", "gtk-launch"}, "", "launched"},
+    };
+    const std::string oldPath = std::getenv("PATH");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TestDir out;
+        for (const std::string& tool : row.tools)
+            out.write("bin/" + tool.substr(0, tool.find(' ')), "#!/bin/sh\n" + kTools.at(tool) + "\n");
+        std::filesystem::create_directories(out / "bin");
+        for (const auto& entry : std::filesystem::directory_iterator(out / "bin"))
+            std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all);
+        setenv("PATH", (out / "bin").c_str(), 1);
+        setenv("OUT", out.path().c_str(), 1);
+        editor.app = out.appDir();
+        editor.scripted.shown.clear();
+        FrmCmd console(editor, registry);
+        console.runCaptured({"/bin/echo", "a,b"}, "");
+        console.output()->selectAll();
+        console.exportSelection(row.asText);
+        setenv("PATH", oldPath.c_str(), 1);
+
+        const std::string exported = out.appDir() + (row.asText ? "temp1.cst" : "temp1.csv");
+        EXPECT_TRUE(std::filesystem::exists(exported));
+        if (row.message.empty()) {
+            EXPECT_TRUE(editor.scripted.shown.empty());
+        } else {
+            ASSERT_EQ(editor.scripted.shown.size(), 1u);
+            EXPECT_EQ(editor.scripted.shown[0].text, row.message);
+            EXPECT_EQ(editor.scripted.shown[0].caption, "Failed to execute");
+        }
+        if (!row.record.empty()) {
+            // Started and forgotten: wait for its record.
+            const std::string expected = (row.asText ? "calc " : "") + exported + "\n";
+            EXPECT_TRUE(WaitFor([&] { return ReadText(out / row.record) == expected; })) << ReadText(out / row.record);
+        }
+    }
+    unsetenv("OUT");
 }
 
 TEST_F(FrmCmdTest, SettingsRoundTripAndBadNumbersKeepDefaults) {
