@@ -1,9 +1,12 @@
 #include "LaunchSequence.h"
 
 #include "AtomicFile.h"
+#include "TextUtil.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <stdexcept>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -18,20 +21,6 @@ namespace {
 const char* const kDuplicatePrompt = "重複するファイル";
 const char* const kOtherPrompts[] = {"Confirm File Replace", "Overwite", "上書きの確認"};
 
-std::string CopyError(const fs::path& from, const fs::path& to) {
-    try {
-        std::error_code ec;
-        // outdir may be the program's own folder: the file is already in place.
-        if (fs::equivalent(from, to, ec)) return {};
-        auto bytes = platform::ReadFileBytes(from);
-        if (!bytes) return "cannot read " + from.string();
-        platform::WriteFileAtomic(to, *bytes);
-        return {};
-    } catch (const std::exception& e) {
-        return std::string("cannot copy ") + from.string() + ": " + e.what();
-    }
-}
-
 // What changes when a file is written: its inode (a new file renamed over it), its
 // modification time or its size. Empty for a missing file.
 std::string StampOf(const fs::path& file) {
@@ -41,9 +30,52 @@ std::string StampOf(const fs::path& file) {
            std::to_string(st.st_mtim.tv_nsec) + " " + std::to_string(st.st_size);
 }
 
+// Puts a copy of `from` into openMSX's folder as `target` (its MSX name). Every file
+// there whose name differs only in letter case is the same file on the MSX disk: one
+// that is `from` itself means it is in place already (outdir is the program's own
+// folder); one that is the job's source is never overwritten (outdir may be the
+// source folder of a BASIC job, whose source and result share one MSX name);
+// any other is an earlier build's copy and is replaced. Returns an error text.
+std::string PlaceInFolder(const fs::path& from, const fs::path& target, const fs::path& source) {
+    std::error_code ec;
+    const std::string wanted = platform::ToLowerAscii(target.filename().string());
+    bool inPlace = false;
+    std::vector<fs::path> twins;
+    for (const auto& entry : fs::directory_iterator(target.parent_path(), ec)) {
+        if (platform::ToLowerAscii(entry.path().filename().string()) != wanted) continue;
+        if (fs::equivalent(entry.path(), from, ec)) {
+            inPlace = true;
+        } else if (!source.empty() && fs::equivalent(entry.path(), source, ec)) {
+            return "the disk folder " + target.parent_path().string() + " holds the source " +
+                   entry.path().filename().string() + ", which is the same MSX file as " + target.filename().string() +
+                   ": it is not overwritten. Give the launcher another outdir.";
+        } else {
+            twins.push_back(entry.path());
+        }
+    }
+    if (!inPlace) {
+        auto bytes = platform::ReadFileBytes(from);
+        if (!bytes) return "cannot read " + from.string();
+        try {
+            platform::WriteFileAtomic(target, *bytes);
+        } catch (const std::exception& e) {
+            return "cannot copy " + from.string() + " to " + target.string() + ": " + e.what();
+        }
+    }
+    for (const auto& twin : twins)
+        if (twin.filename() != target.filename() || inPlace) fs::remove(twin, ec);
+    return {};
+}
+
 }  // namespace
 
 LaunchSequence::LaunchSequence(LaunchHost& host, LaunchJob job) : m_host(host), m_job(std::move(job)) {}
+
+LaunchSequence::~LaunchSequence() {
+    m_check.reset();
+    std::error_code ec;
+    if (!m_stageDir.empty()) fs::remove_all(m_stageDir, ec);
+}
 
 void LaunchSequence::tick() {
     if (m_finished) return;
@@ -106,9 +138,11 @@ void LaunchSequence::startState() {
 }
 
 void LaunchSequence::copyForOpenMsx() {
-    if (std::string e = CopyError(m_job.diskFile, m_job.outdir / m_job.targetName); !e.empty()) return fail(e);
+    if (std::string e = PlaceInFolder(m_job.diskFile, m_job.outdir / m_job.targetName, m_job.source); !e.empty())
+        return fail(e);
     if (m_job.loader) {
-        if (std::string e = CopyError(m_job.loaderFile, m_job.loaderTarget); !e.empty()) return fail(e);
+        if (std::string e = PlaceInFolder(m_job.loaderFile, m_job.loaderTarget, m_job.source); !e.empty())
+            return fail(e);
     }
     if (WindowHandle running = m_host.findProgramWindow("openmsx", "openMSX"); !running.empty()) {
         m_host.bringToFront(running);
@@ -118,16 +152,20 @@ void LaunchSequence::copyForOpenMsx() {
     end();
 }
 
-// The proof of the coming disk step: the file's bytes under its MSX name, and the
-// image as it is before the tool changes it.
+// The coming disk step: the copy under the MSX name that the tool is handed, the
+// proof (those bytes under that name) and the image as it is before the tool changes it.
 bool LaunchSequence::prepareCheck() {
-    auto bytes = platform::ReadFileBytes(m_job.diskFile);
-    if (!bytes) {
-        fail("cannot read " + m_job.diskFile.string() + ", so it cannot be put on the disk image");
-        return false;
-    }
     try {
-        m_check = std::make_unique<ImageReadback>(m_host, m_job.diskImage, ShortName(m_job.diskFile), std::move(*bytes));
+        auto bytes = platform::ReadFileBytes(m_job.diskFile);
+        if (!bytes) throw std::runtime_error("cannot read " + m_job.diskFile.string() + ", so it cannot be put on the disk image");
+        const std::string msxName = ShortName(m_job.diskFile);
+        if (m_stageDir.empty()) {
+            m_stageDir = fs::temp_directory_path() / ("brakel-" + std::to_string(getpid()) + "-disk");
+            fs::create_directories(m_stageDir);
+        }
+        m_handed = m_stageDir / msxName;
+        platform::WriteFileAtomic(m_handed, *bytes);
+        m_check = std::make_unique<ImageReadback>(m_host, m_job.diskImage, msxName, std::move(*bytes));
     } catch (const std::exception& e) {
         fail(e.what());
         return false;
@@ -146,7 +184,7 @@ void LaunchSequence::waitForWindowTool() {
     m_foundWindow = m_host.findWindow("DiskExplorer");
     if (!m_foundWindow.empty() && !prepareCheck()) return;
     // A drop that could not be posted is tried again at the next tick.
-    if (m_foundWindow.empty() || !m_host.postDropFile(m_foundWindow, m_job.diskFile.string())) {
+    if (m_foundWindow.empty() || !m_host.postDropFile(m_foundWindow, m_handed.string())) {
         waited(kToolWindowTicks, "the disk tool's window \"DiskExplorer\" did not take the file " +
                                      m_job.diskFile.string());
         return;
@@ -227,7 +265,7 @@ void LaunchSequence::loaderOrFinish() {
 void LaunchSequence::startDiskMgr() {
     if (!prepareCheck()) return;
     std::string error;
-    if (!m_host.startTool(DiskMgrAdd(m_job.editDisk, m_job.diskImage.string(), m_job.diskFile.string()), error))
+    if (!m_host.startTool(DiskMgrAdd(m_job.editDisk, m_job.diskImage.string(), m_handed.string()), error))
         return fail(error.empty() ? "cannot start " + m_job.editDisk : error);
     m_toolRunning = true;
     m_waitTicks = 0;

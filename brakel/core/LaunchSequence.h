@@ -9,6 +9,10 @@
 // tool and start the emulator, 6 ended, 7 wait for the command-line tool to end and the
 // image to hold the file.
 //
+// Every disk tool is handed a copy of the file that already carries its MSX name
+// (ShortName), and openMSX's folder receives it under that name, so no tool's own
+// name conversion decides what the MSX sees.
+//
 // A disk step is done only when the image, read back with mtools, holds the file byte
 // for byte under its MSX name (and, for the window tool, which reports no end, the
 // image was written after the drop): a tool that is slow to ask or to write is waited
@@ -40,7 +44,8 @@ struct LaunchJob {
     std::filesystem::path loaderFile;     // the BASIC loader (BLOAD jobs)
     std::filesystem::path loaderTarget;   // openMSX: where the loader is copied
     std::filesystem::path outdir;         // openMSX's disk folder
-    std::string targetName;               // the program's file name in outdir
+    std::string targetName;               // the program's MSX name in outdir
+    std::filesystem::path source;         // "infile", never overwritten in outdir
     bool loader = false;                  // the loader follows the program
 };
 
@@ -56,6 +61,9 @@ public:
     static constexpr int kPromptGoneTicks = 600;
 
     LaunchSequence(LaunchHost& host, LaunchJob job);
+    ~LaunchSequence();
+    LaunchSequence(const LaunchSequence&) = delete;
+    LaunchSequence& operator=(const LaunchSequence&) = delete;
 
     void tick();
     int state() const { return m_state; }
@@ -87,6 +95,8 @@ private:
     WindowHandle m_foundWindow;
     std::map<WindowHandle, int> m_answered;  // prompt -> the tick of its last "Y"
     std::unique_ptr<ImageReadback> m_check;  // the current disk step's proof
+    std::filesystem::path m_stageDir;        // copies under their MSX names
+    std::filesystem::path m_handed;          // what the disk tool is given
     std::string m_imageBefore;               // the image's stamp before the drop
     int m_readsSinceToolGone = 0;
     bool m_toolRunning = false;

@@ -63,6 +63,9 @@ LaunchOutcome Launcher::dispatch() {
     }
     const fs::path infile = m_args.value("infile");
     const std::string ext = platform::ToLowerAscii(infile.extension().string());
+    // The program goes onto an MSX disk under its MSX name: a name without one is
+    // refused before anything is built.
+    if (ext == ".bas" || ext == ".bin" || ext == ".mgs") ShortName(infile);
     if (ext == ".bas") return basJob(infile);
     if (ext == ".asm") return asmJob(infile);
     if (ext == ".bin") return binJob(infile);
@@ -133,7 +136,7 @@ LaunchOutcome Launcher::binJob(const fs::path& infile) {
         const auto org = ParseOrg(orgText);
         if (!org) return failed("org \"" + orgText + "\" holds no hexadecimal start address");
         m_job.loaderFile = m_exeDir / "autoexec.bas";
-        m_job.loaderTarget = m_job.outdir / WithExtension(infile.filename(), ".bas");
+        m_job.loaderTarget = m_job.outdir / ShortName(WithExtension(infile.filename(), ".bas"));
         m_job.diskFile = infile;
         WriteBloadHeader(infile, WithExtension(infile, ".org"), *org);
         m_job.loader = m_args.isOne("bloader");
@@ -148,7 +151,8 @@ void Launcher::closeConsole() {
 }
 
 LaunchOutcome Launcher::startSequence() {
-    m_job.targetName = fs::path(m_args.value("infile")).filename().string();
+    m_job.source = m_args.value("infile");
+    m_job.targetName = ShortName(m_job.source);
     m_sequence = std::make_unique<LaunchSequence>(m_host, m_job);
     return LaunchOutcome::RunSequence;
 }

@@ -55,10 +55,10 @@ protected:
     void TearDown() override { fs::remove_all(root); }
 
     // One build: a fresh binary through the launcher; returns the emulator's record.
-    std::string Build(const std::string& tool, const std::string& content) {
+    std::string Build(const std::string& tool, const std::string& content, const std::string& name = "game.bin") {
         fs::remove(log);
-        platform::WriteFileAtomic(root / "work" / "game.bin", content);
-        auto r = platform::RunCaptured({(suite / "brakel").string(), "infile=" + (root / "work" / "game.bin").string(),
+        platform::WriteFileAtomic(root / "work" / name, content);
+        auto r = platform::RunCaptured({(suite / "brakel").string(), "infile=" + (root / "work" / name).string(),
                                         "editdisk=" + (suite / tool).string(),
                                         "msxemu=" + (root / "emu" / "fakemsx").string(), "org=8000", "bloader=1",
                                         "dragdsk=1"},
@@ -110,6 +110,17 @@ protected:
 TEST_F(DiskRoadTest, WindowToolWithOverwritePrompt) { RoadWith("diskexplorer"); }
 
 TEST_F(DiskRoadTest, CommandLineTool) { RoadWith("diskmgr"); }
+
+// Whatever the tool's own naming, the image holds the file under its MSX name.
+TEST_F(DiskRoadTest, LinuxNameBecomesTheMsxName) {
+    for (const char* tool : {"diskexplorer", "diskmgr"}) {
+        SCOPED_TRACE(tool);
+        const std::string content(30, '\x44');
+        const std::string emulator = Build(tool, content, "テスト game.bin");
+        EXPECT_NE(emulator.find("arg\t/diskA"), std::string::npos) << emulator;
+        EXPECT_EQ(FromImage("GAME.BIN"), MakeBloadFile(0x8000, content));
+    }
+}
 
 TEST_F(DiskRoadTest, FailedDiskStepStartsNoEmulator) {
     struct Row {

@@ -59,6 +59,12 @@ public:
     fs::path dir, image;
 };
 
+// The copy a disk tool is handed: the file under its MSX name, in the sequence's own
+// folder.
+fs::path Handed(const std::string& msxName) {
+    return fs::temp_directory_path() / ("brakel-" + std::to_string(getpid()) + "-disk") / msxName;
+}
+
 // The starts the sequence makes; their command lines are EmulatorCommands' business.
 std::string ToolStart(const LaunchJob& job) {
     return FakeLaunchHost::StartLine(DiskExplorerOnImage(job.editDisk, job.diskImage.string()));
@@ -67,7 +73,8 @@ std::string EmulatorStart(const LaunchJob& job) {
     return FakeLaunchHost::StartLine(EmulatorWithDisk(job.emulator, job.diskImage.string()));
 }
 std::string DiskMgrRun(const LaunchJob& job, const fs::path& file) {
-    return FakeLaunchHost::StartLine(DiskMgrAdd(job.editDisk, job.diskImage.string(), file.string()), "tool");
+    return FakeLaunchHost::StartLine(DiskMgrAdd(job.editDisk, job.diskImage.string(), Handed(ShortName(file)).string()),
+                                     "tool");
 }
 bool Has(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -141,10 +148,10 @@ TEST_F(DiskRoad, WindowToolReplacesWithLoader) {
     EXPECT_FALSE(seq.failed()) << host.messages.at(0);
     const std::vector<std::string> expected = {
         ToolStart(job),
-        "drop tool " + job.diskFile.string(),
+        "drop tool " + Handed("GAME.BIN").string(),
         "front prompt",
         "key prompt Y",
-        "drop tool " + job.loaderFile.string(),
+        "drop tool " + Handed("AUTOEXEC.BAS").string(),
         "front prompt",
         "key prompt Y",
         "close tool",
@@ -283,7 +290,7 @@ TEST_F(DiskRoad, RefusedDropIsRetried) {
     LaunchSequence seq(host, Job(false));
     RunToEnd(seq, &tool);
     EXPECT_FALSE(seq.failed());
-    EXPECT_EQ(host.log[1], "drop tool " + Job(false).diskFile.string());
+    EXPECT_EQ(host.log[1], "drop tool " + Handed("GAME.BIN").string());
 }
 
 TEST_F(DiskRoad, InStateThreeOnlyTheDuplicatePromptIsAnswered) {
@@ -380,9 +387,9 @@ protected:
         job.emulator = {"/usr/bin/openmsx", true, "-machine C-BIOS_MSX1"};
         job.outdir = dir / "out";
         job.diskFile = dir / "game.bin";
-        job.targetName = "game.bin";
+        job.targetName = "GAME.BIN";
         job.loaderFile = dir / "autoexec.bas";
-        job.loaderTarget = dir / "out" / "game.bas";
+        job.loaderTarget = dir / "out" / "GAME.BAS";
         job.loader = true;
     }
     void TearDown() override { fs::remove_all(dir); }
@@ -396,11 +403,19 @@ protected:
 
 TEST_F(OpenMsxRoad, CopiesProgramAndLoaderAndStarts) {
     FakeLaunchHost host;
+    // An earlier build's copies under the Linux name would stand for the same MSX file.
+    std::ofstream(dir / "out" / "game.bin") << "old program";
+    std::ofstream(dir / "out" / "Game.bas") << "old loader";
+    std::ofstream(dir / "out" / "other.bin") << "other";
     LaunchSequence seq(host, job);
     seq.tick();
     EXPECT_TRUE(seq.finished());
-    EXPECT_EQ(Read(dir / "out" / "game.bin"), "program");
-    EXPECT_EQ(Read(dir / "out" / "game.bas"), "loader");
+    EXPECT_EQ(Read(dir / "out" / "GAME.BIN"), "program");
+    EXPECT_EQ(Read(dir / "out" / "GAME.BAS"), "loader");
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir / "out")) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"GAME.BAS", "GAME.BIN", "other.bin"}));
     ASSERT_EQ(host.log.size(), 1u);
     EXPECT_EQ(host.log[0], FakeLaunchHost::StartLine(EmulatorWithDisk(job.emulator, (dir / "out").string())));
 }
@@ -426,11 +441,30 @@ TEST_F(OpenMsxRoad, FailedCopyStartsNothing) {
 TEST_F(OpenMsxRoad, OutdirThatIsTheProgramsFolderNeedsNoCopy) {
     FakeLaunchHost host;
     job.outdir = dir;
+    job.source = dir / "game.bin";
     job.loader = false;
     LaunchSequence seq(host, job);
     seq.tick();
     EXPECT_FALSE(seq.failed());
-    EXPECT_EQ(Read(dir / "game.bin"), "program");
+    EXPECT_EQ(Read(dir / "game.bin"), "program");  // "game.bin" is GAME.BIN on the disk
+    EXPECT_FALSE(fs::exists(dir / "GAME.BIN"));
+}
+
+TEST_F(OpenMsxRoad, SourceInOutdirIsNeverOverwritten) {
+    FakeLaunchHost host;
+    std::ofstream(dir / "out" / "prog.bas") << "structured source";
+    job.source = dir / "out" / "prog.bas";
+    job.diskFile = dir / "autoexec.bas";  // the converted program
+    job.targetName = "PROG.BAS";
+    job.loader = false;
+    LaunchSequence seq(host, job);
+    seq.tick();
+    EXPECT_TRUE(seq.failed());
+    EXPECT_TRUE(host.log.empty());
+    EXPECT_EQ(Read(dir / "out" / "prog.bas"), "structured source");
+    EXPECT_FALSE(fs::exists(dir / "out" / "PROG.BAS"));
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(host.messages[0].find("prog.bas"), std::string::npos) << host.messages[0];
 }
 
 }  // namespace

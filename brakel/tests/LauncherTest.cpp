@@ -95,7 +95,7 @@ TEST_F(LauncherTest, ComJobRenamesAndDropsTheLoader) {
     const LaunchJob& job = launcher->sequence()->job();
     EXPECT_FALSE(job.loader);
     EXPECT_EQ(job.diskImage, dir / "suite" / "brakel_dos.dsk");
-    EXPECT_EQ(job.targetName, "game.COM");
+    EXPECT_EQ(job.targetName, "GAME.COM");
 }
 
 TEST_F(LauncherTest, RomJobStartsTheEmulatorWithTheCartridge) {
@@ -123,7 +123,10 @@ TEST_F(LauncherTest, RefusedArguments) {
         {"romsize zero", {"infile=" + W("game.bin"), "rom=1", "romsize=0"}, "romsize", LaunchOutcome::ShowWindow},
         {"romsize not a number", {"infile=" + W("game.bin"), "rom=1", "romsize=16k"}, "not a valid integer", LaunchOutcome::Quit},
         {"missing binary", {"infile=" + W("none.bin"), "rom=1", "romsize=8"}, "file not found!", LaunchOutcome::ShowWindow},
+        {"no MSX name", {"infile=" + W("ゲーム.bin"), "org=8000", "editdisk=/t/de"}, "has no MSX name",
+         LaunchOutcome::Quit},
     };
+    platform::WriteFileAtomic(W("ゲーム.bin"), "x");
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         host.messages.clear();
@@ -131,7 +134,10 @@ TEST_F(LauncherTest, RefusedArguments) {
         ASSERT_EQ(host.messages.size(), 1u);
         EXPECT_NE(host.messages[0].find(row.message), std::string::npos) << host.messages[0];
     }
-    EXPECT_EQ(*platform::ReadFileBytes(W("game.bin")), "x");  // the refused org changed nothing
+    // Refused before any file work: no header, no ".org" file.
+    EXPECT_EQ(*platform::ReadFileBytes(W("game.bin")), "x");
+    EXPECT_EQ(*platform::ReadFileBytes(W("ゲーム.bin")), "x");
+    EXPECT_FALSE(fs::exists(W("ゲーム.org")));
     EXPECT_TRUE(host.log.empty());
 }
 

@@ -87,7 +87,7 @@ TEST_F(TForm1Test, TimerDrivesTheSequenceToItsEnd) {
     form->begin();
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(QTest::qWaitFor([&] { return finished; }, 5000));
-    EXPECT_EQ(*platform::ReadFileBytes(dir / "out" / "p.bas"), "1 cls\r\n");
+    EXPECT_EQ(platform::ReadFileBytes(dir / "out" / "P.BAS").value_or("(missing)"), "1 cls\r\n");
 }
 
 }  // namespace
