@@ -490,5 +490,22 @@ TEST_F(MapWindowTest, SheetBuilderOkWithoutASheetKeepsTheCurrentOne) {
     EXPECT_EQ(w->canvas()->picture().pixel(40, 0), qRgb(255, 0, 0));
 }
 
+TEST_F(MapWindowTest, SeriesStartInThePixelEditorsFolderUnlessTheSecondBuildsExists) {
+    const auto suite = dir.path("").parent_path().parent_path();
+    for (const char* folder : {"pixmoor", "pixmoorx"}) {
+        SCOPED_TRACE(folder);
+        std::filesystem::create_directories(suite / folder / "bmp");
+        auto w = open();
+        w->execDialog = [&](QDialog& d) {
+            dynamic_cast<SheetBuilderDialog&>(d).loadSeries();  // the dialog is cancelled
+            return int(QDialog::Rejected);
+        };
+        w->chrEdit();
+        ASSERT_FALSE(prompts.shown.empty());
+        EXPECT_EQ(prompts.shown.back().kind, "open");
+        EXPECT_EQ(prompts.shown.back().text, (suite / folder / "bmp").string());
+    }
+}
+
 }  // namespace
 }  // namespace tessary

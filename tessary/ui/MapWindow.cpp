@@ -54,7 +54,12 @@ MapWindow::MapWindow(platform::Prompts& prompts, std::string appDir, QWidget* pa
             return false;
         }
     });
-    m_seriesDir = (std::filesystem::path(m_appDir).parent_path().parent_path() / "pixmoorx" / "bmp").string();
+    // The second pixel-editor build keeps its glyphs in "pixmoorx/bmp"; the suite has
+    // only the pixel editor's own folder, where its numbered saves go.
+    const auto suiteDir = std::filesystem::path(m_appDir).parent_path().parent_path();
+    std::error_code ec;
+    m_seriesDir = (suiteDir / "pixmoorx" / "bmp").string();
+    if (!std::filesystem::is_directory(m_seriesDir, ec)) m_seriesDir = (suiteDir / "pixmoor" / "bmp").string();
 
     m_map = std::make_unique<ScreenMap>(m_config.width, m_config.height);
     m_editor = std::make_unique<MapEditor>(*m_map, m_config.viewWidth, m_config.viewHeight);
