@@ -2,6 +2,9 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPaintEvent>
+
+#include <algorithm>
 
 namespace quelpix {
 
@@ -20,14 +23,32 @@ EditView::EditView(PixelEditor& editor, QWidget* parent) : QWidget(parent), m_ed
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void EditView::paintEvent(QPaintEvent*) {
+void EditView::updateArea(const PixelEditor::Area& a) {
+    const int d = m_editor.view().dotSize;
+    // One pixel more on each side: the frame may run along these cells.
+    update(QRect((a.x - m_editor.scrollX()) * d, (a.y - m_editor.scrollY()) * d, a.width * d, a.height * d)
+               .adjusted(-1, -1, 1, 1));
+}
+
+void EditView::paintEvent(QPaintEvent* e) {
     QPainter p(this);
     const ViewSettings& v = m_editor.view();
-    for (int r = 0; r < v.height2; ++r)
-        for (int c = 0; c < v.width2; ++c) {
-            pixel::Color col = m_editor.cellColor(c, r);
-            p.fillRect(c * v.dotSize, r * v.dotSize, v.dotSize, v.dotSize, QColor(col.r, col.g, col.b));
+    const int d = v.dotSize;
+    const QRect r = e->rect();
+    const int c0 = std::max(0, r.left() / d), c1 = std::min(v.width2 - 1, r.right() / d);
+    const int r0 = std::max(0, r.top() / d), r1 = std::min(v.height2 - 1, r.bottom() / d);
+    for (int row = r0; row <= r1; ++row)
+        for (int c = c0; c <= c1; ++c) {
+            pixel::Color col = m_editor.cellColor(c, row);
+            p.fillRect(c * d, row * d, d, d, QColor(col.r, col.g, col.b));
         }
+    // Just outside the image, over the cells that show none; off the view when the
+    // image reaches past its edge.
+    const int left = -m_editor.scrollX() * d - 1, top = -m_editor.scrollY() * d - 1;
+    const int right = (m_editor.image().width() - m_editor.scrollX()) * d;
+    const int bottom = (m_editor.image().height() - m_editor.scrollY()) * d;
+    p.setPen(ImageEdgeColor);
+    p.drawRect(QRect(QPoint(left, top), QPoint(right, bottom)).adjusted(0, 0, -1, -1));
 }
 
 void EditView::mousePressEvent(QMouseEvent* e) {

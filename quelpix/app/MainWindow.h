@@ -1,7 +1,13 @@
 // The pixel editor's window ("pixmoor"): button row, zoomed edit view, palette picture,
-// colour swatch and the 2x preview with its two red ticks, laid out once from the
-// settings at start. State and commands live in PixelEditor and FileCommands; the
-// window shows them and runs every command behind the prompt guard.
+// colour swatch and the 2x preview with its two red ticks, laid out from the settings
+// at start and again whenever the image's size changes. State and commands live in
+// PixelEditor and FileCommands; the window shows them and runs every command behind
+// the prompt guard.
+//
+// The window never grows past the screen: at start an edit view larger than the
+// screen's available area loses columns and rows (the settings file is not changed),
+// and when the whole window would not fit, everything below the button row goes into
+// one scroll area and the window can be resized.
 #pragma once
 
 #include <QMainWindow>
@@ -20,6 +26,7 @@
 class QAction;
 class QActionGroup;
 class QMenu;
+class QScrollArea;
 class QToolButton;
 
 namespace quelpix {
@@ -32,8 +39,9 @@ class PreviewView;
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    // Throws when "col256_1.bmp" cannot be read from appDir.
-    MainWindow(const std::string& appDir, platform::Prompts& prompts, Dialogs& dialogs);
+    // Throws when "col256_1.bmp" cannot be read from appDir. screenArea: the screen's
+    // available area; empty: the primary screen's.
+    MainWindow(const std::string& appDir, platform::Prompts& prompts, Dialogs& dialogs, QSize screenArea = {});
     ~MainWindow() override;
 
     PixelEditor& editor() { return *m_editor; }
@@ -51,6 +59,7 @@ public:
     QAction* action(const QStringList& path) const;
     QAction* modifiedMark() const { return m_mod; }
     QMenu* seriesMenu() const { return m_chrs; }
+    QScrollArea* scrollArea() const { return m_scroll; }
     QTimer& timer() { return m_timer; }
 
 protected:
@@ -58,7 +67,7 @@ protected:
 
 private:
     void buildMenus();
-    void buildButtons();
+    QWidget* buildButtons();
     void layOut();
     void onChange(PixelEditor::Change c);
     void run(const std::function<void()>& command);
@@ -68,6 +77,8 @@ private:
     void options();
     void chooseColor();
     void syncTicks();
+    void setScrollBars(Qt::ScrollBarPolicy policy);
+    void showSwatch();
 
     std::string m_appDir;
     platform::Prompts& m_prompts;
@@ -84,6 +95,10 @@ private:
     QWidget* m_tickH = nullptr;
     QWidget* m_tickV = nullptr;
     QWidget* m_client = nullptr;
+    QWidget* m_body = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    QSize m_screenArea;
+    QSize m_laidOutImage;
     QAction* m_mod = nullptr;
     QMenu* m_chrs = nullptr;
     QActionGroup* m_tools = nullptr;

@@ -2,22 +2,46 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPaintEvent>
 
+#include "EditView.h"
 #include "ImageQt.h"
 
 namespace quelpix {
 
-PreviewView::PreviewView(PixelEditor& editor, QWidget* parent) : QWidget(parent), m_editor(editor) { refresh(); }
+PreviewView::PreviewView(PixelEditor& editor, QWidget* parent) : QWidget(parent), m_editor(editor) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    refresh();
+}
 
 void PreviewView::refresh() {
     m_picture = pixel::ToQImage(m_editor.image());
-    setFixedSize(2 * m_picture.width(), 2 * m_picture.height());
+    setFixedSize(2 * m_picture.width() + 2, 2 * m_picture.height() + 2);
     update();
 }
 
-void PreviewView::paintEvent(QPaintEvent*) {
+void PreviewView::refreshArea(const PixelEditor::Area& a) {
+    const pixel::Image& image = m_editor.image();
+    for (int y = a.y; y < a.y + a.height; ++y)
+        for (int x = a.x; x < a.x + a.width; ++x) {
+            pixel::Color c = image.pixel(x, y);
+            m_picture.setPixel(x, y, qRgb(c.r, c.g, c.b));
+        }
+    update(1 + 2 * a.x, 1 + 2 * a.y, 2 * a.width, 2 * a.height);
+}
+
+void PreviewView::paintEvent(QPaintEvent* e) {
     QPainter p(this);
-    p.drawImage(rect(), m_picture);
+    p.setPen(ImageEdgeColor);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    // Only the exposed image pixels: scaling the whole picture for every painted cell
+    // of a large image took a tenth of a second.
+    const QRect wanted = e->rect().translated(-1, -1);
+    const QRect source = QRect(QPoint(wanted.left() / 2, wanted.top() / 2),
+                               QPoint(wanted.right() / 2, wanted.bottom() / 2)).intersected(m_picture.rect());
+    if (source.isEmpty()) return;
+    p.drawImage(QRect(1 + 2 * source.x(), 1 + 2 * source.y(), 2 * source.width(), 2 * source.height()), m_picture,
+                source);
 }
 
 void PreviewView::mousePressEvent(QMouseEvent* e) {

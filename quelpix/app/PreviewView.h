@@ -1,4 +1,5 @@
-// The preview: the whole image at twice its size; dragging on it moves the edit window.
+// The preview: the whole image at twice its size inside a one-pixel frame, so the
+// image's edge shows against black surroundings; dragging on it moves the edit window.
 #pragma once
 
 #include <QImage>
@@ -12,11 +13,17 @@ class PreviewView : public QWidget {
     Q_OBJECT
 public:
     PreviewView(PixelEditor& editor, QWidget* parent);
-    // After the image changed: new picture and size.
+    // After the image changed anywhere: new picture and size.
     void refresh();
+    // After a stroke: only these image pixels.
+    void refreshArea(const PixelEditor::Area& area);
+    // Places the widget so that the image's top-left pixel is at `topLeft`.
+    void placeImageAt(QPoint topLeft) { move(topLeft - QPoint(1, 1)); }
+    // Where the image itself is, in the parent's coordinates.
+    QRect imageGeometry() const { return geometry().adjusted(1, 1, -1, -1); }
 
 protected:
-    void paintEvent(QPaintEvent*) override;
+    void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
 

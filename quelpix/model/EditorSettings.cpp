@@ -1,5 +1,6 @@
 #include "EditorSettings.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace quelpix {
@@ -36,6 +37,35 @@ ViewSettings ReadViewSettings(const platform::SettingsList& settings) {
         v.*k.field = k.range.clamp(*n);
     }
     return v;
+}
+
+namespace {
+
+// Cells of side dot that fit into room pixels, at least one.
+int CellsThatFit(int room, int dot) { return std::max(1, room / dot); }
+
+}  // namespace
+
+ViewSettings FitToArea(ViewSettings view, ScreenArea area) {
+    view.width2 = std::min(view.width2, CellsThatFit(area.width, view.dotSize));
+    view.height2 = std::min(view.height2, CellsThatFit(area.height - view.buttonH, view.dotSize));
+    return view;
+}
+
+std::optional<std::string> ViewFitProblem(const OptionInput& input, ScreenArea area) {
+    auto w = ParseInt(input.width2), h = ParseInt(input.height2), d = ParseInt(input.dotSize),
+         bh = ParseInt(input.buttonH);
+    if (!w || !h || !d || !bh || *d < 1) return std::nullopt;
+    ViewSettings typed;
+    typed.width2 = *w;
+    typed.height2 = *h;
+    typed.dotSize = *d;
+    typed.buttonH = *bh;
+    ViewSettings fits = FitToArea(typed, area);
+    if (fits.width2 == typed.width2 && fits.height2 == typed.height2) return std::nullopt;
+    return "An edit window of " + std::to_string(*w) + " x " + std::to_string(*h) + " cells of " +
+           std::to_string(*d) + " pixels does not fit the screen; at that dot size at most " +
+           std::to_string(fits.width2) + " x " + std::to_string(fits.height2) + " cells fit.";
 }
 
 OptionInput CurrentOptions(const ViewSettings& view, int imageWidth, int imageHeight,

@@ -43,6 +43,18 @@ constexpr Range DotSize{1, 128};
 constexpr Range Button{8, 256};
 }  // namespace Limits
 
+// Screen pixels the window's client area may take below the menu bar: the screen's
+// available area less the window's title bar and frame.
+struct ScreenArea {
+    int width = 1 << 20;
+    int height = 1 << 20;
+};
+
+// The edit view (Width2·DotSize x Height2·DotSize below the button row) made to fit
+// the area by lowering Width2 and Height2, never below 1; DotSize stays, so a cell
+// keeps the size the user chose.
+ViewSettings FitToArea(ViewSettings view, ScreenArea area);
+
 // A decimal integer, optionally signed, leading blanks allowed; nothing otherwise.
 std::optional<int> ParseInt(std::string_view text);
 
@@ -60,6 +72,10 @@ OptionInput CurrentOptions(const ViewSettings& view, int imageWidth, int imageHe
 
 // "Window=" + width2·dotSize + " x " + height2·dotSize, or "Window=???".
 std::string WindowLabel(const OptionInput& input);
+
+// When the typed edit window would not fit the area: the message saying the largest
+// one that fits at the typed dot size. Nothing when it fits or a field is no integer.
+std::optional<std::string> ViewFitProblem(const OptionInput& input, ScreenArea area);
 
 // Checks every field (an integer within its limits) before storing any; on success the
 // keys are set in settings and true is returned, otherwise settings are untouched.

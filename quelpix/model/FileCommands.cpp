@@ -195,6 +195,10 @@ bool FileCommands::applyOptions(const OptionInput& input) {
         m_prompts.message("failed!", "Option", Buttons::Ok);
         return false;
     }
+    if (auto problem = ViewFitProblem(input, m_screenArea)) {
+        m_prompts.message(*problem, "Option", Buttons::Ok, {platform::Icon::Warning});
+        return false;
+    }
     changed.save(iniPath());
     m_settings = changed;
     m_prompts.message("please reboot.", "Option", Buttons::Ok);

@@ -72,8 +72,10 @@ public:
     std::string palette256Path(int n) const { return m_appDir + "col256_" + std::to_string(n) + ".bmp"; }
     std::string palettePath(const std::string& caption) const { return paletteFolder() + caption + ".bmp"; }
 
-    // The option dialog's OK: "please reboot." or "failed!".
+    // The option dialog's OK: "please reboot.", "failed!", or the largest edit window
+    // that fits the screen area.
     bool applyOptions(const OptionInput& input);
+    void setScreenArea(ScreenArea area) { m_screenArea = area; }
     std::string iniPath() const { return m_appDir + "pixmoor.ini"; }
 
 private:
@@ -85,6 +87,7 @@ private:
     std::string m_appDir;
     PngWriter* m_png;
     std::vector<std::string> m_series;
+    ScreenArea m_screenArea;
 };
 
 }  // namespace quelpix

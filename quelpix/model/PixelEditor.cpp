@@ -1,7 +1,10 @@
 #include "PixelEditor.h"
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
+
+#include "GridLine.h"
 
 namespace quelpix {
 
@@ -98,7 +101,10 @@ void PixelEditor::timerFired() {
 }
 
 std::string PixelEditor::fileCaption() const {
-    return "pixmoor - " + std::filesystem::path(m_curFile).filename().string();
+    const std::string name = std::filesystem::path(m_curFile).filename().string();
+    if (name.empty()) return "pixmoor - ";
+    // The depth tells why a paletted image paints a colour other than the one chosen.
+    return "pixmoor - " + name + " (" + std::to_string(m_doc.image().bitsPerPixel()) + "-bit)";
 }
 
 void PixelEditor::setModified(bool modified) {
@@ -111,10 +117,20 @@ void PixelEditor::markModified() { setModified(true); }
 
 // --- the mouse on the edit view
 
-void PixelEditor::paintCell(Cell cell) {
-    m_doc.setPixel(cell.column + m_scrollX, cell.row + m_scrollY, m_strokeColor);
-    m_lastCell = cell;
-    notify(Change::Image);
+void PixelEditor::paintStroke(Cell from, Cell to) {
+    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+    const auto line = pixel::GridLine(from.column, from.row, to.column, to.row);
+    for (size_t i = line.size() > 1 ? 1 : 0; i < line.size(); ++i) {
+        const int x = line[i].first + m_scrollX, y = line[i].second + m_scrollY;
+        if (!m_doc.image().contains(x, y)) continue;
+        m_doc.setPixel(x, y, m_strokeColor);
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+    m_lastCell = to;
+    if (left > right) return;
+    m_changed = {left, top, right - left + 1, bottom - top + 1};
+    notify(Change::Pixels);
 }
 
 void PixelEditor::mouseDown(int x, int y, MouseButtons buttons) {
@@ -128,12 +144,12 @@ void PixelEditor::mouseDown(int x, int y, MouseButtons buttons) {
         if (m_tool == Tool::Pen) {
             m_drawing = true;
             m_strokeColor = m_curColor;
-            paintCell(cell);
+            paintStroke(cell, cell);
         }
         if (m_tool == Tool::Erase || buttons.right) {
             m_drawing = true;
             m_strokeColor = pixel::Black;
-            paintCell(cell);
+            paintStroke(cell, cell);
         }
         if (m_tool == Tool::Paint) {
             m_doc.floodFill(px, py, m_curColor);
@@ -157,7 +173,7 @@ void PixelEditor::mouseMove(int x, int y, MouseButtons buttons) {
     if (!m_drawing || !(buttons.left || buttons.right)) return;
     const Cell cell = cellAt(x, y);
     if (cell.column == m_lastCell.column && cell.row == m_lastCell.row) return;
-    paintCell(cell);
+    paintStroke(m_lastCell, cell);
 }
 
 // --- whole-image commands

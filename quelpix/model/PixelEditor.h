@@ -9,6 +9,9 @@
 // is smaller than the edit window; cells that show no image pixel are black and take
 // no clicks.
 //
+// A stroke paints every cell on the straight line between two mouse positions, so a
+// fast drag leaves no gaps, and reports only the pixels it changed.
+//
 // Tools act as the mouse-down steps run in order: Pen paints with the current colour;
 // Erase, or the right button with any tool, paints black; Paint fills, Spoit picks,
 // Replace swaps one colour everywhere, each once, then the tool returns to Pen. Alt
@@ -34,7 +37,11 @@ struct MouseButtons {
 
 class PixelEditor {
 public:
-    enum class Change { Image, Scroll, Caption, Modified, Tool, Color, StartTimer };
+    // Pixels: only changedArea() of the image changed (a pen stroke); Image: any part.
+    enum class Change { Image, Pixels, Scroll, Caption, Modified, Tool, Color, StartTimer };
+    struct Area {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
     using Listener = std::function<void(Change)>;
 
     explicit PixelEditor(const ViewSettings& view = {});
@@ -55,6 +62,7 @@ public:
     bool mouseLocked() const { return m_mouseLocked; }
     const std::string& caption() const { return m_caption; }
     const std::string& curFile() const { return m_curFile; }
+    const Area& changedArea() const { return m_changed; }
 
     // Scroll buttons: 4 image pixels within the limits; nothing when no move is possible.
     void scrollLeft();
@@ -95,7 +103,8 @@ public:
     // view until the timer fires (after Open).
     void showTransient(const std::string& text, bool lockMouse = false);
     void timerFired();
-    // "pixmoor - " + the file-name part of the current file.
+    // "pixmoor - " + the file-name part of the current file + its depth, as in
+    // "pixmoor - chr01.bmp (4-bit)"; just "pixmoor - " for an unnamed image.
     std::string fileCaption() const;
 
 private:
@@ -104,7 +113,9 @@ private:
     };
     Cell cellAt(int x, int y) const;
     bool showsImage(Cell cell) const;
-    void paintCell(Cell cell);
+    // The stroke's cells from `from` to `to` on a straight line; `from` itself only
+    // when it is also `to` (the mouse-down's cell).
+    void paintStroke(Cell from, Cell to);
     void wholeImage(void (PixelDocument::*op)(), bool marksModified);
     void markModified();
     void notify(Change c) const {
@@ -123,6 +134,7 @@ private:
     bool m_drawing = false;
     bool m_mouseLocked = false;
     Cell m_lastCell{-1, -1};
+    Area m_changed;
     int m_dragX = 0;
     int m_dragY = 0;
     std::string m_caption = "pixmoor";

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "GridLine.h"
+
 namespace tessary {
 
 MapEditor::MapEditor(ScreenMap& map, int viewWidth, int viewHeight)
@@ -27,6 +29,7 @@ Hit MapEditor::hitTest(int x, int y) const {
 Effects MapEditor::mouseDown(int x, int y, MouseButton button, bool shift) {
     Effects fx;
     Hit h = hitTest(x, y);
+    m_drag.reset();
     if (h.kind == Hit::Strip) {
         m_palCol = h.column;
         fx.redrawStrip = true;
@@ -34,6 +37,7 @@ Effects MapEditor::mouseDown(int x, int y, MouseButton button, bool shift) {
     }
     if (h.kind != Hit::View) return fx;
     CellPos c = mapCellOf(h);
+    m_drag = Drag{c, button == MouseButton::Left, button == MouseButton::Right};
     if (button != MouseButton::Left) {
         if (m_map.setCell(c.x, c.y, 0)) fx.cells.push_back(c);
         return fx;
@@ -59,17 +63,26 @@ Effects MapEditor::mouseDown(int x, int y, MouseButton button, bool shift) {
 Effects MapEditor::mouseMove(int x, int y, bool leftHeld, bool rightHeld) {
     Effects fx;
     Hit h = hitTest(x, y);
+    if (h.kind != Hit::View || !(leftHeld || rightHeld)) m_drag.reset();
     if (h.kind != Hit::View) return fx;
     CellPos c = mapCellOf(h);
     m_cursorX = c.x;
     m_cursorY = c.y;
-    if (leftHeld && m_map.cell(c.x, c.y) != currentCode()) {
-        m_map.setCell(c.x, c.y, currentCode());
-        fx.cells.push_back(c);
-    } else if (!leftHeld && rightHeld && m_map.cell(c.x, c.y) != 0) {
-        m_map.setCell(c.x, c.y, 0);
-        fx.cells.push_back(c);
+    if (!(leftHeld || rightHeld)) return fx;
+    // Every cell on the way from the last position: a fast drag reports positions
+    // several cells apart. Other buttons than before mean a new drag.
+    const bool sameDrag = m_drag && m_drag->left == leftHeld && m_drag->right == rightHeld;
+    const CellPos from = sameDrag ? m_drag->from : c;
+    for (auto [cx, cy] : pixel::GridLine(from.x, from.y, c.x, c.y)) {
+        if (leftHeld && m_map.cell(cx, cy) != currentCode()) {
+            m_map.setCell(cx, cy, currentCode());
+            fx.cells.push_back({cx, cy});
+        } else if (!leftHeld && rightHeld && m_map.cell(cx, cy) != 0) {
+            m_map.setCell(cx, cy, 0);
+            fx.cells.push_back({cx, cy});
+        }
     }
+    m_drag = Drag{c, leftHeld, rightHeld};
     return fx;
 }
 

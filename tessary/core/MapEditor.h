@@ -11,8 +11,10 @@
 //
 // The current code is palRow * 16 + palCol. A left click stamps it, Shift+click or a
 // click after Spoit picks the cell's code (and puts "x,y" on the clipboard), a click
-// in Text mode asks for text to stamp, right and middle clicks erase. Every change of
-// a cell marks the map modified (ScreenMap does it), drags included.
+// in Text mode asks for text to stamp, right and middle clicks erase. A drag stamps
+// (left button) or erases (right) every cell on the straight line between two mouse
+// positions, so a fast drag leaves no gaps. Every change of a cell marks the map
+// modified (ScreenMap does it), drags included.
 //
 //   tessary::ScreenMap map(32, 24);
 //   tessary::MapEditor ed(map, 16, 15);
@@ -108,6 +110,12 @@ private:
     int m_cursorY = 0;
     bool m_spoitMode = false;
     bool m_textMode = false;
+    // The last position of a drag and the buttons held there.
+    struct Drag {
+        CellPos from;
+        bool left, right;
+    };
+    std::optional<Drag> m_drag;
 };
 
 }  // namespace tessary

@@ -141,6 +141,27 @@ TEST(MapEditorTest, DragsChangeOnlyWhatDiffersAndMarkModified) {
     EXPECT_EQ(ed.cursorX(), 2);
 }
 
+TEST(MapEditorTest, AFastDragStampsEveryCellOnItsWay) {
+    ScreenMap map(32, 24);
+    MapEditor ed(map, 16, 15);
+    ed.mouseDown(1, 38, MouseButton::Left, false);
+    // One move event across 14 more cells and three rows down.
+    Effects fx = ed.mouseMove(1 + 37 * 14, 38 + 37 * 3, true, false);
+    EXPECT_EQ(fx.cells.size(), 14u);
+    int stamped = 0;
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 32; ++x) stamped += map.cell(x, y) == 1;
+    EXPECT_EQ(stamped, 15);
+    EXPECT_EQ(map.cell(14, 3), 1);
+    // A right drag over the same way erases the line.
+    ed.mouseDown(1, 38, MouseButton::Right, false);
+    ed.mouseMove(1 + 37 * 14, 38 + 37 * 3, false, true);
+    EXPECT_EQ(map.toDat(), std::string(32 * 24, '\0'));
+    // A move without a button ends the drag: the next drag starts where it is.
+    ed.mouseMove(1 + 37 * 5, 38, false, false);
+    EXPECT_EQ(ed.mouseMove(1 + 37 * 6, 38, true, false).cells, Cells({6, 0}));
+}
+
 TEST(MapEditorTest, KeysScrollAndChooseWithinLimitsAndAlwaysRedraw) {
     ScreenMap map(16, 16);
     MapEditor ed(map, 16, 15);

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "GridLine.h"
 #include "HalftonePalette.h"
 #include "Image.h"
 
@@ -50,4 +51,28 @@ TEST(ImageTest, HalftoneConversion) {
     EXPECT_EQ(out.index(1, 0), 180);
     EXPECT_EQ(out.pixel(2, 0), (Color{100, 100, 100}));  // a grey step, not the cube's 102
     EXPECT_EQ(out.index(3, 0), 215);
+}
+
+TEST(GridLineTest, EveryCellBetweenTwoCellsOnceAndConnected) {
+    struct Row {
+        const char* name;
+        int x0, y0, x1, y1;
+        size_t cells;
+    } rows[] = {
+        {"one cell", 3, 3, 3, 3, 1},      {"across 15 cells", 0, 0, 14, 0, 15}, {"backwards", 14, 2, 0, 2, 15},
+        {"down", 5, 0, 5, 9, 10},         {"diagonal", 0, 0, 6, 6, 7},          {"shallow slope", 0, 0, 14, 3, 15},
+        {"steep, negative", 2, 10, -1, -5, 16},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        auto cells = pixel::GridLine(r.x0, r.y0, r.x1, r.y1);
+        ASSERT_EQ(cells.size(), r.cells);
+        EXPECT_EQ(cells.front(), std::pair(r.x0, r.y0));
+        EXPECT_EQ(cells.back(), std::pair(r.x1, r.y1));
+        for (size_t i = 1; i < cells.size(); ++i) {
+            EXPECT_LE(std::abs(cells[i].first - cells[i - 1].first), 1);
+            EXPECT_LE(std::abs(cells[i].second - cells[i - 1].second), 1);
+            EXPECT_NE(cells[i], cells[i - 1]);
+        }
+    }
 }

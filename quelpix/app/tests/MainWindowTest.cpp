@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -55,7 +57,14 @@ protected:
     }
     void TearDown() override { fs::remove_all(root); }
 
-    std::unique_ptr<MainWindow> make() { return std::make_unique<MainWindow>(appDir, prompts, dialogs); }
+    // A screen larger than any window of these tests, unless a test gives its own.
+    std::unique_ptr<MainWindow> make(QSize screen = QSize(1920, 1200)) {
+        return std::make_unique<MainWindow>(appDir, prompts, dialogs, screen);
+    }
+    // Where a widget lies in the window's client area.
+    static QRect InClient(const MainWindow& w, QWidget* widget) {
+        return QRect(widget->mapTo(w.centralWidget(), QPoint(0, 0)), widget->size());
+    }
     // Centre of an edit-view cell at the default dot size of 37.
     static QPoint Cell(int c, int r) { return QPoint(c * 37 + 18, r * 37 + 18); }
 
@@ -69,14 +78,16 @@ protected:
 
 TEST_F(MainWindowTest, DefaultLayoutWithoutASettingsFile) {
     auto w = make();
+    w->show();  // the scroll area places its viewport when shown
     EXPECT_EQ(w->windowTitle(), "pixmoor");
-    EXPECT_EQ(w->editView()->geometry(), QRect(0, 40, 592, 592));
-    EXPECT_EQ(w->centralWidget()->size(), QSize(592, 632 + 128));
-    EXPECT_EQ(w->palette()->geometry(), QRect(0, 633, 384, 128));
-    EXPECT_EQ(w->swatch()->geometry(), QRect(385, 633, 37, 37));
-    EXPECT_EQ(w->preview()->geometry(), QRect(385, 632 + 37 + 2, 64, 64));
-    EXPECT_EQ(w->button("btnNextChr")->geometry(), QRect(9 * 48 + 24, 0, 48, 40));
-    EXPECT_EQ(w->tickV()->pos(), QPoint(385, 671 - 4));
+    EXPECT_EQ(InClient(*w, w->editView()), QRect(0, 40, 592, 592));
+    EXPECT_EQ(w->centralWidget()->size(), QSize(592, 633 + 128));  // the palette's last row included
+    EXPECT_EQ(InClient(*w, w->palette()), QRect(0, 633, 384, 128));
+    EXPECT_EQ(InClient(*w, w->swatch()), QRect(385, 633, 37, 37));
+    // The 64 x 64 image at (385, 671), inside a one-pixel frame.
+    EXPECT_EQ(InClient(*w, w->preview()), QRect(384, 670, 66, 66));
+    EXPECT_EQ(InClient(*w, w->button("btnNextChr")), QRect(9 * 48 + 24, 0, 48, 40));
+    EXPECT_EQ(InClient(*w, w->tickV()).topLeft(), QPoint(385, 671 - 4));
     EXPECT_EQ(w->editor().image(), Image(32, 32));
     EXPECT_EQ(w->settings().text(), "Save256=0\r\n");
     EXPECT_FALSE(fs::exists(appDir + "pixmoor.ini"));
@@ -87,8 +98,10 @@ TEST_F(MainWindowTest, SettingsShapeTheWindowAndBadValuesAreSafe) {
     ini.setText("Width=8\r\nHeight=8\r\nWidth2=4\r\nHeight2=2\r\nDotSize=0\r\nButtonW=10\r\nButtonH=20\r\n");
     ini.save(appDir + "pixmoor.ini");
     auto w = make();
-    EXPECT_EQ(w->editView()->geometry(), QRect(0, 20, 4, 2));  // dot size clamped to 1
-    EXPECT_EQ(w->centralWidget()->width(), 10 * 10 + 24);
+    w->show();
+    EXPECT_EQ(InClient(*w, w->editView()), QRect(0, 20, 4, 2));  // dot size clamped to 1
+    // Wider than the buttons need: the palette and the framed preview right of it.
+    EXPECT_EQ(w->centralWidget()->width(), 384 + 1 + 2 * 8 + 1);
     QTest::mouseClick(w->editView(), Qt::LeftButton, {}, QPoint(3, 1));
     EXPECT_EQ(w->editor().image().pixel(3, 1), pixel::White);
 }
@@ -159,7 +172,7 @@ TEST_F(MainWindowTest, OpenFillsTheSeriesMenuAndNextWalksIt) {
     prompts.values = {(root / "art/spr1.bmp").string()};
     auto w = make();
     w->button("btnOpen")->click();
-    EXPECT_EQ(w->windowTitle(), "pixmoor - spr1.bmp");
+    EXPECT_EQ(w->windowTitle(), "pixmoor - spr1.bmp (24-bit)");
     ASSERT_EQ(w->seriesMenu()->actions().size(), 2);
     EXPECT_EQ(w->seriesMenu()->actions()[1]->text(), "spr2.bmp");
     // An 8 x 8 image in a 16 x 16 edit window shows at the bottom right, mouse locked.
@@ -211,7 +224,7 @@ TEST_F(MainWindowTest, NewSizeAndOptions) {
     dialogs.newSize = quelpix::NewSizeInput{"8", "16"};
     w->action({"&File", "New size"})->trigger();
     EXPECT_EQ(w->editor().image(), Image(8, 16));
-    EXPECT_EQ(w->preview()->size(), QSize(16, 32));
+    EXPECT_EQ(w->preview()->imageGeometry().size(), QSize(16, 32));
 
     dialogs.options = quelpix::OptionInput{"8", "8", "x", "16", "37", "48", "40"};
     w->action({"&Edit", "Option"})->trigger();
@@ -287,4 +300,76 @@ TEST_F(MainWindowTest, SaveAsWritesBmpUnderABmpNameAndThePngCopyUnderTheTypedOne
         w->action({"&File", "&Open"})->trigger();
         EXPECT_EQ(w->editor().curFile(), appDir + r.bmp);
     }
+}
+
+TEST_F(MainWindowTest, NewSizeLaysOutAgainAndThePreviewShowsTheWholeImage) {
+    auto w = make();
+    w->show();
+    dialogs.newSize = quelpix::NewSizeInput{"256", "192"};
+    w->action({"&File", "New size"})->trigger();
+    QImage shot = w->grab().toImage();
+    const QRect image = w->preview()->imageGeometry();
+    EXPECT_EQ(image.size(), QSize(512, 384));
+    // The image's last pixel and the frame's corner below and right of it are on screen.
+    const QPoint last = w->preview()->parentWidget()->mapTo(w.get(), image.bottomRight());
+    ASSERT_TRUE(shot.rect().contains(last + QPoint(1, 1)));
+    EXPECT_EQ(shot.pixelColor(last), QColor(0, 0, 0));
+    EXPECT_EQ(shot.pixelColor(last + QPoint(1, 1)), quelpix::ImageEdgeColor);
+    EXPECT_EQ(w->minimumSize(), w->maximumSize());  // it fits: a fixed window as before
+}
+
+TEST_F(MainWindowTest, AWindowLargerThanTheScreenScrollsBelowTheButtons) {
+    auto w = make(QSize(800, 600));
+    w->show();
+    dialogs.newSize = quelpix::NewSizeInput{"256", "192"};
+    w->action({"&File", "New size"})->trigger();
+    EXPECT_LE(w->height(), 600);
+    EXPECT_NE(w->minimumSize(), w->maximumSize());
+    QScrollBar* down = w->scrollArea()->verticalScrollBar();
+    QScrollBar* across = w->scrollArea()->horizontalScrollBar();
+    EXPECT_GT(down->maximum(), 0);
+    down->setValue(down->maximum());
+    across->setValue(across->maximum());
+    QImage shot = w->grab().toImage();
+    const QPoint corner = w->preview()->mapTo(w.get(), QPoint(513, 385));
+    ASSERT_TRUE(shot.rect().contains(corner));
+    EXPECT_EQ(shot.pixelColor(corner), quelpix::ImageEdgeColor);
+    // The button row stays where it was.
+    EXPECT_EQ(InClient(*w, w->button("btnNew")).topLeft(), QPoint(0, 0));
+}
+
+TEST_F(MainWindowTest, AnEditViewLargerThanTheScreenLosesCellsAtStart) {
+    platform::SettingsList ini;
+    ini.setText("Width=32\r\nHeight=32\r\nWidth2=256\r\nHeight2=256\r\nDotSize=128\r\n");
+    ini.save(appDir + "pixmoor.ini");
+    auto w = make(QSize(1280, 1024));
+    EXPECT_EQ(w->editor().view().dotSize, 128);
+    EXPECT_EQ(w->editor().view().width2, 9);   // (1280 - 8) / 128
+    EXPECT_EQ(w->editor().view().height2, 7);  // (1024 - 64 - 40) / 128
+    EXPECT_EQ(*platform::ReadFileBytes(appDir + "pixmoor.ini"), ini.text());
+}
+
+TEST_F(MainWindowTest, APalettedImageShowsItsDepthAndTheColourThePenPaints) {
+    Image four(2, 2, 4, {Color{0, 0, 0}, Red});
+    pixel::WriteBmp(appDir + "chr01.bmp", four);
+    auto w = make();
+    prompts.values = {appDir + "chr01.bmp"};
+    w->action({"&File", "&Open"})->trigger();
+    w->timer().stop();
+    w->editor().timerFired();
+    EXPECT_EQ(w->windowTitle(), "pixmoor - chr01.bmp (4-bit)");
+    w->editor().setCurColor(Color{200, 40, 40});
+    EXPECT_EQ(w->swatch()->color(), Red);
+    EXPECT_EQ(w->editor().curColor(), (Color{200, 40, 40}));
+    w->action({"&File", "&New"})->trigger();
+}
+
+TEST_F(MainWindowTest, ButtonsHaveTipsAndCommandsTheirStandardKeys) {
+    auto w = make();
+    for (const char* name : {"btnNew", "btnOpen", "btnSave", "btnPaint", "btnSpoit", "btnLeft", "btnUp", "btnDown",
+                             "btnRight", "btnNextChr"})
+        EXPECT_FALSE(w->button(name)->toolTip().isEmpty()) << name;
+    EXPECT_EQ(w->action({"&Edit", "&Undo"})->shortcut(), QKeySequence(QKeySequence::Undo));
+    EXPECT_EQ(w->action({"&File", "&Open"})->shortcut(), QKeySequence(QKeySequence::Open));
+    EXPECT_EQ(w->action({"&File", "&Save"})->shortcut(), QKeySequence(QKeySequence::Save));
 }

@@ -73,3 +73,26 @@ TEST(EditorSettingsTest, OptionsAreAllCheckedBeforeAnyIsStored) {
     EXPECT_EQ(s.value("Png"), "0");
     EXPECT_EQ(Fields(quelpix::ReadViewSettings(s)), (std::vector<int>{8, 16, 12, 10, 20, 40, 30}));
 }
+
+TEST(EditorSettingsTest, FittingLowersTheEditWindowNeverTheDotSize) {
+    struct Row {
+        const char* name;
+        ViewSettings view;
+        quelpix::ScreenArea area;
+        int width2, height2;
+    };
+    const Row rows[] = {
+        {"fits as it is", {32, 32, 16, 16, 37, 48, 40}, {1280, 984}, 16, 16},
+        {"exactly fits", {32, 32, 16, 16, 37, 48, 40}, {592, 632}, 16, 16},
+        {"one pixel short each way", {32, 32, 16, 16, 37, 48, 40}, {591, 631}, 15, 15},
+        {"huge window of huge cells", {32, 32, 256, 256, 128, 48, 40}, {1280, 984}, 10, 7},
+        {"a cell larger than the screen keeps one", {32, 32, 4, 4, 128, 48, 40}, {100, 100}, 1, 1},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        ViewSettings fit = quelpix::FitToArea(r.view, r.area);
+        EXPECT_EQ(fit.width2, r.width2);
+        EXPECT_EQ(fit.height2, r.height2);
+        EXPECT_EQ(fit.dotSize, r.view.dotSize);
+    }
+}

@@ -71,7 +71,7 @@ TEST_F(FileCommandsTest, UnnamedSaveTakesTheNextFreeNumber) {
     EXPECT_FALSE(editor->modified());
     EXPECT_EQ(pixel::ReadBmp(appDir + "bmp/3.bmp").pixel(0, 0), Red);
     editor->timerFired();
-    EXPECT_EQ(editor->caption(), "pixmoor - 3.bmp");
+    EXPECT_EQ(editor->caption(), "pixmoor - 3.bmp (24-bit)");
 }
 
 TEST_F(FileCommandsTest, NumberedSaveMakesTheMissingFolder) {
@@ -117,7 +117,7 @@ TEST_F(FileCommandsTest, OpenLoadsAndBuildsTheSeries) {
     files->open();
     EXPECT_EQ(editor->image().bitsPerPixel(), 4);
     EXPECT_EQ(editor->image().pixel(0, 0), Red);
-    EXPECT_EQ(editor->caption(), "pixmoor - chr01.bmp");
+    EXPECT_EQ(editor->caption(), "pixmoor - chr01.bmp (4-bit)");
     EXPECT_TRUE(editor->mouseLocked());
     EXPECT_EQ(files->series(), (std::vector<std::string>{"chr01.bmp", "chr01a.bmp", "chr2.bmp"}));
     files->nextInSeries();
@@ -280,6 +280,20 @@ TEST_F(FileCommandsTest, OptionsStoreAllOrNothing) {
     ASSERT_TRUE(onDisk.load(files->iniPath()));
     EXPECT_EQ(onDisk.value("Png"), "1");
     EXPECT_EQ(onDisk.value("Width"), "8");
+}
+
+TEST_F(FileCommandsTest, OptionsRefuseAnEditWindowLargerThanTheScreen) {
+    files->setScreenArea({1280, 960});
+    quelpix::OptionInput huge{"8", "8", "256", "256", "128", "48", "40"};
+    EXPECT_FALSE(files->applyOptions(huge));
+    EXPECT_EQ(prompts.shown.back().text,
+              "An edit window of 256 x 256 cells of 128 pixels does not fit the screen; at that dot size at most "
+              "10 x 7 cells fit.");
+    EXPECT_EQ(prompts.shown.back().style.icon, platform::Icon::Warning);
+    EXPECT_FALSE(fs::exists(files->iniPath()));
+
+    quelpix::OptionInput largest{"8", "8", "10", "7", "128", "48", "40"};
+    EXPECT_TRUE(files->applyOptions(largest));
 }
 
 TEST_F(FileCommandsTest, PaletteMenuListsThePaletteFolder) {

@@ -182,3 +182,28 @@ TEST(PixelEditorTest, NewKeepsTheUndoGroup) {
     ed.undo();
     EXPECT_EQ(ed.image(), Image(8, 8));  // back to the snapshot taken at the click
 }
+
+TEST(PixelEditorTest, AFastStrokePaintsEveryCellBetweenAndReportsOnlyThem) {
+    PixelEditor ed(View(32, 32, 16, 16));
+    std::vector<PixelEditor::Area> reported;
+    int wholeImage = 0;
+    ed.setListener([&](PixelEditor::Change c) {
+        if (c == PixelEditor::Change::Pixels) reported.push_back(ed.changedArea());
+        if (c == PixelEditor::Change::Image) ++wholeImage;
+    });
+    ed.mouseDown(At(0), At(2), Left);
+    ed.mouseMove(At(14), At(5), Left);  // one event for 14 cells: the mouse moved fast
+    int painted = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) painted += ed.image().pixel(x, y) == pixel::White;
+    EXPECT_EQ(painted, 15);
+    EXPECT_EQ(ed.image().pixel(14, 5), pixel::White);
+    ASSERT_EQ(reported.size(), 2u);
+    EXPECT_EQ(reported[1].x, 1);  // the mouse-down's cell is not painted again
+    EXPECT_EQ(reported[1].y, 2);
+    EXPECT_EQ(reported[1].width, 14);
+    EXPECT_EQ(reported[1].height, 4);
+    EXPECT_EQ(wholeImage, 0);
+    ed.undo();
+    EXPECT_EQ(ed.image(), Image(32, 32));  // still one undo step
+}
