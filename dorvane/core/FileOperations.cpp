@@ -93,6 +93,39 @@ void FileOperations::fail(OpReport& report, const std::string& path, const std::
     report.failures.push_back(path + ": " + why);
 }
 
+bool FileOperations::stopped(OpReport& report) {
+    if (m_cancel && m_cancel->load()) report.cancelled = true;
+    return report.cancelled;
+}
+
+void FileOperations::step(const std::string& path, uint64_t bytes, bool fileDone) {
+    m_progress.current = path;
+    m_progress.bytes += bytes;
+    if (fileDone) ++m_progress.files;
+    if (m_onProgress) m_onProgress(m_progress);
+}
+
+ConflictChoice FileOperations::ask(const std::string& src, const std::string& dst) {
+    if (m_forAll) return *m_forAll;
+    ConflictChoice c = m_ask ? m_ask(src, dst) : ConflictChoice(ConflictAnswer::Skip);
+    if (c.toAll && c.answer != ConflictAnswer::Cancel) m_forAll = c.answer;
+    return c;
+}
+
+void FileOperations::measure(const std::vector<std::string>& paths) {
+    std::function<void(const std::string&)> walk = [&](const std::string& p) {
+        struct stat st {};
+        if ((m_cancel && m_cancel->load()) || !Lstat(p, st)) return;
+        if (S_ISDIR(st.st_mode)) {
+            for (const std::string& child : Children(p)) walk(p + "/" + child);
+            return;
+        }
+        ++m_progress.totalFiles;
+        m_progress.totalBytes += uint64_t(st.st_size);
+    };
+    for (const std::string& p : paths) walk(p);
+}
+
 std::optional<std::string> FileOperations::RefusedDelete(const std::string& path) {
     auto clean = CleanFolderPath(path, "/");
     if (!clean || *clean == "/") return "the root folder is never deleted";
@@ -111,7 +144,8 @@ std::string FileOperations::FreeDuplicateName(const std::string& folder, const s
     return candidate;
 }
 
-bool FileOperations::copyFile(const std::string& src, const std::string& dst, bool replace, OpReport& report) {
+bool FileOperations::copyFile(const std::string& src, const std::string& dst, bool replace, bool move,
+                              OpReport& report) {
     struct stat st {};
     if (!Lstat(src, st)) {
         fail(report, src, Errno());
@@ -136,6 +170,7 @@ bool FileOperations::copyFile(const std::string& src, const std::string& dst, bo
             unlink(tmp.c_str());
             return false;
         }
+        step(src, 0, true);
         return true;
     }
     if (!S_ISREG(st.st_mode)) {
@@ -176,13 +211,21 @@ bool FileOperations::copyFile(const std::string& src, const std::string& dst, bo
             done += w;
         }
         if (!ok) break;
+        step(src, uint64_t(n), false);
+        if (m_cancel && m_cancel->load()) {
+            report.cancelled = true;  // the partial copy goes below
+            ok = false;
+            break;
+        }
     }
     close(in);
     if (ok) {
         fchmod(out, st.st_mode & 07777);
         const timespec times[2] = {st.st_atim, st.st_mtim};
         futimens(out, times);
-        if (fsync(out) != 0) {
+        // On disk before it replaces a file or its source goes; a new copy whose
+        // source stays needs no flush (one per file made large copies ten times slower).
+        if ((replace || move) && fsync(out) != 0) {
             fail(report, dst, Errno());
             ok = false;
         }
@@ -196,18 +239,21 @@ bool FileOperations::copyFile(const std::string& src, const std::string& dst, bo
         ok = false;
     }
     if (!ok) unlink(tmp.c_str());
+    if (ok) step(src, 0, true);
     return ok;
 }
 
-bool FileOperations::copyItem(const std::string& src, const std::string& dst, bool move, OpReport& report) {
-    if (report.cancelled) return false;
+bool FileOperations::copyItem(const std::string& src, const std::string& wanted, bool move, OpReport& report,
+                              std::string* arrived) {
+    if (stopped(report)) return false;
+    std::string dst = wanted;
     struct stat s {}, d {};
     if (!Lstat(src, s)) {
         fail(report, src, Errno());
         return false;
     }
     const bool srcIsDir = S_ISDIR(s.st_mode);
-    const bool exists = Lstat(dst, d);
+    bool exists = Lstat(dst, d);
     if (src == dst || (exists && s.st_dev == d.st_dev && s.st_ino == d.st_ino)) {
         fail(report, src, "cannot be copied onto itself");
         return false;
@@ -223,16 +269,22 @@ bool FileOperations::copyItem(const std::string& src, const std::string& dst, bo
             fail(report, dst, dstIsDir ? "a folder of that name exists" : "a file of that name exists");
             return false;
         }
-        ConflictAnswer a = m_ask ? m_ask(src, dst) : ConflictAnswer::Skip;
-        if (a == ConflictAnswer::Cancel) {
-            report.cancelled = true;
-            return false;
+        switch (ask(src, dst).answer) {
+        case ConflictAnswer::Cancel: report.cancelled = true; return false;
+        case ConflictAnswer::Skip: return false;
+        case ConflictAnswer::Replace: replace = true; break;
+        case ConflictAnswer::KeepBoth:
+            dst = FolderPart(dst) + FreeDuplicateName(FolderPart(dst), NamePart(dst));
+            exists = false;
+            break;
         }
-        if (a == ConflictAnswer::Skip) return false;
-        replace = true;
     }
+    if (arrived) *arrived = dst;
     if (move && !(exists && srcIsDir)) {
-        if (renameat2(AT_FDCWD, src.c_str(), AT_FDCWD, dst.c_str(), replace ? 0 : RENAME_NOREPLACE) == 0) return true;
+        if (renameat2(AT_FDCWD, src.c_str(), AT_FDCWD, dst.c_str(), replace ? 0 : RENAME_NOREPLACE) == 0) {
+            step(src, 0, !srcIsDir);
+            return true;
+        }
         if (errno != EXDEV) {
             fail(report, src, Errno());
             return false;
@@ -244,6 +296,7 @@ bool FileOperations::copyItem(const std::string& src, const std::string& dst, bo
             fail(report, dst, Errno());
             return false;
         }
+        step(src, 0, false);
         for (const std::string& child : Children(src))
             ok = copyItem(src + "/" + child, dst + "/" + child, move, report) && ok;
         if (!exists) chmod(dst.c_str(), s.st_mode & 07777);
@@ -253,7 +306,7 @@ bool FileOperations::copyItem(const std::string& src, const std::string& dst, bo
         }
         return ok;
     }
-    ok = copyFile(src, dst, replace, report);
+    ok = copyFile(src, dst, replace, move, report);
     if (move && ok && unlink(src.c_str()) != 0) {
         fail(report, src, "copied, but the source could not be removed: " + Errno());
         ok = false;
@@ -268,35 +321,63 @@ OpReport FileOperations::copyInto(const std::vector<std::string>& sources, const
         if (report.cancelled) break;
         std::string s = src;
         while (s.size() > 1 && s.back() == '/') s.pop_back();
-        const std::string dst = base + NamePart(s);
-        if (copyItem(s, dst, move, report)) report.created.push_back(dst);
+        std::string arrived;
+        if (copyItem(s, base + NamePart(s), move, report, &arrived)) report.created.push_back(arrived);
     }
     return report;
 }
 
 OpReport FileOperations::copyTo(const std::string& source, const std::string& target) {
     OpReport report;
-    if (copyItem(source, target, false, report)) report.created.push_back(target);
+    std::string arrived;
+    if (copyItem(source, target, false, report, &arrived)) report.created.push_back(arrived);
     return report;
 }
 
 OpReport FileOperations::deleteForGood(const std::vector<std::string>& paths) {
     OpReport report;
     for (const std::string& p : paths) {
+        if (stopped(report)) break;
         if (auto why = RefusedDelete(p)) {
             fail(report, p, *why);
             continue;
         }
-        std::error_code ec;
-        std::filesystem::remove_all(p, ec);
-        if (ec) fail(report, p, ec.message());
+        removeTree(p, report);
     }
     return report;
+}
+
+bool FileOperations::removeTree(const std::string& path, OpReport& report) {
+    if (stopped(report)) return false;
+    struct stat st {};
+    if (!Lstat(path, st)) {
+        if (errno == ENOENT) return true;
+        fail(report, path, Errno());
+        return false;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        step(path, 0, false);
+        bool ok = true;
+        for (const std::string& child : Children(path)) ok = removeTree(path + "/" + child, report) && ok;
+        if (!ok) return false;
+        if (rmdir(path.c_str()) != 0) {
+            fail(report, path, Errno());
+            return false;
+        }
+        return true;
+    }
+    if (unlink(path.c_str()) != 0) {
+        fail(report, path, Errno());
+        return false;
+    }
+    step(path, uint64_t(st.st_size), true);
+    return true;
 }
 
 OpReport FileOperations::moveToTrash(const std::vector<std::string>& paths) {
     OpReport report;
     for (const std::string& raw : paths) {
+        if (stopped(report)) break;
         auto clean = CleanFolderPath(raw, "/");
         if (!clean) continue;
         const std::string& p = *clean;
@@ -348,7 +429,9 @@ OpReport FileOperations::moveToTrash(const std::vector<std::string>& paths) {
             std::string why = Errno();
             unlink(infoPath.c_str());
             fail(report, p, "cannot be moved to the trash: " + why + "; nothing was deleted");
+            continue;
         }
+        step(p, 0, true);
     }
     return report;
 }

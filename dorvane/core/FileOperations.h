@@ -2,20 +2,26 @@
 // move into a folder, duplicate under a new name, delete for good, move to the trash.
 //
 // Rules it keeps whoever calls it:
-//   - it never overwrites without asking (the conflict callback answers per item; a
-//     folder onto a folder merges, asking again for what clashes inside);
+//   - it never overwrites without asking (the conflict callback answers per item, or
+//     once for all that follow; a folder onto a folder merges, asking again for what
+//     clashes inside; "keep both" gives the incoming entry Duplicate's free name);
 //   - it never copies an entry onto itself or a folder into itself or its children;
 //   - links are copied as links (their target text), never followed;
 //   - a file is written to a temporary name in the target folder and renamed into
 //     place, so a failure never leaves a half-written file under the real name;
 //   - a move across file systems deletes the source only after the copy succeeded, so a
 //     failed move keeps the source;
-//   - every item that fails is reported with its reason, and the rest goes on.
+//   - every item that fails is reported with its reason, and the rest goes on;
+//   - a cancel (the flag, set from another thread) stops between files; a file being
+//     copied then loses its partial copy, so every file that arrived is whole.
+// It runs on a worker thread: the callbacks are called there.
 // Trash: the freedesktop.org trash (the home trash under $XDG_DATA_HOME, or
 // $topdir/.Trash/$uid or $topdir/.Trash-$uid on other file systems). An item that no
 // trash can take is reported, never deleted for good instead.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -23,7 +29,21 @@
 
 namespace dorvane {
 
-enum class ConflictAnswer { Replace, Skip, Cancel };
+enum class ConflictAnswer { Replace, Skip, KeepBoth, Cancel };
+
+struct ConflictChoice {
+    ConflictChoice(ConflictAnswer a = ConflictAnswer::Skip, bool all = false) : answer(a), toAll(all) {}
+    ConflictAnswer answer;
+    bool toAll;  // the same answer for every later conflict of the operation
+};
+
+struct OpProgress {
+    uint64_t files = 0;  // files, links and folders done
+    uint64_t bytes = 0;
+    uint64_t totalFiles = 0;  // from measure(); 0 when not measured
+    uint64_t totalBytes = 0;
+    std::string current;  // the path being worked on
+};
 
 struct OpReport {
     std::vector<std::string> failures;  // "path: reason"
@@ -35,9 +55,15 @@ struct OpReport {
 class FileOperations {
 public:
     // Asked with the source and the existing target before anything is replaced.
-    using AskConflict = std::function<ConflictAnswer(const std::string& source, const std::string& target)>;
+    using AskConflict = std::function<ConflictChoice(const std::string& source, const std::string& target)>;
+    using OnProgress = std::function<void(const OpProgress&)>;
 
-    explicit FileOperations(AskConflict ask) : m_ask(std::move(ask)) {}
+    explicit FileOperations(AskConflict ask, OnProgress progress = {}, const std::atomic<bool>* cancel = nullptr)
+        : m_ask(std::move(ask)), m_onProgress(std::move(progress)), m_cancel(cancel) {}
+
+    // Counts the files and bytes below the paths (links not followed) as the totals
+    // that progress reports.
+    void measure(const std::vector<std::string>& paths);
 
     OpReport copyInto(const std::vector<std::string>& sources, const std::string& folder, bool move);
     // Copies one entry to an exact new path (Duplicate).
@@ -53,10 +79,19 @@ public:
     static std::string FreeDuplicateName(const std::string& folder, const std::string& name);
 
 private:
-    bool copyItem(const std::string& src, const std::string& dst, bool move, OpReport& report);
-    bool copyFile(const std::string& src, const std::string& dst, bool replace, OpReport& report);
+    bool copyItem(const std::string& src, const std::string& dst, bool move, OpReport& report,
+                  std::string* arrived = nullptr);
+    bool copyFile(const std::string& src, const std::string& dst, bool replace, bool move, OpReport& report);
+    bool removeTree(const std::string& path, OpReport& report);
+    ConflictChoice ask(const std::string& src, const std::string& dst);
+    bool stopped(OpReport& report);
+    void step(const std::string& path, uint64_t bytes, bool fileDone);
     void fail(OpReport& report, const std::string& path, const std::string& why);
     AskConflict m_ask;
+    OnProgress m_onProgress;
+    const std::atomic<bool>* m_cancel;
+    std::optional<ConflictAnswer> m_forAll;
+    OpProgress m_progress;
 };
 
 }  // namespace dorvane

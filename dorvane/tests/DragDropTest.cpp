@@ -25,13 +25,7 @@ protected:
     // Opens the window with a drag starter that records instead of running a drag loop.
     TFrmFile& openWithDragRecorder() {
         file("app/dorvan.ini", "");
-        FileWindowEnv env;
-        env.appDir = path("app") + "/";
-        env.desktopDir = path("desk") + "/";
-        env.startDir = path("work");
-        env.prompts = &prompts;
-        env.launcher = &launcher;
-        env.registry = platform::WindowRegistry(root / "runtime" / "msx-suite");
+        FileWindowEnv env = testEnv();
         env.startDrag = [this](QWidget*, uint32_t render, uint32_t end, const uint32_t* formats, uint32_t count,
                                uint32_t effects) {
             drags.push_back({render, end, std::vector<uint32_t>(formats, formats + count), effects});
@@ -67,6 +61,7 @@ TEST_F(DragDropFixture, ALinuxDropOfAFolderAndTwoFilesOpensTheFolderAndCopiesThe
     file("outside/two.txt", "2");
     TFrmFile& w = open({});
     drop(w, {path("outside/one b.txt"), path("work/into"), path("outside/two.txt")});
+    settle();
     EXPECT_EQ(w.tabCount(), 2);
     EXPECT_EQ(w.currentFolder(), path("work/into"));
     EXPECT_EQ(w.statusText(), "ｺﾋﾟｰ 3個");
@@ -81,16 +76,17 @@ TEST_F(DragDropFixture, ADropAsksBeforeReplacingAndIsRefusedWhileTheHandOffIsArm
     file("outside/b.txt", "b");
     file("work/a.txt", "old");
     TFrmFile& w = open({});
-    prompts.answers = {platform::Answer::No};
+    conflicts = {ConflictAnswer::Skip};
     drop(w, {path("outside/a.txt")});
+    settle();
     EXPECT_EQ(*platform::ReadFileBytes(path("work/a.txt")), "old");
-    ASSERT_EQ(prompts.shown.size(), 1u);
-    EXPECT_EQ(prompts.shown[0].caption, "Confirm");
+    EXPECT_EQ(conflictsAsked, std::vector<std::string>{path("work/a.txt")});
 
     w.action("mnDragStart")->trigger();
     EXPECT_TRUE(w.handOffArmed());
     drop(w, {path("outside/b.txt")});
     w.dropFiles({path("outside/b.txt")});
+    settle();
     EXPECT_FALSE(std::filesystem::exists(path("work/b.txt")));
 }
 

@@ -1,15 +1,22 @@
 #include "WindowTestSupport.h"
 
+#include "ConflictDialog.h"
+#include "FileProgressDialog.h"
 #include "ShellLink.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
 #include <QMenu>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 
 #include <sys/stat.h>
+
+#include <fstream>
 
 namespace dorvane {
 namespace {
@@ -59,8 +66,9 @@ TEST_F(WindowFixture, CopyPasteAsksBeforeReplacingAndCutLeavesOtherTabs) {
     w.action("mnCopy")->trigger();
     EXPECT_EQ(w.statusText(), "Copy 2");
     w.selectTab(1);
-    prompts.answers = {platform::Answer::No};  // keep the old a.txt
+    conflicts = {ConflictAnswer::Skip};  // keep the old a.txt
     w.action("mnPaste")->trigger();
+    settle();
     EXPECT_EQ(*platform::ReadFileBytes(path("work/dst/a.txt")), "old");
     EXPECT_EQ(*platform::ReadFileBytes(path("work/dst/b.txt")), "b");
     EXPECT_FALSE(w.action("mnPaste")->isEnabled());
@@ -71,8 +79,9 @@ TEST_F(WindowFixture, CopyPasteAsksBeforeReplacingAndCutLeavesOtherTabs) {
     w.action("mnPaste")->trigger();  // onto its own folder: nothing at all
     EXPECT_TRUE(w.action("mnPaste")->isEnabled());
     w.selectTab(1);
-    prompts.answers = {platform::Answer::Yes};
+    conflicts = {ConflictAnswer::Replace};
     w.action("mnPaste")->trigger();
+    settle();
     EXPECT_EQ(*platform::ReadFileBytes(path("work/dst/a.txt")), "new");
     EXPECT_FALSE(std::filesystem::exists(path("work/src/a.txt")));
     w.selectTab(2);
@@ -87,6 +96,7 @@ TEST_F(WindowFixture, DeleteGoesToTheTrashAndFoldersAreNamedFirst) {
     w.selectRows({"f.txt"});
     w.action("mnDelete")->trigger();
     EXPECT_TRUE(prompts.shown.empty());  // a file goes to the trash without asking
+    settle();
     EXPECT_TRUE(std::filesystem::exists(path("data/Trash/files/f.txt")));
     w.selectRows({"dir"});
     prompts.answers = {platform::Answer::Cancel};
@@ -96,6 +106,7 @@ TEST_F(WindowFixture, DeleteGoesToTheTrashAndFoldersAreNamedFirst) {
     EXPECT_TRUE(std::filesystem::exists(path("work/dir")));
     w.selectRows({"dir"});
     w.deleteSelection(true);
+    settle();
     EXPECT_FALSE(std::filesystem::exists(path("work/dir")));
     EXPECT_EQ(w.rowNames(), std::vector<std::string>{});
     unsetenv("XDG_DATA_HOME");
@@ -111,8 +122,10 @@ TEST_F(WindowFixture, NewEntriesDuplicatesAndLinks) {
     w.newFile();  // exists: nothing happens
     w.selectRows({"a.txt"});
     w.duplicate();
+    settle();
     w.selectRows({"a.txt"});
     w.duplicate();
+    settle();
     EXPECT_EQ(*platform::ReadFileBytes(path("work/Copy(1) a.txt")), "A");
     w.selectRows({"sub"});
     w.makeLinks();
@@ -131,13 +144,99 @@ TEST_F(WindowFixture, DuplicateTwiceKeepsTheOriginalSelected) {
     TFrmFile& w = open({});
     w.selectRows({"two.bas"});
     w.action("mnReplication")->trigger();
+    settle();
     w.action("mnReplication")->trigger();
+    settle();
     w.action("mnReplication")->trigger();
+    settle();
     EXPECT_EQ(w.rowNames(), (std::vector<std::string>{"Copy two.bas", "Copy(1) two.bas", "Copy(2) two.bas", "two.bas"}));
     EXPECT_EQ(*platform::ReadFileBytes(path("work/Copy(2) two.bas")), "2");
     auto* current = w.list()->currentItem();
     ASSERT_TRUE(current);
     EXPECT_EQ(current->text(0).toStdString(), "two.bas");
+}
+
+TEST_F(WindowFixture, APasteRunsBesideTheWindowAndCancelLeavesEveryCopiedFileWhole) {
+    constexpr int kFiles = 20000;
+    auto content = [](int i) { return std::string(1000 + i % 100, char('a' + i % 26)); };
+    folder("work/src/many");
+    folder("work/dst");
+    file("work/src/small.txt");
+    for (int i = 0; i < kFiles; ++i)
+        std::ofstream(root / "work/src/many" / ("f" + std::to_string(i)), std::ios::binary) << content(i);
+    TFrmFile& w = open({path("work/src"), path("work/dst")});
+    w.show();
+    w.selectTab(0);
+    w.selectRows({"many"});
+    w.action("mnCopy")->trigger();
+    w.selectTab(1);
+    w.action("mnPaste")->trigger();
+    EXPECT_FALSE(w.fileJobsIdle());
+
+    // Browsing goes on, and a second job waits for the first.
+    w.selectTab(0);
+    EXPECT_EQ(w.rowNames(), (std::vector<std::string>{"many", "small.txt"}));
+    w.selectRows({"small.txt"});
+    w.deleteSelection(true);
+    // Closing asks first; No keeps the window and the job.
+    prompts.answers = {platform::Answer::No};
+    w.close();
+    EXPECT_TRUE(w.isVisible());
+    ASSERT_FALSE(prompts.shown.empty());
+    EXPECT_TRUE(prompts.shown.back().text.starts_with("A file operation is still running")) << prompts.shown.back().text;
+
+    FileProgressDialog* progress = w.fileJobs().dialog();
+    ASSERT_TRUE(waitFor([&] { return progress->isVisible() && !progress->countText().starts_with("0 "); }, 60000));
+    EXPECT_NE(progress->countText().find(" of 20000 files"), std::string::npos) << progress->countText();
+    progress->cancelButton()->click();
+    settle();
+    EXPECT_FALSE(std::filesystem::exists(path("work/src/small.txt")));  // the waiting job ran
+
+    int copied = 0;
+    for (const auto& e : std::filesystem::directory_iterator(root / "work/dst/many")) {
+        const std::string name = e.path().filename().string();
+        ASSERT_EQ(name[0], 'f') << name;  // no partial copy under another name
+        EXPECT_EQ(*platform::ReadFileBytes(e.path()), content(std::stoi(name.substr(1)))) << name;
+        ++copied;
+    }
+    EXPECT_LT(copied, kFiles);
+    for (int i = 0; i < kFiles; ++i)
+        ASSERT_EQ(*platform::ReadFileBytes(root / "work/src/many" / ("f" + std::to_string(i))), content(i));
+}
+
+TEST_F(WindowFixture, TheConflictDialogShowsBothEntriesAndSaysMergeForFolders) {
+    folder("in/sub");
+    folder("out/sub");
+    file("in/a.txt", std::string(2049, 'n'));
+    file("out/a.txt", "old");
+    struct Row {
+        const char* name;
+        const char* entry;
+        const char* replaceCaption;
+        const char* button;
+        bool toAll;
+        ConflictChoice expected;
+    } rows[] = {
+        {"file, keep both for all", "a.txt", "Replace", "KeepBoth", true, {ConflictAnswer::KeepBoth, true}},
+        {"file, replace once", "a.txt", "Replace", "Replace", false, {ConflictAnswer::Replace, false}},
+        {"folders merge", "sub", "Merge", "Replace", false, {ConflictAnswer::Replace, false}},
+        {"cancel is never for all", "sub", "Merge", "Cancel", true, {ConflictAnswer::Cancel, false}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        ConflictDialog d(nullptr, path("in/") + r.entry, path("out/") + r.entry);
+        auto* text = d.findChild<QLabel*>();
+        ASSERT_TRUE(text);
+        if (std::string(r.entry) == "a.txt") {
+            EXPECT_NE(text->text().indexOf("existing: 3 Bytes"), -1) << text->text().toStdString();
+            EXPECT_NE(text->text().indexOf("incoming: 2KB"), -1) << text->text().toStdString();
+        }
+        EXPECT_EQ(d.findChild<QPushButton*>("Replace")->text().toStdString(), r.replaceCaption);
+        d.findChild<QCheckBox*>("ApplyToAll")->setChecked(r.toAll);
+        d.findChild<QPushButton*>(r.button)->click();
+        EXPECT_EQ(d.choice().answer, r.expected.answer);
+        EXPECT_EQ(d.choice().toAll, r.expected.toAll);
+    }
 }
 
 TEST_F(WindowFixture, DroppedFilesGoIntoTheFolderCurrentBeforeTheDrop) {
@@ -147,6 +246,7 @@ TEST_F(WindowFixture, DroppedFilesGoIntoTheFolderCurrentBeforeTheDrop) {
     file("elsewhere/two.txt", "2");
     TFrmFile& w = open({});
     w.dropFiles({path("elsewhere/one.txt"), path("work/into"), path("elsewhere/two.txt")});
+    settle();
     EXPECT_EQ(w.tabCount(), 2);
     EXPECT_EQ(w.currentFolder(), path("work/into"));
     EXPECT_TRUE(std::filesystem::exists(path("work/one.txt")));

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -138,6 +140,119 @@ TEST_F(FileOperationsTest, AFailedMoveKeepsTheSource) {
     EXPECT_EQ(get("dst/sub/inner.txt"), "theirs");
     EXPECT_EQ(get("dst/sub/more.txt"), "more");
     EXPECT_FALSE(fs::exists(p("src/sub/more.txt")));
+}
+
+TEST_F(FileOperationsTest, ConflictChoices) {
+    struct Row {
+        const char* name;
+        std::vector<ConflictChoice> answers;  // in the order asked
+        size_t asked;
+        const char* a;             // dst/a.txt afterwards
+        const char* copyA;         // dst/Copy a.txt
+        const char* inner;         // dst/sub/inner.txt
+        const char* copyInner;     // dst/Copy sub/inner.txt
+        std::vector<std::string> created;
+        bool cancelled;
+    } rows[] = {
+        {"replace, merge the folder, replace inside", {{ConflictAnswer::Replace}}, 4, "new a", "<none>", "inner",
+         "<none>", {"dst/a.txt", "dst/b.txt", "dst/sub"}, false},
+        {"skip", {{ConflictAnswer::Skip}}, 3, "old a", "<none>", "old inner", "<none>", {}, false},
+        {"keep both", {{ConflictAnswer::KeepBoth}}, 3, "old a", "new a", "old inner", "inner",
+         {"dst/Copy a.txt", "dst/Copy b.txt", "dst/Copy sub"}, false},
+        {"replace, to all", {{ConflictAnswer::Replace, true}}, 1, "new a", "<none>", "inner", "<none>",
+         {"dst/a.txt", "dst/b.txt", "dst/sub"}, false},
+        {"skip, to all", {{ConflictAnswer::Skip, true}}, 1, "old a", "<none>", "old inner", "<none>", {}, false},
+        {"keep both, to all", {{ConflictAnswer::KeepBoth, true}}, 1, "old a", "new a", "old inner", "inner",
+         {"dst/Copy a.txt", "dst/Copy b.txt", "dst/Copy sub"}, false},
+        {"skip the file, keep both for all after it", {{ConflictAnswer::Skip}, {ConflictAnswer::KeepBoth, true}}, 2,
+         "old a", "<none>", "old inner", "inner", {"dst/Copy b.txt", "dst/Copy sub"}, false},
+        {"cancel stops before the rest", {{ConflictAnswer::Cancel}}, 1, "old a", "<none>", "old inner", "<none>", {},
+         true},
+    };
+    put("src/b.txt", "new b");
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        fs::remove_all(dir / "dst");
+        fs::create_directories(dir / "dst" / "sub");
+        put("dst/a.txt", "old a");
+        put("dst/b.txt", "old b");
+        put("dst/sub/inner.txt", "old inner");
+        size_t asked = 0;
+        FileOperations ops([&](const std::string&, const std::string&) {
+            return r.answers[std::min(asked++, r.answers.size() - 1)];
+        });
+        OpReport rep = ops.copyInto({p("src/a.txt"), p("src/b.txt"), p("src/sub")}, p("dst"), false);
+        EXPECT_EQ(asked, r.asked);
+        EXPECT_EQ(get("dst/a.txt"), r.a);
+        EXPECT_EQ(get("dst/Copy a.txt"), r.copyA);
+        EXPECT_EQ(get("dst/sub/inner.txt"), r.inner);
+        EXPECT_EQ(get("dst/Copy sub/inner.txt"), r.copyInner);
+        std::vector<std::string> created;
+        for (const auto& c : r.created) created.push_back(p(c));
+        EXPECT_EQ(rep.created, created);
+        EXPECT_EQ(rep.cancelled, r.cancelled);
+        EXPECT_EQ(get("src/a.txt"), "new a");
+    }
+    // A move that keeps both takes the free name and leaves nothing at the source.
+    fs::remove_all(dir / "dst");
+    fs::create_directories(dir / "dst");
+    put("dst/a.txt", "old a");
+    FileOperations keepBoth([](const std::string&, const std::string&) { return ConflictAnswer::KeepBoth; });
+    EXPECT_TRUE(keepBoth.copyInto({p("src/a.txt")}, p("dst"), true).ok());
+    EXPECT_EQ(get("dst/Copy a.txt"), "new a");
+    EXPECT_EQ(get("dst/a.txt"), "old a");
+    EXPECT_FALSE(fs::exists(p("src/a.txt")));
+}
+
+TEST_F(FileOperationsTest, ACopyOf20000FilesCancelledHalfWayLeavesEveryCopiedFileWhole) {
+    constexpr int kFiles = 20000;
+    auto content = [](int i) {
+        std::string text;
+        for (int k = 0; k <= i % 40; ++k) text += "line " + std::to_string(i) + "\n";
+        return text;
+    };
+    fs::create_directories(dir / "many");
+    for (int i = 0; i < kFiles; ++i)
+        std::ofstream(dir / "many" / ("f" + std::to_string(i)), std::ios::binary) << content(i);
+    std::atomic<bool> cancel = false;
+    OpProgress last;
+    FileOperations ops(
+        [](const std::string&, const std::string&) { return ConflictAnswer::Skip; },
+        [&](const OpProgress& progress) {
+            last = progress;
+            if (progress.files >= kFiles / 2) cancel = true;
+        },
+        &cancel);
+    ops.measure({p("many")});
+    OpReport rep = ops.copyInto({p("many")}, p("dst"), false);
+    EXPECT_TRUE(rep.cancelled);
+    EXPECT_TRUE(rep.failures.empty());
+    EXPECT_EQ(last.totalFiles, uint64_t(kFiles));
+    int copied = 0;
+    for (const auto& e : fs::directory_iterator(dir / "dst" / "many")) {
+        const std::string name = e.path().filename().string();
+        ASSERT_EQ(name[0], 'f') << name;  // no temporary file left
+        EXPECT_EQ(get("dst/many/" + name), get("many/" + name)) << name;
+        ++copied;
+    }
+    EXPECT_EQ(copied, kFiles / 2);
+    for (int i = 0; i < kFiles; ++i) ASSERT_EQ(get("many/f" + std::to_string(i)), content(i));
+
+    // A big file cancelled in the middle leaves no partial copy.
+    put("big.bin", std::string(8 << 20, 'b'));
+    cancel = false;
+    FileOperations big(
+        [](const std::string&, const std::string&) { return ConflictAnswer::Skip; },
+        [&](const OpProgress& progress) {
+            if (progress.bytes >= (1u << 20)) cancel = true;
+        },
+        &cancel);
+    rep = big.copyInto({p("big.bin")}, p("dst"), false);
+    EXPECT_TRUE(rep.cancelled);
+    EXPECT_FALSE(fs::exists(p("dst/big.bin")));
+    EXPECT_EQ(fs::file_size(p("big.bin")), 8u << 20);
+    for (const auto& e : fs::directory_iterator(dir / "dst"))
+        EXPECT_FALSE(e.path().filename().string().starts_with(".dorvane")) << e.path();
 }
 
 TEST_F(FileOperationsTest, DuplicateNamesTreatAnyEntryAsTaken) {

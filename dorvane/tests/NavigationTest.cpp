@@ -40,6 +40,7 @@ TEST_F(WindowFixture, CompletionInAnotherFolderThenDeleteActsOnTheFileShown) {
     EXPECT_EQ(w.rowNames(), (std::vector<std::string>{"Win dir", "same.txt", "sample.txt"}));
     ASSERT_EQ(launcher.opened, std::vector<std::string>{path("other/same.txt")});
     w.deleteSelection(true);
+    settle();
     EXPECT_FALSE(std::filesystem::exists(path("other/same.txt")));
     EXPECT_EQ(*platform::ReadFileBytes(path("work/same.txt")), "keep me");
 }

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -59,19 +60,34 @@ protected:
     void file(const std::string& rel, const std::string& bytes = "x") { platform::WriteFileAtomic(root / rel, bytes); }
     void folder(const std::string& rel) { std::filesystem::create_directories(root / rel); }
 
-    TFrmFile& open(std::vector<std::string> args, const std::string& ini = "") {
-        if (!ini.empty()) file("app/dorvan.ini", ini);
+    FileWindowEnv testEnv() {
         FileWindowEnv env;
         env.appDir = path("app") + "/";
         env.desktopDir = path("desk") + "/";
         env.startDir = path("work");
-        env.args = std::move(args);
         env.prompts = &prompts;
         env.launcher = &launcher;
         env.registry = platform::WindowRegistry(root / "runtime" / "msx-suite");
+        env.askConflict = [this](const std::string&, const std::string& target) {
+            conflictsAsked.push_back(target);
+            if (conflicts.empty()) return ConflictChoice(ConflictAnswer::Skip);
+            ConflictChoice c = conflicts.front();
+            conflicts.pop_front();
+            return c;
+        };
+        return env;
+    }
+
+    TFrmFile& open(std::vector<std::string> args, const std::string& ini = "") {
+        if (!ini.empty()) file("app/dorvan.ini", ini);
+        FileWindowEnv env = testEnv();
+        env.args = std::move(args);
         window = std::make_unique<TFrmFile>(std::move(env));
         return *window;
     }
+
+    // Waits until the copy, move and delete jobs have ended and reported.
+    void settle() { ASSERT_TRUE(waitFor([&] { return window->fileJobsIdle(); }, 60000)); }
 
     template <class Pred>
     static bool waitFor(Pred pred, int ms = 5000) {
@@ -90,6 +106,8 @@ protected:
     std::filesystem::path root;
     platform::ScriptedPrompts prompts;
     RecordingLauncher launcher;
+    std::deque<ConflictChoice> conflicts;  // answers, in order; then Skip
+    std::vector<std::string> conflictsAsked;
     std::unique_ptr<TFrmFile> window;
 };
 

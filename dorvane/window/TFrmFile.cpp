@@ -55,6 +55,12 @@ TFrmFile::TFrmFile(FileWindowEnv env) : m_env(std::move(env)) {
     rebuildMasks();
     applyMenuShortcuts();
 
+    m_jobs = std::make_unique<FileJobRunner>(
+        this, [this](const std::string& source, const std::string& target) { return askConflict(source, target); });
+    m_jobs->onIdle = [this] {
+        if (m_closeWhenIdle) close();
+    };
+
     m_link = std::make_unique<platform::WindowLink>(this, "TFrmFile", m_env.registry);
     m_link->onDropFiles = [this](const std::vector<std::string>& names) { guarded([&] { dropFiles(names); }); };
     setAcceptDrops(true);
@@ -381,6 +387,17 @@ void TFrmFile::applyFontAndColors() {
 }
 
 void TFrmFile::closeEvent(QCloseEvent* event) {
+    if (!m_jobs->idle()) {
+        // The window closes once the cancelled job has stopped between two files.
+        event->ignore();
+        if (prompts().message("A file operation is still running.\nCancel it and close?", "dorvane",
+                              platform::Buttons::YesNo, {platform::Icon::Question, platform::Answer::No}) ==
+            platform::Answer::Yes) {
+            m_closeWhenIdle = true;
+            m_jobs->cancel(true);
+        }
+        return;
+    }
     ViewSettings v = m_settings.view();
     v.width = width();
     v.height = height();

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "FileDialogs.h"
+#include "FileJobRunner.h"
 #include "FileOperations.h"
 #include "FileSettings.h"
 #include "FolderListing.h"
@@ -61,6 +62,8 @@ struct FileWindowEnv {
     // Starts a drag of the list (the drag-source module's entry point when null); tests
     // record the call instead of running a drag loop.
     std::function<int32_t(QWidget*, uint32_t, uint32_t, const uint32_t*, uint32_t, uint32_t)> startDrag;
+    // Answers a copy or move conflict (the conflict dialog when null).
+    FileJobRunner::AskConflict askConflict;
 };
 
 class TFrmFile : public QMainWindow {
@@ -121,6 +124,9 @@ public:
     // Copies (or moves) entries of the current folder into another folder.
     void copyInto(const std::vector<int>& entries, const std::string& folder, bool move);
     bool clipboardHasItems() const { return !m_clipList.empty(); }
+    // Copy, move and delete run as jobs off the GUI thread, one at a time.
+    bool fileJobsIdle() const { return m_jobs->idle(); }
+    FileJobRunner& fileJobs() { return *m_jobs; }
 
     // Dropped files from another program (the dropped-file block or a Qt drop).
     void dropFiles(const std::vector<std::string>& names);
@@ -154,7 +160,12 @@ private:
         bool isFolder;
         std::string path;
     };
-    FileOperations makeEngine();
+    ConflictChoice askConflict(const std::string& source, const std::string& target);
+    // After a job: every tab showing one of the folders reads it again; the current
+    // tab selects the names when it shows selectIn.
+    void afterFileJob(const std::vector<std::string>& folders, const std::string& selectIn,
+                      const std::vector<std::string>& names);
+    void markCutRows();
     void reportFailures(const OpReport& report, const std::string& caption);
     std::optional<ShellLink> readShellLink(const std::string& path);
     bool needsRealFolder() const { return !folderSlash().empty(); }
@@ -246,6 +257,10 @@ private:
     std::array<QKeySequence, 5> m_savedShortcuts;
     bool m_shortcutsSuspended = false;
     bool m_editing = false;
+    bool m_relistAfterEdit = false;  // a job changed the folder while a caption was edited
+    bool m_closeWhenIdle = false;
+    // Last, so it goes first: its worker is stopped before anything it reports to.
+    std::unique_ptr<FileJobRunner> m_jobs;
 };
 
 }  // namespace dorvane

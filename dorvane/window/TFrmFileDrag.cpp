@@ -120,16 +120,13 @@ void TFrmFile::dropFiles(const std::vector<std::string>& names) {
     const std::string status = "ｺﾋﾟｰ " + std::to_string(names.size()) + "個";
     setStatus(status);
     if (target.empty() || target == kDrives || WithSlash(target) == FolderPart(files.back())) return;
-    OpReport report = makeEngine().copyInto(files, target, false);
-    reportFailures(report, "Copy");
-    for (int tab = 0; tab < tabCount(); ++tab)
-        if (slotAt(tab).folder == target) {
-            int keep = m_tabs->currentIndex();
-            selectTab(tab);
-            refresh();
-            selectTab(keep);
-        }
-    setStatus(status);  // the listings above wrote theirs
+    m_jobs->enqueue({"Copying", files,
+                     [files, target](FileOperations& ops) { return ops.copyInto(files, target, false); },
+                     [this, target, status](const OpReport& report) {
+                         reportFailures(report, "Copy");
+                         afterFileJob({target}, "", {});
+                         setStatus(status);  // the listings above wrote theirs
+                     }});
 }
 
 std::vector<std::string> TFrmFile::LocalFilesOf(const QMimeData* mime) {

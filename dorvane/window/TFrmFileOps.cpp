@@ -1,14 +1,17 @@
 // File commands of the main window: delete, new folder and file, links, duplicate,
-// search, properties, bookmarks, and the internal clipboard. All file work goes through
-// the one engine (FileOperations); afterwards the tab is read again, so the list shows
-// what is really on disk.
+// search, properties, bookmarks, and the internal clipboard. Copy, move and delete go
+// through the one engine (FileOperations) as jobs off the GUI thread; when one ends,
+// the tabs showing the folders it touched are read again, so the lists show what is
+// really on disk.
 #include "TFrmFile.h"
 
+#include "ConflictDialog.h"
 #include "FolderPath.h"
 #include "FolderReader.h"
 #include "TWildMatch.h"
 
 #include <QAction>
+#include <QFont>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTimer>
@@ -18,6 +21,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <set>
 #include <fstream>
 #include <fcntl.h>
 #include <grp.h>
@@ -50,14 +54,50 @@ std::string Permissions(mode_t m) {
 
 }  // namespace
 
-FileOperations TFrmFile::makeEngine() {
-    return FileOperations([this](const std::string&, const std::string& target) {
-        platform::Answer a = prompts().message(target + "\nexists already. Replace it?", "Confirm",
-                                               platform::Buttons::YesNoCancel);
-        return a == platform::Answer::Yes ? ConflictAnswer::Replace
-               : a == platform::Answer::No ? ConflictAnswer::Skip
-                                           : ConflictAnswer::Cancel;
-    });
+ConflictChoice TFrmFile::askConflict(const std::string& source, const std::string& target) {
+    return m_env.askConflict ? m_env.askConflict(source, target) : ConflictDialog::Ask(this, source, target);
+}
+
+void TFrmFile::afterFileJob(const std::vector<std::string>& folders, const std::string& selectIn,
+                            const std::vector<std::string>& names) {
+    const int current = currentSlot();
+    for (int tab = 0; tab < tabCount(); ++tab) {
+        const int s = m_tabSet.tabToSlot()[tab];
+        const std::string folder = m_tabSet.slot(s).folder;
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end()) continue;
+        if (s != current) {
+            readFolder(s);  // shown when the tab is next selected
+            continue;
+        }
+        // The rows must keep matching the entries while a caption is edited.
+        if (m_editing) {
+            m_relistAfterEdit = true;
+            continue;
+        }
+        saveViewPos();
+        readFolder(s);
+        showListing();
+        if (folder == selectIn && !names.empty()) selectRows(names);
+    }
+}
+
+void TFrmFile::markCutRows() {
+    std::set<std::string> cut;
+    if (m_cutMode)
+        for (const ClipItem& c : m_clipList) cut.insert(c.path);
+    const std::string f = folderSlash();
+    const QBrush dim = m_list->palette().brush(QPalette::Disabled, QPalette::Text);
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = m_list->topLevelItem(i);
+        const bool isCut = !cut.empty() && cut.count(f + item->text(0).toStdString());
+        QFont font = item->font(0);
+        if (font.italic() == isCut) continue;
+        font.setItalic(isCut);
+        for (int c = 0; c < m_list->columnCount(); ++c) {
+            item->setFont(c, font);
+            item->setForeground(c, isCut ? dim : QBrush());
+        }
+    }
 }
 
 void TFrmFile::reportFailures(const OpReport& report, const std::string& caption) {
@@ -95,11 +135,16 @@ void TFrmFile::deleteSelection(bool forGood) {
             platform::Answer::Ok)
             return;
     }
-    FileOperations engine = makeEngine();
-    OpReport report = forGood ? engine.deleteForGood(paths) : engine.moveToTrash(paths);
-    if (!report.failures.empty()) prompts().message("Failed to delete\n" + JoinLines(report.failures), "Delete");
-    saveViewPos();
-    refresh();
+    const std::string folder = currentFolder();
+    m_jobs->enqueue({"Deleting", forGood ? paths : std::vector<std::string>{},
+                     [paths, forGood](FileOperations& ops) {
+                         return forGood ? ops.deleteForGood(paths) : ops.moveToTrash(paths);
+                     },
+                     [this, folder](const OpReport& report) {
+                         if (!report.failures.empty())
+                             prompts().message("Failed to delete\n" + JoinLines(report.failures), "Delete");
+                         afterFileJob({folder}, "", {});
+                     }});
 }
 
 void TFrmFile::newFolder() {
@@ -140,18 +185,32 @@ void TFrmFile::makeLinks() {
 
 void TFrmFile::duplicate() {
     if (!needsRealFolder()) return;
+    const std::string folder = currentFolder();
     const std::string f = folderSlash();
-    FileOperations engine = makeEngine();
-    OpReport all;
-    for (const std::string& name : selectedNames()) {
-        std::string copy = FileOperations::FreeDuplicateName(currentFolder(), name);
-        OpReport r = engine.copyTo(f + name, f + copy);
-        all.failures.insert(all.failures.end(), r.failures.begin(), r.failures.end());
-    }
-    reportFailures(all, "Dupulicate");
-    // The originals stay selected, so Duplicate again gives "Copy(1) ..." rather than
-    // a copy of the copy.
-    relistSelecting(selectedNames());
+    const std::vector<std::string> names = selectedNames();
+    std::vector<std::string> paths;
+    for (const std::string& name : names) paths.push_back(f + name);
+    m_jobs->enqueue({"Copying", paths,
+                     [folder, f, names](FileOperations& ops) {
+                         OpReport all;
+                         for (const std::string& name : names) {
+                             // Chosen when the job runs: an earlier job may have taken a name.
+                             std::string copy = FileOperations::FreeDuplicateName(folder, name);
+                             OpReport r = ops.copyTo(f + name, f + copy);
+                             all.failures.insert(all.failures.end(), r.failures.begin(), r.failures.end());
+                             if (r.cancelled) {
+                                 all.cancelled = true;
+                                 break;
+                             }
+                         }
+                         return all;
+                     },
+                     [this, folder, names](const OpReport& report) {
+                         reportFailures(report, "Dupulicate");
+                         // The originals stay selected, so Duplicate again gives
+                         // "Copy(1) ..." rather than a copy of the copy.
+                         afterFileJob({folder}, folder, names);
+                     }});
 }
 
 void TFrmFile::search() {
@@ -246,17 +305,21 @@ void TFrmFile::deleteTabFolder(bool forGood) {
                               "\nwith everything inside?",
                           "Delete", platform::Buttons::OkCancel) != platform::Answer::Ok)
         return;
-    FileOperations engine = makeEngine();
-    OpReport r = forGood ? engine.deleteForGood({folder}) : engine.moveToTrash({folder});
-    if (!r.failures.empty()) {
-        prompts().message("Failed to delete\n" + JoinLines(r.failures), "Delete");
-        return;
-    }
-    if (Exists(folder)) return;
-    if (tabCount() == 1)
-        goUp();
-    else
-        closeCurrentTab();
+    m_jobs->enqueue({"Deleting", forGood ? std::vector<std::string>{folder} : std::vector<std::string>{},
+                     [folder, forGood](FileOperations& ops) {
+                         return forGood ? ops.deleteForGood({folder}) : ops.moveToTrash({folder});
+                     },
+                     [this, folder](const OpReport& r) {
+                         if (!r.failures.empty()) {
+                             prompts().message("Failed to delete\n" + JoinLines(r.failures), "Delete");
+                             return;
+                         }
+                         if (Exists(folder) || currentFolder() != folder) return;
+                         if (tabCount() == 1)
+                             goUp();
+                         else
+                             closeCurrentTab();
+                     }});
 }
 
 void TFrmFile::copyToClip(bool cut) {
@@ -265,6 +328,7 @@ void TFrmFile::copyToClip(bool cut) {
     m_cutMode = cut;
     const TabSlot& slot = m_tabSet.slot(currentSlot());
     for (int i : selectedEntries()) m_clipList.push_back({slot.entries[i].isFolder, folderSlash() + slot.entries[i].name});
+    markCutRows();
     setStatus((cut ? "Cut " : "Copy ") + std::to_string(m_clipList.size()));
     action("mnPaste")->setEnabled(true);
 }
@@ -274,37 +338,42 @@ void TFrmFile::paste() {
     const std::string sourceFolder = FolderPart(m_clipList.back().path);
     const std::string folder = folderSlash();
     if (sourceFolder == folder) return;  // never onto itself
-    std::vector<std::string> paths, names;
-    for (const ClipItem& c : m_clipList) {
-        paths.push_back(c.path);
-        names.push_back(NamePart(c.path));
-    }
-    OpReport report = makeEngine().copyInto(paths, currentFolder(), m_cutMode);
-    reportFailures(report, m_cutMode ? "Move" : "Copy");
-    if (m_cutMode) {
-        // Other tabs showing the source folder lose what really left it.
-        for (int tab = 0; tab < tabCount(); ++tab) {
-            TabSlot& other = m_tabSet.slot(m_tabSet.tabToSlot()[tab]);
-            if (WithSlash(other.folder) != sourceFolder) continue;
-            for (const auto& n : names)
-                if (!Exists(sourceFolder + n)) other.removeEntry(n);
-        }
-    }
+    std::vector<std::string> paths;
+    for (const ClipItem& c : m_clipList) paths.push_back(c.path);
+    const bool move = m_cutMode;
+    const std::string target = currentFolder();
+    // The rows drawn as cut are drawn normally again once the paste has taken them.
     m_clipList.clear();
     action("mnPaste")->setEnabled(false);
-    std::vector<std::string> made;
-    for (const auto& p : report.created) made.push_back(NamePart(p));
-    relistSelecting(made);
+    markCutRows();
+    std::string source = sourceFolder;
+    if (source.size() > 1) source.pop_back();
+    m_jobs->enqueue({move ? "Moving" : "Copying", paths,
+                     [paths, target, move](FileOperations& ops) { return ops.copyInto(paths, target, move); },
+                     [this, target, source, move](const OpReport& report) {
+                         reportFailures(report, move ? "Move" : "Copy");
+                         std::vector<std::string> made;
+                         for (const auto& p : report.created) made.push_back(NamePart(p));
+                         // After a move, the tabs showing the source lose what really left it.
+                         afterFileJob(move ? std::vector<std::string>{target, source} : std::vector<std::string>{target},
+                                      target, made);
+                     }});
 }
 
 void TFrmFile::copyInto(const std::vector<int>& entries, const std::string& folder, bool move) {
     const TabSlot& slot = m_tabSet.slot(currentSlot());
     std::vector<std::string> paths;
     for (int i : entries) paths.push_back(folderSlash() + slot.entries[i].name);
-    OpReport report = makeEngine().copyInto(paths, folder, move);
-    reportFailures(report, move ? "Move" : "Copy");
-    setStatus("Copied to " + folder);
-    if (move) refresh();
+    const std::string source = currentFolder();
+    std::string target = folder;
+    if (target.size() > 1 && target.back() == '/') target.pop_back();
+    m_jobs->enqueue({move ? "Moving" : "Copying", paths,
+                     [paths, folder, move](FileOperations& ops) { return ops.copyInto(paths, folder, move); },
+                     [this, source, target, folder, move](const OpReport& report) {
+                         reportFailures(report, move ? "Move" : "Copy");
+                         afterFileJob({source, target}, "", {});
+                         setStatus("Copied to " + folder);
+                     }});
 }
 
 void TFrmFile::rebuildBookmarks() {

@@ -249,6 +249,7 @@ void TFrmFile::showListing() {
     if (slot.focusIndex < m_list->topLevelItemCount())
         m_list->selectionModel()->setCurrentIndex(m_list->model()->index(slot.focusIndex, 0),
                                                   QItemSelectionModel::NoUpdate);
+    markCutRows();
     m_list->setUpdatesEnabled(true);
     setStatus(m_listing.status);
 }
@@ -378,6 +379,8 @@ void TFrmFile::editCaption(int row) {
 void TFrmFile::endRename() {
     m_editing = false;
     if (!m_dirBox->hasFocus()) suspendShortcuts(true);
+    // A job that changed this folder meanwhile left the listing for now.
+    if (std::exchange(m_relistAfterEdit, false)) QTimer::singleShot(0, this, [this] { guarded([&] { refresh(); }); });
 }
 
 void TFrmFile::finishRename(QTreeWidgetItem* item) {
