@@ -132,14 +132,9 @@ std::string BatchText(const std::vector<std::string>& lines) {
     return text;
 }
 
-std::string LoaderLine(const std::string& loaderTemplate, const std::string& binPath, bool music) {
-    std::string name = binPath.substr(binPath.rfind('/') + 1);
-    for (char& c : name)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    // Disk BASIC names are 8.3; a longer name is cut the way the disk tools store it.
-    if (name.size() > 12) name = name.substr(0, 8) + ".BIN";
+std::string LoaderLine(const std::string& loaderTemplate, const std::string& msxName, bool music) {
     std::string line = "1 " + loaderTemplate;
-    platform::ReplaceAll(line, "%f", name);
+    platform::ReplaceAll(line, "%f", msxName);
     platform::ReplaceAll(line, "%a1", music ? "bload\"DISKINST.BIN\",r:_syson" : "");
     platform::ReplaceAll(line, "%a2", music ? "_sysoff" : "");
     for (size_t at = line.find("::"); at != std::string::npos; at = line.find("::")) line.erase(at, 1);

@@ -53,8 +53,10 @@ std::vector<std::string> BuildBatchLines(const MsxBuild& build, const std::strin
 // The lines as the file holds them: CR LF after each.
 std::string BatchText(const std::vector<std::string>& lines);
 
-// The loader's one line (without its line end) for the program file binPath.
-std::string LoaderLine(const std::string& loaderTemplate, const std::string& binPath, bool music);
+// The loader's one line (without its line end) for the program that the MSX side
+// knows as msxName (the launcher's ShortName of the program file, so the loader,
+// the disk image and openMSX's disk folder name the same file).
+std::string LoaderLine(const std::string& loaderTemplate, const std::string& msxName, bool music);
 
 // Default of `Ccz80Loader`.
 inline constexpr const char* kDefaultLoader = "clear200,&h84ff:%a1:bload\"%f\",r:%a2:clear200,&hcfff:stop";

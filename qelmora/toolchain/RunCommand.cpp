@@ -5,6 +5,7 @@
 #include "BuildTemplates.h"
 #include "CommandTemplate.h"
 #include "Directives.h"
+#include "EmulatorCommands.h"
 #include "Projects.h"
 #include "SjisLossless.h"
 #include "TextUtil.h"
@@ -114,8 +115,11 @@ void RunCommand::runCcz80Family(const std::string& ext, const std::string& path)
 
     const std::vector<std::string> lines = BuildBatchLines(build, BrakelPath(appDir), source, pp, templ);
     const bool bin = build.output == OutputKind::Bin;
+    // A program that goes onto the MSX disk needs a name there: a source name without
+    // one is refused (with the reason) before anything is written or compiled.
+    const std::string msxName = build.output == OutputKind::Rom ? "" : brakel::ShortName(WithExtension(source, ".bin"));
     const bool loader = bin && build.genBas == "1";
-    const std::string loaderLine = loader ? LoaderLine(build.loader, WithExtension(source, ".bin"), music) : "";
+    const std::string loaderLine = loader ? LoaderLine(build.loader, msxName, music) : "";
 
     // An old program must never pass for the output of a compile that failed.
     for (const char* old : {".bin", ".asm", ".tmp"})
@@ -143,6 +147,7 @@ void RunCommand::runCcz80Family(const std::string& ext, const std::string& path)
 
 void RunCommand::runMusic(const std::string& path) {
     const std::string mgs = WithExtension(path, ".MGS");
+    brakel::ShortName(mgs);  // the song goes onto the MSX disk: refused before compiling without a name there
     if (!RemoveIfPresent(mgs)) {
         m_ctx.prompts().message("Can't write the MGS file", "Error");
         return;

@@ -1,3 +1,4 @@
+#include "BuildBatch.h"
 #include "BuildTemplates.h"
 #include "FakeEditor.h"
 #include "Projects.h"
@@ -286,4 +287,42 @@ TEST(Projects, NamedAsTheTranslatorsLookForThemAndSourcesNeverOverwritten) {
     EXPECT_EQ(Read(w + "space.g"), "my own work");
     // The project exists: nothing at all happens.
     EXPECT_EQ(EnsureDbproProject(app, w + "space.bas", true), std::nullopt);
+}
+
+TEST_F(RunTest, TheLoaderNamesTheProgramByItsMsxNameAndANameWithoutOneIsRefusedFirst) {
+    struct Row {
+        const char* name;
+        std::string source;
+        std::string msxName;  // empty: refused
+    } rows[] = {
+        {"Japanese and a blank", "テスト game.ccz80", "GAME.BIN"},
+        {"long name", "averylongname.ccz80", "AVERYLON.BIN"},
+        {"dots in the name", "my.long name.ccz80", "MY_LONGN.BIN"},
+        {"only Japanese", "テスト.ccz80", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove(app + "brakel.bat");
+        fs::remove(app + "brakel/autoexec.bas");
+        host.runs.clear();
+        open(row.source, "x");
+        Write(WithExtension(editor.path, ".bin"), "old");
+        if (row.msxName.empty()) {
+            try {
+                run.run();
+                ADD_FAILURE() << "not refused";
+            } catch (const std::runtime_error& e) {
+                EXPECT_NE(std::string(e.what()).find("テスト.bin\" has no MSX name"), std::string::npos) << e.what();
+            }
+            // Nothing was built: no batch, no loader, no compile, the old output kept.
+            EXPECT_FALSE(fs::exists(app + "brakel.bat"));
+            EXPECT_FALSE(fs::exists(app + "brakel/autoexec.bas"));
+            EXPECT_TRUE(host.runs.empty());
+            EXPECT_EQ(Read(WithExtension(editor.path, ".bin")), "old");
+        } else {
+            run.run();
+            EXPECT_EQ(loader(), "1 clear200,&h84ff:bload\"" + row.msxName + "\",r:clear200,&hcfff:stop\r\n");
+            EXPECT_EQ(host.runs.size(), 1u);
+        }
+    }
 }
