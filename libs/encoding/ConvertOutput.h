@@ -8,6 +8,8 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
+#include <string>
 
 namespace encoding {
 
@@ -73,5 +75,50 @@ private:
     std::ptrdiff_t m_count = 0;
     bool m_full = false;
 };
+
+// The output side of the one-pass forms: the caller sized the buffer for the
+// worst case, so nothing is checked per character and put() always succeeds.
+template <typename Unit>
+class BoundedOutput {
+public:
+    explicit BoundedOutput(Unit* out) : m_out(out), m_end(out) {}
+
+    bool put(const Unit* units, int n)
+    {
+        for (int i = 0; i < n; ++i)
+            m_end[i] = units[i];
+        m_end += n;
+        return true;
+    }
+
+    bool put(Unit unit)
+    {
+        *m_end++ = unit;
+        return true;
+    }
+
+    void markReplaced() { m_replaced = true; }
+    bool replaced() const { return m_replaced; }
+    std::ptrdiff_t count() const { return m_end - m_out; }
+
+private:
+    Unit* m_out;
+    Unit* m_end;
+    bool m_replaced = false;
+};
+
+// Runs a converter core once into a string of `bound` units (its worst case
+// for the input), then cuts the string to the text.
+template <typename Unit, typename Core>
+std::basic_string<Unit> convertBounded(std::size_t bound, bool* replaced, Core&& core)
+{
+    // Left uninitialised: only the part the converter writes is ever touched.
+    const auto buffer = std::make_unique_for_overwrite<Unit[]>(bound + 1);
+    BoundedOutput<Unit> sink(buffer.get());
+    core(sink);
+    if (replaced)
+        *replaced = sink.replaced();
+    return std::basic_string<Unit>(buffer.get(), static_cast<std::size_t>(sink.count()));
+}
 
 }  // namespace encoding

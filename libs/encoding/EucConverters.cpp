@@ -26,9 +26,9 @@ bool isJis0212Row(unsigned row)
 
 }  // namespace
 
-std::ptrdiff_t SjisToEuc(char* out, const char* in, std::ptrdiff_t size, bool* replaced)
+template <typename Sink>
+void sjisToEucCore(const char* in, Sink& sink)
 {
-    ConvertOutput<char> sink(out, size, replaced);
     const char* p = in;
     bool fits = true;
     while (*p && fits) {
@@ -59,12 +59,18 @@ std::ptrdiff_t SjisToEuc(char* out, const char* in, std::ptrdiff_t size, bool* r
         }
         fits = sink.put(buf, n);
     }
+}
+
+std::ptrdiff_t SjisToEuc(char* out, const char* in, std::ptrdiff_t size, bool* replaced)
+{
+    ConvertOutput<char> sink(out, size, replaced);
+    sjisToEucCore(in, sink);
     return sink.finish();
 }
 
-std::ptrdiff_t EucToSjis(char* out, const char* in, std::ptrdiff_t size, bool* replaced)
+template <typename Sink>
+void eucToSjisCore(const char* in, Sink& sink)
 {
-    ConvertOutput<char> sink(out, size, replaced);
     const auto* p = reinterpret_cast<const unsigned char*>(in);
     bool fits = true;
     while (*p && fits) {
@@ -110,7 +116,25 @@ std::ptrdiff_t EucToSjis(char* out, const char* in, std::ptrdiff_t size, bool* r
         char bytes[2];
         fits = sink.put(bytes, PutSjisChar(bytes, code));
     }
+}
+
+std::ptrdiff_t EucToSjis(char* out, const char* in, std::ptrdiff_t size, bool* replaced)
+{
+    ConvertOutput<char> sink(out, size, replaced);
+    eucToSjisCore(in, sink);
     return sink.finish();
+}
+
+std::string SjisToEucText(const std::string& sjis, bool* replaced)
+{
+    // A half-width katakana byte becomes two bytes, nothing grows more.
+    return convertBounded<char>(2 * sjis.size(), replaced, [&](auto& sink) { sjisToEucCore(sjis.c_str(), sink); });
+}
+
+std::string EucToSjisText(const std::string& euc, bool* replaced)
+{
+    // No EUC-JP character takes fewer bytes than its Shift_JIS form.
+    return convertBounded<char>(euc.size(), replaced, [&](auto& sink) { eucToSjisCore(euc.c_str(), sink); });
 }
 
 }  // namespace encoding

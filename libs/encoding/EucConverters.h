@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 namespace encoding {
 
@@ -21,5 +22,10 @@ std::ptrdiff_t SjisToEuc(char* out, const char* in, std::ptrdiff_t size,
     bool* replaced = nullptr);
 std::ptrdiff_t EucToSjis(char* out, const char* in, std::ptrdiff_t size,
     bool* replaced = nullptr);
+
+// One-pass forms: the same output in one pass into a string sized for the
+// worst case, for callers that hold the whole text (input ends at its first NUL).
+std::string SjisToEucText(const std::string& sjis, bool* replaced = nullptr);
+std::string EucToSjisText(const std::string& euc, bool* replaced = nullptr);
 
 }  // namespace encoding

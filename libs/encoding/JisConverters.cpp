@@ -84,10 +84,9 @@ bool isHalfwidthKanaByte(unsigned char b)
 
 // keepKana: half-width katakana go out under ESC ( I; otherwise they are
 // folded into full-width characters, which counts as a replacement.
-std::ptrdiff_t sjisToJis(char* out, const char* in, std::ptrdiff_t size, int mode, bool keepKana,
-    bool* replaced)
+template <typename Sink>
+void sjisToJisCore(const char* in, int mode, bool keepKana, Sink& sink)
 {
-    ConvertOutput<char> sink(out, size, replaced);
     OutState state = OutState::Ascii;
     const char* p = in;
     bool fits = true;
@@ -137,6 +136,13 @@ std::ptrdiff_t sjisToJis(char* out, const char* in, std::ptrdiff_t size, int mod
         char buf[3];
         sink.put(buf, putDesignation(buf, OutState::Ascii));
     }
+}
+
+std::ptrdiff_t sjisToJis(char* out, const char* in, std::ptrdiff_t size, int mode, bool keepKana,
+    bool* replaced)
+{
+    ConvertOutput<char> sink(out, size, replaced);
+    sjisToJisCore(in, mode, keepKana, sink);
     return sink.finish();
 }
 
@@ -158,9 +164,9 @@ std::ptrdiff_t SjisToJisKana(char* out, const char* in, std::ptrdiff_t size, boo
     return sjisToJis(out, in, size, 2, true, replaced);
 }
 
-std::ptrdiff_t JisToSjis(char* out, const char* in, std::ptrdiff_t size, bool* replaced)
+template <typename Sink>
+void jisToSjisCore(const char* in, Sink& sink)
 {
-    ConvertOutput<char> sink(out, size, replaced);
     InState state = InState::Ascii;
     const char* p = in;
     bool fits = true;
@@ -216,7 +222,26 @@ std::ptrdiff_t JisToSjis(char* out, const char* in, std::ptrdiff_t size, bool* r
         char bytes[2];
         fits = sink.put(bytes, PutSjisChar(bytes, code));
     }
+}
+
+std::ptrdiff_t JisToSjis(char* out, const char* in, std::ptrdiff_t size, bool* replaced)
+{
+    ConvertOutput<char> sink(out, size, replaced);
+    jisToSjisCore(in, sink);
     return sink.finish();
+}
+
+std::string SjisToJisText(const std::string& sjis, bool keepKana, bool* replaced)
+{
+    // Worst case: a folded katakana byte after ASCII, a designation and two
+    // bytes; then the closing ESC ( B.
+    return convertBounded<char>(5 * sjis.size() + 3, replaced,
+        [&](auto& sink) { sjisToJisCore(sjis.c_str(), 2, keepKana, sink); });
+}
+
+std::string JisToSjisText(const std::string& jis, bool* replaced)
+{
+    return convertBounded<char>(jis.size(), replaced, [&](auto& sink) { jisToSjisCore(jis.c_str(), sink); });
 }
 
 }  // namespace encoding

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 namespace encoding {
 
@@ -31,5 +32,10 @@ std::ptrdiff_t SjisToJisKana(char* out, const char* in, std::ptrdiff_t size,
     bool* replaced = nullptr);
 std::ptrdiff_t JisToSjis(char* out, const char* in, std::ptrdiff_t size,
     bool* replaced = nullptr);
+
+// One-pass forms (see EucConverters.h): SjisToJis, or SjisToJisKana when
+// keepKana, and JisToSjis.
+std::string SjisToJisText(const std::string& sjis, bool keepKana, bool* replaced = nullptr);
+std::string JisToSjisText(const std::string& jis, bool* replaced = nullptr);
 
 }  // namespace encoding

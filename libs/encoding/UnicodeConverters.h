@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 namespace encoding {
 
@@ -37,5 +38,13 @@ std::ptrdiff_t Utf16ToUtf8(char* out, const char16_t* in, std::ptrdiff_t size,
 // A malformed or cut sequence becomes U+3013; one outside the BMP a surrogate pair.
 std::ptrdiff_t Utf8ToUtf16(char16_t* out, const char* in, std::ptrdiff_t size,
     bool* replaced = nullptr);
+
+// One-pass forms: the same output in one pass into a string sized for the
+// worst case, for callers that hold the whole text (input ends at its first
+// NUL). Shift_JIS <-> UTF-8 go direct: the same as through UTF-16, without it.
+std::u16string SjisToUtf16Text(const std::string& sjis, bool* replaced = nullptr);
+std::string Utf16ToSjisText(const std::u16string& utf16, bool* replaced = nullptr);
+std::string SjisToUtf8Text(const std::string& sjis, bool* replaced = nullptr);
+std::string Utf8ToSjisText(const std::string& utf8, bool* replaced = nullptr);
 
 }  // namespace encoding

@@ -14,14 +14,11 @@ namespace qelmora {
 
 namespace {
 
-// Measure, then convert into the measured size + 4, as every converter expects.
-template <typename Out, typename In, typename Fn>
-std::basic_string<Out> Convert(const In* in, Fn convert, bool& lossy) {
+// Runs a one-pass converter and adds what it replaced to the flag.
+template <typename In, typename Fn>
+auto Convert(const In& in, Fn convert, bool& lossy) {
     bool replaced = false;
-    std::ptrdiff_t n = convert(nullptr, in, 0, &replaced);
-    std::basic_string<Out> out(size_t(n + 4), Out(0));
-    n = convert(out.data(), in, n + 4, &replaced);
-    out.resize(size_t(std::max<std::ptrdiff_t>(n, 0)));
+    auto out = convert(in, &replaced);
     lossy = lossy || replaced;
     return out;
 }
@@ -125,17 +122,16 @@ LoadedDocument DecodeDocument(std::string_view fileBytes, const std::string& for
             units.resize(nul);
             lossy = true;
         }
-        doc.text = Convert<char>(units.c_str(), encoding::Utf16ToSjis, lossy);
+        doc.text = Convert(units, encoding::Utf16ToSjisText, lossy);
     } else {
         lossy = CutAtNul(bytes);
         if (doc.encoding == "JIS") {
             doc.jisKana = bytes.find("\x1B(I") != std::string::npos;
-            doc.text = Convert<char>(bytes.c_str(), encoding::JisToSjis, lossy);
+            doc.text = Convert(bytes, encoding::JisToSjisText, lossy);
         } else if (doc.encoding == "EUC") {
-            doc.text = Convert<char>(bytes.c_str(), encoding::EucToSjis, lossy);
+            doc.text = Convert(bytes, encoding::EucToSjisText, lossy);
         } else if (doc.encoding == "UTF8") {
-            std::u16string units = Convert<char16_t>(bytes.c_str(), encoding::Utf8ToUtf16, lossy);
-            doc.text = Convert<char>(units.c_str(), encoding::Utf16ToSjis, lossy);
+            doc.text = Convert(bytes, encoding::Utf8ToSjisText, lossy);
         } else {
             doc.text = std::move(bytes);
         }
@@ -153,22 +149,22 @@ EncodedDocument EncodeDocument(std::string_view text, const std::string& encodin
     else if (lineEnds == "Mac")
         std::erase(sjis, '\n');
     EncodedDocument out;
-    if (encoding == "JIS" && jisKana) {
-        out.bytes = Convert<char>(sjis.c_str(), encoding::SjisToJisKana, out.lossy);
-    } else if (encoding == "JIS") {
-        out.bytes = Convert<char>(sjis.c_str(), encoding::SjisToJis, out.lossy);
+    const auto toJis = [jisKana](const std::string& in, bool* replaced) {
+        return encoding::SjisToJisText(in, jisKana, replaced);
+    };
+    if (encoding == "JIS") {
+        out.bytes = Convert(sjis, toJis, out.lossy);
         // What the form that keeps katakana would lose is lost beside the folding.
-        if (out.lossy && HasHalfwidthKana(sjis)) {
+        if (!jisKana && out.lossy && HasHalfwidthKana(sjis)) {
             out.kanaFolded = true;
             encoding::SjisToJisKana(nullptr, sjis.c_str(), 0, &out.otherLost);
         }
     } else if (encoding == "EUC") {
-        out.bytes = Convert<char>(sjis.c_str(), encoding::SjisToEuc, out.lossy);
+        out.bytes = Convert(sjis, encoding::SjisToEucText, out.lossy);
     } else if (encoding == "UTF8") {
-        std::u16string units = Convert<char16_t>(sjis.c_str(), encoding::SjisToUtf16, out.lossy);
-        out.bytes = Convert<char>(units.c_str(), encoding::Utf16ToUtf8, out.lossy);
+        out.bytes = Convert(sjis, encoding::SjisToUtf8Text, out.lossy);
     } else if (encoding == "Unicode") {
-        std::u16string units = Convert<char16_t>(sjis.c_str(), encoding::SjisToUtf16, out.lossy);
+        const std::u16string units = Convert(sjis, encoding::SjisToUtf16Text, out.lossy);
         out.bytes.reserve(units.size() * 2);
         for (char16_t u : units) {
             out.bytes += char(u & 0xFF);

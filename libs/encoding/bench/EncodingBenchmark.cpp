@@ -3,12 +3,14 @@
 // text (Shift_JIS source lines, comments and messages with half-width kana).
 // Run by hand; not a test.
 //
-// Fair by construction: both sides run in this one process, convert the same
-// input into output buffers allocated once beforehand (4 bytes per input
-// byte), and do the same work: ours measures, then converts (as the loader
-// does, through UTF-16 where it goes through UTF-16); iconv's descriptor is
-// opened once and only reset between runs. Each row is the median of 9 runs,
-// the two sides taking turns. The ratio is iconv's time over ours: above 1
+// Fair by construction: all sides run in this one process on the same input
+// and do the same work. "two-pass" is the measure-then-convert contract into
+// output buffers allocated once beforehand (through UTF-16 for UTF-8, as the
+// editor once did); "one-pass" is the form the loader and saver now call,
+// which allocates its own result string, as they need one; iconv converts
+// into the preallocated buffer (4 bytes per input byte) with a descriptor
+// opened once and reset between runs. Each figure is the median of 9 runs,
+// the sides taking turns. The ratio is iconv's time over one-pass: above 1
 // means the library is faster.
 //
 // Detection: ChooseEncoding (one counting pass, then whole-text readings)
@@ -152,35 +154,36 @@ int main()
 
     struct Case {
         const char* name;
-        std::function<void()> ours;
+        std::function<void()> twoPass;
+        std::function<void()> onePass;
         std::function<void()> theirs;
     };
     const Case cases[] = {
         {"load EUC-JP", [&] { measureThenConvert(EucToSjis, euc.c_str(), outBytes()); },
-            [&] { eucToSjis.convert(euc); }},
+            [&] { EucToSjisText(euc); }, [&] { eucToSjis.convert(euc); }},
         {"load JIS", [&] { measureThenConvert(JisToSjis, jis.c_str(), outBytes()); },
-            [&] { jisToSjis.convert(jis); }},
+            [&] { JisToSjisText(jis); }, [&] { jisToSjis.convert(jis); }},
         {"load UTF-8",
             [&] {
                 measureThenConvert(Utf8ToUtf16, utf8.c_str(), g_units.data());
                 measureThenConvert(Utf16ToSjis, g_units.data(), outBytes());
             },
-            [&] { utf8ToSjis.convert(utf8); }},
+            [&] { Utf8ToSjisText(utf8); }, [&] { utf8ToSjis.convert(utf8); }},
         {"load UTF-16", [&] { measureThenConvert(Utf16ToSjis, utf16.c_str(), outBytes()); },
-            [&] { utf16ToSjis.convert(utf16Bytes); }},
+            [&] { Utf16ToSjisText(utf16); }, [&] { utf16ToSjis.convert(utf16Bytes); }},
         {"save EUC-JP", [&] { measureThenConvert(SjisToEuc, sjis.c_str(), outBytes()); },
-            [&] { sjisToEuc.convert(sjis); }},
+            [&] { SjisToEucText(sjis); }, [&] { sjisToEuc.convert(sjis); }},
         {"save JIS", [&] { measureThenConvert(SjisToJis, sjis.c_str(), outBytes()); },
-            [&] { sjisToJis.convert(sjis); }},
+            [&] { SjisToJisText(sjis, false); }, [&] { sjisToJis.convert(sjis); }},
         {"save UTF-8",
             [&] {
                 measureThenConvert(SjisToUtf16, sjis.c_str(), g_units.data());
                 measureThenConvert(Utf16ToUtf8, g_units.data(), outBytes());
             },
-            [&] { sjisToUtf8.convert(sjis); }},
+            [&] { SjisToUtf8Text(sjis); }, [&] { sjisToUtf8.convert(sjis); }},
         {"save UTF-16", [&] { measureThenConvert(SjisToUtf16, sjis.c_str(), outUnits()); },
-            [&] { sjisToUtf16.convert(sjis); }},
-        {"detect Shift_JIS", [&] { ChooseEncoding(sjis); },
+            [&] { SjisToUtf16Text(sjis); }, [&] { sjisToUtf16.convert(sjis); }},
+        {"detect Shift_JIS", [&] { ChooseEncoding(sjis); }, [&] { ChooseEncoding(sjis); },
             [&] {
                 if (tryUtf8.convert(sjis) < 0 && tryEuc.convert(sjis) < 0)
                     trySjis.convert(sjis);
@@ -194,15 +197,16 @@ int main()
             std::printf("iconv refused one of the inputs: its figures below are not comparable\n");
 
     std::printf("%zu bytes of Shift_JIS text, median of %d runs\n", sjis.size(), kRuns);
-    std::printf("%-18s %10s %10s %8s\n", "", "ours ms", "iconv ms", "ratio");
+    std::printf("%-18s %12s %12s %10s %8s\n", "", "two-pass ms", "one-pass ms", "iconv ms", "ratio");
     for (const Case& c : cases) {
-        std::vector<double> ours, theirs;
+        std::vector<double> two, one, theirs;
         for (int i = 0; i < kRuns; ++i) {
-            ours.push_back(seconds(c.ours));
+            two.push_back(seconds(c.twoPass));
+            one.push_back(seconds(c.onePass));
             theirs.push_back(seconds(c.theirs));
         }
-        const double o = median(ours), t = median(theirs);
-        std::printf("%-18s %10.1f %10.1f %8.2f\n", c.name, o * 1e3, t * 1e3, t / o);
+        const double o = median(one), t = median(theirs);
+        std::printf("%-18s %12.1f %12.1f %10.1f %8.2f\n", c.name, median(two) * 1e3, o * 1e3, t * 1e3, t / o);
     }
     return 0;
 }
