@@ -54,18 +54,29 @@ void RedirectToNull(int target) {
 }  // namespace
 
 bool StartDetached(const std::vector<std::string>& argv, const std::filesystem::path& cwd, std::string* error,
-                   pid_t* pid) {
+                   pid_t* pid, const std::filesystem::path& outputFile) {
     ProgramStart start;
     if (!start.prepare(argv, cwd, error)) return false;
+    int output = -1;
+    if (!outputFile.empty()) {
+        unlink(outputFile.c_str());
+        output = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (output < 0) {
+            if (error) *error = "cannot write " + outputFile.string() + ": " + std::strerror(errno);
+            return false;
+        }
+    }
     int report[2];
     if (pipe2(report, O_CLOEXEC) != 0) {
         if (error) *error = std::strerror(errno);
+        if (output >= 0) close(output);
         return false;
     }
     pid_t first = fork();
     if (first < 0) {
         close(report[0]);
         close(report[1]);
+        if (output >= 0) close(output);
         if (error) *error = std::strerror(errno);
         return false;
     }
@@ -79,8 +90,13 @@ bool StartDetached(const std::vector<std::string>& argv, const std::filesystem::
             _exit(0);
         }
         for (int fd = 0; fd < 3; ++fd) RedirectToNull(fd);
+        if (output >= 0) {
+            dup2(output, 1);
+            dup2(output, 2);
+        }
         start.exec(report[1]);
     }
+    if (output >= 0) close(output);
     close(report[1]);
     waitpid(first, nullptr, 0);
     pid_t program = -1;

@@ -24,8 +24,12 @@ namespace platform {
 // False with a message in *error ("not found: ccz80", "x is not a program") when the
 // program cannot be run.
 // *pid (when given) receives the started program's process id.
+// outputFile (when given) receives the program's standard output and error instead of
+// /dev/null: a new file each time (an older one is unlinked first, so a program still
+// writing to it is not mixed in), which a caller can read after the program has gone.
 bool StartDetached(const std::vector<std::string>& argv, const std::filesystem::path& cwd,
-                   std::string* error = nullptr, pid_t* pid = nullptr);
+                   std::string* error = nullptr, pid_t* pid = nullptr,
+                   const std::filesystem::path& outputFile = {});
 
 // Opens a file or folder with the desktop's associated program.
 bool OpenWithAssociatedProgram(const std::string& path, std::string* error = nullptr);

@@ -133,6 +133,20 @@ TEST(Processes, DetachedProgramRunsInItsOwnSessionWithNullStreams) {
     EXPECT_EQ(stdoutTarget, "/dev/null");
 }
 
+TEST(Processes, DetachedOutputCanGoToAFile) {
+    TestDir dir;
+    const auto log = dir / "emulator.log";
+    std::ofstream(log) << "an older run's output\n";
+    pid_t pid = -1;
+    std::string error;
+    ASSERT_TRUE(StartDetached({"sh", "-c", "echo out; echo err >&2; exit 1"}, dir.path(), &error, &pid, log)) << error;
+    EXPECT_TRUE(WaitUntilGone(pid));
+    std::ifstream in(log);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "out\nerr\n");
+    EXPECT_FALSE(StartDetached({"true"}, "/", &error, nullptr, dir / "no such folder" / "x.log"));
+    EXPECT_NE(error.find("no such folder"), std::string::npos) << error;
+}
+
 TEST(Processes, DetachedStartReportsTheProgramsProcessId) {
     pid_t pid = -1;
     ASSERT_TRUE(StartDetached({"sleep", "30"}, "/", nullptr, &pid));
