@@ -408,6 +408,7 @@ void TFrmQel1::closeEvent(QCloseEvent* event) {
             return;
         }
     }
+    if (m_toolchain) m_toolchain->editorClosed();
     event->accept();
 }
 

@@ -199,6 +199,9 @@ TEST(TFrmQel1Test, UnwritableSettingsAskAndStillLetTheUserQuit) {
     EXPECT_FALSE(window.close());
     ASSERT_FALSE(prompts.shown.empty());
     EXPECT_EQ(prompts.shown.back().caption, "err");
+    // The editor stays, and so does its console.
+    EXPECT_TRUE(window.toolchain()->console()->runCaptured({"/bin/echo", "still here"}, ""));
+    EXPECT_EQ(window.toolchain()->console()->outputText(), "still here");
     prompts.answers = {Answer::Yes};
     EXPECT_TRUE(window.close());
 }

@@ -19,7 +19,9 @@ Toolchain::~Toolchain() = default;
 
 bool Toolchain::consoleRunning() const { return m_console->running(); }
 
-void Toolchain::editorClosing() { m_console->editorClosed(); }
+void Toolchain::editorClosing() { m_console->terminateChild(); }
+
+void Toolchain::editorClosed() { m_console->editorClosed(); }
 
 void Toolchain::storeSettings(platform::SettingsList& settings) const { m_console->storeSettings(settings); }
 

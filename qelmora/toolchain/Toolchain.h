@@ -12,9 +12,10 @@
 // with WriteBuildTemplates (BuildTemplates.h).
 //
 // When the editor closes it calls editorClosing(), which ends a running console tool
-// and everything that tool started and puts the console away for good; a Run that was
-// waiting for that tool then starts nothing more. storeSettings() adds the console's
-// settings to the editor's before they are saved.
+// and everything that tool started, and storeSettings(), which adds the console's
+// settings to the editor's before they are saved. Once the close is certain,
+// editorClosed() puts the console away for good; a Run that was waiting for the tool
+// then starts nothing more.
 #pragma once
 
 #include "CommandHost.h"
@@ -45,6 +46,7 @@ public:
     bool consoleRunning() const;
 
     void editorClosing();
+    void editorClosed();
     void storeSettings(platform::SettingsList& settings) const;
 
     // Ctrl+F1 for 1, Ctrl+F4 for 4, Ctrl+F5 for 5; none for 2 and 3.
