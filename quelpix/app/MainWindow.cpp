@@ -246,14 +246,20 @@ void MainWindow::layOut() {
         m_scroll->setFixedSize(body);
         m_client->setFixedSize(needed);
     } else {
+        // A fixed size left from a smaller image would keep the window as it was.
         layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         setScrollBars(Qt::ScrollBarAsNeeded);
         m_scroll->setMinimumSize(0, 0);
         m_scroll->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         m_client->setMinimumSize(ButtonRowWidth(v), v.buttonH + std::min(d, body.height()));
-        m_client->setMaximumSize(needed);
-        m_client->resize(needed.boundedTo(room));
-        resize(needed.boundedTo(room) + QSize(0, menuBar()->sizeHint().height()));
+        // Room for the scroll bars, so that one of them does not bring the other.
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        const QSize shown = (needed + QSize(bar, bar)).boundedTo(room);
+        m_client->setMaximumSize(needed + QSize(bar, bar));
+        m_client->resize(shown);
+        resize(shown + QSize(0, menuBar()->sizeHint().height()));
     }
     // Place everything now, not at the next show or event loop pass.
     m_client->layout()->activate();

@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 #include <QToolButton>
 
@@ -319,17 +320,19 @@ TEST_F(MainWindowTest, NewSizeLaysOutAgainAndThePreviewShowsTheWholeImage) {
 }
 
 TEST_F(MainWindowTest, AWindowLargerThanTheScreenScrollsBelowTheButtons) {
-    auto w = make(QSize(800, 600));
+    auto w = make(QSize(1280, 1024));
     w->show();
+    ASSERT_EQ(w->minimumSize(), w->maximumSize());  // 32 x 32 fits
     dialogs.newSize = quelpix::NewSizeInput{"256", "192"};
     w->action({"&File", "New size"})->trigger();
-    EXPECT_LE(w->height(), 600);
+    EXPECT_LE(w->height(), 1024);
+    // Grown to show the whole width beside the vertical scroll bar.
+    EXPECT_EQ(w->width(), 384 + 1 + 2 * 256 + 1 + w->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w->scrollArea()->horizontalScrollBar()->isVisible(); }, 5000));
     EXPECT_NE(w->minimumSize(), w->maximumSize());
     QScrollBar* down = w->scrollArea()->verticalScrollBar();
-    QScrollBar* across = w->scrollArea()->horizontalScrollBar();
     EXPECT_GT(down->maximum(), 0);
     down->setValue(down->maximum());
-    across->setValue(across->maximum());
     QImage shot = w->grab().toImage();
     const QPoint corner = w->preview()->mapTo(w.get(), QPoint(513, 385));
     ASSERT_TRUE(shot.rect().contains(corner));
