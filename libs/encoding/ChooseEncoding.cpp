@@ -4,7 +4,9 @@
 #include "DetectEncoding.h"
 #include "EncodingTables.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <iterator>
 
 namespace encoding {
 
@@ -226,22 +228,22 @@ int ChooseEncoding(std::string_view file)
         return kEncodingUtf8;
     if (file.starts_with("\xFF\xFE") || file.starts_with("\xFE\xFF"))
         return kEncodingUtf16;
-    const int counted = DetectEncoding(file);
-    const bool hasNul = file.find('\0') != std::string_view::npos;
-    if (!hasNul && hasJisDesignation(file))
-        return kEncodingJis;
-    if (counted == kEncodingUtf16 || counted == kEncodingJis)
-        return counted;
-    // Counting stops at the first NUL and leaves the last position out, so a
-    // UTF-16 text without line breaks can reach here as anything.
-    if (hasNul)
+    // Counting is a pass of its own, so it runs only where its answer is used:
+    // in a text without NUL bytes it finds JIS only at a designation and UTF-16
+    // never, and a clean reading outranks it.
+    if (file.find('\0') != std::string_view::npos) {
+        // Counting stops at the first NUL and leaves the last position out, so
+        // a UTF-16 text without line breaks can come back as anything.
+        const int counted = DetectEncoding(file);
+        if (counted == kEncodingUtf16 || counted == kEncodingJis)
+            return counted;
         return looksLikeUtf16(bytesOf(file)) ? kEncodingUtf16 : counted;
+    }
+    if (hasJisDesignation(file))
+        return kEncodingJis;
     const Bytes s = bytesOf(file);
-    bool high = false;
-    for (unsigned char b : s)
-        high = high || b >= 0x80;
-    if (!high)
-        return counted;
+    if (std::none_of(s.begin(), s.end(), [](unsigned char b) { return b >= 0x80; }))
+        return DetectEncoding(file);
 
     struct Reading {
         int code;
@@ -253,11 +255,15 @@ int ChooseEncoding(std::string_view file)
         {kEncodingSjis, IsCleanSjis(file), sjisEvidence},
         {kEncodingEuc, IsCleanEuc(file), eucEvidence},
     };
+    const int clean = static_cast<int>(std::count_if(std::begin(readings), std::end(readings),
+        [](const Reading& r) { return r.clean; }));
     int best = 0;
     int bestEvidence = 0;
     for (const Reading& r : readings) {
         if (!r.clean)
             continue;
+        if (clean == 1)
+            return r.code;
         const int evidence = r.evidence(s);
         if (best == 0 || evidence > bestEvidence) {
             best = r.code;
@@ -266,7 +272,7 @@ int ChooseEncoding(std::string_view file)
     }
     if (best != 0)
         return best;
-    return looksLikeUtf16(s) ? kEncodingUtf16 : counted;
+    return looksLikeUtf16(s) ? kEncodingUtf16 : DetectEncoding(file);
 }
 
 }  // namespace encoding

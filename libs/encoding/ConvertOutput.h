@@ -16,6 +16,8 @@ namespace encoding {
 template <typename Unit>
 class ConvertOutput {
 public:
+    using UnitType = Unit;
+
     ConvertOutput(Unit* out, std::ptrdiff_t size, bool* replaced)
         : m_out(out), m_size(size), m_replaced(replaced)
     {
@@ -81,6 +83,8 @@ private:
 template <typename Unit>
 class BoundedOutput {
 public:
+    using UnitType = Unit;
+
     explicit BoundedOutput(Unit* out) : m_out(out), m_end(out) {}
 
     bool put(const Unit* units, int n)

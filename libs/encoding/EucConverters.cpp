@@ -4,6 +4,7 @@
 #include "CharCodes.h"
 #include "ConvertOutput.h"
 #include "EncodingTables.h"
+#include "SjisCells.h"
 
 namespace encoding {
 
@@ -128,7 +129,22 @@ std::ptrdiff_t EucToSjis(char* out, const char* in, std::ptrdiff_t size, bool* r
 std::string SjisToEucText(const std::string& sjis, bool* replaced)
 {
     // A half-width katakana byte becomes two bytes, nothing grows more.
-    return convertBounded<char>(2 * sjis.size(), replaced, [&](auto& sink) { sjisToEucCore(sjis.c_str(), sink); });
+    return convertBounded<char>(2 * sjis.size(), replaced, [&](auto& sink) {
+        const SjisCells& table = SjisCells::instance();
+        const auto* p = reinterpret_cast<const unsigned char*>(sjis.c_str());
+        while (*p) {
+            if (*p < 0x80) {
+                sink.put(static_cast<char>(*p++));
+                continue;
+            }
+            int length;
+            const SjisCell& cell = table.at(p, &length);
+            p += length;
+            if (cell.eucReplaced)
+                sink.markReplaced();
+            sink.put(cell.euc, cell.eucLength);
+        }
+    });
 }
 
 std::string EucToSjisText(const std::string& euc, bool* replaced)

@@ -4,6 +4,9 @@
 #include "CharCodes.h"
 #include "ConvertOutput.h"
 #include "EncodingTables.h"
+#include "SjisCells.h"
+
+#include <algorithm>
 
 namespace encoding {
 
@@ -16,6 +19,20 @@ constexpr unsigned kMiddleDot = 0x8145;
 bool isSurrogate(char32_t u)
 {
     return u >= 0xD800 && u <= 0xDFFF;
+}
+
+// The marks that end a two-code-point cell lie in U+02E5..U+309A: one
+// comparison keeps the look-up off the common path.
+bool mayBePairSecond(char32_t u)
+{
+    return u >= 0x02E5 && u <= 0x309A && IsPairSecond(u);
+}
+
+// The UTF-8 form of such a mark at p (U+0300, U+0301, U+02E5, U+02E9, U+309A).
+bool pairSecondAt(const unsigned char* p)
+{
+    return (p[0] == 0xCC && (p[1] == 0x80 || p[1] == 0x81)) || (p[0] == 0xCB && (p[1] == 0xA5 || p[1] == 0xA9))
+        || (p[0] == 0xE3 && p[1] == 0x82 && p[2] == 0x9A);
 }
 
 // The two units of a cell outside the BMP or of two code points; false for
@@ -86,7 +103,7 @@ void utf16ToSjisCore(const char16_t* in, Sink& sink)
         if (*p >= 0xD800 && *p <= 0xDBFF && p[1] >= 0xDC00 && p[1] <= 0xDFFF) {
             code = NonBmpToSjis(0x10000 + ((*p - 0xD800u) << 10) + (p[1] - 0xDC00u));
             ++p;
-        } else if (IsPairSecond(p[1]) && (code = CodePointPairToSjis(p[0], p[1])) != 0) {
+        } else if (mayBePairSecond(p[1]) && (code = CodePointPairToSjis(p[0], p[1])) != 0) {
             ++p;
         } else {
             code = Ucs2ToSjis(*p);
@@ -177,73 +194,38 @@ std::ptrdiff_t Utf8ToUtf16(char16_t* out, const char* in, std::ptrdiff_t size, b
 
 namespace {
 
-// The UTF-8 form of one Shift_JIS character, as SjisToUtf16 and then
-// Utf16ToUtf8 write it.
-struct Utf8Cell {
-    char bytes[6];
-    unsigned char length;
-    bool replaced;
-};
-
-Utf8Cell utf8CellOf(const char* sjis)
+// Copies ASCII and calls put(cell) for every character from 0x80 up.
+template <typename Sink, typename Put>
+void eachSjisCell(const char* in, Sink& sink, Put put)
 {
-    char16_t units[4];
-    BoundedOutput<char16_t> unitSink(units);
-    sjisToUtf16Core(sjis, unitSink);
-    units[unitSink.count()] = 0;
-    Utf8Cell cell{};
-    BoundedOutput<char> byteSink(cell.bytes);
-    utf16ToUtf8Core(units, byteSink);
-    cell.length = static_cast<unsigned char>(byteSink.count());
-    cell.replaced = unitSink.replaced() || byteSink.replaced();
-    return cell;
-}
-
-// Every double-byte cell and every single byte from 0x80 up, built once:
-// direct Shift_JIS -> UTF-8 is then one look-up per character.
-struct Utf8Cells {
-    Utf8Cells()
-    {
-        for (unsigned b = 0x80; b < 0x100; ++b) {
-            const char one[2] = {static_cast<char>(b), 0};
-            singles[b - 0x80] = utf8CellOf(one);
+    const SjisCells& table = SjisCells::instance();
+    const auto* p = reinterpret_cast<const unsigned char*>(in);
+    while (*p) {
+        if (*p < 0x80) {
+            if (!sink.put(static_cast<typename Sink::UnitType>(*p++)))
+                return;
+            continue;
         }
-        for (unsigned lead = 0x81; lead <= 0xFC; ++lead)
-            for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
-                const int index = sjisCellIndex(lead * 256 + trail);
-                if (index < 0)
-                    continue;
-                const char two[3] = {static_cast<char>(lead), static_cast<char>(trail), 0};
-                cells[index] = utf8CellOf(two);
-            }
+        int length;
+        const SjisCell& cell = table.at(p, &length);
+        p += length;
+        if (cell.unicodeReplaced)
+            sink.markReplaced();
+        if (!put(cell))
+            return;
     }
-    Utf8Cell singles[128];
-    Utf8Cell cells[60 * 188];
-};
+}
 
 template <typename Sink>
 void sjisToUtf8Core(const char* in, Sink& sink)
 {
-    static const Utf8Cells table;
-    const auto* p = reinterpret_cast<const unsigned char*>(in);
-    while (*p) {
-        if (*p < 0x80) {
-            if (!sink.put(static_cast<char>(*p++)))
-                return;
-            continue;
-        }
-        const Utf8Cell* cell;
-        if (isSjisLead(p[0]) && isSjisTrail(p[1])) {
-            cell = &table.cells[sjisCellIndex(p[0] * 256u + p[1])];
-            p += 2;
-        } else {
-            cell = &table.singles[*p++ - 0x80];
-        }
-        if (cell->replaced)
-            sink.markReplaced();
-        if (!sink.put(cell->bytes, cell->length))
-            return;
-    }
+    eachSjisCell(in, sink, [&](const SjisCell& c) { return sink.put(c.utf8, c.utf8Length); });
+}
+
+template <typename Sink>
+void sjisToUtf16TableCore(const char* in, Sink& sink)
+{
+    eachSjisCell(in, sink, [&](const SjisCell& c) { return sink.put(c.utf16, c.utf16Length); });
 }
 
 // Utf8ToUtf16 and then Utf16ToSjis in one step.
@@ -254,13 +236,23 @@ void utf8ToSjisCore(const char* in, Sink& sink)
     for (int mark = 0; mark < 2 && p[0] == '\xEF' && p[1] == '\xBB' && p[2] == '\xBF'; ++mark)
         p += 3;
     while (*p) {
-        if (static_cast<unsigned char>(*p) < 0x80) {
+        const auto b0 = static_cast<unsigned char>(*p);
+        if (b0 < 0x80) {
             if (!sink.put(*p++))
                 return;
             continue;
         }
+        const auto* u = reinterpret_cast<const unsigned char*>(p);
         int length;
-        const char32_t cp = ReadUtf8Char(p, &length);
+        char32_t cp;
+        // Kana, kanji and full-width forms: three bytes led by 0xE1..0xEF but
+        // 0xED, which have no overlong or surrogate forms to rule out.
+        if (b0 >= 0xE1 && b0 != 0xED && b0 <= 0xEF && (u[1] & 0xC0) == 0x80 && (u[2] & 0xC0) == 0x80) {
+            cp = (b0 & 0x0Fu) << 12 | (u[1] & 0x3Fu) << 6 | (u[2] & 0x3Fu);
+            length = 3;
+        } else {
+            cp = ReadUtf8Char(p, &length);
+        }
         p += length;
         unsigned code;
         if (cp == kInvalidUtf8) {
@@ -270,14 +262,16 @@ void utf8ToSjisCore(const char* in, Sink& sink)
             code = NonBmpToSjis(cp);
         } else {
             code = 0;
-            if (static_cast<unsigned char>(*p) >= 0xCB) {
+            if (pairSecondAt(reinterpret_cast<const unsigned char*>(p))) {
                 int nextLength;
                 const char32_t next = ReadUtf8Char(p, &nextLength);
-                if (IsPairSecond(next) && (code = CodePointPairToSjis(cp, next)) != 0)
+                if ((code = CodePointPairToSjis(cp, next)) != 0)
                     p += nextLength;
             }
-            if (code == 0)
-                code = Ucs2ToSjis(cp);
+            if (code == 0) {
+                const uint16_t* page = UnicodeToSjisPages[cp >> 8];
+                code = page ? page[cp & 0xFF] : 0;
+            }
         }
         if (code == 0)
             sink.markReplaced();
@@ -292,7 +286,8 @@ void utf8ToSjisCore(const char* in, Sink& sink)
 std::u16string SjisToUtf16Text(const std::string& sjis, bool* replaced)
 {
     // At most one unit per byte: a two-byte cell gives one or two units.
-    return convertBounded<char16_t>(sjis.size(), replaced, [&](auto& sink) { sjisToUtf16Core(sjis.c_str(), sink); });
+    return convertBounded<char16_t>(sjis.size(), replaced,
+        [&](auto& sink) { sjisToUtf16TableCore(sjis.c_str(), sink); });
 }
 
 std::string Utf16ToSjisText(const std::u16string& utf16, bool* replaced)
