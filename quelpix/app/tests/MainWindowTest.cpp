@@ -376,3 +376,23 @@ TEST_F(MainWindowTest, ButtonsHaveTipsAndCommandsTheirStandardKeys) {
     EXPECT_EQ(w->action({"&File", "&Open"})->shortcut(), QKeySequence(QKeySequence::Open));
     EXPECT_EQ(w->action({"&File", "&Save"})->shortcut(), QKeySequence(QKeySequence::Save));
 }
+
+TEST_F(MainWindowTest, AFrameJustOutsideTheImageShowsItsEdgeInTheEditView) {
+    auto w = make();
+    dialogs.newSize = quelpix::NewSizeInput{"8", "4"};
+    w->action({"&File", "New size"})->trigger();
+    QImage view = w->editView()->grab().toImage();
+    const int d = 37;
+    EXPECT_EQ(view.pixelColor(8 * d - 1, 0), QColor(0, 0, 0));  // the image's last column
+    EXPECT_EQ(view.pixelColor(8 * d, 0), quelpix::ImageEdgeColor);
+    EXPECT_EQ(view.pixelColor(0, 4 * d), quelpix::ImageEdgeColor);
+    EXPECT_EQ(view.pixelColor(8 * d + 1, 4 * d + 1), QColor(0, 0, 0));  // black around
+    // Scrolled so that the image lies inside the view on every side.
+    pixel::WriteBmp(appDir + "small.bmp", Image(8, 4));
+    prompts.values = {appDir + "small.bmp"};
+    w->action({"&File", "&Open"})->trigger();  // offsets become -8 and -12
+    view = w->editView()->grab().toImage();
+    EXPECT_EQ(view.pixelColor(8 * d - 1, 12 * d + 5), quelpix::ImageEdgeColor);
+    EXPECT_EQ(view.pixelColor(8 * d + 5, 12 * d - 1), quelpix::ImageEdgeColor);
+    EXPECT_EQ(view.pixelColor(8 * d, 12 * d), QColor(0, 0, 0));
+}
