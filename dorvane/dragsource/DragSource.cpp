@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDrag>
+#include <QPixmap>
 #include <QWidget>
 
 using namespace dorvane;
@@ -32,6 +33,10 @@ int32_t _OLE_IDropSource_Start(QWidget* widget, uint32_t renderMessage, uint32_t
 
     auto* drag = new QDrag(widget);
     drag->setMimeData(new DropMimeData(widget, renderMessage, std::vector<uint32_t>(formats, formats + formatCount)));
+    if (const QPixmap pixmap = widget->property(kDragPixmapProperty).value<QPixmap>(); !pixmap.isNull()) {
+        drag->setPixmap(pixmap);
+        drag->setHotSpot(QPoint(-8, -8));
+    }
     const Qt::DropAction preferred = (actions & Qt::CopyAction) ? Qt::CopyAction : Qt::IgnoreAction;
     const Qt::DropAction done = drag->exec(actions, preferred);
     const bool dropped = done != Qt::IgnoreAction;

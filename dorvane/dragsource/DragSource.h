@@ -14,6 +14,9 @@
 // names into the URI list Linux programs read ("text/uri-list"). Each request renders
 // anew. The block is the module's once stored; the widget keeps no ownership.
 //
+// The picture under the pointer is the QPixmap the widget holds in its property
+// kDragPixmapProperty, when it has one.
+//
 // Where Windows took a window handle these take the widget; where it sent a message,
 // the module sends the widget an event through Qt's event system (synchronously, on
 // the main thread, during the drag loop).
@@ -41,6 +44,7 @@ inline constexpr uint32_t kDropEffectCopy = 1;
 inline constexpr uint32_t kDropEffectMove = 2;
 inline constexpr uint32_t kDropEffectLink = 4;
 inline constexpr uint32_t kDropEffectScroll = 0x80000000u;
+inline constexpr const char* kDragPixmapProperty = "dragPixmap";
 // The results a drag ends with, as the end message's parameter.
 inline constexpr int32_t kDragDropSDrop = 0x00040100;
 inline constexpr int32_t kDragDropSCancel = 0x00040101;

@@ -8,6 +8,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -119,6 +120,42 @@ TEST_F(DragDropFixture, TheDragStartsOnTheFourthMoveWithAButtonHeldAndOnlyOnce) 
     mouse(w, QEvent::MouseButtonPress, onA, Qt::LeftButton, Qt::LeftButton);
     for (int i = 0; i < 4; ++i) mouse(w, QEvent::MouseMove, onA, Qt::NoButton, Qt::LeftButton);
     EXPECT_EQ(drags.size(), 1u);
+}
+
+TEST_F(DragDropFixture, APressOnARowDragsInsteadOfSelectingByMoving) {
+    for (const char* n : {"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"}) file(std::string("work/") + n);
+    TFrmFile& w = openWithDragRecorder();
+    w.resize(900, 700);
+    w.show();
+    QApplication::processEvents();
+    auto selected = [&] {
+        std::vector<std::string> out;
+        for (int i = 0; i < w.list()->topLevelItemCount(); ++i)
+            if (w.list()->topLevelItem(i)->isSelected()) out.push_back(w.list()->topLevelItem(i)->text(0).toStdString());
+        return out;
+    };
+    // A press on an unselected row selects only it; moving down drags that one row.
+    w.selectRows({"d.txt", "e.txt"});
+    mouse(w, QEvent::MouseButtonPress, row(w, 0), Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(selected(), std::vector<std::string>{"a.txt"});
+    for (int i = 1; i <= 4; ++i) mouse(w, QEvent::MouseMove, row(w, std::min(i, 4)), Qt::NoButton, Qt::LeftButton);
+    ASSERT_EQ(drags.size(), 1u);
+    EXPECT_EQ(selected(), std::vector<std::string>{"a.txt"});
+    EXPECT_FALSE(w.property("dragPixmap").value<QPixmap>().isNull());
+    mouse(w, QEvent::MouseButtonRelease, row(w, 4), Qt::LeftButton, Qt::NoButton);
+
+    // A press on a selected row keeps the selection for the drag; a click makes it the
+    // only one.
+    w.selectRows({"b.txt", "c.txt"});
+    mouse(w, QEvent::MouseButtonPress, row(w, 2), Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(selected(), (std::vector<std::string>{"b.txt", "c.txt"}));
+    for (int i = 0; i < 4; ++i) mouse(w, QEvent::MouseMove, row(w, 3), Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(drags.size(), 2u);
+    EXPECT_EQ(selected(), (std::vector<std::string>{"b.txt", "c.txt"}));
+    mouse(w, QEvent::MouseButtonRelease, row(w, 3), Qt::LeftButton, Qt::NoButton);
+    mouse(w, QEvent::MouseButtonPress, row(w, 2), Qt::LeftButton, Qt::LeftButton);
+    mouse(w, QEvent::MouseButtonRelease, row(w, 2), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(selected(), std::vector<std::string>{"c.txt"});
 }
 
 TEST_F(DragDropFixture, TheDragRendersTheSelectionOnlyWhenTheTargetAsks) {

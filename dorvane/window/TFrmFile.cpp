@@ -115,6 +115,9 @@ void TFrmFile::buildControls() {
     m_list->setRootIsDecorated(false);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A press on a selected row keeps the selection until the release, so several rows
+    // can be dragged; the drag itself is started by the window (listMouseMove).
+    m_list->setDragEnabled(true);
     m_list->setIconSize(QSize(32, 32));
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     m_list->installEventFilter(this);

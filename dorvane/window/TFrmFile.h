@@ -180,6 +180,7 @@ private:
     void armHandOff();
     void disarmHandOff();
     void listMouseMove(QMouseEvent* event);
+    QPixmap dragPixmap() const;
     static std::vector<std::string> LocalFilesOf(const QMimeData* mime);
     void buildControls();
     void buildMenus();
@@ -235,6 +236,7 @@ private:
     bool m_cutMode = false;
     bool m_handOffArmed = false;
     int m_dragMoves = 0;  // consecutive moves over the list with a button held
+    bool m_pressOnRow = false;  // the last press on the list hit a row
 
     QTabBar* m_tabs = nullptr;
     QLineEdit* m_dirBox = nullptr;

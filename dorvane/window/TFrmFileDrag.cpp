@@ -14,6 +14,8 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
@@ -171,10 +173,35 @@ void TFrmFile::listMouseMove(QMouseEvent* event) {
     if (++m_dragMoves != kMovesBeforeDrag || m_handOffArmed || selectedEntries().empty()) return;
     const uint32_t formats[1] = {kCfHdrop};
     const uint32_t effects = kDropEffectCopy | kDropEffectMove | kDropEffectLink | kDropEffectScroll;
+    setProperty(kDragPixmapProperty, dragPixmap());
     if (m_env.startDrag)
         m_env.startDrag(this, kRenderDropMessage, 0, formats, 1, effects);
     else
         _OLE_IDropSource_Start(this, kRenderDropMessage, 0, formats, 1, effects);
+}
+
+QPixmap TFrmFile::dragPixmap() const {
+    const auto names = selectedNames();
+    QTreeWidgetItem* first = nullptr;
+    for (int i = 0; i < m_list->topLevelItemCount() && !first; ++i)
+        if (m_list->topLevelItem(i)->isSelected()) first = m_list->topLevelItem(i);
+    const QString text = names.size() == 1 ? QString::fromStdString(names[0])
+                                           : QString("%1 items").arg(names.size());
+    const QFontMetrics metrics(m_list->font());
+    const int icon = 32, gap = 4;
+    QPixmap pixmap(icon + gap + std::min(metrics.horizontalAdvance(text), 300) + 8, std::max(icon, metrics.height()) + 4);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    if (first) first->icon(0).paint(&p, QRect(0, 2, icon, icon));
+    const QRect label(icon + gap, 0, pixmap.width() - icon - gap, pixmap.height());
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 200));
+    p.drawRoundedRect(label, 4, 4);
+    p.setPen(Qt::black);
+    p.setFont(m_list->font());
+    p.drawText(label.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft,
+               metrics.elidedText(text, Qt::ElideMiddle, label.width() - 8));
+    return pixmap;
 }
 
 void TFrmFile::renderDrop(platform::HGLOBAL* slot) {

@@ -425,13 +425,21 @@ bool TFrmFile::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    if (watched == m_list->viewport() && event->type() == QEvent::MouseMove)
-        guarded([&] { listMouseMove(static_cast<QMouseEvent*>(event)); });
+    if (watched == m_list->viewport() && event->type() == QEvent::MouseMove) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        guarded([&] { listMouseMove(mouse); });
+        // A press on a row drags the selection; only a press on empty space selects by
+        // moving (the view never sees these moves).
+        if (m_pressOnRow && (mouse->buttons() & (Qt::LeftButton | Qt::RightButton))) return true;
+    }
     // Moves without a button are not delivered without mouse tracking; a press or a
     // release ends the run of moves instead.
     if (watched == m_list->viewport() &&
-        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease))
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
         m_dragMoves = 0;
+        if (event->type() == QEvent::MouseButtonPress)
+            m_pressOnRow = m_list->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint()) != nullptr;
+    }
     if (watched == m_row1[2] && event->type() == QEvent::MouseButtonPress &&
         static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
         guarded([&] { prevPage(); });
