@@ -68,8 +68,7 @@ void FileSettings::load(const std::filesystem::path& path) {
     v.details = m_list.value("Detail") == "1";
     v.hiddenFiles = m_list.value("HiddenFile") != "0";
     v.viewLimits = m_list.value("Hyojisu") == "1";
-    v.maxFiles = readInt("MaxFiles", 1, 1000000, d.maxFiles);
-    v.buttonSize = readInt("ButtonSize", 8, 512, d.buttonSize);
+    readLimits();
     if (m_list.value("DefaultApp").empty()) m_list.setValue("DefaultApp", DefaultAppDefault());
     v.fCharset = readInt("FCharset", 0, 255, d.fCharset);
     v.fColor = readInt("FColor", INT_MIN, INT_MAX, d.fColor);
@@ -77,6 +76,12 @@ void FileSettings::load(const std::filesystem::path& path) {
     v.fName = m_list.value("FName").substr(0, 31);
     v.fSize = readInt("FSize", 1, 500, d.fSize);
     v.bgColor = readInt("BGColor", INT_MIN, INT_MAX, d.bgColor);
+}
+
+void FileSettings::readLimits() {
+    const ViewSettings d;
+    m_view.maxFiles = readInt("MaxFiles", 1, 1000000, d.maxFiles);
+    m_view.buttonSize = readInt("ButtonSize", 8, 512, d.buttonSize);
 }
 
 void FileSettings::store(const ViewSettings& view) {

@@ -48,6 +48,8 @@ public:
     // fixed keys. Problems are messages for the user; the values in view are usable
     // whatever they say.
     void load(const std::filesystem::path& path);
+    // Reads MaxFiles and ButtonSize again from the list (after the settings dialog).
+    void readLimits();
     const std::vector<std::string>& problems() const { return m_problems; }
     bool existed() const { return m_existed; }
 

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace dorvane {
@@ -62,6 +63,31 @@ TEST_F(SettingsFixture, EditingBookmarksRenumbersThemAndRebuildsTheBookMenu) {
     auto* book = w.findChild<QMenu*>("B1");
     ASSERT_EQ(book->actions().size(), 3);
     EXPECT_EQ(book->actions()[1]->text().toStdString(), "/&c");
+}
+
+TEST_F(SettingsFixture, AChangedButtonSizeCountsAtOnce) {
+    TFrmFile& w = openWithDialogs("ButtonSize=48\r\n");
+    dialogs.edit = [](ListMode, std::vector<ListRow>& rows) {
+        for (ListRow& r : rows)
+            if (r.name == "ButtonSize") r.value = "40";
+        return true;
+    };
+    w.action("mnSetEtc")->trigger();
+    EXPECT_EQ(w.findChild<QToolButton*>("spbtnBack")->size(), QSize(40, 40));
+    EXPECT_EQ(w.findChild<QToolButton*>("spbtnNewtab")->geometry().left(), 0);
+    EXPECT_EQ(w.findChild<QToolButton*>("spbtnPop")->geometry().left(), 40);
+}
+
+TEST_F(SettingsFixture, TheNameColumnLeavesSizeAndDateInView) {
+    file("work/" + std::string(200, 'n') + ".txt");
+    file("work/short.txt");
+    TFrmFile& w = openWithDialogs("Detail=1\r\nWidth=600\r\nHeight=500\r\n");
+    w.show();
+    QApplication::processEvents();
+    w.refresh();
+    QTreeWidget* list = w.list();
+    EXPECT_LE(list->columnViewportPosition(2) + list->columnWidth(2), list->viewport()->width());
+    EXPECT_GE(list->columnWidth(0), 160);
 }
 
 TEST_F(SettingsFixture, ABadFileLimitStoresNothingAndCancelChangesNothing) {

@@ -4,6 +4,7 @@
 #include "FileIcons.h"
 #include "FolderPath.h"
 #include "ShortcutRule.h"
+#include "ToolIcons.h"
 #include "Utf8Text.h"
 
 #include "qt/QtPrompts.h"
@@ -65,8 +66,9 @@ TFrmFile::TFrmFile(FileWindowEnv env) : m_env(std::move(env)) {
     m_link->onDropFiles = [this](const std::vector<std::string>& names) { guarded([&] { dropFiles(names); }); };
     setAcceptDrops(true);
 
-    startUp();
+    // The font first: the first listing sizes its columns with it.
     applyFontAndColors();
+    startUp();
     layoutControls();
 }
 
@@ -306,35 +308,36 @@ void TFrmFile::buildMenus() {
     struct Btn {
         const char* name;
         const char* hint;
-        QStyle::StandardPixmap icon;
+        QIcon icon;
         std::function<void()> click;
     };
+    auto styleIcon = [this](QStyle::StandardPixmap p) { return style()->standardIcon(p); };
     auto trigger = [this](const char* name) { return [this, name] { action(name)->trigger(); }; };
     const Btn row1[8] = {
-        {"spbtnBack", "", QStyle::SP_ArrowBack, [this] { goBack(); }},
-        {"spbtnNext", "", QStyle::SP_ArrowForward, [this] { goForward(); }},
-        {"spbtnUpdir", "", QStyle::SP_ArrowUp, [this] { goUp(); }},
-        {"spbtnDirCopy", "ﾌｫﾙﾀﾞｺﾋﾟｰ", QStyle::SP_FileDialogDetailedView, trigger("mnCopyDirn")},
-        {"spbtnDirPaste", "ﾌｫﾙﾀﾞﾍﾟｰｽﾄ", QStyle::SP_DirOpenIcon, trigger("mnOpenClipDir")},
-        {"spbtnCut", "ｶｯﾄ", QStyle::SP_DialogDiscardButton, trigger("mnCut")},
-        {"spbtnCopy", "ｺﾋﾟｰ", QStyle::SP_FileIcon, trigger("mnCopy")},
-        {"spbtnPaste", "ﾍﾟｰｽﾄ", QStyle::SP_DialogSaveButton, trigger("mnPaste")},
+        {"spbtnBack", "", styleIcon(QStyle::SP_ArrowBack), [this] { goBack(); }},
+        {"spbtnNext", "", styleIcon(QStyle::SP_ArrowForward), [this] { goForward(); }},
+        {"spbtnUpdir", "", styleIcon(QStyle::SP_ArrowUp), [this] { goUp(); }},
+        {"spbtnDirCopy", "ﾌｫﾙﾀﾞｺﾋﾟｰ", ToolIcon(ToolGlyph::FolderName), trigger("mnCopyDirn")},
+        {"spbtnDirPaste", "ﾌｫﾙﾀﾞﾍﾟｰｽﾄ", styleIcon(QStyle::SP_DirOpenIcon), trigger("mnOpenClipDir")},
+        {"spbtnCut", "ｶｯﾄ", ToolIcon(ToolGlyph::Cut), trigger("mnCut")},
+        {"spbtnCopy", "ｺﾋﾟｰ", ToolIcon(ToolGlyph::Copy), trigger("mnCopy")},
+        {"spbtnPaste", "ﾍﾟｰｽﾄ", ToolIcon(ToolGlyph::Paste), trigger("mnPaste")},
     };
     const Btn row2[8] = {
-        {"spbtnNewtab", "新規ﾀﾌﾞ", QStyle::SP_FileDialogNewFolder, trigger("mnNewTab")},
-        {"spbtnPop", "ﾎﾟｯﾌﾟｱｯﾌﾟ", QStyle::SP_TitleBarMenuButton, trigger("mnPopup")},
-        {"spbtnOk", "開く", QStyle::SP_DialogOpenButton, [this] { openSelected(""); }},
-        {"spbtnDragStart", "次ﾄﾞﾗｯｸﾞ", QStyle::SP_CommandLink, trigger("mnDragStart")},
-        {"spbtnClose", "閉じる", QStyle::SP_DialogCloseButton, trigger("mnCloseTab")},
-        {"spbtnDelete", "削除", QStyle::SP_TrashIcon, trigger("mnDelete")},
-        {"spbtnLeft", "前ﾀﾌﾞ", QStyle::SP_MediaSeekBackward, trigger("mnBackTab")},
-        {"spbtnRight", "次ﾀﾌﾞ", QStyle::SP_MediaSeekForward, trigger("mnNextTab")},
+        {"spbtnNewtab", "新規ﾀﾌﾞ", ToolIcon(ToolGlyph::NewTab), trigger("mnNewTab")},
+        {"spbtnPop", "ﾎﾟｯﾌﾟｱｯﾌﾟ", ToolIcon(ToolGlyph::Menu), trigger("mnPopup")},
+        {"spbtnOk", "開く", styleIcon(QStyle::SP_DialogOpenButton), [this] { openSelected(""); }},
+        {"spbtnDragStart", "次ﾄﾞﾗｯｸﾞ", styleIcon(QStyle::SP_CommandLink), trigger("mnDragStart")},
+        {"spbtnClose", "閉じる", styleIcon(QStyle::SP_DialogCloseButton), trigger("mnCloseTab")},
+        {"spbtnDelete", "削除", styleIcon(QStyle::SP_TrashIcon), trigger("mnDelete")},
+        {"spbtnLeft", "前ﾀﾌﾞ", styleIcon(QStyle::SP_MediaSeekBackward), trigger("mnBackTab")},
+        {"spbtnRight", "次ﾀﾌﾞ", styleIcon(QStyle::SP_MediaSeekForward), trigger("mnNextTab")},
     };
     auto make = [this](const Btn& b) {
         auto* t = new QToolButton(m_central);
         t->setObjectName(b.name);
         t->setToolTip(QString::fromUtf8(b.hint));
-        t->setIcon(style()->standardIcon(b.icon));
+        t->setIcon(b.icon);
         t->setAutoRaise(true);
         t->setFocusPolicy(Qt::NoFocus);
         auto click = b.click;

@@ -196,7 +196,11 @@ void TFrmFile::editSettingsList(ListMode mode) {
         break;
     case ListMode::Mask: rebuildMasks(); break;
     case ListMode::MenuShortcut: applyMenuShortcuts(); break;
-    case ListMode::Other: refresh(); break;
+    case ListMode::Other:
+        m_settings.readLimits();  // ButtonSize and MaxFiles count at once
+        layoutControls();
+        refresh();
+        break;
     }
 }
 

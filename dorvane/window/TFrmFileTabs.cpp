@@ -29,6 +29,7 @@ namespace dorvane {
 namespace {
 
 constexpr int kEntryRole = Qt::UserRole;
+constexpr int kMinNameWidth = 160;
 
 }  // namespace
 
@@ -241,7 +242,14 @@ void TFrmFile::showListing() {
     m_list->setHeaderHidden(!details);
     m_list->setColumnHidden(1, !details);
     m_list->setColumnHidden(2, !details);
-    if (details) m_list->resizeColumnToContents(0);
+    if (details) {
+        // The name column fits the names up to what leaves size and date in view.
+        m_list->resizeColumnToContents(1);
+        m_list->resizeColumnToContents(2);
+        m_list->resizeColumnToContents(0);
+        const int room = m_list->viewport()->width() - m_list->columnWidth(1) - m_list->columnWidth(2);
+        m_list->setColumnWidth(0, std::min(m_list->columnWidth(0), std::max(kMinNameWidth, room)));
+    }
     if (slot.topIndex > 0 && slot.topIndex < m_list->topLevelItemCount())
         m_list->scrollToItem(m_list->topLevelItem(slot.topIndex), QAbstractItemView::PositionAtTop);
     else
