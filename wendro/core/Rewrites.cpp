@@ -2,14 +2,16 @@
 
 #include "TextUtil.h"
 
+#include <algorithm>
+#include <set>
+#include <vector>
+
 namespace wendro {
 
 namespace {
 
 using platform::Charset;
 constexpr size_t npos = std::string::npos;
-
-size_t Find(const std::string& t, const char* keyword) { return platform::FindText(t, keyword, 0, Charset::ShiftJis); }
 
 size_t Next(const std::string& t, size_t i) { return i + platform::CharLength(t, i, Charset::ShiftJis); }
 
@@ -20,10 +22,90 @@ size_t FindSemicolon(const std::string& t, size_t start) {
     return npos;
 }
 
+// The insertions of one rewrite pass. Inserting into the whole text at every hit made a
+// pass cost the text's length times its hits (20,000 lines took 18 s); instead the pass
+// replaces characters in place, notes each insertion at a position of the text it
+// started with, and builds the new text once. That is the same text because no inserted
+// word holds a character that a scanner stops at or that begins a keyword, so scans over
+// the text without them see what they would have seen with them.
+class Insertions {
+public:
+    explicit Insertions(std::string& t) : m_t(t) {}
+
+    // The keyword at a character start at or after from. A hit that spans an insertion
+    // point is none: there the inserted word stands between its parts.
+    size_t find(const char* keyword, size_t from) const {
+        const size_t length = std::char_traits<char>::length(keyword);
+        for (size_t p = platform::FindText(m_t, keyword, from, Charset::ShiftJis); p != npos;
+             p = platform::FindText(m_t, keyword, Next(m_t, p), Charset::ShiftJis)) {
+            auto after = m_points.upper_bound(p);
+            if (after == m_points.end() || *after >= p + length) return p;
+        }
+        return npos;
+    }
+
+    // Text to stand before the character at pos; several at one position keep their order.
+    void add(size_t pos, std::string text) {
+        m_points.insert(pos);
+        m_added.push_back({pos, std::move(text)});
+    }
+
+    // Where the character at pos stands once the insertions are made.
+    size_t shifted(size_t pos) const {
+        size_t shift = 0;
+        for (const auto& a : m_added)
+            if (a.pos <= pos) shift += a.text.size();
+        return pos + shift;
+    }
+
+    void apply() {
+        std::stable_sort(m_added.begin(), m_added.end(), [](const Added& x, const Added& y) { return x.pos < y.pos; });
+        size_t extra = 0;
+        for (const auto& a : m_added) extra += a.text.size();
+        std::string out;
+        out.reserve(m_t.size() + extra);
+        size_t from = 0;
+        for (const auto& a : m_added) {
+            out.append(m_t, from, a.pos - from);
+            out += a.text;
+            from = a.pos;
+        }
+        out.append(m_t, from);
+        m_t.swap(out);
+        m_added.clear();
+        m_points.clear();
+    }
+
+private:
+    struct Added {
+        size_t pos;
+        std::string text;
+    };
+    std::string& m_t;
+    std::vector<Added> m_added;
+    std::set<size_t> m_points;
+};
+
+// Runs one rewrite at every hit of the keyword. Each rewrite changes its keyword and
+// nothing before it, so the search goes on from the last hit. A syntax error leaves the
+// partly rewritten text, its position moved past the insertions before it.
+template <class Rewrite>
+void RewriteEach(std::string& t, const char* keyword, Rewrite rewrite) {
+    Insertions ins(t);
+    try {
+        for (size_t p = ins.find(keyword, 0); p != npos; p = ins.find(keyword, p)) rewrite(p, ins);
+    } catch (const TranslateError& e) {
+        const size_t pos = ins.shifted(e.pos());
+        ins.apply();
+        throw TranslateError(e.what(), pos);
+    }
+    ins.apply();
+}
+
 // for, switch and while share one shape: keyword(head){body} -> keyword head :body<end>:
 void TranslateLoop(std::string& t, const char* keyword, const char* ending) {
     const size_t parenAt = std::char_traits<char>::length(keyword) - 1;
-    for (size_t p = Find(t, keyword); p != npos; p = Find(t, keyword)) {
+    RewriteEach(t, keyword, [&](size_t p, Insertions& ins) {
         t[p + parenAt] = ' ';
         size_t q = FindCloseParen(t, p);
         t[q] = ' ';
@@ -31,8 +113,8 @@ void TranslateLoop(std::string& t, const char* keyword, const char* ending) {
         t[b] = ':';
         size_t c = FindCloseBrace(t, b);
         t[c] = ':';
-        t.insert(c, ending);
-    }
+        ins.add(c, ending);
+    });
 }
 
 const char* TypeSuffix(char before) {
@@ -43,15 +125,43 @@ const char* TypeSuffix(char before) {
 
 }  // namespace
 
+// Built in one pass too. Removing a comment can bring a "/" before it next to a "*"
+// after it, a new comment start that the search from the text's start would find next.
 void TranslateComments(std::string& t) {
-    for (size_t p = Find(t, "/*"); p != npos; p = Find(t, "/*")) {
-        size_t q = FindCommentEnd(t, p);
-        t.erase(p, q + 2 - p);
+    std::string out;
+    std::vector<bool> charStart;  // per byte of out: whether a character starts there
+    out.reserve(t.size());
+    charStart.reserve(t.size());
+    size_t i = 0;
+    while (i < t.size()) {
+        const bool joined = t[i] == '*' && !out.empty() && out.back() == '/' && charStart.back();
+        if (joined || t.compare(i, 2, "/*") == 0) {
+            const size_t start = joined ? out.size() - 1 : out.size();
+            size_t q = 0;
+            try {
+                q = FindCommentEnd(t, i);
+            } catch (const TranslateError& e) {
+                t = out + t.substr(i);
+                throw TranslateError(e.what(), start);
+            }
+            if (joined) {
+                out.pop_back();
+                charStart.pop_back();
+            }
+            i = q + 2;
+            continue;
+        }
+        const size_t n = Next(t, i) - i;
+        out.append(t, i, n);
+        charStart.push_back(true);
+        if (n == 2) charStart.push_back(false);
+        i += n;
     }
+    t.swap(out);
 }
 
 void TranslateIf(std::string& t) {
-    for (size_t p = Find(t, "if("); p != npos; p = Find(t, "if(")) {
+    RewriteEach(t, "if(", [&](size_t p, Insertions& ins) {
         t[p + 2] = ' ';
         size_t q = FindCloseParen(t, p);
         t[q] = ':';
@@ -65,8 +175,8 @@ void TranslateIf(std::string& t) {
         }
         c = FindCloseBrace(t, c);
         t[c] = ':';
-        t.insert(c, "endif");
-    }
+        ins.add(c, "endif");
+    });
 }
 
 void TranslateFor(std::string& t) { TranslateLoop(t, "for(", "next"); }
@@ -74,48 +184,46 @@ void TranslateSwitch(std::string& t) { TranslateLoop(t, "switch(", "\nendselect"
 void TranslateWhile(std::string& t) { TranslateLoop(t, "while(", "endwhile"); }
 
 void TranslateDo(std::string& t) {
-    for (size_t p = Find(t, "do{"); p != npos; p = Find(t, "do{")) {
+    RewriteEach(t, "do{", [&](size_t p, Insertions& ins) {
         t[p + 2] = ':';
         size_t c = FindCloseBrace(t, p);
         t[c] = ' ';
-        t.insert(c, "loop");
-    }
+        ins.add(c, "loop");
+    });
 }
 
 void TranslateDim(std::string& t) {
-    for (size_t p = Find(t, "dim "); p != npos; p = Find(t, "dim ")) {
+    RewriteEach(t, "dim ", [&](size_t p, Insertions& ins) {
         // Without its ";" the scan would rewrite every later comma of the program.
         if (FindSemicolon(t, p) == npos) throw TranslateError("not ;", p);
         t[p] = 'D';
         for (size_t j = p; j < t.size() && t[j] != ';'; j = Next(t, j)) {
             if (t[j] == ',' && j > 0 && t[j - 1] == ']') {
                 t[j] = ' ';
-                t.insert(j, ":Dim");
-                j += 4;
+                ins.add(j, ":Dim");
             }
         }
-    }
+    });
 }
 
 void TranslateConst(std::string& t) {
-    for (size_t p = Find(t, "const "); p != npos; p = Find(t, "const ")) {
+    RewriteEach(t, "const ", [&](size_t p, Insertions& ins) {
         if (FindSemicolon(t, p) == npos) throw TranslateError("not ;", p);
         t[p] = '`';
-        t.insert(p + 5, "\n#constant");
+        ins.add(p + 5, "\n#constant");
         size_t j = p;
         for (; t[j] != ';'; j = Next(t, j)) {
             if (t[j] == ',') {
                 t[j] = ' ';
-                t.insert(j, "\n#constant");
-                j += 10;
+                ins.add(j, "\n#constant");
             }
         }
         t[j] = '\n';
-    }
+    });
 }
 
 void TranslateType(std::string& t) {
-    for (size_t p = Find(t, "type "); p != npos; p = Find(t, "type ")) {
+    RewriteEach(t, "type ", [&](size_t p, Insertions& ins) {
         t[p] = 'T';
         size_t b = FindOpenBrace(t, p);
         size_t j = b + 1;
@@ -126,18 +234,16 @@ void TranslateType(std::string& t) {
         for (j = b; t[j] != '}'; j = Next(t, j)) {
             if (t[j] == ',') {
                 t[j] = ':';
-                const char* suffix = TypeSuffix(t[j - 1]);
-                t.insert(j, suffix);
-                j += std::char_traits<char>::length(suffix);
+                ins.add(j, TypeSuffix(t[j - 1]));
             }
         }
         t[j] = ' ';
-        t.insert(j, std::string(TypeSuffix(t[j - 1])) + "\nendtype:");
-    }
+        ins.add(j, std::string(TypeSuffix(t[j - 1])) + "\nendtype:");
+    });
 }
 
 void TranslateSub(std::string& t) {
-    for (size_t p = Find(t, "sub "); p != npos; p = Find(t, "sub ")) {
+    RewriteEach(t, "sub ", [&](size_t p, Insertions& ins) {
         t[p] = 'S';
         size_t b = FindOpenBrace(t, p);
         t[b] = ':';
@@ -151,8 +257,8 @@ void TranslateSub(std::string& t) {
                 if (t[k] == '$') returnsString = true;
         }
         t[c] = ':';
-        t.insert(c, returnsString ? "\nendfunction \"\"" : "\nendfunction 0");
-    }
+        ins.add(c, returnsString ? "\nendfunction \"\"" : "\nendfunction 0");
+    });
 }
 
 void RunRewriteChain(std::string& t) {

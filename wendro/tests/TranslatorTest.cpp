@@ -1,6 +1,7 @@
 #include "Translator.h"
 
 #include "AtomicFile.h"
+#include "GeneratedSource.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -49,6 +50,13 @@ TEST(TranslatorRewrites, WorkedExamples) {
         {"comment removed", "a=1;/* x */b=2;", "a=1;b=2;"},
         {"slash star slash is a whole comment", "/*/ x */", " x */"},
         {"dim spanning lines", "dim a[1],\r\nb[2];", "Dim a[1]:Dim \r\nb[2];"},
+        {"removing a comment joins a slash and a star", "x//* a */* b */c", "xc"},
+        {"joined twice", "//* a */*/* b */c*/d", "* b */c*/d"},
+        {"a lead byte takes the slash after it", "a/\x83/* a */*b*/", "a/\x83/* a *"},
+        {"a keyword split by inserted text is none", "const A=const,B=1;", "`onst\n#constant A=const\n#constant B=1\n"},
+        {"nested if with else", "if(a){if(b){c;}}else{d;}e;", "if a: if b: c;endif: else:d;endif:e;"},
+        {"dim within dim", "dim a[1],dim b[2],c[3];", "Dim a[1]:Dim Dim b[2]:Dim c[3];"},
+        {"type with an empty field", "type t{a$,,b#}", "Type t\na$ as string: as integer:b# as float\nendtype: "},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -75,6 +83,9 @@ TEST(TranslatorRewrites, ErrorsNameTheProblemAndWhereTheScanStarted) {
         {"const without semicolon", "const A=1,B=2", "not ;", 0},
         {"dim without semicolon", "x;dim a[1],b[2]", "not ;", 2},
         {"type never closed", "type t{a,b", "not }", 6},
+        {"after an insertion", "if(a){b;}if(c){d;", "not }", 19},
+        {"after insertions of two kinds", "for(i=0 to 1){do{x;}}while(y){z;", "not }", 37},
+        {"comment after a removed one", "/*a*/x/* b", "not */", 1},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -111,4 +122,12 @@ TEST(Translator, IncludesOneLevelAndAMissingInclude) {
     EXPECT_EQ(missing.errorText, dir.string() + "/none.g");
     EXPECT_EQ(missing.text, "<*>");
     std::filesystem::remove_all(dir);
+}
+
+// The rewrites build each pass's text once; the text must stay what inserting at every
+// hit gave. The expected file is that earlier output for 1,600 generated lines.
+TEST(TranslatorRewrites, LongSourceGivesTheSameTextAsBefore) {
+    auto r = Translator({}).Translate(GeneratedSourceLines(1600), "/");
+    ASSERT_TRUE(r.ok) << r.errorText;
+    EXPECT_EQ(r.text, *platform::ReadFileBytes(WENDRO_TESTDATA "/generated1600.expected"));
 }
