@@ -79,8 +79,9 @@ void SystemLaunchHost::pressKey(const WindowHandle& window, int key) {
     if (auto w = suiteWindow(window)) m_registry.PostKey(*w, key);
 }
 
-bool SystemLaunchHost::startProgram(const std::vector<std::string>& argv, std::string& error, pid_t* pid) {
-    return platform::StartDetached(argv, {}, &error, pid);
+bool SystemLaunchHost::startProgram(const std::vector<std::string>& argv, std::string& error, pid_t* pid,
+                                    const std::filesystem::path& output) {
+    return platform::StartDetached(argv, {}, &error, pid, output);
 }
 
 bool SystemLaunchHost::processRunning(pid_t pid) {

@@ -23,7 +23,8 @@ public:
     void postClose(const WindowHandle& window) override;
     bool postDropFile(const WindowHandle& window, const std::string& file) override;
     void pressKey(const WindowHandle& window, int key) override;
-    bool startProgram(const std::vector<std::string>& argv, std::string& error, pid_t* pid) override;
+    bool startProgram(const std::vector<std::string>& argv, std::string& error, pid_t* pid,
+                      const std::filesystem::path& output = {}) override;
     bool processRunning(pid_t pid) override;
     bool startTool(const std::vector<std::string>& argv, std::string& error) override;
     std::optional<ToolEnd> pollTool() override;

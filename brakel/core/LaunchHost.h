@@ -7,6 +7,7 @@
 
 #include <sys/types.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,8 +41,10 @@ public:
     // A key press ("Y") sent to the window, which the caller has brought to the front.
     virtual void pressKey(const WindowHandle& window, int key) = 0;
 
-    // Fire-and-forget start; false with a message in error when it did not start.
-    virtual bool startProgram(const std::vector<std::string>& argv, std::string& error, pid_t* pid) = 0;
+    // Fire-and-forget start; false with a message in error when it did not start. The
+    // program's output goes to `output` when one is given, else nowhere.
+    virtual bool startProgram(const std::vector<std::string>& argv, std::string& error, pid_t* pid,
+                              const std::filesystem::path& output = {}) = 0;
     virtual bool processRunning(pid_t pid) = 0;
     // A console program run in the background with its output captured (the
     // command-line disk tool, mtools), one at a time: pollTool only looks, never waits,

@@ -85,6 +85,7 @@ void LaunchSequence::tick() {
     case 2: confirmWindowToolWrite(); break;
     case 3: loaderOrFinish(); break;
     case 7: waitForDiskMgr(); break;
+    case 8: watchEmulator(); break;
     default: break;
     }
 }
@@ -102,7 +103,7 @@ void LaunchSequence::end() {
 
 bool LaunchSequence::start(const std::vector<std::string>& argv, pid_t* pid) {
     std::string error;
-    if (m_host.startProgram(argv, error, pid)) return true;
+    if (m_host.startProgram(argv, error, pid, m_job.emulatorOutput)) return true;
     fail(error.empty() ? "cannot start " + (argv.empty() ? std::string() : argv[0]) : error);
     return false;
 }
@@ -115,6 +116,10 @@ bool LaunchSequence::waited(int bound, const std::string& what) {
 }
 
 void LaunchSequence::startState() {
+    if (!m_job.romImage.empty()) {
+        startEmulator(EmulatorWithRom(m_job.emulator, m_job.romImage.string()));
+        return;
+    }
     if (m_job.emulator.openMsx) {
         copyForOpenMsx();
         return;
@@ -146,10 +151,10 @@ void LaunchSequence::copyForOpenMsx() {
     }
     if (WindowHandle running = m_host.findProgramWindow("openmsx", "openMSX"); !running.empty()) {
         m_host.bringToFront(running);
-    } else if (!start(EmulatorWithDisk(m_job.emulator, m_job.outdir.string()))) {
+        end();
         return;
     }
-    end();
+    startEmulator(EmulatorWithDisk(m_job.emulator, m_job.outdir.string()));
 }
 
 // The coming disk step: the copy under the MSX name that the tool is handed, the
@@ -307,8 +312,23 @@ void LaunchSequence::waitForDiskMgr() {
     startEmulatorOnDisk();
 }
 
-void LaunchSequence::startEmulatorOnDisk() {
-    if (start(EmulatorWithDisk(m_job.emulator, m_job.diskImage.string()))) end();
+void LaunchSequence::startEmulatorOnDisk() { startEmulator(EmulatorWithDisk(m_job.emulator, m_job.diskImage.string())); }
+
+void LaunchSequence::startEmulator(const std::vector<std::string>& argv) {
+    pid_t pid = -1;
+    if (!start(argv, &pid)) return;
+    m_watch = std::make_unique<EmulatorWatch>(m_host, pid, m_job.emulatorOutput);
+    m_state = 8;
+}
+
+// An emulator that ends within the watch failed (a missing ROM, no disk drive); one
+// that runs on is left to the user and the launcher ends.
+void LaunchSequence::watchEmulator() {
+    switch (m_watch->tick()) {
+    case EmulatorWatch::State::Watching: return;
+    case EmulatorWatch::State::Running: end(); return;
+    case EmulatorWatch::State::Died: fail(m_watch->message()); return;
+    }
 }
 
 }  // namespace brakel

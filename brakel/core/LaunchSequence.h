@@ -7,7 +7,7 @@
 // disk tool), 1 wait for the window tool and drop the file on it, 2 answer its
 // overwrite prompts with "Y" until the image holds the file, 3 loader step or close the
 // tool and start the emulator, 6 ended, 7 wait for the command-line tool to end and the
-// image to hold the file.
+// image to hold the file, 8 watch the started emulator for three seconds.
 //
 // Every disk tool is handed a copy of the file that already carries its MSX name
 // (ShortName), and openMSX's folder receives it under that name, so no tool's own
@@ -25,6 +25,7 @@
 #pragma once
 
 #include "EmulatorCommands.h"
+#include "EmulatorWatch.h"
 #include "ImageReadback.h"
 #include "LaunchHost.h"
 
@@ -46,6 +47,8 @@ struct LaunchJob {
     std::filesystem::path outdir;         // openMSX's disk folder
     std::string targetName;               // the program's MSX name in outdir
     std::filesystem::path source;         // "infile", never overwritten in outdir
+    std::filesystem::path romImage;       // set: the emulator starts on this cartridge
+    std::filesystem::path emulatorOutput; // where the emulator's output goes
     bool loader = false;                  // the loader follows the program
 };
 
@@ -83,6 +86,8 @@ private:
     bool prepareCheck();
     std::string notOnDisk(const std::string& reason) const;
     void startEmulatorOnDisk();
+    void startEmulator(const std::vector<std::string>& argv);
+    void watchEmulator();
     bool start(const std::vector<std::string>& argv, pid_t* pid = nullptr);
     bool waited(int bound, const std::string& what);
     void fail(const std::string& message);
@@ -95,6 +100,7 @@ private:
     WindowHandle m_foundWindow;
     std::map<WindowHandle, int> m_answered;  // prompt -> the tick of its last "Y"
     std::unique_ptr<ImageReadback> m_check;  // the current disk step's proof
+    std::unique_ptr<EmulatorWatch> m_watch;
     std::filesystem::path m_stageDir;        // copies under their MSX names
     std::filesystem::path m_handed;          // what the disk tool is given
     std::string m_imageBefore;               // the image's stamp before the drop

@@ -56,6 +56,7 @@ LaunchOutcome Launcher::dispatch() {
     const std::string msxEmu = m_args.value("msxemu");
     m_job.emulator = {msxEmu, IsOpenMsx(msxEmu), m_args.value("option")};
     m_job.outdir = m_args.value("outdir");
+    m_job.emulatorOutput = m_exeDir / "emulator.log";
 
     if (m_job.emulator.openMsx && !m_args.isOne("rom") && m_args.value("outdir").empty()) {
         m_viewText += "\nneed outdir";
@@ -65,7 +66,7 @@ LaunchOutcome Launcher::dispatch() {
     const std::string ext = platform::ToLowerAscii(infile.extension().string());
     // The program goes onto an MSX disk under its MSX name: a name without one is
     // refused before anything is built.
-    if (ext == ".bas" || ext == ".bin" || ext == ".mgs") ShortName(infile);
+    if (ext == ".bas" || ext == ".mgs" || (ext == ".bin" && !m_args.isOne("rom"))) ShortName(infile);
     if (ext == ".bas") return basJob(infile);
     if (ext == ".asm") return asmJob(infile);
     if (ext == ".bin") return binJob(infile);
@@ -109,15 +110,12 @@ LaunchOutcome Launcher::romJob(const fs::path& infile) {
     if (romSize <= 0)
         return failed("romsize must be a size in bytes greater than 0, not " + m_args.value("romsize"),
                       LaunchOutcome::ShowWindow);
-    fs::path image;
     try {
-        image = WriteRomImage(infile, size_t(romSize));
+        m_job.romImage = WriteRomImage(infile, size_t(romSize));
     } catch (const std::exception& e) {
         return failed(e.what(), LaunchOutcome::ShowWindow);
     }
-    std::string error;
-    if (!m_host.startProgram(EmulatorWithRom(m_job.emulator, image.string()), error, nullptr)) return failed(error);
-    return LaunchOutcome::Quit;
+    return startSequence();
 }
 
 LaunchOutcome Launcher::binJob(const fs::path& infile) {

@@ -49,10 +49,30 @@ protected:
         setenv("XDG_RUNTIME_DIR", (root / "run").c_str(), 1);
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         setenv("FAKETOOL_LOG", log.c_str(), 1);
+        // The launcher watches the emulator for three seconds: this one runs on.
+        setenv("FAKETOOL_SLEEP_MS", "5000", 1);
         setenv("MTOOLS_SKIP_CHECK", "1", 1);
         unsetenv("DISPLAY");
     }
-    void TearDown() override { fs::remove_all(root); }
+    void TearDown() override {
+        fs::remove_all(root);
+        for (const char* name : {"FAKETOOL_SLEEP_MS", "FAKETOOL_STDERR", "FAKETOOL_EXIT"}) unsetenv(name);
+    }
+    // Runs the launch sequence in this process, as the launcher's timer would.
+    std::vector<platform::ScriptedPrompts::Shown> RunSequence(const LaunchJob& job, bool& failed) {
+        platform::ScriptedPrompts prompts;
+        SystemLaunchHost host(prompts);
+        LaunchSequence seq(host, job);
+        const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (!seq.finished() && std::chrono::steady_clock::now() < bound) {
+            seq.tick();
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        failed = seq.failed();
+        // The window tool stays open with its own error; the user closes it.
+        if (WindowHandle tool = host.findWindow("DiskExplorer"); !tool.empty()) host.postClose(tool);
+        return prompts.shown;
+    }
 
     // One build: a fresh binary through the launcher; returns the emulator's record.
     std::string Build(const std::string& tool, const std::string& content, const std::string& name = "game.bin") {
@@ -104,6 +124,15 @@ protected:
         EXPECT_EQ(*platform::ReadFileBytes(root / "work" / "game.org"), second);
     }
 
+    LaunchJob DiskJob(const std::string& tool) const {
+        LaunchJob job;
+        job.emulator = {(root / "emu" / "fakemsx").string(), false, ""};
+        job.editDisk = (suite / tool).string();
+        job.diskImage = image;
+        job.diskFile = root / "work" / "game.bin";
+        return job;
+    }
+
     fs::path root, suite, image, log;
 };
 
@@ -148,27 +177,31 @@ TEST_F(DiskRoadTest, FailedDiskStepStartsNoEmulator) {
             ASSERT_EQ(r.exitCode, 0) << r.output;
         }
         platform::WriteFileAtomic(root / "work" / "game.bin", game);
-        LaunchJob job;
-        job.emulator = {(root / "emu" / "fakemsx").string(), false, ""};
-        job.editDisk = (suite / row.tool).string();
-        job.diskImage = image;
-        job.diskFile = root / "work" / "game.bin";
-        platform::ScriptedPrompts prompts;
-        SystemLaunchHost host(prompts);
-        LaunchSequence seq(host, job);
-        const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while (!seq.finished() && std::chrono::steady_clock::now() < bound) {
-            seq.tick();
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        EXPECT_TRUE(seq.failed());
-        ASSERT_EQ(prompts.shown.size(), 1u);
-        EXPECT_NE(prompts.shown[0].text.find("game.bin"), std::string::npos) << prompts.shown[0].text;
-        EXPECT_NE(prompts.shown[0].text.find(row.reason), std::string::npos) << prompts.shown[0].text;
+        bool failed = false;
+        const auto shown = RunSequence(DiskJob(row.tool), failed);
+        EXPECT_TRUE(failed);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_NE(shown[0].text.find("game.bin"), std::string::npos) << shown[0].text;
+        EXPECT_NE(shown[0].text.find(row.reason), std::string::npos) << shown[0].text;
         EXPECT_FALSE(fs::exists(log)) << "the emulator was started";
-        // The window tool stays open with its own error; the user closes it.
-        if (WindowHandle tool = host.findWindow("DiskExplorer"); !tool.empty()) host.postClose(tool);
     }
+}
+
+// openMSX with C-BIOS alone ends at once: "Fatal error: No disk drive A present".
+TEST_F(DiskRoadTest, EmulatorThatEndsAtOnceIsReported) {
+    setenv("FAKETOOL_STDERR", "Fatal error: No disk drive A present to insert this disk in.\n", 1);
+    setenv("FAKETOOL_EXIT", "1", 1);
+    unsetenv("FAKETOOL_SLEEP_MS");
+    platform::WriteFileAtomic(root / "work" / "game.bin", "program");
+    LaunchJob job = DiskJob("diskmgr");
+    job.emulatorOutput = root / "emulator.log";
+    bool failed = false;
+    const auto shown = RunSequence(job, failed);
+    EXPECT_TRUE(failed);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].text.find("Fatal error: No disk drive A present"), std::string::npos) << shown[0].text;
+    EXPECT_NE(shown[0].text.find("system ROMs of an MSX with a disk drive"), std::string::npos) << shown[0].text;
+    EXPECT_NE(EmulatorRecord().find("arg\t/diskA"), std::string::npos);
 }
 
 }  // namespace

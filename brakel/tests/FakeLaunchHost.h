@@ -49,7 +49,9 @@ public:
         for (auto& a : argv) line += " " + a;
         return line;
     }
-    bool startProgram(const std::vector<std::string>& argv, std::string& error, pid_t* pid) override {
+    // A started program runs on (for the emulator watch) unless programsEnd is set.
+    bool startProgram(const std::vector<std::string>& argv, std::string& error, pid_t* pid,
+                      const std::filesystem::path& output = {}) override {
         const std::string line = StartLine(argv);
         if (!startOk) {
             error = "not found: " + argv.at(0);
@@ -57,6 +59,8 @@ public:
             return false;
         }
         if (pid) *pid = nextPid;
+        if (!programsEnd) running.insert(nextPid);
+        lastOutput = output;
         act(line);
         return true;
     }
@@ -101,6 +105,8 @@ public:
     int reads = 0;  // disk images read back
     std::set<pid_t> running;
     pid_t nextPid = 4242;
+    bool programsEnd = false;
+    std::filesystem::path lastOutput;
     bool startOk = true;
     int refuseDrops = 0;
 };

@@ -408,8 +408,8 @@ TEST_F(OpenMsxRoad, CopiesProgramAndLoaderAndStarts) {
     std::ofstream(dir / "out" / "Game.bas") << "old loader";
     std::ofstream(dir / "out" / "other.bin") << "other";
     LaunchSequence seq(host, job);
-    seq.tick();
-    EXPECT_TRUE(seq.finished());
+    RunToEnd(seq);
+    EXPECT_FALSE(seq.failed());
     EXPECT_EQ(Read(dir / "out" / "GAME.BIN"), "program");
     EXPECT_EQ(Read(dir / "out" / "GAME.BAS"), "loader");
     std::vector<std::string> names;
@@ -448,6 +448,37 @@ TEST_F(OpenMsxRoad, OutdirThatIsTheProgramsFolderNeedsNoCopy) {
     EXPECT_FALSE(seq.failed());
     EXPECT_EQ(Read(dir / "game.bin"), "program");  // "game.bin" is GAME.BIN on the disk
     EXPECT_FALSE(fs::exists(dir / "GAME.BIN"));
+}
+
+// The emulator is watched for three seconds after its start: one that ends in that
+// time is reported with its last lines; one that runs on is left alone.
+TEST_F(OpenMsxRoad, EmulatorIsWatchedAfterItsStart) {
+    struct Row {
+        const char* name;
+        bool ends;
+        std::string output;
+        std::vector<std::string> inMessage;  // empty: no message
+    } rows[] = {
+        {"runs on", false, "", {}},
+        {"no disk drive", true, "openMSX 19.1\nFatal error: No disk drive A present to insert this disk in.\n",
+         {"Fatal error: No disk drive A present", "system ROMs of an MSX with a disk drive", "README"}},
+        {"other error", true, std::string(30, 'x') + "\nline 2\r\nlast line", {"line 2\nlast line"}},
+        {"silent", true, "", {"ended at once", "said nothing"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        FakeLaunchHost host;
+        host.programsEnd = row.ends;
+        host.onAction = [&](const std::string&) { std::ofstream(host.lastOutput) << row.output; };
+        job.emulatorOutput = dir / "emulator.log";
+        LaunchSequence seq(host, job);
+        auto states = RunToEnd(seq);
+        EXPECT_EQ(host.lastOutput, job.emulatorOutput);
+        EXPECT_EQ(seq.failed(), row.ends);
+        if (!row.ends) EXPECT_EQ(std::count(states.begin(), states.end(), 8), EmulatorWatch::kWatchTicks);
+        ASSERT_EQ(host.messages.size(), row.inMessage.empty() ? 0u : 1u);
+        for (const auto& text : row.inMessage) EXPECT_NE(host.messages[0].find(text), std::string::npos) << host.messages[0];
+    }
 }
 
 TEST_F(OpenMsxRoad, SourceInOutdirIsNeverOverwritten) {

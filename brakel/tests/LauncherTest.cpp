@@ -102,12 +102,14 @@ TEST_F(LauncherTest, RomJobStartsTheEmulatorWithTheCartridge) {
     platform::WriteFileAtomic(W("game.bin"), std::string(10, 'r'));
     ASSERT_EQ(Run({"infile=" + W("game.bin"), "rom=1", "romsize=16384", "msxemu=/usr/bin/openmsx",
                    "option=-machine \"C-BIOS_MSX1\""}),
-              LaunchOutcome::Quit);
+              LaunchOutcome::RunSequence);
+    launcher->sequence()->tick();
     EXPECT_EQ(platform::ReadFileBytes(W("game.rom"))->size(), 16384u);
     // The emulator is recognised from "msxemu" and gets "option".
     const Emulator openMsx{"/usr/bin/openmsx", true, "-machine \"C-BIOS_MSX1\""};
     EXPECT_EQ(host.log, std::vector<std::string>{FakeLaunchHost::StartLine(EmulatorWithRom(openMsx, W("game.rom")))});
     Run({"infile=" + W("game.bin"), "rom=1", "romsize=8192", "msxemu=/e/blueMSX", "option=-machine x"});
+    launcher->sequence()->tick();
     EXPECT_EQ(host.log.back(), FakeLaunchHost::StartLine(EmulatorWithRom({"/e/blueMSX", false, ""}, W("game.rom"))));
 }
 

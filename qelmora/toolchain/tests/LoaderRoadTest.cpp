@@ -53,6 +53,8 @@ struct LoaderRoad : ::testing::Test {
         setenv("XDG_RUNTIME_DIR", (root / "run").c_str(), 1);
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         setenv("MTOOLS_SKIP_CHECK", "1", 1);
+        // The launcher reports an emulator that ends within three seconds of its start.
+        setenv("FAKETOOL_SLEEP_MS", "4000", 1);
         unsetenv("DISPLAY");
     }
 
