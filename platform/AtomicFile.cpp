@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 
@@ -18,10 +20,32 @@ namespace {
 
 }  // namespace
 
+std::string TemporaryNameTemplate(const std::filesystem::path& dir, std::string_view name) {
+    constexpr size_t kNameMax = 255;
+    constexpr std::string_view kSuffix = ".XXXXXX";
+    size_t keep = std::min(name.size(), kNameMax - 1 - kSuffix.size());
+    // Never cut inside a UTF-8 sequence: back up over continuation bytes.
+    while (keep > 0 && keep < name.size() && (uint8_t(name[keep]) & 0xC0) == 0x80) --keep;
+    return (dir / ("." + std::string(name.substr(0, keep)) + std::string(kSuffix))).string();
+}
+
+int WriteAll(int fd, std::string_view bytes) {
+    const char* p = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t put = write(fd, p, left);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return put < 0 ? errno : EIO;
+        p += put;
+        left -= size_t(put);
+    }
+    return 0;
+}
+
 void WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, int wantedMode) {
     std::filesystem::path dir = path.parent_path();
     if (dir.empty()) dir = ".";
-    std::string tmpl = (dir / ("." + path.filename().string() + ".XXXXXX")).string();
+    std::string tmpl = TemporaryNameTemplate(dir, path.filename().string());
     int fd = mkostemp(tmpl.data(), O_CLOEXEC);
     if (fd < 0) Fail(path, errno);
     // Keep the permissions of the file being replaced; a new file gets the usual ones.
@@ -37,19 +61,10 @@ void WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, 
         mode &= ~mask;
     }
     fchmod(fd, mode);
-    const char* p = bytes.data();
-    size_t left = bytes.size();
-    while (left > 0) {
-        ssize_t put = write(fd, p, left);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) {
-            int err = put < 0 ? errno : EIO;
-            close(fd);
-            unlink(tmpl.c_str());
-            Fail(path, err);
-        }
-        p += put;
-        left -= size_t(put);
+    if (int err = WriteAll(fd, bytes)) {
+        close(fd);
+        unlink(tmpl.c_str());
+        Fail(path, err);
     }
     if (fsync(fd) != 0 || close(fd) != 0) {
         int err = errno;

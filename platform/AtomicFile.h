@@ -14,6 +14,13 @@ namespace platform {
 // unless mode is given: a file holding secrets is private from its first byte.
 void WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, int mode = -1);
 
+// A mkostemp template for a temporary file in dir: "." + name + ".XXXXXX", the name
+// cut at a character boundary so that the whole stays a valid (255-byte) file name.
+std::string TemporaryNameTemplate(const std::filesystem::path& dir, std::string_view name);
+
+// Writes every byte from the descriptor's offset; 0, or the errno of the failure.
+int WriteAll(int fd, std::string_view bytes);
+
 // The whole file, or nothing when it cannot be read or is not a regular file (a
 // folder, FIFO or device); a FIFO never blocks the caller.
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& path);

@@ -1,6 +1,7 @@
 #include "DocumentFile.h"
 
 #include "AtomicFile.h"
+#include "FileSizeLimit.h"
 #include "SettingsList.h"
 #include "ToolRun.h"
 
@@ -143,8 +144,12 @@ TEST(DocumentFileTest, WriteEncodedFileUsesTheEncodingsLineEnds) {
     std::string error;
     ASSERT_TRUE(WriteEncodedFile(path, "EUC", "\x82\xa0\r\nb\r\n", settings, &error)) << error;
     EXPECT_EQ(platform::ReadFileBytes(path).value_or(""), "\xa4\xa2\nb\n");
-    EXPECT_FALSE(WriteEncodedFile(std::filesystem::path(dir) / std::string(250, 'x'), "EUC", "a", settings, &error));
-    EXPECT_NE(error.find("File name too long"), std::string::npos);
+    {
+        FileSizeLimit limit(0);
+        EXPECT_FALSE(WriteEncodedFile(path, "EUC", "a", settings, &error));
+    }
+    EXPECT_NE(error.find("File too large"), std::string::npos) << error;
+    EXPECT_EQ(platform::ReadFileBytes(path).value_or(""), "\xa4\xa2\nb\n");
     std::filesystem::remove_all(dir);
 }
 

@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "EditorSettings.h"
+#include "FileSizeLimit.h"
 #include "SjisTextEdit.h"
 
 #include <QApplication>
@@ -159,13 +160,15 @@ TEST(DocumentTabsControllerTest, SaveIntoAReadOnlyFolderKeepsTheOldFile) {
 
 TEST(DocumentTabsControllerTest, FailedSaveShowsWhyAndChangesNothing) {
     Folder dir;
-    // The writer's temporary name beside a 250-character name is too long: fails for anyone.
-    const std::string path = dir / std::string(250, 'a');
+    const std::string path = dir / "a.bas";
     Write(path, "old\r\n");
     Editor e(dir);
     e.tabs.openDocument(path, true);
     e.memo.setSelText("new ");
-    EXPECT_FALSE(e.tabs.SaveCurrentTab());
+    {
+        FileSizeLimit limit(0);
+        EXPECT_FALSE(e.tabs.SaveCurrentTab());
+    }
     EXPECT_EQ(Read(path), "old\r\n");
     EXPECT_TRUE(e.tabs.current().modified);
     ASSERT_EQ(e.prompts.shown.size(), 1u);
@@ -173,6 +176,7 @@ TEST(DocumentTabsControllerTest, FailedSaveShowsWhyAndChangesNothing) {
     EXPECT_EQ(e.prompts.shown[0].text.rfind("failed\n", 0), 0u);
     // Closing it asks; Yes tries to save, fails, and the tab stays.
     e.prompts.answers = {Answer::Yes};
+    FileSizeLimit limit(0);
     EXPECT_FALSE(e.tabs.CloseTab());
     EXPECT_EQ(e.bar.count(), 2);
 }

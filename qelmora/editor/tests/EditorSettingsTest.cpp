@@ -1,6 +1,7 @@
 #include "EditorSettings.h"
 
 #include "AtomicFile.h"
+#include "FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -230,12 +231,11 @@ TEST(EditorSettingsTest, ExistingLooseFileBecomesPrivate) {
 
 TEST(EditorSettingsTest, FailedSaveThrowsAndKeepsTheOldFile) {
     TempDir dir;
-    // A name of 250 characters is a valid file, but the writer's temporary name beside
-    // it is too long: the write fails even for root, for whom a read-only folder is not.
-    const std::filesystem::path target = dir.path() / std::string(250, 'q');
+    const std::filesystem::path target = dir.path() / "q.ini";
     std::ofstream(target, std::ios::binary) << "Old=1\r\n";
     SettingsList s;
     s.setValue("New", "1");
+    FileSizeLimit limit(0);
     EXPECT_THROW(SaveEditorSettings(s, target), std::runtime_error);
     EXPECT_EQ(platform::ReadFileBytes(target).value_or(""), "Old=1\r\n");
 }
