@@ -3,6 +3,7 @@
 #include "AtomicFile.h"
 #include "Directives.h"
 #include "DocumentFile.h"
+#include "DocumentSave.h"
 #include "SaveAsRules.h"
 #include "SjisTextEdit.h"
 
@@ -161,7 +162,7 @@ bool DocumentTabsController::SaveTabText() {
         bytes = std::move(out.bytes);
     }
     try {
-        platform::WriteFileAtomic(tab.path, bytes);
+        platform::SaveDocumentFile(tab.path, bytes);
     } catch (const std::exception& e) {
         m_prompts.message(std::string("failed\n") + e.what(), "Save");
         return false;
@@ -186,14 +187,18 @@ bool DocumentTabsController::SaveTabAs() {
             m_prompts.message("Overwrite?", "file", platform::Buttons::OkCancel) != platform::Answer::Ok)
             return false;
         name = target.path;
+        if (std::error_code ec; !fs::create_directories(fs::path(name).parent_path(), ec) && ec) {
+            m_prompts.message("failed\n" + fs::path(name).parent_path().string() + ": " + ec.message(), "Save");
+            return false;
+        }
         break;
     case SaveAsTarget::Dialog: {
         const std::string proposed = !target.path.empty() ? target.path : current().unsaved ? "" : current().path;
         const std::string filter = DialogFilter(SniffSaveFilter(text, m_settings.value("FileMask")));
-        std::optional<std::string> chosen = m_prompts.saveFile("Save as", proposed, filter);
+        // The dialog adds ".bas" itself, so its overwrite question sees the real name.
+        std::optional<std::string> chosen = m_prompts.saveFile("Save as", proposed, filter, "bas");
         if (!chosen || chosen->empty()) return false;
         name = *chosen;
-        if (fs::path(name).extension().empty()) name += ".bas";
         break;
     }
     }

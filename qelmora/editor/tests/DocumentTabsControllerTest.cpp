@@ -142,20 +142,21 @@ TEST(DocumentTabsControllerTest, ReorderingMovesTheEntriesWithTheirTabs) {
     EXPECT_EQ(e.memo.text(), "one");
 }
 
-TEST(DocumentTabsControllerTest, SaveIntoAReadOnlyFolderKeepsTheOldFile) {
-    if (geteuid() == 0) GTEST_SKIP() << "root may write into a read-only folder; see the next test";
+TEST(DocumentTabsControllerTest, SaveThroughALinkAndInAReadOnlyFolder) {
     Folder dir;
-    Write(dir / "a.bas", "old\r\n");
+    std::filesystem::create_directory(dir.path() / "src");
+    Write(dir / "src/a.bas", "old\r\n");
+    std::filesystem::create_symlink("src/a.bas", dir / "link.bas");
     Editor e(dir);
-    e.tabs.openDocument(dir / "a.bas", true);
+    e.tabs.openDocument(dir / "link.bas", true);
     e.memo.setSelText("new ");
-    chmod(dir.path().c_str(), 0500);
-    EXPECT_FALSE(e.tabs.SaveCurrentTab());
-    chmod(dir.path().c_str(), 0700);
-    EXPECT_EQ(Read(dir / "a.bas"), "old\r\n");
-    EXPECT_TRUE(e.tabs.current().modified);
-    ASSERT_FALSE(e.prompts.shown.empty());
-    EXPECT_EQ(e.prompts.shown.back().caption, "Save");
+    // A read-only folder stops a rename, not the writable file in it (root ignores it).
+    chmod((dir.path() / "src").c_str(), 0500);
+    EXPECT_TRUE(e.tabs.SaveCurrentTab());
+    chmod((dir.path() / "src").c_str(), 0700);
+    EXPECT_EQ(Read(dir / "src/a.bas"), "new old\r\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.bas"));
+    EXPECT_FALSE(e.tabs.current().modified);
 }
 
 TEST(DocumentTabsControllerTest, FailedSaveShowsWhyAndChangesNothing) {
@@ -230,8 +231,7 @@ TEST(DocumentTabsControllerTest, SaveIntoAnEncodingThatCannotHoldTheTextAsks) {
 }
 
 TEST(DocumentTabsControllerTest, SaveAsFollowsTheFileDirectiveOnlyInsideProjects) {
-    Folder dir;
-    std::filesystem::create_directories(dir.path() / "projects");
+    Folder dir;  // without a projects folder: the save makes it
     Editor e(dir);
     e.memo.setSelText("' file=demo.bas; more\r\n10 END\r\n");
     ASSERT_TRUE(e.tabs.SaveCurrentTab());
@@ -269,6 +269,42 @@ TEST(DocumentTabsControllerTest, SaveAsWithADialogAddsTheDefaultExtension) {
     EXPECT_EQ(Read(dir / "prog.bas"), "10 PRINT\r\n");
     EXPECT_EQ(e.names(), "prog.bas");
     EXPECT_EQ(e.prompts.shown.back().text, "");  // an unsaved document proposes no name
+}
+
+namespace {
+
+// A save dialog that returns the typed name as it is unless told the default
+// extension, as the real one does; it records what it was told.
+class DialogThatChecks : public platform::ScriptedPrompts {
+public:
+    std::optional<std::string> saveFile(const std::string& caption, const std::string& path,
+                                        const std::string& filter, const std::string& defaultExtension) override {
+        extensions.push_back(defaultExtension);
+        return ScriptedPrompts::saveFile(caption, path, filter, defaultExtension);
+    }
+    std::vector<std::string> extensions;
+};
+
+}  // namespace
+
+TEST(DocumentTabsControllerTest, SaveAsOntoAnExistingNameIsTheDialogsQuestion) {
+    Folder dir;
+    Write(dir / "foo.bas", "keep\r\n");
+    Write(dir / "foo", "plain\r\n");
+    SjisTextEdit memo;
+    QTabBar bar;
+    DialogThatChecks prompts;
+    platform::SettingsList settings;
+    DocumentTabsController tabs(&memo, &bar, prompts, settings, dir.appDir(), false);
+    tabs.AddTab("");
+    memo.setSelText("10 END\r\n");
+    // The dialog has asked about "foo.bas" and the user answered Yes: the file written
+    // is the one the dialog named, with no ".bas" added behind its back.
+    prompts.values = {dir / "foo"};
+    ASSERT_TRUE(tabs.SaveCurrentTab());
+    EXPECT_EQ(prompts.extensions, std::vector<std::string>{"bas"});
+    EXPECT_EQ(Read(dir / "foo.bas"), "10 END\r\n");
+    EXPECT_EQ(Read(dir / "foo"), "plain\r\n");
 }
 
 TEST(DocumentTabsControllerTest, BackupCopiesTheFileOnDisk) {

@@ -1,4 +1,4 @@
-#include "DocumentFile.h"
+#include "DocumentSave.h"
 
 #include "AtomicFile.h"
 

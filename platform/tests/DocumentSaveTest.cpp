@@ -1,5 +1,5 @@
 #include "AtomicFile.h"
-#include "DocumentFile.h"
+#include "DocumentSave.h"
 #include "FileSizeLimit.h"
 #include "TestDir.h"
 
@@ -56,7 +56,7 @@ void InChild(const TestDir& dir, bool asOrdinaryUser, const std::function<void()
 
 }  // namespace
 
-TEST(DocumentFile, ASymbolicLinkStaysAndItsFinalTargetGetsTheText) {
+TEST(DocumentSave, ASymbolicLinkStaysAndItsFinalTargetGetsTheText) {
     TestDir dir;
     dir.write("real/game.bas", "old");
     fs::create_symlink("real/game.bas", dir / "middle.bas");
@@ -68,7 +68,7 @@ TEST(DocumentFile, ASymbolicLinkStaysAndItsFinalTargetGetsTheText) {
     EXPECT_EQ(Entries(dir / "real"), 1u);
 }
 
-TEST(DocumentFile, ADanglingLinkCreatesItsTarget) {
+TEST(DocumentSave, ADanglingLinkCreatesItsTarget) {
     TestDir dir;
     fs::create_directory(dir / "real");
     fs::create_symlink("real/new.bas", dir / "new.bas");
@@ -77,7 +77,7 @@ TEST(DocumentFile, ADanglingLinkCreatesItsTarget) {
     EXPECT_EQ(*ReadFileBytes(dir / "real/new.bas"), "text");
 }
 
-TEST(DocumentFile, ALoopOfLinksIsAnErrorNamingTheFile) {
+TEST(DocumentSave, ALoopOfLinksIsAnErrorNamingTheFile) {
     TestDir dir;
     fs::create_symlink("b.bas", dir / "a.bas");
     fs::create_symlink("a.bas", dir / "b.bas");
@@ -87,7 +87,7 @@ TEST(DocumentFile, ALoopOfLinksIsAnErrorNamingTheFile) {
     EXPECT_EQ(Entries(dir.path()), 2u);
 }
 
-TEST(DocumentFile, AHardLinkedFileIsWrittenInPlaceForEveryName) {
+TEST(DocumentSave, AHardLinkedFileIsWrittenInPlaceForEveryName) {
     TestDir dir;
     dir.write("a.bas", "a much longer old text");
     fs::create_hard_link(dir / "a.bas", dir / "b.bas");
@@ -97,7 +97,7 @@ TEST(DocumentFile, AHardLinkedFileIsWrittenInPlaceForEveryName) {
     EXPECT_EQ(Entries(dir.path()), 2u) << "the backup is removed";
 }
 
-TEST(DocumentFile, ARenameKeepsTheModeAndLeavesNoTemporary) {
+TEST(DocumentSave, ARenameKeepsTheModeAndLeavesNoTemporary) {
     TestDir dir;
     dir.write("a.bas", "old");
     chmod((dir / "a.bas").c_str(), 0640);
@@ -109,7 +109,7 @@ TEST(DocumentFile, ARenameKeepsTheModeAndLeavesNoTemporary) {
     EXPECT_EQ(Entries(dir.path()), 1u);
 }
 
-TEST(DocumentFile, A250ByteNameSavesNewAndOverAndInPlace) {
+TEST(DocumentSave, A250ByteNameSavesNewAndOverAndInPlace) {
     TestDir dir;
     std::string name;
     for (int i = 0; i < 82; ++i) name += "\xE3\x81\x82";  // あ: the cut must not split it
@@ -126,7 +126,7 @@ TEST(DocumentFile, A250ByteNameSavesNewAndOverAndInPlace) {
     EXPECT_LE(fs::path(tmpl).filename().string().size(), 255u);
 }
 
-TEST(DocumentFile, AReadOnlyFileIsRefusedAndKept) {
+TEST(DocumentSave, AReadOnlyFileIsRefusedAndKept) {
     TestDir dir;
     InChild(dir, true, [&] {
         dir.write("a.bas", "old");
@@ -137,7 +137,7 @@ TEST(DocumentFile, AReadOnlyFileIsRefusedAndKept) {
     });
 }
 
-TEST(DocumentFile, AWritableFileInAReadOnlyFolderIsWrittenInPlace) {
+TEST(DocumentSave, AWritableFileInAReadOnlyFolderIsWrittenInPlace) {
     TestDir dir;
     InChild(dir, true, [&] {
         dir.write("src/a.bas", "old text");
@@ -153,7 +153,7 @@ TEST(DocumentFile, AWritableFileInAReadOnlyFolderIsWrittenInPlace) {
     });
 }
 
-TEST(DocumentFile, AFileOfAnotherOwnerKeepsItsOwnerAndInode) {
+TEST(DocumentSave, AFileOfAnotherOwnerKeepsItsOwnerAndInode) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to make a file of another user";
     TestDir dir;
     dir.write("a.bas", "old");
@@ -169,7 +169,7 @@ TEST(DocumentFile, AFileOfAnotherOwnerKeepsItsOwnerAndInode) {
 }
 
 // A file-size limit of 4096 bytes makes a write fail for real (EFBIG) part of the way.
-TEST(DocumentFile, AFailedInPlaceWriteLeavesTheOldContents) {
+TEST(DocumentSave, AFailedInPlaceWriteLeavesTheOldContents) {
     struct Row {
         const char* name;
         size_t oldSize;
