@@ -1,20 +1,13 @@
 #include "TranslatorJob.h"
 
 #include "AtomicFile.h"
-#include "Process.h"
-#include "SjisLossless.h"
+#include "CompileRun.h"
+#include "GameRecord.h"
 #include "Translator.h"
 
-#include <signal.h>
-#include <unistd.h>
-
 #include <charconv>
-#include <chrono>
 #include <climits>
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -30,108 +23,6 @@ std::string JoinCrLf(const std::vector<std::string>& lines) {
     std::string out;
     for (const auto& l : lines) out += l + "\r\n";
     return out;
-}
-
-// Where the process id of the game a run started is kept, one record per game.
-fs::path GameRecord(const JobEnvironment& env, const std::string& exe) {
-    return fs::path(env.runtimeDir) / ("wendro-game-" + std::to_string(std::hash<std::string>{}(exe)) + ".pid");
-}
-
-bool ProcessRuns(pid_t pid, const std::string& exe) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/cmdline");
-    std::string arg;
-    const std::string name = fs::path(exe).filename().string();
-    // A recycled process id belongs to another program: only one started from the
-    // game's file counts.
-    while (std::getline(in, arg, '\0'))
-        if (arg == exe || (arg.size() >= name.size() && arg.compare(arg.size() - name.size(), name.size(), name) == 0))
-            return true;
-    return false;
-}
-
-// Closes the game an earlier run started, through its recorded process id; gives up
-// after two seconds when it will not go.
-void CloseRunningGame(const JobEnvironment& env, const std::string& exe) {
-    auto record = platform::ReadFileBytes(GameRecord(env, exe));
-    if (!record) return;
-    pid_t pid = pid_t(std::atol(record->c_str()));
-    if (pid > 0 && ProcessRuns(pid, exe)) {
-        kill(pid, SIGTERM);
-        for (int i = 0; i < 40 && ProcessRuns(pid, exe); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    std::error_code ec;
-    fs::remove(GameRecord(env, exe), ec);
-}
-
-// Lines of the compilers' Shift_JIS text, for the message area.
-std::vector<std::string> DisplayLines(const std::string& sjis) {
-    std::vector<std::string> lines = SplitLines(sjis);
-    for (auto& line : lines) line = encoding::SjisToUtf8Lossless(line);
-    return lines;
-}
-
-void CompileDarkBasic(const Arguments& args, const JobEnvironment& env, const std::string& sourceDir,
-                      const std::string& project, JobOutcome& out) {
-    const std::string exe = WithExtension(project, ".exe");
-    const std::string report = args.compilerDir + "TEMP/ErrorReport.txt";
-    std::error_code ec;
-    fs::remove(exe, ec);
-    // A report left by an earlier compile must never pass for this one's.
-    fs::remove(report, ec);
-    auto run = platform::RunCaptured({args.compilerDir + "Compiler/DBPCompiler.exe", project}, sourceDir);
-    if (fs::exists(exe)) {
-        if (args.run) {
-            pid_t pid = -1;
-            std::string error;
-            if (platform::StartDetached({exe}, sourceDir, &error, &pid)) {
-                try {
-                    platform::WriteFileAtomic(GameRecord(env, exe), std::to_string(pid));
-                } catch (const std::exception&) {
-                    // Without the record the next run just cannot close this game.
-                }
-            } else {
-                out.kind = JobOutcome::CompileFailed;
-                out.messages = {error};
-                return;
-            }
-        }
-        out.kind = JobOutcome::Done;
-        return;
-    }
-    out.kind = JobOutcome::CompileFailed;
-    if (!run.started) {
-        out.messages = {run.error};
-        return;
-    }
-    if (auto lines = platform::ReadFileBytes(report)) {
-        ReportError parsed;
-        if (ParseErrorReport(DisplayLines(*lines), parsed)) {
-            out.caret = LineStartOffset(out.text, parsed.line - 1);
-            out.scrollToCaret = true;
-            out.messages = parsed.shown;
-            return;
-        }
-        // A report without a readable line number is still the compiler's word.
-        out.messages = DisplayLines(*lines);
-        if (!out.messages.empty()) return;
-    }
-    // No report: what the compiler said is all there is to show.
-    out.messages = DisplayLines(run.output);
-    if (out.messages.empty()) out.messages = {"the compiler wrote no executable and no error report"};
-}
-
-void CompileAgk(const Arguments& args, const std::string& sourceDir, const std::string& project, JobOutcome& out) {
-    auto run = platform::RunCaptured({args.compilerDir + "Compiler/AGKCompiler.exe", "-run", project}, sourceDir);
-    if (!run.started) {
-        // A compiler that never ran must not pass for a successful compile.
-        out.kind = JobOutcome::CompileFailed;
-        out.messages = {run.error};
-        return;
-    }
-    out.messages = DisplayLines(run.output);
-    bool failed = run.output.find("error:") != std::string::npos;
-    out.kind = failed ? JobOutcome::CompileFailed : JobOutcome::Done;
-    out.scrollToCaret = failed;
 }
 
 }  // namespace
@@ -186,7 +77,8 @@ size_t LineStartOffset(const std::string& text, int n) {
     return pos;
 }
 
-JobOutcome RunTranslatorJob(Flavor flavor, const Arguments& args, const JobEnvironment& env) {
+JobOutcome TranslateSource(Flavor flavor, const Arguments& args, const JobEnvironment& env,
+                           std::unique_ptr<CompileRun>* compile) {
     JobOutcome out;
     if (args.source.empty()) {
         out.kind = JobOutcome::Usage;
@@ -233,11 +125,16 @@ JobOutcome RunTranslatorJob(Flavor flavor, const Arguments& args, const JobEnvir
         return out;
     }
     out.kind = JobOutcome::Translated;
-    if (!args.compile) return out;
-    if (flavor == Flavor::DarkBasic)
-        CompileDarkBasic(args, env, sourceDir, project, out);
-    else
-        CompileAgk(args, sourceDir, project, out);
+    if (args.compile) *compile = std::make_unique<CompileRun>(flavor, args, env, sourcePath, project);
+    return out;
+}
+
+JobOutcome RunTranslatorJob(Flavor flavor, const Arguments& args, const JobEnvironment& env) {
+    std::unique_ptr<CompileRun> compile;
+    JobOutcome out = TranslateSource(flavor, args, env, &compile);
+    if (compile && compile->start(out))
+        while (compile->poll(out, 50)) {
+        }
     return out;
 }
 

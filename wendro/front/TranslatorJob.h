@@ -1,6 +1,6 @@
-// One run of a translator front end, everything before its window shows: read the
-// arguments, load the source and the rule file, translate, save the BASIC source, and
-// when asked compile it with the outside compiler and start the built game.
+// One run of a translator front end: read the arguments, load the source and the rule
+// file, translate, save the BASIC source, and when asked compile it with the outside
+// compiler (CompileRun.h) and start the built game.
 //
 // Wendro (DarkBASIC Pro) and Wendro2 (AGK) differ only in files, compiler command and
 // how a compile's errors come back; both are here as a Flavor. The compilers are
@@ -8,6 +8,7 @@
 // a compiler that is not there is said so plainly.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,14 @@ struct JobEnvironment {
     std::string runtimeDir;  // private per-user folder for the record of the started game
 };
 
+class CompileRun;
+
+// Everything up to the compile: the outcome is Translated when the BASIC source was saved,
+// and *compile then receives the compile to run when one was asked for.
+JobOutcome TranslateSource(Flavor flavor, const Arguments& args, const JobEnvironment& env,
+                           std::unique_ptr<CompileRun>* compile);
+
+// TranslateSource and the compile, run to its end.
 JobOutcome RunTranslatorJob(Flavor flavor, const Arguments& args, const JobEnvironment& env);
 
 // The caret for a DarkBASIC Pro error report: the report's third line names the line

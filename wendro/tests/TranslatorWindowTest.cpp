@@ -1,8 +1,19 @@
+#include "AtomicFile.h"
 #include "FindBar.h"
+#include "TestDir.h"
 #include "TranslatorWindow.h"
 
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <QCoreApplication>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
+
+#include <chrono>
+#include <functional>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -19,7 +30,102 @@ JobOutcome Outcome(std::string text, std::vector<std::string> messages, size_t c
     return o;
 }
 
+// Keeps the event loop going until the condition holds, for at most 20 seconds.
+bool WaitFor(const std::function<bool()>& condition) {
+    for (int i = 0; i < 2000; ++i) {
+        if (condition()) return true;
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return condition();
+}
+
+bool ProcessGone(pid_t pid) { return kill(pid, 0) != 0; }
+
+// A source translated with its compile still to run; the DarkBASIC Pro compiler is the
+// given program.
+struct CompileSetup {
+    CompileSetup(const std::string& compiler) {
+        dir.write("prog/replace.def", "");
+        dir.write("src/game.g", "a=1;\r\n");
+        dir.write("db/Compiler/DBPCompiler.exe", compiler);
+        chmod((dir / "db/Compiler/DBPCompiler.exe").c_str(), 0755);
+        std::filesystem::create_directories(dir / "run");
+        env.programDir = dir.appDir() + "prog/";
+        env.runtimeDir = (dir / "run").string();
+        args.source = (dir / "src/game.g").string();
+        args.compilerDir = dir.appDir() + "db/";
+        args.compile = true;
+        outcome = TranslateSource(Flavor::DarkBasic, args, env, &run);
+    }
+    // The window on the translated text, with the compile running.
+    TranslatorWindow& start() {
+        window = std::make_unique<TranslatorWindow>(Flavor::DarkBasic, args.source, outcome, &prompts);
+        window->show();
+        window->compile(std::move(run));
+        return *window;
+    }
+    TestDir dir;
+    JobEnvironment env;
+    Arguments args;
+    JobOutcome outcome;
+    std::unique_ptr<CompileRun> run;
+    platform::ScriptedPrompts prompts;
+    std::unique_ptr<TranslatorWindow> window;
+};
+
 }  // namespace
+
+// A compiler that never ends: the window shows meanwhile, and each way of leaving it ends
+// the compiler with its children first.
+TEST(TranslatorWindow, LeavingDuringTheCompileStopsTheCompiler) {
+    struct Row {
+        const char* name;
+        std::function<void(TranslatorWindow&)> leave;
+    };
+    const Row rows[] = {
+        {"Esc", [](TranslatorWindow& w) { QTest::keyClick(w.generatedText(), Qt::Key_Escape); }},
+        {"OK", [](TranslatorWindow& w) { w.okButton()->click(); }},
+        {"closing the window", [](TranslatorWindow& w) { w.close(); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CompileSetup setup("#!/bin/sh\nsleep 600 &\necho $! > ../src/child.pid\nwait\n");
+        ASSERT_TRUE(setup.run);
+        TranslatorWindow& w = setup.start();
+        const auto pidFile = setup.dir / "src/child.pid";
+        ASSERT_TRUE(WaitFor([&] { return platform::ReadFileBytes(pidFile).value_or("").find('\n') != std::string::npos; }));
+        const pid_t child = pid_t(std::atoi(platform::ReadFileBytes(pidFile)->c_str()));
+        ASSERT_GT(child, 0);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_TRUE(w.compiling());
+        EXPECT_EQ(w.generatedText()->toPlainText(), "a=1;\n");
+
+        row.leave(w);
+        EXPECT_FALSE(w.compiling());
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.messageArea()->toPlainText(), "compile stopped");
+        EXPECT_TRUE(WaitFor([&] { return ProcessGone(child); }));
+
+        row.leave(w);  // nothing runs now: the window closes
+        EXPECT_FALSE(w.isVisible());
+    }
+}
+
+TEST(TranslatorWindow, ACompileThatBuildsTheGameClosesTheWindow) {
+    CompileSetup setup("#!/bin/sh\nsleep 0.2\necho built > game.exe\n");
+    TranslatorWindow& w = setup.start();
+    EXPECT_TRUE(WaitFor([&] { return !w.isVisible(); }));
+    EXPECT_TRUE(std::filesystem::exists(setup.dir / "src/game.exe"));
+}
+
+TEST(TranslatorWindow, AFailedCompileShowsTheCompilersWord) {
+    CompileSetup setup("#!/bin/sh\necho cannot open project\nexit 1\n");
+    TranslatorWindow& w = setup.start();
+    EXPECT_TRUE(WaitFor([&] { return !w.compiling(); }));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.messageArea()->toPlainText(), "cannot open project");
+}
 
 TEST(TranslatorWindow, CaretLabelCountsShiftJisBytes) {
     // Line 2 starts with two double-byte characters; the caret stands after them.

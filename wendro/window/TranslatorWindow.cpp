@@ -5,6 +5,7 @@
 #include "SjisLossless.h"
 #include "qt/QtPrompts.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -51,8 +52,9 @@ void PlaceCaret(QPlainTextEdit* memo, int position) {
 TranslatorWindow::TranslatorWindow(Flavor flavor, const std::string& source, const JobOutcome& outcome,
                                    platform::Prompts* prompts)
     : m_flavor(flavor), m_memo1(MakeMemo(this, 19)), m_memo2(MakeMemo(this, 12)), m_label(new QLabel("1:1", this)),
-      m_find(new FindBar(this)), m_ownPrompts(prompts ? nullptr : new platform::QtPrompts(this)),
-      m_prompts(prompts ? prompts : m_ownPrompts.get()) {
+      m_ok(new QPushButton("OK", this)), m_find(new FindBar(this)),
+      m_ownPrompts(prompts ? nullptr : new platform::QtPrompts(this)),
+      m_prompts(prompts ? prompts : m_ownPrompts.get()), m_outcome(outcome), m_compileTimer(new QTimer(this)) {
     const QString name = flavor == Flavor::DarkBasic ? "Wendro" : "Wendro2";
     setWindowTitle(source.empty() ? name : name + " - " + QString::fromStdString(source));
     resize(509, flavor == Flavor::DarkBasic ? 350 : 371);
@@ -63,8 +65,7 @@ TranslatorWindow::TranslatorWindow(Flavor flavor, const std::string& source, con
     m_memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
 
-    auto* ok = new QPushButton("OK", this);
-    connect(ok, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_ok, &QPushButton::clicked, this, &QWidget::close);
     auto* panel = new QHBoxLayout;
     panel->addWidget(m_label, 1);
     if (flavor == Flavor::Agk) {
@@ -72,19 +73,15 @@ TranslatorWindow::TranslatorWindow(Flavor flavor, const std::string& source, con
         connect(jump, &QPushButton::clicked, this, &TranslatorWindow::jumpToNextError);
         panel->addWidget(jump);
     }
-    panel->addWidget(ok);
+    panel->addWidget(m_ok);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_memo2);
     layout->addWidget(m_memo1, 1);
     layout->addLayout(panel);
 
-    QStringList messages;
-    for (const auto& line : outcome.messages) messages << QString::fromStdString(line);
-    m_memo2->setPlainText(messages.join('\n'));
-    m_memo1->setPlainText(Displayed(outcome.text));
-    PlaceCaret(m_memo1, PositionOf(outcome.text, outcome.caret));
-    if (outcome.scrollToCaret) QTimer::singleShot(10, this, &TranslatorWindow::scrollCaretIntoView);
+    showOutcome();
+    connect(m_compileTimer, &QTimer::timeout, this, &TranslatorWindow::pollCompile);
 
     for (QPlainTextEdit* memo : {m_memo1, m_memo2}) memo->installEventFilter(this);
     m_memo2->viewport()->installEventFilter(this);
@@ -93,6 +90,51 @@ TranslatorWindow::TranslatorWindow(Flavor flavor, const std::string& source, con
         findNext();
     });
     updateCaretLabel();
+}
+
+TranslatorWindow::~TranslatorWindow() = default;
+
+void TranslatorWindow::showOutcome() {
+    QStringList messages;
+    for (const auto& line : m_outcome.messages) messages << QString::fromStdString(line);
+    m_memo2->setPlainText(messages.join('\n'));
+    m_memo1->setPlainText(Displayed(m_outcome.text));
+    PlaceCaret(m_memo1, PositionOf(m_outcome.text, m_outcome.caret));
+    if (m_outcome.scrollToCaret) QTimer::singleShot(10, this, &TranslatorWindow::scrollCaretIntoView);
+    m_jumpIndex = 0;
+    updateCaretLabel();
+}
+
+void TranslatorWindow::compile(std::unique_ptr<CompileRun> run) {
+    if (!run->start(m_outcome)) {
+        showOutcome();
+        return;
+    }
+    m_compile = std::move(run);
+    m_compileTimer->start(50);
+}
+
+void TranslatorWindow::pollCompile() {
+    if (m_compile->poll(m_outcome, 0)) return;
+    m_compileTimer->stop();
+    m_compile.reset();
+    if (m_outcome.kind == JobOutcome::Done)
+        close();
+    else
+        showOutcome();
+}
+
+void TranslatorWindow::closeEvent(QCloseEvent* event) {
+    if (!m_compile) {
+        event->accept();
+        return;
+    }
+    // A compiler that never ends must not keep the program: the first close ends it.
+    m_compileTimer->stop();
+    m_compile->stop(m_outcome);
+    m_compile.reset();
+    showOutcome();
+    event->ignore();
 }
 
 QString TranslatorWindow::caretLabel() const { return m_label->text(); }

@@ -1,8 +1,14 @@
 // The translators' window: the message area on top, the generated text below it, the
 // caret position and "OK" (and for Wendro2 "Jump") at the bottom. It also serves as
 // the viewer of a failed translation, with the "<*>" marker under the caret.
+//
+// A compile runs while the window shows the translated text: a compile that succeeds
+// closes the window, a failed one shows its errors. Esc, "OK" or closing the window
+// during the compile ends the compiler's whole process group instead, and the window
+// says "compile stopped".
 #pragma once
 
+#include "CompileRun.h"
 #include "Prompts.h"
 #include "TranslatorJob.h"
 
@@ -12,6 +18,8 @@
 
 class QLabel;
 class QPlainTextEdit;
+class QPushButton;
+class QTimer;
 
 namespace wendro {
 
@@ -23,6 +31,12 @@ public:
     // prompts: where "なし" is told; the window's own message boxes when null.
     TranslatorWindow(Flavor flavor, const std::string& source, const JobOutcome& outcome,
                      platform::Prompts* prompts = nullptr);
+    ~TranslatorWindow() override;
+
+    // Starts the compile and follows it from a timer.
+    void compile(std::unique_ptr<CompileRun> run);
+    bool compiling() const { return bool(m_compile); }
+    QPushButton* okButton() const { return m_ok; }
 
     QPlainTextEdit* generatedText() const { return m_memo1; }
     QPlainTextEdit* messageArea() const { return m_memo2; }
@@ -35,8 +49,11 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    void showOutcome();
+    void pollCompile();
     void updateCaretLabel();
     void scrollCaretIntoView();
     void followMessageLine();
@@ -45,10 +62,14 @@ private:
     QPlainTextEdit* m_memo1;
     QPlainTextEdit* m_memo2;
     QLabel* m_label;
+    QPushButton* m_ok;
     FindBar* m_find;
     std::unique_ptr<platform::Prompts> m_ownPrompts;
     platform::Prompts* m_prompts;
     int m_jumpIndex = 0;
+    JobOutcome m_outcome;
+    std::unique_ptr<CompileRun> m_compile;
+    QTimer* m_compileTimer;
 };
 
 // Shift_JIS bytes shown through the lossless mapping, and back.

@@ -21,15 +21,15 @@ int main(int argc, char** argv) {
         env.runtimeDir = env.programDir;
     }
 
-    auto outcome = wendro::RunTranslatorJob(flavor, args, env);
+    std::unique_ptr<wendro::CompileRun> compile;
+    auto outcome = wendro::TranslateSource(flavor, args, env, &compile);
     if (outcome.kind == wendro::JobOutcome::Fatal) {
         QMessageBox::critical(nullptr, flavor == wendro::Flavor::DarkBasic ? "Wendro" : "Wendro2",
                               QString::fromStdString(outcome.fatal));
         return 1;
     }
-    if (outcome.kind == wendro::JobOutcome::Done) return 0;
-
     wendro::TranslatorWindow window(flavor, args.source, outcome);
     window.show();
+    if (compile) window.compile(std::move(compile));
     return app.exec();
 }

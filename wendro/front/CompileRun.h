@@ -1,0 +1,49 @@
+// One compile of the translated source by the outside compiler, run without blocking so
+// that the window can show while it runs and stop it: DBPCompiler.exe with the project
+// (success is the game's ".exe", failure the compiler's error report), or AGKCompiler.exe
+// "-run" with the project (failure is "error:" in its output).
+//
+//   auto run = ...;                         // from TranslateSource
+//   if (run->start(out))
+//       while (run->poll(out, 50)) {}       // or from a timer, with 0
+//   // out: Done or CompileFailed
+#pragma once
+
+#include "Process.h"
+#include "TranslatorJob.h"
+
+#include <string>
+
+namespace wendro {
+
+class CompileRun {
+public:
+    // source: the absolute path of the ".g" file; project: its ".dbpro" or ".agk".
+    CompileRun(Flavor flavor, Arguments args, JobEnvironment env, std::string source, std::string project);
+
+    // Starts the compiler; false when it could not start, with out then holding the
+    // outcome.
+    bool start(JobOutcome& out);
+    // Collects output for up to timeoutMs; false once the compiler has ended, with out
+    // then holding the outcome (and the built game started when asked).
+    bool poll(JobOutcome& out, int timeoutMs);
+    // Ends the compiler with its whole process group; out says "compile stopped".
+    void stop(JobOutcome& out);
+
+private:
+    void finish(JobOutcome& out, bool started, const std::string& error);
+    void finishDarkBasic(JobOutcome& out, bool started, const std::string& error);
+    void finishAgk(JobOutcome& out, bool started, const std::string& error);
+
+    Flavor m_flavor;
+    Arguments m_args;
+    JobEnvironment m_env;
+    std::string m_sourceDir;
+    std::string m_project;
+    std::string m_exe;     // DarkBASIC Pro: the game the compile builds
+    std::string m_report;  // DarkBASIC Pro: the compiler's error report
+    platform::CapturedProcess m_process;
+    std::string m_output;
+};
+
+}  // namespace wendro
