@@ -1,5 +1,7 @@
 #include "ShellLink.h"
 
+#include "UnicodeConverters.h"
+
 #include "AtomicFile.h"
 #include "Utf8Text.h"
 
@@ -104,15 +106,21 @@ private:
 };
 
 std::string AnsiToUtf8(const std::string& s) {
-    // Our own links write UTF-8 there; a Windows link's code-page text is kept
-    // readable by taking each byte above 0x7F as Latin-1.
+    // Our own links write UTF-8 there; a Windows link's ANSI text is in the code page
+    // of the Windows that made it, for the links this suite meets Japanese (CP932).
     std::u32string cps = DecodeUtf8(s);
     bool broken = false;
     for (char32_t c : cps) broken = broken || (c >= 0xDC80 && c <= 0xDCFF);
     if (!broken) return s;
-    std::u32string latin;
-    for (unsigned char c : s) latin += char32_t(c);
-    return EncodeUtf8(latin);
+    const std::ptrdiff_t units = encoding::SjisToUtf16(nullptr, s.c_str(), 0);
+    std::u16string utf16(size_t(units) + 4, u'\0');
+    encoding::SjisToUtf16(utf16.data(), s.c_str(), units + 4);
+    utf16.resize(size_t(units));
+    const std::ptrdiff_t bytes = encoding::Utf16ToUtf8(nullptr, utf16.c_str(), 0);
+    std::string out(size_t(bytes) + 4, '\0');
+    encoding::Utf16ToUtf8(out.data(), utf16.c_str(), bytes + 4);
+    out.resize(size_t(bytes));
+    return out;
 }
 
 bool Fail(std::string* error, const std::string& why) {

@@ -7,7 +7,8 @@
 // form is what every reader understands.
 //
 // Read: any link with a LinkInfo local base path; the item-ID list and extra blocks are
-// skipped. A link file is outside input: every size and offset is checked against the
+// skipped. Text stored only in the ANSI form is read as UTF-8 when it is valid UTF-8
+// (our own links), else as CP932 (a Japanese Windows). A link file is outside input: every size and offset is checked against the
 // bytes, and a damaged file gives an error naming the problem, never a read past the end.
 //
 // Layout facts: little-endian; CLSID 00021401-0000-0000-C000-000000000046; ShowCommand

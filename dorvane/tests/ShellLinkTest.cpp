@@ -1,5 +1,6 @@
 #include "ShellLink.h"
 
+#include "AtomicFile.h"
 #include "Process.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +72,43 @@ TEST_F(ShellLinkTest, LinksWeWriteAreReadBackByLnkinfoAndByUs) {
         EXPECT_EQ(back->showCommand, r.link.showCommand);
         EXPECT_EQ(back->hotKey, r.link.hotKey);
     }
+}
+
+// A link as a Japanese Windows writes it when nothing forces Unicode: the path in the
+// LinkInfo's ANSI field and the arguments as ANSI string data, both CP932.
+std::string AnsiOnlyLink(const std::string& path, const std::string& arguments) {
+    auto u16 = [](uint16_t v) { return std::string{char(v & 0xFF), char(v >> 8)}; };
+    auto u32 = [&](uint32_t v) { return u16(uint16_t(v)) + u16(uint16_t(v >> 16)); };
+    std::string header = u32(0x4C) + std::string("\x01\x14\x02\x00\x00\x00\x00\x00\xC0\x00\x00\x00\x00\x00\x00\x46", 16) +
+                         u32(0x2 | 0x20) +  // HasLinkInfo, HasArguments; not IsUnicode
+                         std::string(76 - 24, '\0');
+    header.replace(60, 4, u32(1));  // ShowCommand normal
+    const std::string volume = u32(0x11) + u32(3) + u32(0x1234) + u32(0x10) + std::string(1, '\0');
+    const uint32_t base = 0x1C + uint32_t(volume.size());
+    const uint32_t suffix = base + uint32_t(path.size()) + 1;
+    const std::string body = volume + path + std::string(1, '\0') + std::string(1, '\0');
+    const std::string info = u32(0x1C + uint32_t(body.size())) + u32(0x1C) + u32(1) + u32(0x1C) + u32(base) + u32(0) +
+                             u32(suffix) + body;
+    return header + info + u16(uint16_t(arguments.size())) + arguments + u32(0);
+}
+
+std::string Iconv(const std::string& cp932, const std::filesystem::path& scratch) {
+    platform::WriteFileAtomic(scratch, cp932);
+    auto r = platform::RunCaptured({"iconv", "-f", "CP932", "-t", "UTF-8", scratch.string()}, {});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    return r.output;
+}
+
+TEST_F(ShellLinkTest, AnsiOnlyLinksAreReadAsCp932) {
+    // 音楽\ﾃｽﾄ①㈱表.txt: kanji, half-width katakana, NEC symbols, and 表 (0x95 0x5C),
+    // whose second byte is a backslash.
+    const std::string path = "C:\\\x89\xB9\x8A\x79\\\xC3\xBD\xC4\x87\x40\x87\x8A\x95\x5C.txt";
+    const std::string arguments = "/open \x95\x5C \x8E\x9A";
+    auto link = ParseShellLink(AnsiOnlyLink(path, arguments));
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->target, "C:\\音楽\\ﾃｽﾄ①㈱表.txt");
+    EXPECT_EQ(link->target, Iconv(path, dir / "path.txt"));
+    EXPECT_EQ(link->arguments, Iconv(arguments, dir / "args.txt"));
 }
 
 TEST_F(ShellLinkTest, NeverReplacesAnExistingFile) {
