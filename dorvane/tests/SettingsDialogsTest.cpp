@@ -6,6 +6,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -234,6 +236,27 @@ TEST_F(WindowFixture, EntryEditorRefusesMenuHeadersAndNamesWithEquals) {
     ext.prepareEntry("New", "b=s", "x");
     EXPECT_FALSE(ext.tryAccept());
     EXPECT_EQ(messages(), (std::vector<std::string>{"Can't select / err", "A name cannot hold \"=\" / er"}));
+}
+
+TEST_F(WindowFixture, EntryEditorLaysOutEachModeForItsOwnFields) {
+    TFrmEdExt e(nullptr, prompts);
+    auto* grid = static_cast<QGridLayout*>(e.layout());
+    auto cell = [&](QWidget* w) {
+        int row = -1, column = -1, rows = 0, columns = 0;
+        grid->getItemPosition(grid->indexOf(w), &row, &column, &rows, &columns);
+        return std::pair(row, column);
+    };
+    auto* name = e.findChild<QLineEdit*>("EdtExt");
+    e.setupMode(ListMode::MenuShortcut);
+    EXPECT_EQ(cell(e.menuBox()), std::pair(0, 1));  // beside "Menu", not a bare label
+    EXPECT_EQ(cell(e.findChild<QComboBox*>("CmbShortcut")), std::pair(1, 1));
+    EXPECT_FALSE(name->isVisibleTo(&e));
+    e.setupMode(ListMode::Ext);
+    EXPECT_EQ(cell(name), std::pair(0, 1));
+    EXPECT_FALSE(e.menuBox()->isVisibleTo(&e));
+    bool linuxHint = false;
+    for (QLabel* l : e.findChildren<QLabel*>()) linuxHint = linuxHint || l->text() == "(program or window title)";
+    EXPECT_TRUE(linuxHint);
 }
 
 TEST_F(WindowFixture, EntryEditorHintsFillTheCommand) {

@@ -19,7 +19,7 @@ const char* const kOtherHint[] = {
 };
 
 const char* const kCommandHint[] = {
-    " ﾀﾞﾌﾞﾙｸﾘｯｸでｺﾏﾝﾄﾞに設定", "・ｺﾏﾝﾄﾞ変数", "%dir…ﾃﾞｨﾚｸﾄﾘ", "%path…ﾃﾞｨﾚｸﾄﾘ(語尾に\\含む)", "%file…ﾌｧｲﾙ",
+    " ﾀﾞﾌﾞﾙｸﾘｯｸでｺﾏﾝﾄﾞに設定", "・ｺﾏﾝﾄﾞ変数", "%dir…ﾃﾞｨﾚｸﾄﾘ", "%path…ﾃﾞｨﾚｸﾄﾘ(語尾に/含む)", "%file…ﾌｧｲﾙ",
     "%name…拡張子を取ったﾌｧｲﾙ名", "%appdir…dorvanのﾃﾞｨﾚｸﾄﾘ", "%refresh…ｱﾌﾟﾘ起動後ﾌｧｲﾙ一覧を更新",
     "%nofiles…ﾊﾟﾗﾒｰﾀにﾌｧｲﾙを付けない", "%noquote…\"で括らない", "%opendir…実行後ﾃﾞｨﾚｸﾄﾘを開く(解凍ｿﾌﾄ等)",
     "%opendeskdir…実行後ﾃﾞｽｸﾄｯﾌﾟのﾃﾞｨﾚｸﾄﾘを開く", "", "・今出ているﾀｲﾄﾙﾊﾞｰ",
@@ -49,7 +49,7 @@ TFrmEdExt::TFrmEdExt(QWidget* parent, platform::Prompts& prompts) : QDialog(pare
     EdtCmd = new QLineEdit(this);
     EdtCmd->setObjectName("EdtCmd");
     ButBrowse = new QPushButton("...", this);
-    LblExeHint = new QLabel("(EXE file name or Title bar caption)", this);
+    LblExeHint = new QLabel("(program or window title)", this);
     LblOpenMode = new QLabel("Type", this);
     CmbOpenMode = new QComboBox(this);
     CmbOpenMode->setObjectName("CmbOpenMode");
@@ -116,8 +116,14 @@ void TFrmEdExt::setupMode(ListMode mode) {
     btnHint->setVisible(l.hint);
     LblOpenMode->setVisible(mode == ListMode::Popup);
     CmbOpenMode->setVisible(mode == ListMode::Popup);
-    CmbMenu->setVisible(mode == ListMode::MenuShortcut);
-    EdtExt->setVisible(mode != ListMode::MenuShortcut);
+    // A menu shortcut names a menu line, not a typed name: the menu list takes the
+    // name field's place, the shortcut goes below it.
+    const bool menu = mode == ListMode::MenuShortcut;
+    auto* grid = static_cast<QGridLayout*>(layout());
+    grid->addWidget(menu ? static_cast<QWidget*>(CmbMenu) : EdtExt, 0, 1, 1, menu ? 2 : 1);
+    grid->addWidget(menu ? static_cast<QWidget*>(EdtExt) : CmbMenu, 1, 2);
+    CmbMenu->setVisible(menu);
+    EdtExt->setVisible(!menu);
 }
 
 void TFrmEdExt::prepareEntry(const std::string& caption, const std::string& name, const std::string& value) {
