@@ -131,3 +131,34 @@ TEST(TranslatorRewrites, LongSourceGivesTheSameTextAsBefore) {
     ASSERT_TRUE(r.ok) << r.errorText;
     EXPECT_EQ(r.text, *platform::ReadFileBytes(WENDRO_TESTDATA "/generated1600.expected"));
 }
+
+// The shipped rule files put the target languages' keywords where the core leaves
+// others: DarkBASIC Pro and AGK BASIC both write function and select.
+TEST(Translator, ShippedRuleFilesGiveTheTargetLanguagesKeywords) {
+    struct Row {
+        const char* name;
+        std::string in, out;
+    };
+    const Row rows[] = {
+        {"if / else", "if(a==1){b=2;}else{b=3;}", "if a=1: b=2; else:b=3;endif:"},
+        {"if", "if(a){b=1;}", "if a: b=1;endif:"},
+        {"for", "for(i=1 to 10){s=s+i;}", "for i=1 to 10 :s=s+i;next:"},
+        {"do", "do{a=a+1;}", "do:a=a+1;loop "},
+        {"switch", "switch(k){case 1:a=1;}", "select k :case 1:a=1;\nendselect:"},
+        {"while", "while(a<10){a=a+1;}", "while a<10 :a=a+1;endwhile:"},
+        {"dim", "dim a[10],b[20];", "Dim a[10]:Dim b[20];"},
+        {"const", "const A=1,B=2;", "`onst\n#constant A=1\n#constant B=2\n"},
+        {"type", "type pt{x#,y#,n$}", "Type pt\nx# as float:y# as float:n$ as string\nendtype: "},
+        {"sub", "sub f(a){b=a;exitfunction b;}", "function f(a):b=a;exitfunction b;\nendfunction 0:"},
+        {"operators", "if(a!=1&&b||c){x;}", "if a<>1 and b or c: x;endif:"},
+    };
+    for (const char* file : {"replace.def", "replace2.def"}) {
+        const Translator translator(SplitLines(*platform::ReadFileBytes(std::string(WENDRO_RULES_DIR "/") + file)));
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(file) + ": " + row.name);
+            auto r = translator.Translate({row.in}, "/");
+            ASSERT_TRUE(r.ok) << r.errorText;
+            EXPECT_EQ(r.text, row.out + "\r\n");
+        }
+    }
+}
