@@ -5,6 +5,7 @@
 
 #include "AtomicFile.h"
 #include "BmpFormat.h"
+#include "DocumentFile.h"
 
 namespace pixel {
 
@@ -329,7 +330,7 @@ std::string EncodeBmp(const Image& image) {
 }
 
 void WriteBmp(const std::filesystem::path& path, const Image& image) {
-    platform::WriteFileAtomic(path, EncodeBmp(image));
+    platform::SaveDocumentFile(path, EncodeBmp(image));
 }
 
 }  // namespace pixel

@@ -1,11 +1,14 @@
 #include "QtPngWriter.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QImage>
-#include <QSaveFile>
 
 #include <stdexcept>
+#include <string_view>
 
 #include "Bmp.h"
+#include "DocumentFile.h"
 #include "ImageQt.h"
 
 namespace quelpix {
@@ -13,14 +16,11 @@ namespace quelpix {
 void QtPngWriter::writePng(const std::string& bmpPath, const std::string& pngPath) {
     // Our own reader, so the PNG shows exactly the pixels the BMP holds in every depth.
     QImage image = pixel::ToQImageKeepingPalette(pixel::ReadBmp(bmpPath));
-    QSaveFile file(QString::fromStdString(pngPath));
-    if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error("cannot write " + pngPath + ": " + file.errorString().toStdString());
-    if (!image.save(&file, "PNG")) {
-        file.cancelWriting();
-        throw std::runtime_error("cannot write " + pngPath + ": the PNG writer failed");
-    }
-    if (!file.commit()) throw std::runtime_error("cannot write " + pngPath + ": " + file.errorString().toStdString());
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) throw std::runtime_error("cannot write " + pngPath + ": the PNG writer failed");
+    platform::SaveDocumentFile(pngPath, std::string_view(png.constData(), size_t(png.size())));
 }
 
 }  // namespace quelpix

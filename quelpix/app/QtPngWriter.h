@@ -1,5 +1,5 @@
 // The PNG copy of a saved BMP: the BMP file just written is read back and written as
-// PNG with Qt's writer, atomically.
+// PNG with Qt's writer, saved as a user's document (links and ownership stay).
 #pragma once
 
 #include "FileCommands.h"

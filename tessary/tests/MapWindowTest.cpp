@@ -261,6 +261,19 @@ TEST_F(MapWindowTest, SaveAsksForANameAddsDatAndWritesTheWholeMap) {
     EXPECT_EQ(w2->modifyMark(), "@");
 }
 
+TEST_F(MapWindowTest, SavingAMapKeepsItsHardLinks) {
+    auto w = open();
+    dir.write("a.dat", std::string(32 * 24, '\0'));
+    std::filesystem::create_hard_link(dir.path("a.dat"), dir.path("b.dat"));
+    prompts.values = {dir.path("a.dat").string()};
+    w->openMap();
+    w->timerFired();
+    click(*w, 1, 38);  // code 1 at (0, 0)
+    ASSERT_TRUE(w->saveMap());
+    EXPECT_EQ(dir.read("b.dat")[0], '\x01');
+    EXPECT_EQ(std::filesystem::hard_link_count(dir.path("a.dat")), 2u);
+}
+
 TEST_F(MapWindowTest, AFailedSaveIsNotReportedAsSaved) {
     auto w = open();
     click(*w, 1, 38);

@@ -15,6 +15,7 @@
 #include <filesystem>
 
 #include "AtomicFile.h"
+#include "DocumentFile.h"
 #include "MapCanvas.h"
 #include "MapExport.h"
 #include "OptionDialog.h"
@@ -313,7 +314,7 @@ bool MapWindow::writeMap(const std::string& path) {
         if (answer != platform::Answer::Ok) return false;
     }
     try {
-        platform::WriteFileAtomic(path, m_map->toDat());
+        platform::SaveDocumentFile(path, m_map->toDat());
     } catch (const std::exception& e) {
         m_prompts.message(e.what(), "save");
         return false;

@@ -8,7 +8,8 @@
 //
 // Differences from the original that protect the user's work: a ".dat" of another
 // length than the map is read as far as it fits and the user is told; a save that
-// would cut a longer file short asks first; saves are atomic; every change of a cell
+// would cut a longer file short asks first; a failed save leaves the old file and a
+// save keeps links and ownership (platform::SaveDocumentFile); every change of a cell
 // (drags, Clear and Fill included) sets the "@" mark, so closing asks to save. A
 // dropped picture becomes the background only and never resizes the map.
 #pragma once

@@ -247,6 +247,16 @@ TEST_F(FileCommandsTest, AFileNamedPngIsNeverReplacedByItsCopy) {
     EXPECT_NE(prompts.shown[0].text.find("not its PNG copy"), std::string::npos);
 }
 
+TEST_F(FileCommandsTest, SavingThroughALinkWritesItsTargetAndKeepsTheLink) {
+    touch(root / "art/real.bmp");
+    fs::create_symlink(root / "art/real.bmp", appDir + "link.bmp");
+    files->loadImageFile(appDir + "link.bmp");
+    paintRed();
+    files->save();
+    EXPECT_TRUE(fs::is_symlink(appDir + "link.bmp"));
+    EXPECT_EQ(pixel::ReadBmp(root / "art/real.bmp").pixel(0, 0), Red);
+}
+
 TEST_F(FileCommandsTest, NewSize) {
     paintRed();
     files->applyNewSize(quelpix::NewSizeInput{"16", "8"});
