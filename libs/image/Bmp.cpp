@@ -5,7 +5,7 @@
 
 #include "AtomicFile.h"
 #include "BmpFormat.h"
-#include "DocumentFile.h"
+#include "DocumentSave.h"
 
 namespace pixel {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "Bmp.h"
-#include "DocumentFile.h"
+#include "DocumentSave.h"
 #include "ImageQt.h"
 
 namespace quelpix {

@@ -15,7 +15,7 @@
 #include <filesystem>
 
 #include "AtomicFile.h"
-#include "DocumentFile.h"
+#include "DocumentSave.h"
 #include "MapCanvas.h"
 #include "MapExport.h"
 #include "OptionDialog.h"
