@@ -140,6 +140,23 @@ TEST_F(MainWindowTest, RightDragErases) {
     EXPECT_EQ(w->editor().image().pixel(1, 0), pixel::Black);
 }
 
+TEST_F(MainWindowTest, AStrokeAcrossFifteenCellsInOneMovePaintsFifteenCells) {
+    auto w = make();
+    w->show();
+    QTest::mousePress(w->editView(), Qt::LeftButton, {}, Cell(0, 3));
+    QMouseEvent move(QEvent::MouseMove, QPointF(Cell(14, 3)), w->editView()->mapToGlobal(QPointF(Cell(14, 3))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w->editView(), &move);
+    QTest::mouseRelease(w->editView(), Qt::LeftButton, {}, Cell(14, 3));
+    int painted = 0;
+    for (int x = 0; x < 32; ++x) painted += w->editor().image().pixel(x, 3) == pixel::White;
+    EXPECT_EQ(painted, 15);
+    // The preview shows them too, each pixel twice its size.
+    QImage preview = w->preview()->grab().toImage();
+    EXPECT_EQ(preview.pixelColor(1 + 2 * 14 + 1, 1 + 2 * 3 + 1), QColor(255, 255, 255));
+    EXPECT_EQ(preview.pixelColor(1 + 2 * 15, 1 + 2 * 3), QColor(0, 0, 0));
+}
+
 TEST_F(MainWindowTest, ToolButtonsShowATransientCaption) {
     auto w = make();
     w->button("btnPaint")->click();
