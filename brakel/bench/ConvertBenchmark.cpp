@@ -2,6 +2,13 @@
 // label on every other line): the label replacement must stay one pass over the text.
 // Target: well under 100 ms. For comparison, the same replacement done as one
 // whole-text substitution per label.
+//
+// A switch of 100,000 cases (each "case" becomes a block, each "break" an "endif"
+// line): the conversion must stay linear, well under a second. Three lines per case
+// pass MSX BASIC's 65529 line numbers, so this run ends in that error at numbering,
+// after every other step; 21,000 cases (63,001 lines) run to the end. For comparison,
+// the expansion step alone done by inserting each "endif" into the middle of the line
+// list, as it once was.
 #include "BasicConverter.h"
 
 #include <benchmark/benchmark.h>
@@ -35,6 +42,48 @@ void OneSubstitutionPerLabel(benchmark::State& state) {
     }
 }
 BENCHMARK(OneSubstitutionPerLabel)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+std::string SwitchProgram(int cases = 100000) {
+    std::string s = "switch a\r\n";
+    for (int i = 0; i < cases; ++i) s += "case " + std::to_string(i) + ": print " + std::to_string(i) + ": break\r\n";
+    return s;
+}
+
+void ConvertSwitch100k(benchmark::State& state) {
+    const std::string source = SwitchProgram();
+    bregexp::TBRegExp re;
+    for (auto _ : state) {
+        try {
+            benchmark::DoNotOptimize(brakel::ConvertStructuredBasic({}, source, re));
+        } catch (const brakel::BasicConvertError&) {
+            // too many lines for MSX BASIC: expected, see above
+        }
+    }
+}
+BENCHMARK(ConvertSwitch100k)->Unit(benchmark::kMillisecond);
+
+void ConvertSwitch21k(benchmark::State& state) {
+    const std::string source = SwitchProgram(21000);
+    bregexp::TBRegExp re;
+    for (auto _ : state) benchmark::DoNotOptimize(brakel::ConvertStructuredBasic({}, source, re));
+}
+BENCHMARK(ConvertSwitch21k)->Unit(benchmark::kMillisecond);
+
+void SwitchExpansionByInsertion(benchmark::State& state) {
+    const std::vector<std::string> source = brakel::SplitLines(SwitchProgram());
+    for (auto _ : state) {
+        std::vector<std::string> lines = source;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (size_t p = lines[i].find("break"); p != std::string::npos) {
+                lines[i].erase(p, 5);
+                lines.insert(lines.begin() + std::ptrdiff_t(i) + 1, "endif");
+                ++i;
+            }
+        }
+        benchmark::DoNotOptimize(lines);
+    }
+}
+BENCHMARK(SwitchExpansionByInsertion)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "LabelTable.h"
+#include "SjisSource.h"
 #include "TextUtil.h"
 
 #include <system_error>
@@ -13,6 +14,16 @@ namespace brakel {
 namespace {
 
 constexpr auto kSjis = platform::Charset::ShiftJis;
+// MSX BASIC's highest line number and longest program line.
+constexpr int kMaxLineNumber = 65529;
+constexpr size_t kMaxLineLength = 255;
+
+// A program line and the source line it came from (1-based), for error messages.
+struct Line {
+    std::string text;
+    int source;
+};
+using Program = std::vector<Line>;
 
 size_t Find(std::string_view text, std::string_view what, size_t from = 0) {
     return platform::FindText(text, what, from, kSjis);
@@ -28,103 +39,226 @@ std::string Trim(std::string_view s) {
     return std::string(s.substr(b, e - b));
 }
 
+// A line number at the start of the first line, after any blanks.
 bool StartsNumbered(std::string_view line) {
     size_t i = 0;
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    const size_t digits = i;
     while (i < line.size() && line[i] >= '0' && line[i] <= '9') ++i;
-    return i > 0 && i < line.size() && line[i] == ' ';
+    return i > digits && i < line.size() && line[i] == ' ';
 }
+
+class SourceError {
+public:
+    explicit SourceError(const std::vector<std::string>& sourceLines) : m_lines(sourceLines) {}
+    [[noreturn]] void raise(int source, const std::string& what) const {
+        std::string message = "line " + std::to_string(source) + ": " + what;
+        if (source >= 1 && size_t(source) <= m_lines.size())
+            message += "\n" + SjisForMessage(Trim(m_lines[size_t(source) - 1]));
+        throw BasicConvertError(message);
+    }
+
+private:
+    const std::vector<std::string>& m_lines;
+};
 
 void ApplyRules(const std::vector<std::string>& rules, std::string& text, bregexp::TBRegExp& re) {
     for (const std::string& rule : rules) {
         if (Trim(rule).empty()) continue;
         if (re.Split("m/##/", rule, 2) < 2)
-            throw BasicConvertError("basrep.def: a rule needs \"##\" between pattern and replacement: " + rule);
+            throw BasicConvertError("basrep.def: a rule needs \"##\" between pattern and replacement: " +
+                                    SjisForMessage(rule));
         const std::string pattern = re.Strings(0);
         const std::string replacement = re.Strings(1);
         re.Subst("s/" + pattern + "/" + replacement + "/g", text);
     }
 }
 
-void RemoveBlockComments(std::string& text) {
-    for (size_t open = Find(text, "/*"); open != std::string::npos; open = Find(text, "/*", open)) {
-        // Searching from the star of "/*" makes "/*/" a whole comment.
-        const size_t close = Find(text, "*/", open + 1);
-        text.erase(open, close == std::string::npos ? std::string::npos : close + 2 - open);
+// Removes every /* */ comment and splits the rest into lines that remember their
+// source line. Searching for "*/" from the star of "/*" makes "/*/" a whole comment;
+// an unterminated comment removes the rest. "/", "*", CR and LF are never the trail
+// byte of a Shift_JIS character, so the scan may go by bytes.
+Program WithoutComments(std::string_view text, const std::vector<int>& origins) {
+    Program program;
+    size_t line = 0;  // index of the text line at the scan position
+    auto sourceOf = [&](size_t l) { return l < origins.size() ? origins[l] : int(l) + 1; };
+    auto countLineEnds = [&](size_t from, size_t to) {
+        for (size_t j = from; j < to; ++j)
+            if (text[j] == '\n' || (text[j] == '\r' && (j + 1 >= text.size() || text[j + 1] != '\n'))) ++line;
+    };
+    std::string current;
+    int currentSource = sourceOf(0);
+    bool open = false;  // a line has begun
+    size_t i = 0;
+    while (i < text.size()) {
+        const size_t stop = text.find_first_of("\r\n/", i);
+        if (!open) {
+            currentSource = sourceOf(line);
+            open = true;
+        }
+        current.append(text.substr(i, (stop == std::string_view::npos ? text.size() : stop) - i));
+        if (stop == std::string_view::npos) break;
+        i = stop;
+        if (text[i] == '/') {
+            if (i + 1 < text.size() && text[i + 1] == '*') {
+                const size_t close = text.find("*/", i + 1);
+                const size_t end = close == std::string_view::npos ? text.size() : close + 2;
+                countLineEnds(i, end);
+                i = end;
+            } else {
+                current += '/';
+                ++i;
+            }
+            continue;
+        }
+        i += (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
+        ++line;
+        program.push_back({std::move(current), currentSource});
+        current.clear();
+        open = false;
     }
+    if (!current.empty()) program.push_back({std::move(current), currentSource});
+    return program;
 }
 
-void ExpandSwitch(std::vector<std::string>& lines) {
+// switch/case/break into if ... then begin ... endif, into a new list (inserting into
+// the middle of the old one for every "break" made 100,000 cases take seconds).
+Program ExpandSwitch(Program lines) {
+    Program out;
+    out.reserve(lines.size());
     std::string var;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const std::string asRead = lines[i];
+    for (Line& line : lines) {
+        const std::string asRead = line.text;
         if (size_t p = Find(asRead, "switch "); p != std::string::npos) {
             var = asRead.substr(p + 7);
-            lines[i].clear();
+            line.text.clear();
         }
         if (size_t p = Find(asRead, "case "); p != std::string::npos) {
             if (size_t colon = Find(asRead, ":", p + 5); colon != std::string::npos) {
                 const std::string value = asRead.substr(p + 5, colon - p - 5);
-                lines[i] = asRead.substr(0, p) + "if " + var + "=" + value + " then begin " + asRead.substr(colon + 1);
+                line.text = asRead.substr(0, p) + "if " + var + "=" + value + " then begin " + asRead.substr(colon + 1);
             }
         }
-        if (size_t p = Find(lines[i], "break"); p != std::string::npos) {
-            lines[i].erase(p, 5);
-            lines.insert(lines.begin() + std::ptrdiff_t(i) + 1, "endif");
-            ++i;
-        }
+        const size_t brk = Find(line.text, "break");
+        if (brk != std::string::npos) line.text.erase(brk, 5);
+        out.push_back(std::move(line));
+        if (brk != std::string::npos) out.push_back({"endif", out.back().source});
     }
+    return out;
+}
+
+// The statements after "begin": behind a blank or a colon ("begin:print 1").
+std::string AfterBegin(const std::string& line, size_t p) {
+    const size_t after = p + 5;
+    if (after < line.size() && (line[after] == ' ' || line[after] == ':')) return line.substr(after + 1);
+    return {};
 }
 
 // One pass: every outermost begin...endif block becomes a subroutine behind the program.
-std::vector<std::string> LiftBlocks(const std::vector<std::string>& program, int& blockNumber) {
-    std::vector<std::string> main, subs;
+Program LiftBlocks(const Program& program, int& blockNumber, const SourceError& error) {
+    Program main, subs;
     bool inBlock = false;
     int depth = 0;
-    std::string opener;
-    for (const std::string& raw : program) {
-        std::string line = Trim(raw);
+    int opener = 0;
+    for (const Line& raw : program) {
+        Line line{Trim(raw.text), raw.source};
         if (inBlock) {
-            const size_t p = Find(line, "endif");
+            const size_t p = Find(line.text, "endif");
             if (p != std::string::npos && depth <= 0) {
-                if (p > 0) subs.push_back(line.substr(0, p));
-                subs.push_back("return");
-                std::string taken;
+                if (p > 0) subs.push_back({line.text.substr(0, p), line.source});
+                subs.push_back({"return", line.source});
+                Line taken{"", line.source};
                 if (!main.empty()) {
                     taken = main.back();
                     main.pop_back();
                 }
-                const size_t rest = Find(line, "endif ");
-                line = rest != std::string::npos ? taken + line.substr(rest + 5) : taken;
+                const size_t rest = Find(line.text, "endif ");
+                line.text = rest != std::string::npos ? taken.text + line.text.substr(rest + 5) : taken.text;
+                line.source = taken.source;
                 inBlock = false;
             } else {
                 if (p != std::string::npos) --depth;
-                if (Contains(line, "begin")) ++depth;
-                subs.push_back(line);
+                if (Contains(line.text, "begin")) ++depth;
+                subs.push_back(std::move(line));
                 continue;
             }
+        } else if (Contains(line.text, "endif") && !Contains(line.text, "begin")) {
+            error.raise(line.source, "\"endif\" without a block opened by \"begin\"");
         }
-        if (const size_t p = Find(line, "begin"); p != std::string::npos) {
+        if (const size_t p = Find(line.text, "begin"); p != std::string::npos) {
+            if (const size_t e = Find(line.text, "endif"); e != std::string::npos && e < p)
+                error.raise(line.source, "\"endif\" without a block opened by \"begin\"");
             const std::string label = "*afterfunc" + std::to_string(blockNumber);
-            subs.push_back(label);
-            if (const size_t q = Find(line, "begin "); q != std::string::npos) subs.push_back(line.substr(q + 6));
-            opener = line;
-            line = line.substr(0, p) + "gosub " + label;
+            subs.push_back({label, line.source});
+            subs.push_back({AfterBegin(line.text, p), line.source});
+            opener = line.source;
+            line.text = line.text.substr(0, p) + "gosub " + label;
             ++blockNumber;
             inBlock = true;
             depth = 0;
         }
-        if (!line.empty()) main.push_back(line);
+        if (!line.text.empty()) main.push_back(std::move(line));
     }
-    if (inBlock) throw BasicConvertError("\"endif\" is missing for the block opened by: " + opener);
-    for (const std::string& s : subs)
-        if (std::string t = Trim(s); !t.empty()) main.push_back(std::move(t));
+    if (inBlock) error.raise(opener, "\"endif\" is missing for the block opened here");
+    for (Line& s : subs)
+        if (std::string t = Trim(s.text); !t.empty()) main.push_back({std::move(t), s.source});
     return main;
 }
 
-bool AnyLineContains(const std::vector<std::string>& lines, std::string_view what) {
+bool AnyLineContains(const Program& lines, std::string_view what) {
     for (const auto& l : lines)
-        if (Contains(l, what)) return true;
+        if (Contains(l.text, what)) return true;
     return false;
+}
+
+bool IsNameByte(unsigned char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c >= 0x80;
+}
+
+// A "*name" left in a numbered line where a line number belongs (after goto, gosub,
+// then, else, restore, run, return, a comma of an on ... goto list, or as a statement
+// of its own): a label that was never defined. A star after anything else is a
+// multiplication; strings and comments are skipped.
+std::string UndefinedLabel(std::string_view line) {
+    static const char* const kBefore[] = {"goto", "gosub", "then", "else", "restore", "run", "return"};
+    std::string prev;  // the last word or sign before the current position, lower case
+    for (size_t i = 0; i < line.size();) {
+        const unsigned char c = static_cast<unsigned char>(line[i]);
+        if (c == '"') {
+            const size_t close = line.find('"', i + 1);
+            i = close == std::string_view::npos ? line.size() : close + 1;
+            prev = "\"";
+            continue;
+        }
+        if (c == '\'') return {};
+        if (c == '*' && i + 1 < line.size() && IsNameByte(static_cast<unsigned char>(line[i + 1]))) {
+            bool label = prev.empty() || prev == ":" || prev == ",";
+            for (const char* k : kBefore) label = label || prev == k;
+            if (label) {
+                size_t e = i + 1;
+                while (e < line.size() && IsNameByte(static_cast<unsigned char>(line[e]))) ++e;
+                return std::string(line.substr(i, e - i));
+            }
+        }
+        if (c == ' ') {
+            ++i;
+            continue;
+        }
+        if (IsNameByte(c) && c < 0x80) {
+            size_t e = i;
+            while (e < line.size() && IsNameByte(static_cast<unsigned char>(line[e])) &&
+                   static_cast<unsigned char>(line[e]) < 0x80)
+                ++e;
+            prev = platform::ToLowerAscii(line.substr(i, e - i));
+            if (prev == "rem") return {};
+            i = e;
+            continue;
+        }
+        const size_t n = platform::CharLength(line, i, kSjis);
+        prev = std::string(line.substr(i, n));
+        i += n;
+    }
+    return {};
 }
 
 }  // namespace
@@ -149,21 +283,25 @@ std::string JoinLines(const std::vector<std::string>& lines) {
 }
 
 std::string ConvertStructuredBasic(const std::vector<std::string>& rules, std::string_view source,
-                                   bregexp::TBRegExp& re) {
-    std::vector<std::string> lines = SplitLines(source);
-    if (lines.empty()) throw BasicConvertError("the source is empty");
-    if (StartsNumbered(lines.front())) return JoinLines(lines);
+                                   bregexp::TBRegExp& re, const std::string& name) {
+    const std::vector<std::string> sourceLines = SplitLines(SourceAsSjis(source, name));
+    if (sourceLines.empty()) throw BasicConvertError(name + ": the source is empty");
+    if (StartsNumbered(sourceLines.front())) return JoinLines(sourceLines);
+    const SourceError error(sourceLines);
 
-    std::string text = JoinLines(lines);
-    ApplyRules(rules, text, re);
-    RemoveBlockComments(text);
-    lines = SplitLines(text);
-    ExpandSwitch(lines);
+    std::string text = JoinLines(sourceLines);
+    ApplyRules(SplitLines(SourceAsSjis(JoinLines(rules), "basrep.def")), text, re);
+    // Rules work on the whole text and may join or split lines; while the line count
+    // holds, every line still answers for its source line.
+    std::vector<int> origins;
+    if (SplitLines(text).size() == sourceLines.size())
+        for (int i = 1; i <= int(sourceLines.size()); ++i) origins.push_back(i);
+    Program lines = ExpandSwitch(WithoutComments(text, origins));
 
     int blockNumber = 1;
     int passes = 0;
     do {
-        lines = LiftBlocks(lines, blockNumber);
+        lines = LiftBlocks(lines, blockNumber, error);
         ++passes;
     } while (AnyLineContains(lines, "begin") && passes < kMaxBlockPasses);
     if (AnyLineContains(lines, "begin"))
@@ -171,20 +309,39 @@ std::string ConvertStructuredBasic(const std::vector<std::string>& rules, std::s
                                 std::to_string(kMaxBlockPasses) + " levels");
 
     LabelTable labels;
-    std::vector<std::string> numbered;
+    Program numbered;
     int number = 1;
-    for (const std::string& line : lines) {
-        std::string body = line;
-        if (!line.empty() && line[0] == '*') {
-            const size_t colon = Find(line, ":");
-            labels.add(line.substr(0, colon), number);
-            if (colon == std::string::npos) continue;
-            body = line.substr(colon + 1);
+    for (const Line& line : lines) {
+        std::string body = line.text;
+        if (!body.empty() && body[0] == '*') {
+            // The label is the name after the star; what follows a colon is the
+            // line's statement, anything else (a comment) stays on the line.
+            size_t end = 1;
+            while (end < body.size() && IsNameByte(static_cast<unsigned char>(body[end]))) ++end;
+            labels.add(body.substr(0, end), number);
+            std::string rest = Trim(body.substr(end));
+            if (!rest.empty() && rest[0] == ':') rest = rest.substr(1);
+            if (rest.empty()) continue;
+            body = rest;
         }
-        numbered.push_back(std::to_string(number) + " " + body);
+        if (number > kMaxLineNumber)
+            error.raise(line.source, "the program needs more than " + std::to_string(kMaxLineNumber) +
+                                         " lines, the most MSX BASIC numbers");
+        numbered.push_back({std::to_string(number) + " " + body, line.source});
         ++number;
     }
-    return labels.replaceAll(JoinLines(numbered));
+    std::string out;
+    for (const Line& line : numbered) {
+        const std::string replaced = labels.replaceAll(line.text);
+        if (std::string label = UndefinedLabel(replaced.substr(replaced.find(' ') + 1)); !label.empty())
+            error.raise(line.source, "the label " + SjisForMessage(label) + " is not defined");
+        if (replaced.size() > kMaxLineLength)
+            error.raise(line.source, "the line becomes " + std::to_string(replaced.size()) +
+                                         " characters long, more than the " + std::to_string(kMaxLineLength) +
+                                         " MSX BASIC takes");
+        out += replaced + "\r\n";
+    }
+    return out;
 }
 
 void ConvertStructuredBasicFile(const std::vector<std::string>& rules, const fs::path& sourcePath,
@@ -194,7 +351,7 @@ void ConvertStructuredBasicFile(const std::vector<std::string>& rules, const fs:
         throw std::runtime_error("the converted program would overwrite its own source: " + sourcePath.string());
     auto source = platform::ReadFileBytes(sourcePath);
     if (!source) throw std::runtime_error("cannot open " + sourcePath.string());
-    platform::WriteFileAtomic(outputPath, ConvertStructuredBasic(rules, *source, re));
+    platform::WriteFileAtomic(outputPath, ConvertStructuredBasic(rules, *source, re, sourcePath.filename().string()));
 }
 
 }  // namespace brakel

@@ -11,10 +11,13 @@
 // Keywords are found anywhere in a line (also inside strings and longer words), as the
 // editor's users write them; the search never starts on the trail byte of a Shift_JIS
 // character. A label is replaced only as a whole name, so "*loop" leaves "*loop2" alone.
-// A source whose first line starts with a number and a blank is already numbered and
-// passes unchanged.
+// A source whose first line starts with a number and a blank (after any blanks) is
+// already numbered and passes unchanged. A UTF-8 source and rule file are converted
+// to Shift_JIS first (SjisSource.h).
 //
-// Not done: any check of BASIC syntax.
+// Every step is linear in the length of the program (a 100,000-line program converts
+// in well under a second; bench/ConvertBenchmark.cpp). Not done: any other check of
+// BASIC syntax.
 //
 //   std::string out = ConvertStructuredBasic(rules, "cls\r\nif a then begin\r\nprint 1\r\nendif\r\n", re);
 //   // "1 cls\r\n2 if a then gosub 3\r\n3 print 1\r\n4 return\r\n"
@@ -30,8 +33,10 @@
 
 namespace brakel {
 
-// A source that cannot be converted into a sound program (a block without "endif",
-// nesting deeper than the pass limit, a rule line without "##").
+// A source that cannot be converted into a sound program (a block without "endif", a
+// stray "endif", an undefined label, more lines than MSX BASIC numbers, a line over 255
+// characters, nesting deeper than the pass limit, a character without a Shift_JIS
+// form, a rule line without "##").
 class BasicConvertError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -39,8 +44,9 @@ public:
 
 constexpr int kMaxBlockPasses = 100;
 
+// name: the source's file name, for messages. Errors name the source line.
 std::string ConvertStructuredBasic(const std::vector<std::string>& rules, std::string_view source,
-                                   bregexp::TBRegExp& re);
+                                   bregexp::TBRegExp& re, const std::string& name = "the source");
 
 // Reads the source, converts it and writes the result atomically. Refuses to write
 // over the source itself. Throws BasicConvertError, bregexp::BRegExpError or

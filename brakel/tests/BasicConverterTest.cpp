@@ -112,6 +112,102 @@ TEST(BasicConverterTest, NumberedSourcePassesUnchanged) {
     EXPECT_EQ(Convert("10 if a then begin\n20 endif\n"), "10 if a then begin\r\n20 endif\r\n");
     // Only the start of the first line counts: an assignment with a digit is converted.
     EXPECT_EQ(Convert("a=1 :print a\n"), "1 a=1 :print a\r\n");
+    // Blanks and a byte-order mark before the first number do not hide it; the mark
+    // never reaches the MSX.
+    EXPECT_EQ(Convert(" 10 cls\n20 end\n"), " 10 cls\r\n20 end\r\n");
+    EXPECT_EQ(Convert("\t10 cls\n"), "\t10 cls\r\n");
+    EXPECT_EQ(Convert("\xEF\xBB\xBF" "10 cls\n"), "10 cls\r\n");
+}
+
+// The same program saved as Shift_JIS and as UTF-8 gives the same Shift_JIS output. In
+// UTF-8, the last byte of "ト" (E3 83 88) read as Shift_JIS would swallow the "*" of
+// "*/" and the rest of the program with it.
+TEST(BasicConverterTest, Utf8AndShiftJisSourcesGiveTheSameProgram) {
+    struct Row {
+        const char* name;
+        std::string sjis, utf8;
+        std::vector<std::string> rulesSjis, rulesUtf8;
+    } rows[] = {
+        {"comment ending after a katakana",
+         "print \"\x83\x65\x83\x58\x83\x67\" /* \x83\x67*/\nprint 2\n",
+         "print \"\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88\" /* \xE3\x83\x88*/\nprint 2\n", {}, {}},
+        {"byte-order mark", "print \"\x95\x5c\"\n", "\xEF\xBB\xBFprint \"\xE8\xA1\xA8\"\n", {}, {}},
+        {"rules in UTF-8 still match", "\x83\x67 1\n", "\xE3\x83\x88 1\n", {"\x83\x67##print"},
+         {"\xE3\x83\x88##print"}},
+        {"labels and blocks", "*\x83\x67\nif a then begin\ngoto *\x83\x67\nendif\n",
+         "*\xE3\x83\x88\nif a then begin\ngoto *\xE3\x83\x88\nendif\n", {}, {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string fromSjis = Convert(row.sjis, row.rulesSjis);
+        EXPECT_EQ(Convert(row.utf8, row.rulesUtf8), fromSjis);
+        EXPECT_EQ(CheckBasicStructure(fromSjis), "") << fromSjis;
+    }
+    EXPECT_EQ(Convert("print 1 /* \xE3\x83\x88*/\nprint 2\n"), "1 print 1\r\n2 print 2\r\n");
+}
+
+TEST(BasicConverterTest, ConversionErrorsNameTheSourceLine) {
+    struct Row {
+        const char* name;
+        std::string source;
+        std::vector<std::string> rules;
+        std::string message;  // a part of the error text
+    } rows[] = {
+        {"stray endif", "cls\nprint 1\nendif\n", {}, "line 3: \"endif\" without a block"},
+        {"stray endif after a closed block", "if a then begin\nprint 1\nendif\nendif\n", {}, "line 4:"},
+        {"undefined label", "cls\n*top\ngoto *nosuch\n", {}, "line 3: the label *nosuch is not defined"},
+        {"undefined label in a lifted block", "if a then begin\n\ngosub *sub\nendif\n", {}, "line 3: the label *sub"},
+        {"undefined label on an on-goto list", "*a\non x goto *a,*b\n", {}, "line 2: the label *b"},
+        {"missing endif", "cls\nif a then begin\nprint 1\n", {}, "line 2: \"endif\" is missing"},
+        {"line too long", "cls\n\nprint \"" + std::string(250, 'x') + "\"\n", {},
+         "line 3: the line becomes 260 characters long"},
+        {"error quotes the source decoded", "goto *\x83\x65\x83\x58\x83\x67 ' \x95\x5c\n", {},
+         "\ngoto *\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88 ' \xE8\xA1\xA8"},
+        {"character without a Shift_JIS form", "print 1\nprint \"\xF0\x9F\x98\x80\"\n", {},
+         "line 2: the character \"\xF0\x9F\x98\x80\" (U+1F600) has no Shift_JIS form"},
+        {"rule without a Shift_JIS form", "print 1\n", {"x##y", "a##\xF0\x9F\x98\x80"},
+         "basrep.def, line 2"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        try {
+            const std::string out = Convert(row.source, row.rules);
+            ADD_FAILURE() << "no error, output:\n" << out;
+        } catch (const BasicConvertError& e) {
+            EXPECT_NE(std::string(e.what()).find(row.message), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(BasicConverterTest, MoreLinesThanMsxBasicNumbers) {
+    std::string source;
+    for (int i = 0; i < 65529; ++i) source += "a=1\n";
+    EXPECT_EQ(SplitLines(Convert(source)).back(), "65529 a=1");
+    source += "a=1\n";
+    try {
+        Convert(source);
+        FAIL();
+    } catch (const BasicConvertError& e) {
+        EXPECT_NE(std::string(e.what()).find("line 65530:"), std::string::npos) << e.what();
+    }
+}
+
+TEST(BasicConverterTest, StatementsAfterBeginAndLabelsWithComments) {
+    struct Row {
+        const char* name;
+        const char* source;
+        const char* output;
+    } rows[] = {
+        {"begin with a colon", "if a then begin:print 1\nendif\n", "1 if a then gosub 2\r\n2 print 1\r\n3 return\r\n"},
+        {"begin with a blank", "if a then begin print 1\nendif\n", "1 if a then gosub 2\r\n2 print 1\r\n3 return\r\n"},
+        {"label line with a comment", "*top ' start\ngoto *top\n", "1 ' start\r\n2 goto 1\r\n"},
+        {"multiplication is no label", "a=b*c\n", "1 a=b*c\r\n"},
+        {"a star in a string is no label", "print \"*x\"\n", "1 print \"*x\"\r\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(Convert(row.source), row.output);
+    }
 }
 
 TEST(BasicConverterTest, SwitchLinesAsThePartShows) {
