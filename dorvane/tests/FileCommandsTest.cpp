@@ -2,6 +2,7 @@
 
 #include "ConflictDialog.h"
 #include "FileProgressDialog.h"
+#include "SearchWindow.h"
 #include "ShellLink.h"
 
 #include <QAction>
@@ -10,6 +11,7 @@
 #include <QMenu>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -237,6 +239,39 @@ TEST_F(WindowFixture, TheConflictDialogShowsBothEntriesAndSaysMergeForFolders) {
         EXPECT_EQ(d.choice().answer, r.expected.answer);
         EXPECT_EQ(d.choice().toAll, r.expected.toAll);
     }
+}
+
+TEST_F(WindowFixture, SearchListsTheMatchesBelowTheFolderAndOpensOne) {
+    folder("work/games/old");
+    file("work/games/old/run.bas");
+    file("work/top.bas");
+    file("work/x.txt");
+    TFrmFile& w = open({});
+    w.action("Find1")->trigger();
+    SearchWindow* s = w.searchWindow();
+    ASSERT_TRUE(s);
+    EXPECT_TRUE(s->isVisible());
+    s->maskBox()->setText("*.bas");
+    QTest::keyClick(s->maskBox(), Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return !s->running(); }));
+    EXPECT_EQ(s->statusText(), "2 found");
+    std::vector<std::string> found;
+    QTreeWidgetItem* run = nullptr;
+    for (int i = 0; i < s->results()->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = s->results()->topLevelItem(i);
+        found.push_back(item->text(1).toStdString() + "/" + item->text(0).toStdString());
+        if (item->text(0) == "run.bas") run = item;
+    }
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (std::vector<std::string>{path("work/games/old/run.bas"), path("work/top.bas")}));
+    ASSERT_TRUE(run);
+    s->results()->setCurrentItem(run);
+    s->findChild<QPushButton*>("SearchGoTo")->click();
+    EXPECT_EQ(w.tabCount(), 2);
+    EXPECT_EQ(w.currentFolder(), path("work/games/old"));
+    EXPECT_EQ(w.list()->currentItem()->text(0).toStdString(), "run.bas");
+    s->findChild<QPushButton*>("SearchOpen")->click();
+    EXPECT_EQ(launcher.opened, std::vector<std::string>{path("work/games/old/run.bas")});
 }
 
 TEST_F(WindowFixture, DroppedFilesGoIntoTheFolderCurrentBeforeTheDrop) {

@@ -44,6 +44,10 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace dorvane {
+class SearchWindow;
+}
+
 namespace platform {
 class WindowLink;
 }
@@ -98,6 +102,7 @@ public:
     void goFolder(const std::string& path);
     void showCompletion();
     QListWidget* completionList() const { return m_completion; }
+    SearchWindow* searchWindow() const { return m_search; }
     void openClipFolder();
     void refresh();
     void showListing();
@@ -256,6 +261,7 @@ private:
     QMenu* m_listPopup = nullptr;
     std::vector<QAction*> m_popupCommands;  // popup commands with a key of their own
     QMenu* m_tabPopup = nullptr;
+    SearchWindow* m_search = nullptr;  // made at the first Search, kept
     std::array<QKeySequence, 5> m_savedShortcuts;
     bool m_shortcutsSuspended = false;
     bool m_editing = false;

@@ -6,9 +6,9 @@
 #include "TFrmFile.h"
 
 #include "ConflictDialog.h"
+#include "SearchWindow.h"
 #include "FolderPath.h"
 #include "FolderReader.h"
-#include "TWildMatch.h"
 
 #include <QAction>
 #include <QFont>
@@ -219,28 +219,29 @@ void TFrmFile::search() {
     auto sel = selectedEntries();
     const TabSlot& slot = m_tabSet.slot(currentSlot());
     if (!sel.empty() && slot.entries[sel[0]].isFolder) folder = folderSlash() + slot.entries[sel[0]].name;
-    auto mask = prompts().input("Search", "Names to find in " + folder + " (masks separated by \";\")", "*");
-    if (!mask || mask->empty()) return;
-    std::vector<std::string> masks;
-    for (const auto& m : SplitToList(*mask, ';'))
-        if (!m.empty()) masks.push_back(m);
-    std::vector<std::string> hits;
-    std::error_code ec;
-    namespace fs = std::filesystem;
-    constexpr size_t kMaxHits = 1000;
-    for (auto it = fs::recursive_directory_iterator(folder, fs::directory_options::skip_permission_denied, ec);
-         !ec && it != fs::recursive_directory_iterator() && hits.size() < kMaxHits; it.increment(ec)) {
-        std::string name = it->path().filename().string();
-        for (const auto& m : masks)
-            if (TWildMatch::Match(name, m)) {
-                hits.push_back(fs::relative(it->path(), folder, ec).string());
-                break;
-            }
+    if (!m_search) {
+        m_search = new SearchWindow(this);
+        // A result opens or shows in a tab of its own, the current tab stays as it is.
+        auto show = [this](const std::string& where, const std::string& name, bool open) {
+            guarded([&] {
+                openInNewTab(where);
+                if (currentFolder() != where) return;
+                selectRows({name});
+                if (open) openSelected("");
+                activateWindow();
+                m_list->setFocus();
+            });
+        };
+        m_search->onOpen = [show](const std::string& where, const std::string& name) { show(where, name, true); };
+        m_search->onGoTo = [show](const std::string& where, const std::string& name) { show(where, name, false); };
     }
-    std::string text = hits.empty() ? "Nothing found in " + folder
-                                     : std::to_string(hits.size()) + (hits.size() >= kMaxHits ? "+" : "") +
-                                           " found in " + folder + ":\n" + JoinLines(hits, 200);
-    prompts().message(text, "Search");
+    m_search->stop();
+    m_search->setFolder(folder);
+    m_search->show();
+    m_search->raise();
+    m_search->activateWindow();
+    m_search->maskBox()->setFocus();
+    m_search->maskBox()->selectAll();
 }
 
 void TFrmFile::properties() {
