@@ -5,41 +5,46 @@
 
 namespace platform {
 
+namespace {
+
+template <class T>
+std::optional<T> Next(std::deque<std::optional<T>>& queue) {
+    if (queue.empty()) return std::nullopt;
+    auto v = queue.front();
+    queue.pop_front();
+    return v;
+}
+
+}  // namespace
+
 Answer ScriptedPrompts::message(const std::string& text, const std::string& caption, Buttons buttons,
                                 MessageStyle style) {
-    shown.push_back({"message", text, caption, style});
+    shown.push_back({"message", text, caption, style, {}, buttons});
     if (!answers.empty()) {
         Answer a = answers.front();
         answers.pop_front();
         return a;
     }
     if (style.defaultAnswer) return *style.defaultAnswer;
-    return (buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel) ? Answer::Yes : Answer::Ok;
-}
-
-std::optional<std::string> ScriptedPrompts::nextValue() {
-    if (values.empty()) return std::nullopt;
-    auto v = values.front();
-    values.pop_front();
-    return v;
+    return buttons == Buttons::Ok || buttons == Buttons::OkCancel ? Answer::Ok : Answer::Yes;
 }
 
 std::optional<std::string> ScriptedPrompts::input(const std::string& caption, const std::string& prompt,
-                                                  const std::string&) {
-    shown.push_back({"input", prompt, caption});
-    return nextValue();
+                                                  const std::string& initial) {
+    shown.push_back({"input", prompt, caption, {}, initial});
+    return Next(values);
 }
 
 std::optional<std::string> ScriptedPrompts::openFile(const std::string& caption, const std::string& dir,
                                                      const std::string&) {
     shown.push_back({"open", dir, caption});
-    return nextValue();
+    return Next(values);
 }
 
 std::optional<std::string> ScriptedPrompts::saveFile(const std::string& caption, const std::string& path,
                                                      const std::string&, const std::string& defaultExtension) {
     shown.push_back({"save", path, caption});
-    auto chosen = nextValue();
+    auto chosen = Next(values);
     if (chosen) chosen = WithDefaultExtension(*chosen, defaultExtension);
     return chosen;
 }
@@ -53,7 +58,17 @@ std::string WithDefaultExtension(const std::string& path, const std::string& def
 
 std::optional<std::string> ScriptedPrompts::chooseFolder(const std::string& caption, const std::string& dir) {
     shown.push_back({"folder", dir, caption});
-    return nextValue();
+    return Next(values);
+}
+
+std::optional<unsigned> ScriptedPrompts::chooseColor(const std::string& caption, unsigned) {
+    shown.push_back({"color", {}, caption});
+    return Next(colors);
+}
+
+std::optional<FontChoice> ScriptedPrompts::chooseFont(const std::string& caption, const FontChoice&) {
+    shown.push_back({"font", {}, caption});
+    return Next(fonts);
 }
 
 bool Guard(Prompts& prompts, const std::function<void()>& handler, const std::string& caption) {

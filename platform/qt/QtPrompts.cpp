@@ -1,9 +1,15 @@
 #include "QtPrompts.h"
 
+#include <QColorDialog>
+#include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace platform {
 
@@ -33,20 +39,51 @@ QMessageBox::StandardButton BoxButton(Answer answer) {
     case Answer::Cancel: return QMessageBox::Cancel;
     case Answer::Yes: return QMessageBox::Yes;
     case Answer::No: return QMessageBox::No;
+    case Answer::All: return QMessageBox::YesToAll;
     }
     return QMessageBox::NoButton;
+}
+
+// The question asked before each change of a series: four large buttons stacked
+// from the top, made for a finger on a touch screen.
+Answer AskYesNoCancelAll(QWidget* parent, const QString& text, const QString& caption) {
+    QDialog dialog(parent);
+    dialog.setWindowTitle(caption);
+    auto* column = new QVBoxLayout(&dialog);
+    if (!text.isEmpty()) column->addWidget(new QLabel(text, &dialog));
+    const std::pair<const char*, Answer> rows[] = {
+        {"Yes", Answer::Yes}, {"No", Answer::No}, {"Cancel", Answer::Cancel}, {"All", Answer::All}};
+    Answer answer = Answer::Cancel;  // also the close box's answer
+    for (const auto& [label, value] : rows) {
+        auto* button = new QPushButton(QString::fromUtf8(label), &dialog);
+        button->setObjectName(QString::fromUtf8(label));
+        button->setMinimumSize(107, 64);
+        QFont font = button->font();
+        font.setPixelSize(35);
+        button->setFont(font);
+        button->setAutoDefault(value == Answer::Yes);
+        QObject::connect(button, &QPushButton::clicked, &dialog, [&dialog, &answer, value = value] {
+            answer = value;
+            dialog.accept();
+        });
+        column->addWidget(button);
+    }
+    dialog.exec();
+    return answer;
 }
 
 }  // namespace
 
 Answer QtPrompts::message(const std::string& text, const std::string& caption, Buttons buttons,
                           MessageStyle style) {
+    if (buttons == Buttons::YesNoCancelAll) return AskYesNoCancelAll(m_parent, Q(text), Q(caption));
     QMessageBox::StandardButtons set = QMessageBox::Ok;
     switch (buttons) {
     case Buttons::Ok: set = QMessageBox::Ok; break;
     case Buttons::OkCancel: set = QMessageBox::Ok | QMessageBox::Cancel; break;
     case Buttons::YesNo: set = QMessageBox::Yes | QMessageBox::No; break;
     case Buttons::YesNoCancel: set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
+    case Buttons::YesNoCancelAll: break;
     }
     QMessageBox box(BoxIcon(style.icon), Q(caption), Q(text), set, m_parent);
     if (style.defaultAnswer) box.setDefaultButton(BoxButton(*style.defaultAnswer));
@@ -85,6 +122,19 @@ std::optional<std::string> QtPrompts::saveFile(const std::string& caption, const
 
 std::optional<std::string> QtPrompts::chooseFolder(const std::string& caption, const std::string& dir) {
     return Chosen(QFileDialog::getExistingDirectory(m_parent, Q(caption), Q(dir)));
+}
+
+std::optional<unsigned> QtPrompts::chooseColor(const std::string& caption, unsigned initial) {
+    const QColor chosen = QColorDialog::getColor(QColor::fromRgb(QRgb(initial)), m_parent, Q(caption));
+    if (!chosen.isValid()) return std::nullopt;
+    return unsigned(chosen.rgb() & 0xFFFFFF);
+}
+
+std::optional<FontChoice> QtPrompts::chooseFont(const std::string& caption, const FontChoice& initial) {
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, QFont(Q(initial.family), initial.pointSize), m_parent, Q(caption));
+    if (!ok) return std::nullopt;
+    return FontChoice{chosen.family().toStdString(), chosen.pointSize()};
 }
 
 }  // namespace platform

@@ -21,6 +21,8 @@ public:
     std::optional<std::string> saveFile(const std::string& caption, const std::string& path,
                                         const std::string& filter, const std::string& defaultExtension = {}) override;
     std::optional<std::string> chooseFolder(const std::string& caption, const std::string& dir) override;
+    std::optional<unsigned> chooseColor(const std::string& caption, unsigned initial) override;
+    std::optional<FontChoice> chooseFont(const std::string& caption, const FontChoice& initial) override;
 
 private:
     QWidget* m_parent;

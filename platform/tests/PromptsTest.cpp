@@ -60,3 +60,20 @@ TEST(ScriptedPrompts, ASaveDialogValueGetsTheDefaultExtension) {
     EXPECT_EQ(prompts.saveFile("Save as", "/w", "*", "bas"), "/w/foo.bas");
     EXPECT_EQ(prompts.saveFile("Save as", "/w", "*", "bas"), "/w/bar.txt");
 }
+
+TEST(ScriptedPrompts, TheSeriesQuestionTheColourAndTheFontAnswerFromTheirQueues) {
+    ScriptedPrompts prompts;
+    prompts.answers = {Answer::All};
+    prompts.colors = {0xFF8000u};
+    prompts.fonts = {FontChoice{"IPAGothic", 14}};
+    EXPECT_EQ(prompts.message("", "Replace", Buttons::YesNoCancelAll), Answer::All);
+    EXPECT_EQ(prompts.message("", "Replace", Buttons::YesNoCancelAll), Answer::Yes);
+    EXPECT_EQ(prompts.chooseColor("Color", 0), 0xFF8000u);
+    EXPECT_EQ(prompts.chooseColor("Color", 0), std::nullopt);
+    EXPECT_EQ(prompts.chooseFont("Font", {}), (FontChoice{"IPAGothic", 14}));
+    EXPECT_EQ(prompts.chooseFont("Font", {}), std::nullopt);
+    ASSERT_EQ(prompts.shown.size(), 6u);
+    EXPECT_EQ(prompts.shown[0].buttons, Buttons::YesNoCancelAll);
+    EXPECT_EQ(prompts.shown[2].kind, "color");
+    EXPECT_EQ(prompts.shown[5].kind, "font");
+}

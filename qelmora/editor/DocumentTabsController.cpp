@@ -104,6 +104,7 @@ bool DocumentTabsController::CloseTab() {
         case platform::Answer::No:
             break;
         case platform::Answer::Cancel:
+        case platform::Answer::All:
             return false;
         }
     }

@@ -232,6 +232,8 @@ void FrmCmd::setWrap(bool wrap) {
 
 bool FrmCmd::commitMode() const { return m_commit->isChecked(); }
 
+void FrmCmd::mnCommitClick() { m_commit->toggle(); }
+
 std::string FrmCmd::outputText() const { return m_memo->text(); }
 
 QString FrmCmd::positionText() const { return m_col->text(); }

@@ -61,6 +61,8 @@ public:
     bool isEditorClosed() const { return m_editorClosed; }
 
     bool commitMode() const;
+    // Switches between commit and rollback (the editor's Edit > Commit calls it too).
+    void mnCommitClick();
     const std::string& workDir() const { return m_workDir; }
     // The whole output, Shift_JIS, lines joined by CR LF.
     std::string outputText() const;

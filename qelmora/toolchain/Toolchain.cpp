@@ -66,6 +66,8 @@ void Toolchain::diskManager() {
     platform::Guard(m_ctx.prompts(), [this] { StartDiskManager(m_ctx, *this); });
 }
 
+void Toolchain::commit() { m_console->mnCommitClick(); }
+
 bool Toolchain::consoleBusy() const { return m_console->running(); }
 
 bool Toolchain::runInConsole(const std::vector<std::string>& argv, const std::string& cwd) {

@@ -7,6 +7,7 @@
 //   View > 1..5 -> userCommand1() .. userCommand5()  (shortcuts: userCommandShortcut(n))
 //   View > MSX emulator (Ctrl+E) -> msxEmulator();  View > Disk manager (Ctrl+D) -> diskManager()
 //   File > New DBpro -> newDbpro();  File > New AGK -> newAgk()
+//   Edit > Commit (Ctrl+Alt+C) -> commit(), the console's commit/rollback switch
 //
 // The first-run settings and the MSX settings dialog regenerate the build templates
 // with WriteBuildTemplates (BuildTemplates.h).
@@ -67,6 +68,7 @@ public slots:
     void newAgk();
     void msxEmulator();
     void diskManager();
+    void commit();
 
 private:
     bool consoleBusy() const override;
