@@ -1,10 +1,12 @@
 #include "TFrmQel1.h"
 
 #include "DocumentTabsController.h"
+#include "EditCommands.h"
 #include "EditorSettings.h"
 #include "KeyPanel.h"
 #include "SingleInstance.h"
 #include "BuildTemplates.h"
+#include "SearchCommands.h"
 #include "SjisTextEdit.h"
 #include "Toolchain.h"
 #include "qt/WindowLink.h"
@@ -98,6 +100,7 @@ TFrmQel1::TFrmQel1(std::string appDir, platform::Prompts& prompts, const std::ve
     connect(Memo1, &QPlainTextEdit::cursorPositionChanged, this, &TFrmQel1::ShowCaretPosition);
     connect(Memo1, &SjisTextEdit::filesDropped, m_documents, &DocumentTabsController::WMDropFiles);
     setAcceptDrops(true);
+    connectEditing();
     connectToolchain(registry);
 
     for (const std::string& arg : args) m_documents->openDocument(arg, false);
@@ -275,6 +278,7 @@ void TFrmQel1::connectToolchain(const platform::WindowRegistry* registry) {
     bind("View/Disk manager", &Toolchain::diskManager);
     bind("File/New DBpro", &Toolchain::newDbpro);
     bind("File/New AGK", &Toolchain::newAgk);
+    bind("Edit/Commit", &Toolchain::commit);
     auto* altF9 = new QAction(this);
     altF9->setShortcut(QKeySequence(QStringLiteral("Alt+F9")));
     connect(altF9, &QAction::triggered, m_toolchain, &Toolchain::runAltF9);
@@ -282,6 +286,57 @@ void TFrmQel1::connectToolchain(const platform::WindowRegistry* registry) {
     if (auto* run = PnlTop->findChild<QPushButton*>(QStringLiteral("btnRun"))) {
         run->setEnabled(true);
         connect(run, &QPushButton::clicked, m_toolchain, &Toolchain::run);
+    }
+}
+
+// The editing, find and replace commands of the Edit, View and Tag menus and of the
+// top buttons Cut, Copy, Paste and Replace.
+void TFrmQel1::connectEditing() {
+    EditingHost host;
+    host.memo = Memo1;
+    host.window = this;
+    host.prompts = &m_prompts;
+    host.settings = &m_settings;
+    host.releaseShiftLatch = [this] { ReleaseShiftLatch(); };
+    host.showStatus = [this](const QString& text) { PnlBottom->statusBar()->showMessage(text); };
+    host.showPosition = [this](const QString& text) { menuCol->setText(text); };
+    m_edit = new EditCommands(host, this);
+    m_search = new SearchCommands(host, this);
+    auto guarded = [this](std::function<void()> handler) {
+        return [this, handler] { platform::Guard(m_prompts, handler); };
+    };
+    auto bind = [&](const QString& path, std::function<void()> handler) {
+        QAction* item = menuItem(path);
+        item->setEnabled(true);
+        connect(item, &QAction::triggered, this, guarded(std::move(handler)));
+    };
+    bind("Edit/Undo", [this] { m_edit->Undo1Click(); });
+    bind("Edit/Paste", [this] { m_edit->mnPasteClick(); });
+    bind("Edit/Copy", [this] { m_edit->mnCopyClick(); });
+    bind("Edit/Cut", [this] { m_edit->mnCutClick(); });
+    bind("Edit/Rectangle copy", [this] { m_edit->mnKukeiCopyClick(); });
+    bind("Edit/Find", [this] { m_search->Find1Click(); });
+    bind("Edit/Find next", [this] { m_search->Findnext1Click(); });
+    bind("Edit/Replace", [this] { m_search->Replace1Click(); });
+    bind("Edit/Goto", [this] { m_search->Goto1Click(); });
+    bind("Edit/Find close", [this] { m_edit->mnTojikigoClick(); });
+    bind("Edit/Calc", [this] { m_edit->mnKeisanClick(); });
+    bind("View/Word wrap", [this] { m_edit->mnWrapClick(mnWrap->isChecked()); });
+    bind("View/Font...", [this] { m_edit->Font1Click(m_fontColor); });
+    bind("View/Backgound color...", [this] { m_edit->Background1Click(m_color); });
+    bind("Tag/Color", [this] { m_edit->Color1Click(); });
+    bind("Tag/Copy y", [this] { m_edit->copyy1Click(); });
+    bind("Tag/Copy yz", [this] { m_edit->copyyz1Click(); });
+    const std::pair<const char*, std::function<void()>> buttons[] = {
+        {"btnCut", [this] { m_edit->mnCutClick(); }},
+        {"btnCopy", [this] { m_edit->mnCopyClick(); }},
+        {"btnPaste", [this] { m_edit->mnPasteClick(); }},
+        {"btnReplace", [this] { m_search->btnReplaceClick(); }},
+    };
+    for (const auto& [name, handler] : buttons) {
+        auto* button = PnlTop->findChild<QPushButton*>(QString::fromUtf8(name));
+        button->setEnabled(true);
+        connect(button, &QPushButton::clicked, this, guarded(handler));
     }
 }
 
@@ -359,8 +414,7 @@ void TFrmQel1::ReadSettings() {
         if (look.fontSize && *look.fontSize > 0) font.setPointSize(*look.fontSize);
         Memo1->setFont(font);
         if (look.wrap) {
-            Memo1->setLineWrapMode(*look.wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-            Memo1->setHorizontalScrollBarPolicy(*look.wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+            ApplyWordWrap(Memo1, *look.wrap);
             mnWrap->setChecked(*look.wrap);
         }
         if (look.complete) {
@@ -422,6 +476,8 @@ void TFrmQel1::dropEvent(QDropEvent* event) {
 }
 
 void TFrmQel1::ShowCaretPosition() {
+    // A pending rectangle corner stays on show until the second corner is chosen.
+    if (m_edit && m_edit->RectAnchorSet()) return;
     menuCol->setText(QStringLiteral("%1:%2").arg(Memo1->caretLine() + 1).arg(Memo1->caretColumn() + 1));
 }
 

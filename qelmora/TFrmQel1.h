@@ -28,6 +28,8 @@ class QWidget;
 namespace qelmora {
 
 class DocumentTabsController;
+class EditCommands;
+class SearchCommands;
 class Toolchain;
 class KeyPanel;
 class SjisTextEdit;
@@ -43,6 +45,7 @@ public:
 
     DocumentTabsController* documents() const { return m_documents; }
     Toolchain* toolchain() const { return m_toolchain; }
+    SearchCommands* search() const { return m_search; }
     SjisTextEdit* memo() const { return Memo1; }
     QTabBar* tabBar() const { return TabControl1; }
     KeyPanel* keyPanel() const { return PnlBottom; }
@@ -81,6 +84,9 @@ private:
     void buildMenus();
     void buildTopButtons();
     void connectToolchain(const platform::WindowRegistry* registry);
+    void connectEditing();
+    // The on-screen keyboard has no Shift latch yet, so there is nothing to let go.
+    void ReleaseShiftLatch() {}
     void ShowCaretPosition();
     void ApplyTopButtons();
     void popHidetopbuttonsClick();
@@ -110,6 +116,8 @@ private:
     QAction* mnWrap;
     DocumentTabsController* m_documents;
     Toolchain* m_toolchain = nullptr;
+    EditCommands* m_edit = nullptr;
+    SearchCommands* m_search = nullptr;
     std::map<QString, QAction*> m_items;
 };
 

@@ -338,13 +338,16 @@ std::string SjisTextEdit::selText() const {
     return out;
 }
 
-void SjisTextEdit::setSelText(std::string_view sjis) {
+void SjisTextEdit::setSelText(std::string_view sjis, bool joinPrevious) {
     std::vector<int> lens;
     const QString text = DecodeText(sjis, lens);
     QTextCursor c = textCursor();
     // One undo step, with the caret placed before any rejoining (which runs as the
     // block ends) may move it.
-    c.beginEditBlock();
+    if (joinPrevious)
+        c.joinPreviousEditBlock();
+    else
+        c.beginEditBlock();
     c.insertText(text);
     setTextCursor(c);
     c.endEditBlock();

@@ -49,8 +49,10 @@ public:
     // Extends the selection from selStart() by that many bytes.
     void setSelLength(int length);
     std::string selText() const;
-    // Replaces the selection; the caret follows the inserted text.
-    void setSelText(std::string_view sjis);
+    // Replaces the selection; the caret follows the inserted text. With joinPrevious
+    // the change undoes together with the one before it (a series of edits that the
+    // user made as one command).
+    void setSelText(std::string_view sjis, bool joinPrevious = false);
 
     int lineCount() const { return m_index.lineCount(); }
     std::string line(int index) const;

@@ -11,6 +11,8 @@
 #include "Toolchain.h"
 #include "qt/WindowLink.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -79,18 +81,25 @@ TEST(TFrmQel1Test, FirstStartHasOneNewTabAndEveryMenuItem) {
         {"File/Save", "F2", true},             {"File/Recover", "F8", true},
         {"File/Backup", "Ctrl+B", true},       {"File/Close", "Alt+F3", true},
         {"File/FTP save", "", false},          {"File/Quit", "Alt+X", true},
-        {"Edit/Undo", "", false},              {"Edit/Paste as new", "Ctrl+P", true},
-        {"Edit/Select all", "Ctrl+A", true},   {"Edit/Rectangle copy", "Ctrl+Shift+D", false},
-        {"Edit/Find", "Alt+S", false},         {"Edit/Suggestion", "Ins", false},
+        {"Edit/Undo", "", true},               {"Edit/Paste", "", true},
+        {"Edit/Copy", "", true},               {"Edit/Cut", "", true},
+        {"Edit/Paste as new", "Ctrl+P", true},
+        {"Edit/Select all", "Ctrl+A", true},   {"Edit/Rectangle copy", "Ctrl+Shift+D", true},
+        {"Edit/Find", "Alt+S", true},          {"Edit/Find next", "Ctrl+L", true},
+        {"Edit/Replace", "Ctrl+R", true},      {"Edit/Goto", "Ctrl+G", true},
+        {"Edit/Jump", "Ctrl+J", false},        {"Edit/Find close", "Ctrl+T", true},
+        {"Edit/Suggestion", "Ins", false},     {"Edit/Calc", "Ctrl+K", true},
         {"Edit/Word list/AGK", "", false},     {"Edit/Number setup", "Shift+Alt+L", false},
-        {"Edit/Commit", "Ctrl+Alt+C", false},  {"View/Next file", "F6", true},
+        {"Edit/Commit", "Ctrl+Alt+C", true},   {"View/Next file", "F6", true},
         {"View/Previous file", "Shift+F6", true}, {"View/Maximize", "F5", true},
-        {"View/Word wrap", "Ctrl+W", false},   {"View/Backgound color...", "", false},
+        {"View/Word wrap", "Ctrl+W", true},    {"View/Font...", "", true},
+        {"View/Backgound color...", "", true},
         {"View/Run", "F9", true},             {"View/View source", "Alt+F5", false},
         {"View/Console", "Alt+Q", true},      {"View/Perl", "Ctrl+F9", false},
         {"View/1", "Ctrl+F1", true},           {"View/4", "Ctrl+F4", true},
         {"View/MSX emulator", "Ctrl+E", true}, {"View/Disk manager", "Ctrl+D", true},
-        {"Tag/Alt/Shift+/0", "", false},       {"Tag/Color", "Shift+Alt+I", false},
+        {"Tag/Alt/Shift+/0", "", false},       {"Tag/Color", "Shift+Alt+I", true},
+        {"Tag/Copy y", "", true},              {"Tag/Copy yz", "", true},
         {"Tag/Assign...", "", false},          {"SJIS(E)/Unicode", "", true},
         {"Tools/Binary Concat", "", false},    {"Help/Version", "", false},
     };
@@ -101,6 +110,108 @@ TEST(TFrmQel1Test, FirstStartHasOneNewTabAndEveryMenuItem) {
         EXPECT_EQ(action->shortcut(), QKeySequence(QString::fromUtf8(item.shortcut)));
         EXPECT_EQ(action->isEnabled(), item.enabled);
     }
+}
+
+TEST(TFrmQel1Test, ClipboardCommandsAndUndoThroughTheMenuKeepEveryByte) {
+    TestDir dir;
+    platform::ScriptedPrompts prompts;
+    platform::WindowRegistry registry(dir.path());
+    TFrmQel1 window(dir.appDir(), prompts, {}, &registry);
+    SjisTextEdit* memo = window.memo();
+    // A cell of two code points, a byte that is no character, and 表 (trail byte "\").
+    const std::string part = "\x82\xf5\x80\x95\x5c";
+    const std::string text = "10 " + part + "A\r\n20 END";
+    memo->setText(text);
+    auto trigger = [&](const char* path) { window.menuItem(QString::fromUtf8(path))->trigger(); };
+    auto status = [&] { return window.keyPanel()->statusBar()->currentMessage(); };
+
+    memo->setSelStart(3);
+    memo->setSelLength(5);
+    trigger("Edit/Copy");
+    EXPECT_EQ(status(), "Copy");
+    memo->setSelStart(memo->totalBytes());
+    trigger("Edit/Paste");
+    EXPECT_EQ(memo->text(), text + part);
+    memo->setSelStart(3);
+    memo->setSelLength(5);
+    trigger("Edit/Cut");
+    EXPECT_EQ(status(), "Cut");
+    EXPECT_EQ(memo->text(), "10 A\r\n20 END" + part);
+    memo->setSelStart(0);
+    trigger("Edit/Paste");
+    EXPECT_EQ(memo->text(), part + "10 A\r\n20 END" + part);
+    trigger("Edit/Undo");
+    trigger("Edit/Undo");
+    EXPECT_EQ(memo->text(), text + part);
+    trigger("Edit/Undo");
+    EXPECT_EQ(memo->text(), text);
+    trigger("Edit/Undo");  // nothing left to undo
+    EXPECT_EQ(memo->text(), text);
+    EXPECT_TRUE(prompts.shown.empty());
+
+    memo->setSelStart(0);
+    memo->setSelLength(2);
+    for (const char* name : {"btnCut", "btnCopy", "btnPaste", "btnReplace"})
+        EXPECT_TRUE(window.topPanel()->findChild<QPushButton*>(name)->isEnabled()) << name;
+    window.topPanel()->findChild<QPushButton*>("btnCut")->click();
+    EXPECT_EQ(memo->text(), " " + part + "A\r\n20 END");
+    window.topPanel()->findChild<QPushButton*>("btnPaste")->click();
+    EXPECT_EQ(memo->text(), text);
+}
+
+TEST(TFrmQel1Test, ARectangleCornerStaysOnShowWhileTheCaretMoves) {
+    TestDir dir;
+    platform::ScriptedPrompts prompts;
+    platform::WindowRegistry registry(dir.path());
+    TFrmQel1 window(dir.appDir(), prompts, {}, &registry);
+    window.memo()->setText("abc\r\ndef");
+    window.memo()->setSelStart(1);
+    window.menuItem("Edit/Rectangle copy")->trigger();
+    EXPECT_EQ(window.menuColCaption(), "[1,2]");
+    window.memo()->setSelStart(7);
+    EXPECT_EQ(window.menuColCaption(), "[1,2]");
+    window.menuItem("Edit/Rectangle copy")->trigger();
+    EXPECT_EQ(window.menuColCaption(), "2:3");
+    EXPECT_EQ(QApplication::clipboard()->text(), "b\r\ne");
+    window.memo()->setSelStart(8);
+    EXPECT_EQ(window.menuColCaption(), "2:4");
+}
+
+TEST(TFrmQel1Test, CommitSwitchesTheConsolesCommitMode) {
+    TestDir dir;
+    platform::ScriptedPrompts prompts;
+    platform::WindowRegistry registry(dir.path());
+    TFrmQel1 window(dir.appDir(), prompts, {}, &registry);
+    ASSERT_NE(window.toolchain(), nullptr);
+    EXPECT_FALSE(window.toolchain()->console()->commitMode());
+    window.menuItem("Edit/Commit")->trigger();
+    EXPECT_TRUE(window.toolchain()->console()->commitMode());
+    window.menuItem("Edit/Commit")->trigger();
+    EXPECT_FALSE(window.toolchain()->console()->commitMode());
+}
+
+TEST(TFrmQel1Test, ChosenFontColoursAndWrapAreWrittenAtClose) {
+    TestDir dir;
+    dir.write("qelmora.ini", kLook);
+    platform::ScriptedPrompts prompts;
+    {
+        platform::WindowRegistry registry(dir.path());
+        TFrmQel1 window(dir.appDir(), prompts, {}, &registry);
+        prompts.fonts = {platform::FontChoice{"IPAGothic", 17}};
+        prompts.colors = {0x00FF00u, 0x102030u};
+        window.menuItem("View/Font...")->trigger();
+        window.menuItem("View/Backgound color...")->trigger();
+        window.menuItem("View/Word wrap")->trigger();
+        EXPECT_EQ(window.memo()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        window.show();
+        EXPECT_TRUE(window.close());
+    }
+    platform::SettingsList saved;
+    ASSERT_TRUE(saved.load(dir / "qelmora.ini"));
+    EXPECT_EQ(saved.value("FSize"), "17");
+    EXPECT_EQ(saved.value("FColor"), std::to_string(0x00FF00));
+    EXPECT_EQ(saved.value("Color"), std::to_string(0x302010));
+    EXPECT_EQ(saved.value("Wrap"), "1");
 }
 
 TEST(TFrmQel1Test, FirstStartRunsBasicSourcesInOpenMsx) {

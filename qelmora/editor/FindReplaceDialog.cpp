@@ -1,0 +1,81 @@
+#include "FindReplaceDialog.h"
+
+#include "SjisLossless.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qelmora {
+
+namespace {
+
+std::string ToSjis(const QLineEdit* edit) { return encoding::Utf16ToSjisLossless(edit->text().toStdU16String()); }
+
+void SetFromSjis(QLineEdit* edit, std::string_view sjis) {
+    edit->setText(QString::fromStdU16String(encoding::SjisToUtf16Lossless(sjis)));
+}
+
+}  // namespace
+
+FindReplaceDialog::FindReplaceDialog(Kind kind, QWidget* parent) : QDialog(parent) {
+    const bool replace = kind == Kind::Replace;
+    setWindowTitle(replace ? QStringLiteral("Replace") : QStringLiteral("Find"));
+    setObjectName(replace ? QStringLiteral("ReplaceDialog1") : QStringLiteral("FindDialog1"));
+    setModal(false);
+
+    auto* fields = new QFormLayout;
+    m_find = new QLineEdit(this);
+    m_find->setObjectName(QStringLiteral("findText"));
+    fields->addRow(QStringLiteral("Find what:"), m_find);
+    if (replace) {
+        m_replace = new QLineEdit(this);
+        m_replace->setObjectName(QStringLiteral("replaceText"));
+        fields->addRow(QStringLiteral("Replace with:"), m_replace);
+    }
+    m_matchCase = new QCheckBox(QStringLiteral("Match &case"), this);
+    m_matchCase->setObjectName(QStringLiteral("matchCase"));
+    fields->addRow(m_matchCase);
+
+    auto* buttons = new QVBoxLayout;
+    auto addButton = [&](const char* caption, const char* name, void (FindReplaceDialog::*signal)()) {
+        auto* button = new QPushButton(QString::fromUtf8(caption), this);
+        button->setObjectName(QString::fromUtf8(name));
+        buttons->addWidget(button);
+        if (signal) connect(button, &QPushButton::clicked, this, signal);
+        else connect(button, &QPushButton::clicked, this, &QDialog::close);
+        return button;
+    };
+    addButton("&Find Next", "btnFindNext", &FindReplaceDialog::findNext)->setDefault(true);
+    if (replace) {
+        addButton("&Replace", "btnReplace", &FindReplaceDialog::replaceOne);
+        addButton("Replace &All", "btnReplaceAll", &FindReplaceDialog::replaceAll);
+    }
+    addButton("Cancel", "btnCancel", nullptr);
+    buttons->addStretch();
+
+    auto* row = new QHBoxLayout(this);
+    row->addLayout(fields, 1);
+    row->addLayout(buttons);
+}
+
+std::string FindReplaceDialog::findText() const { return ToSjis(m_find); }
+void FindReplaceDialog::setFindText(std::string_view sjis) { SetFromSjis(m_find, sjis); }
+std::string FindReplaceDialog::replaceText() const { return m_replace ? ToSjis(m_replace) : std::string(); }
+void FindReplaceDialog::setReplaceText(std::string_view sjis) {
+    if (m_replace) SetFromSjis(m_replace, sjis);
+}
+bool FindReplaceDialog::matchCase() const { return m_matchCase->isChecked(); }
+
+void FindReplaceDialog::showModeless() {
+    show();
+    raise();
+    activateWindow();
+    m_find->setFocus();
+    m_find->selectAll();
+}
+
+}  // namespace qelmora

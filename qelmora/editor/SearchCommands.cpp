@@ -1,0 +1,144 @@
+#include "SearchCommands.h"
+
+#include "EditorSettings.h"
+#include "FindReplaceDialog.h"
+#include "SjisTextEdit.h"
+#include "TextScan.h"
+#include "UndoStep.h"
+
+#include <stdexcept>
+
+namespace qelmora {
+
+SearchCommands::SearchCommands(EditingHost host, QObject* parent)
+    : QObject(parent),
+      m_host(std::move(host)),
+      m_findDialog(new FindReplaceDialog(FindReplaceDialog::Kind::Find, m_host.window)),
+      m_replaceDialog(new FindReplaceDialog(FindReplaceDialog::Kind::Replace, m_host.window)) {
+    auto guarded = [this](void (SearchCommands::*command)()) {
+        return [this, command] { platform::Guard(*m_host.prompts, [this, command] { (this->*command)(); }); };
+    };
+    connect(m_findDialog, &FindReplaceDialog::findNext, this, guarded(&SearchCommands::FindFromDialog));
+    connect(m_replaceDialog, &FindReplaceDialog::findNext, this, guarded(&SearchCommands::ReplaceDialog1Find));
+    connect(m_replaceDialog, &FindReplaceDialog::replaceOne, this, guarded(&SearchCommands::ReplaceDialog1Replace));
+    connect(m_replaceDialog, &FindReplaceDialog::replaceAll, this,
+            guarded(&SearchCommands::ReplaceDialog1ReplaceAll));
+}
+
+bool SearchCommands::FindForward(const std::string& pattern, bool matchCase) {
+    SjisTextEdit* memo = m_host.memo;
+    memo->setSelStart(memo->selStart() + memo->selLength());
+    const size_t hit = qelmora::FindForward(memo->text(), pattern, size_t(memo->selStart()), matchCase);
+    if (hit == std::string::npos) return false;
+    memo->setSelStart(int(hit));
+    memo->setSelLength(int(pattern.size()));
+    return true;
+}
+
+void SearchCommands::FindFromDialog() {
+    m_findDialog->close();
+    if (!FindForward(m_findDialog->findText(), m_findDialog->matchCase())) m_host.prompts->message("not found", "find");
+}
+
+void SearchCommands::Find1Click() {
+    m_host.focusMemo();
+    m_findDialog->showModeless();
+}
+
+void SearchCommands::Findnext1Click() {
+    if (m_findDialog->findText().empty())
+        m_findDialog->showModeless();
+    else
+        FindFromDialog();
+}
+
+void SearchCommands::Replace1Click() {
+    m_host.releaseShiftLatch();
+    SjisTextEdit* memo = m_host.memo;
+    if (memo->selLength() > 0) {
+        m_replaceDialog->setFindText(memo->selText());
+        memo->setSelStart(memo->selStart());
+    }
+    m_replaceDialog->showModeless();
+}
+
+void SearchCommands::ReplaceDialog1Find() {
+    FindForward(m_replaceDialog->findText(), m_replaceDialog->matchCase());
+    m_replaceDialog->close();
+}
+
+bool SearchCommands::ReplaceOne(UndoStep& step, int& replaced) {
+    if (!FindForward(m_replaceDialog->findText(), m_replaceDialog->matchCase())) return false;
+    platform::Answer answer = platform::Answer::Yes;
+    if (!ReplaceAllConfirmed) answer = m_host.prompts->message("", "Replace", platform::Buttons::YesNoCancelAll);
+    switch (answer) {
+    case platform::Answer::All:
+        ReplaceAllConfirmed = true;
+        [[fallthrough]];
+    case platform::Answer::Yes:
+        step.replaceSelection(m_replaceDialog->replaceText());
+        ++replaced;
+        return true;
+    case platform::Answer::Cancel:
+        return false;
+    default:
+        // The match stays selected, so the next search starts behind it.
+        return true;
+    }
+}
+
+void SearchCommands::ReplaceDialog1Replace() {
+    ReplaceAllConfirmed = true;
+    UndoStep step(*m_host.memo);
+    int replaced = 0;
+    ReplaceOne(step, replaced);
+}
+
+void SearchCommands::ReplaceDialog1ReplaceAll() {
+    m_replaceDialog->close();
+    UndoStep step(*m_host.memo);
+    ReplaceAllFromCaret(step);
+}
+
+void SearchCommands::ReplaceAllFromCaret(UndoStep& step) {
+    ReplaceAllConfirmed = false;
+    int replaced = 0;
+    while (ReplaceOne(step, replaced)) {
+    }
+    if (ReplaceAllConfirmed && replaced > 0)
+        m_host.prompts->message(std::to_string(replaced) + " words replased", "Replace");
+}
+
+void SearchCommands::btnReplaceClick() {
+    m_host.focusMemo();
+    SjisTextEdit* memo = m_host.memo;
+    const int line = memo->caretLine();
+    const ReplaceNotation n = ParseReplaceNotation(memo->line(line), memo->caretColumn());
+    // Without a find text there is nothing to look for: the notation stays as typed.
+    if (n.find.empty()) return;
+    const int start = memo->lineStart(line) + n.start;
+    m_replaceDialog->setFindText(n.find);
+    m_replaceDialog->setReplaceText(n.replacement);
+    // The notation becomes its find text, so the first question concerns its place;
+    // that edit and the replacements undo together.
+    UndoStep step(*memo);
+    memo->setSelStart(start);
+    memo->setSelLength(n.end - n.start);
+    step.replaceSelection(n.find);
+    memo->setSelStart(start);
+    ReplaceAllFromCaret(step);
+}
+
+void SearchCommands::Goto1Click() {
+    const std::optional<std::string> typed = m_host.prompts->input("Goto", "Line number", "");
+    if (!typed) return;
+    const std::optional<int> n = ParseWholeNumber(*typed);
+    if (!n) throw std::runtime_error("'" + *typed + "' is not a valid integer value");
+    SjisTextEdit* memo = m_host.memo;
+    // A number below 1 means the first line; one past the last line leaves the caret.
+    const int line = std::max(*n, 1) - 1;
+    if (line >= memo->lineCount()) return;
+    memo->setSelStart(memo->lineStart(line));
+}
+
+}  // namespace qelmora

@@ -1,0 +1,61 @@
+// Find, replace and go to, in the editor's text control. Every search runs forward
+// from the caret (the end of a selection) and matches whole characters; there is no
+// backward search and no whole-word option.
+//
+//   Edit > Find (Alt+S)       Find1Click: the modeless find dialog
+//   Edit > Find next (Ctrl+L) Findnext1Click: search again, or the dialog when empty
+//   Edit > Replace (Ctrl+R)   Replace1Click: the replace dialog, the selection as its find text
+//   top button Replace        btnReplaceClick: the in-text notation "{find}replacement"
+//   Edit > Goto (Ctrl+G)      Goto1Click: the caret to the start of a line
+//
+// Replacing asks before each match (Yes, No, Cancel, All); after All it goes on
+// without asking and reports the count. A Replace All run, or a notation run with its
+// own edit, undoes as one step.
+#pragma once
+
+#include "EditingHost.h"
+
+#include <QObject>
+
+#include <string>
+
+namespace qelmora {
+
+class FindReplaceDialog;
+class UndoStep;
+
+class SearchCommands : public QObject {
+    Q_OBJECT
+public:
+    SearchCommands(EditingHost host, QObject* parent = nullptr);
+
+    FindReplaceDialog* findDialog() const { return m_findDialog; }
+    FindReplaceDialog* replaceDialog() const { return m_replaceDialog; }
+
+    void Find1Click();
+    void Findnext1Click();
+    void Replace1Click();
+    void btnReplaceClick();
+    void Goto1Click();
+
+    // Selects the first occurrence at or after the caret; false when there is none
+    // (the caret then stands behind what was selected, nothing selected).
+    bool FindForward(const std::string& pattern, bool matchCase);
+
+private:
+    void FindFromDialog();
+    void ReplaceDialog1Find();
+    void ReplaceDialog1Replace();
+    void ReplaceDialog1ReplaceAll();
+    // One find-ask-replace step; false when the run ends.
+    bool ReplaceOne(UndoStep& step, int& replaced);
+    // The replace-all loop, from the caret; the count is shown after an All.
+    void ReplaceAllFromCaret(UndoStep& step);
+
+    EditingHost m_host;
+    FindReplaceDialog* m_findDialog;
+    FindReplaceDialog* m_replaceDialog;
+    bool ReplaceAllConfirmed = false;
+};
+
+}  // namespace qelmora

@@ -1,0 +1,205 @@
+#include "SearchCommands.h"
+
+#include "EditingFixture.h"
+#include "FindReplaceDialog.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace qelmora;
+using platform::Answer;
+
+namespace {
+
+struct Search : EditingFixture {
+    SearchCommands commands{host};
+
+    void setText(const std::string& text, int caret = 0) {
+        memo->setText(text);
+        memo->setSelStart(caret);
+    }
+    void replaceAll(const QString& find, const QString& replacement) {
+        commands.replaceDialog()->findEdit()->setText(find);
+        commands.replaceDialog()->replaceEdit()->setText(replacement);
+        commands.replaceDialog()->findChild<QPushButton*>("btnReplaceAll")->click();
+    }
+    int questions() const {
+        int n = 0;
+        for (const auto& s : prompts.shown) n += s.buttons == platform::Buttons::YesNoCancelAll;
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST(SearchCommandsTest, FindStartsAtTheCaretAndMovesOnBehindAMatch) {
+    Search s;
+    s.setText("abcabc", 1);
+    EXPECT_TRUE(s.commands.FindForward("abc", true));
+    EXPECT_EQ(s.memo->selStart(), 3);
+    EXPECT_EQ(s.memo->selLength(), 3);
+    EXPECT_FALSE(s.commands.FindForward("abc", true));
+    EXPECT_EQ(s.memo->selStart(), 6);
+    EXPECT_EQ(s.memo->selLength(), 0);
+}
+
+TEST(SearchCommandsTest, FindNextSearchesTheDialogsTextAndSaysWhenNothingIsFound) {
+    Search s;
+    const std::string hyo = Sjis("表");
+    s.setText(hyo + "x\\" + hyo);
+    s.commands.Findnext1Click();  // no text yet: the dialog opens
+    EXPECT_TRUE(s.commands.findDialog()->isVisible());
+    s.commands.findDialog()->findEdit()->setText(QStringLiteral("\\"));
+    s.commands.findDialog()->findChild<QPushButton*>("btnFindNext")->click();
+    EXPECT_FALSE(s.commands.findDialog()->isVisible());
+    EXPECT_EQ(s.memo->selStart(), 3);  // the backslash, not the trail byte of 表
+    s.commands.findDialog()->findEdit()->setText(QStringLiteral("表"));
+    s.commands.Findnext1Click();
+    EXPECT_EQ(s.memo->selStart(), 4);
+    EXPECT_EQ(s.memo->selText(), hyo);
+    s.commands.Findnext1Click();
+    EXPECT_EQ(s.messages(), std::vector<std::string>{"find: not found"});
+    EXPECT_EQ(s.memo->selStart(), 6);
+    EXPECT_EQ(s.commands.findDialog()->findText(), hyo);  // kept for the next use
+}
+
+TEST(SearchCommandsTest, ReplaceAllFollowsTheAnswers) {
+    struct Row {
+        const char* name;
+        std::string text;
+        const char* find;
+        const char* replacement;
+        std::vector<Answer> answers;
+        std::string expected;
+        int questions;
+        std::vector<std::string> messages;
+    };
+    const Row rows[] = {
+        {"All at once; the inserted text is not searched again", "aaa", "a", "aa", {Answer::All}, "aaaaaa", 1,
+         {"Replace: 3 words replased"}},
+        {"No, No, All", "a.a.a.a.a", "a", "b", {Answer::No, Answer::No, Answer::All}, "a.a.b.b.b", 3,
+         {"Replace: 3 words replased"}},
+        {"Cancel first", "a.a.a", "a", "b", {Answer::Cancel}, "a.a.a", 1, {}},
+        {"Yes each time: no count", "a.a", "a", "b", {Answer::Yes, Answer::Yes}, "b.b", 2, {}},
+        {"Yes, then Cancel", "a.a.a", "a", "b", {Answer::Yes, Answer::Cancel}, "b.a.a", 2, {}},
+        {"no match: nothing shown", "xyz", "a", "b", {}, "xyz", 0, {}},
+        {"letter case ignored", "A.a", "a", "b", {Answer::All}, "b.b", 1, {"Replace: 2 words replased"}},
+        {"whole characters only", Sjis("ボ") + "{", "{", "(", {Answer::All}, Sjis("ボ") + "(", 1,
+         {"Replace: 1 words replased"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Search s;
+        s.setText(row.text);
+        s.prompts.answers.assign(row.answers.begin(), row.answers.end());
+        s.replaceAll(QString::fromUtf8(row.find), QString::fromUtf8(row.replacement));
+        EXPECT_EQ(s.memo->text(), row.expected);
+        EXPECT_EQ(s.questions(), row.questions);
+        EXPECT_EQ(s.messages().size() - size_t(s.questions()), row.messages.size());
+        if (!row.messages.empty()) {
+            EXPECT_EQ(s.messages().back(), row.messages.back());
+        }
+        EXPECT_FALSE(s.commands.replaceDialog()->isVisible());
+    }
+}
+
+TEST(SearchCommandsTest, ReplaceAllUndoesAsOneStep) {
+    Search s;
+    s.setText("a.a.a");
+    s.memo->setSelStart(5);
+    s.memo->setSelText("!");  // the user's own edit before
+    s.memo->setSelStart(0);
+    s.replaceAll("a", "bb");
+    ASSERT_EQ(s.memo->text(), "bb.bb.bb!");
+    s.memo->undo();
+    EXPECT_EQ(s.memo->text(), "a.a.a!");
+    s.memo->undo();
+    EXPECT_EQ(s.memo->text(), "a.a.a");
+}
+
+TEST(SearchCommandsTest, ReplaceTakesTheSelectionAsItsFindTextAndReplacesThatMatch) {
+    Search s;
+    s.setText("x foo foo");
+    s.memo->setSelStart(6);
+    s.memo->setSelLength(3);
+    s.commands.Replace1Click();
+    EXPECT_EQ(s.shiftReleases, 1);
+    EXPECT_TRUE(s.commands.replaceDialog()->isVisible());
+    EXPECT_EQ(s.commands.replaceDialog()->findText(), "foo");
+    EXPECT_EQ(s.memo->selStart(), 6);
+    EXPECT_EQ(s.memo->selLength(), 0);
+    s.commands.replaceDialog()->replaceEdit()->setText("bar");
+    s.commands.replaceDialog()->findChild<QPushButton*>("btnReplace")->click();  // asks nothing
+    EXPECT_EQ(s.memo->text(), "x foo bar");
+    EXPECT_TRUE(s.prompts.shown.empty());
+    EXPECT_TRUE(s.commands.replaceDialog()->isVisible());
+}
+
+TEST(SearchCommandsTest, TheNotationReplacesFromItsOwnPlace) {
+    struct Row {
+        const char* name;
+        std::string text;
+        int caret;
+        std::vector<Answer> answers;
+        std::string expected;
+        int questions;
+    };
+    const Row rows[] = {
+        {"Yes at its place", "x = {old}new", 12, {Answer::Yes}, "x = new", 1},
+        {"No leaves the find text", "x = {old}new", 12, {Answer::No}, "x = old", 1},
+        {"All goes on below", "x = {a}b\r\na a", 8, {Answer::All}, "x = b\r\nb b", 1},
+        {"text before the notation stays", "a {a}b a", 6, {Answer::All}, "a b b", 1},
+        {"empty braces change nothing", "a {}b", 5, {}, "a {}b", 0},
+        {"without a closing brace matches are deleted", "ab {a", 5, {Answer::All}, "ab ", 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Search s;
+        s.setText(row.text, row.caret);
+        s.prompts.answers.assign(row.answers.begin(), row.answers.end());
+        s.commands.btnReplaceClick();
+        EXPECT_EQ(s.memo->text(), row.expected);
+        EXPECT_EQ(s.questions(), row.questions);
+        s.memo->undo();
+        EXPECT_EQ(s.memo->text(), row.text);
+    }
+}
+
+TEST(SearchCommandsTest, TheNotationsFirstQuestionConcernsItsPlace) {
+    Search s;
+    s.setText("x = {old}new", 12);
+    s.prompts.answers = {Answer::Cancel};
+    s.commands.btnReplaceClick();
+    EXPECT_EQ(s.memo->text(), "x = old");
+    EXPECT_EQ(s.memo->selStart(), 4);
+    EXPECT_EQ(s.memo->selText(), "old");
+    EXPECT_EQ(s.commands.replaceDialog()->findText(), "old");
+    EXPECT_EQ(s.commands.replaceDialog()->replaceText(), "new");
+}
+
+TEST(SearchCommandsTest, GotoPutsTheCaretAtALineStart) {
+    struct Row {
+        const char* typed;
+        int caret;
+    };
+    const Row rows[] = {{"2", 3}, {"3", 6}, {"1", 0}, {"0", 0}, {"-5", 0}, {"4", 7}, {"+2", 3}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.typed);
+        Search s;
+        s.setText("a\r\nb\r\nc", 7);
+        s.prompts.values = {std::string(row.typed)};
+        s.commands.Goto1Click();
+        EXPECT_EQ(s.memo->selStart(), row.caret);
+        ASSERT_EQ(s.prompts.shown.size(), 1u);
+        EXPECT_EQ(s.prompts.shown[0].caption, "Goto");
+        EXPECT_EQ(s.prompts.shown[0].text, "Line number");
+    }
+    Search s;
+    s.setText("a\r\nb", 1);
+    s.prompts.values = {std::string("two")};
+    EXPECT_THROW(s.commands.Goto1Click(), std::runtime_error);
+    s.commands.Goto1Click();  // Cancel
+    EXPECT_EQ(s.memo->selStart(), 1);
+}
