@@ -1,16 +1,12 @@
 #include "AtomicFile.h"
 #include "BatchRunner.h"
 #include "Process.h"
+#include "ProcessProbe.h"
 #include "TestDir.h"
-
-#include <chrono>
-#include <fstream>
-#include <thread>
 
 #include <gtest/gtest.h>
 
 using namespace platform;
-
 
 TEST(BatchRunner, RunsLinesInOrderAndStopsAtTheFirstFailure) {
     std::vector<std::vector<std::string>> ran;
@@ -51,18 +47,17 @@ TEST(BatchRunner, EndingTheRunnerEndsTheLineItRuns) {
     platform::WriteFileAtomic(bat, "@echo off\r\nsh -c \"echo $$ > " + pidFile.string() + "; exec sleep 60\"\r\n");
     CapturedProcess runner;
     ASSERT_TRUE(runner.start({RUNBAT, bat.string()}, dir.path()));
+    // The pid file exists before the line wrote its number into it: wait for the number,
+    // with a bound meant for a loaded machine.
     std::string out;
-    for (int i = 0; i < 300 && !std::filesystem::exists(pidFile); ++i) runner.poll(out, 10);
-    auto text = platform::ReadFileBytes(pidFile);
-    ASSERT_TRUE(text && !text->empty());
-    pid_t line = std::stoi(*text);
+    pid_t line = 0;
+    for (int i = 0; i < 3000 && (line = ReadPidFile(pidFile)) == 0; ++i) runner.poll(out, 10);
+    ASSERT_GT(line, 0);
     runner.terminate();
     bool gone = false;
-    for (int i = 0; i < 200 && !gone; ++i) {
-        std::ifstream stat("/proc/" + std::to_string(line) + "/stat");
-        std::string a, b, state;
-        gone = !(stat >> a >> b >> state) || state == "Z";
-        if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 3000 && !gone; ++i) {
+        gone = !ProcessAlive(line);
+        if (!gone) runner.poll(out, 10);
     }
     EXPECT_TRUE(gone);
 }

@@ -63,7 +63,8 @@ TEST(CapturedProcess, EndingItEndsItsOwnChildrenToo) {
 
 // Until the child has closed or redirected both streams, the case that once blocked.
 void WaitForClosedStreams(pid_t pid) {
-    for (int i = 0; i < 500; ++i) {
+    // Bounded generously: a loaded machine may take seconds to run the shell's redirect.
+    for (int i = 0; i < 3000; ++i) {
         std::error_code ec1, ec2;
         if (std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/fd/1", ec1) == "/dev/null" &&
             std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/fd/2", ec2) == "/dev/null")
