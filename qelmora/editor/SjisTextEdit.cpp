@@ -3,6 +3,7 @@
 #include "EncodingTables.h"
 #include "SjisLossless.h"
 
+#include <QAction>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -409,6 +410,18 @@ void SjisTextEdit::insertFromMimeData(const QMimeData* source) {
         editAsOneStep([&] { insertPlainText(ToSjisRepresentable(source->text())); });
         ensureCursorVisible();
     }
+}
+
+bool SjisTextEdit::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+        for (const QAction* action : window()->findChildren<QAction*>())
+            if (action->isEnabled() && action->shortcuts().contains(pressed)) {
+                event->ignore();
+                return false;
+            }
+    }
+    return QPlainTextEdit::event(event);
 }
 
 void SjisTextEdit::keyPressEvent(QKeyEvent* event) {

@@ -75,6 +75,10 @@ signals:
     void filesDropped(const std::vector<std::string>& paths);
 
 protected:
+    // A key that is a shortcut of one of the window's actions runs that action, even
+    // where the control has a meaning of its own for it (Ctrl+K deletes to the line
+    // end in Qt's text controls on X11).
+    bool event(QEvent* event) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
     void keyPressEvent(QKeyEvent* event) override;

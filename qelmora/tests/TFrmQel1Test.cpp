@@ -159,6 +159,33 @@ TEST(TFrmQel1Test, ClipboardCommandsAndUndoThroughTheMenuKeepEveryByte) {
     EXPECT_EQ(memo->text(), text);
 }
 
+TEST(TFrmQel1Test, MenuShortcutsWinOverTheTextControlsOwnKeys) {
+    TestDir dir;
+    platform::ScriptedPrompts prompts;
+    platform::WindowRegistry registry(dir.path());
+    TFrmQel1 window(dir.appDir(), prompts, {}, &registry);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    SjisTextEdit* memo = window.memo();
+    memo->setFocus();
+    memo->setText("a=12:b\r\nnext");
+    memo->setSelStart(2);
+    memo->setSelLength(2);
+    prompts.values = {std::string("*2")};
+    // Ctrl+K deletes to the line end in Qt's own text controls; here it is Calc.
+    QTest::keyClick(memo, Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(memo->text(), "a=24:b\r\nnext");
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].caption, "Calc");
+    memo->setSelStart(0);
+    prompts.values = {std::string("2")};
+    QTest::keyClick(memo, Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(memo->selStart(), 8);
+    QTest::keyClick(memo, Qt::Key_X);  // plain keys still type
+    EXPECT_EQ(memo->text(), "a=24:b\r\nxnext");
+}
+
 TEST(TFrmQel1Test, ARectangleCornerStaysOnShowWhileTheCaretMoves) {
     TestDir dir;
     platform::ScriptedPrompts prompts;

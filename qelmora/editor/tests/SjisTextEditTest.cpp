@@ -6,6 +6,9 @@
 #include <QClipboard>
 #include <QSignalSpy>
 #include <QKeyEvent>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QTest>
 #include <QMimeData>
 #include <QUrl>
 #include <QTextBlock>
@@ -264,4 +267,28 @@ TEST(SjisTextEditTest, AKanaWithTheCombiningMarkIsOneCharacterOfTwoBytes) {
     memo.setSelStart(6);
     memo.insertPlainText(ToSjisRepresentable(QString::fromUtf8("\u304F\u309A")));
     EXPECT_EQ(memo.text(), text + "\x82\xf7");
+}
+
+TEST(SjisTextEditTest, AnActionsShortcutWinsOverTheControlsOwnKey) {
+    QMainWindow window;
+    auto* memo = new SjisTextEdit;
+    window.setCentralWidget(memo);
+    QAction* action = window.menuBar()->addMenu(QStringLiteral("Edit"))->addAction(QStringLiteral("Mine"));
+    action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    int triggered = 0;
+    QObject::connect(action, &QAction::triggered, [&] { ++triggered; });
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    memo->setFocus();
+    memo->setText("ab");
+    memo->setSelStart(2);
+    memo->setSelText("c");
+    QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(triggered, 1);
+    EXPECT_EQ(memo->text(), "abc");
+    action->setEnabled(false);  // a disabled action leaves the key to the control
+    QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(triggered, 1);
+    EXPECT_EQ(memo->text(), "ab");
 }
