@@ -90,6 +90,36 @@ TEST_F(WindowFixture, CopyPasteAsksBeforeReplacingAndCutLeavesOtherTabs) {
     EXPECT_EQ(w.rowNames(), std::vector<std::string>{"b.txt"});
 }
 
+TEST_F(WindowFixture, CutRowsAreDrawnAsCutUntilPasted) {
+    folder("work/dst");
+    file("work/a.txt");
+    file("work/b.txt");
+    TFrmFile& w = open({path("work"), path("work/dst")});
+    w.selectTab(0);
+    auto cut = [&] {
+        std::vector<std::string> out;
+        for (int i = 0; i < w.list()->topLevelItemCount(); ++i)
+            if (w.list()->topLevelItem(i)->font(0).italic()) out.push_back(w.list()->topLevelItem(i)->text(0).toStdString());
+        return out;
+    };
+    w.selectRows({"a.txt"});
+    w.action("mnCut")->trigger();
+    EXPECT_EQ(cut(), std::vector<std::string>{"a.txt"});
+    w.refresh();  // a new listing keeps the mark
+    EXPECT_EQ(cut(), std::vector<std::string>{"a.txt"});
+    w.selectRows({"b.txt"});
+    w.action("mnCopy")->trigger();  // a copy replaces the cut
+    EXPECT_TRUE(cut().empty());
+    w.selectRows({"a.txt"});
+    w.action("mnCut")->trigger();
+    w.selectTab(1);
+    w.action("mnPaste")->trigger();
+    settle();
+    w.selectTab(0);
+    EXPECT_EQ(w.rowNames(), (std::vector<std::string>{"dst", "b.txt"}));
+    EXPECT_TRUE(cut().empty());
+}
+
 TEST_F(WindowFixture, DeleteGoesToTheTrashAndFoldersAreNamedFirst) {
     setenv("XDG_DATA_HOME", path("data").c_str(), 1);
     file("work/f.txt");
