@@ -111,7 +111,12 @@ std::optional<ToolEnd> SystemLaunchHost::pollTool() {
 }
 
 void SystemLaunchHost::showMessage(const std::string& text, const std::string& caption) {
-    m_prompts.message(text, caption);
+    m_prompts.message(text, caption, platform::Buttons::Ok, {platform::Icon::Stop, std::nullopt});
+}
+
+bool SystemLaunchHost::confirm(const std::string& text, const std::string& caption) {
+    return m_prompts.message(text, caption, platform::Buttons::YesNo, {platform::Icon::Warning, platform::Answer::No}) ==
+           platform::Answer::Yes;
 }
 
 }  // namespace brakel

@@ -29,6 +29,7 @@ public:
     bool startTool(const std::vector<std::string>& argv, std::string& error) override;
     std::optional<ToolEnd> pollTool() override;
     void showMessage(const std::string& text, const std::string& caption) override;
+    bool confirm(const std::string& text, const std::string& caption) override;
 
 private:
     std::optional<platform::WindowInfo> suiteWindow(const WindowHandle& handle) const;

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace brakel {
@@ -87,6 +88,8 @@ TForm1::TForm1(LaunchHost& host, platform::Prompts& prompts, const std::filesyst
 void TForm1::begin() {
     switch (m_outcome) {
     case LaunchOutcome::ShowWindow:
+        // Centred on the screen, whatever the window manager would choose.
+        if (const QScreen* s = screen()) move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
         show();
         break;
     case LaunchOutcome::RunSequence:

@@ -52,7 +52,10 @@ public:
     virtual bool startTool(const std::vector<std::string>& argv, std::string& error) = 0;
     virtual std::optional<ToolEnd> pollTool() = 0;
 
+    // An error message (with the stop icon).
     virtual void showMessage(const std::string& text, const std::string& caption) = 0;
+    // A yes/no question whose safe answer, no, is the default.
+    virtual bool confirm(const std::string& text, const std::string& caption) = 0;
 };
 
 }  // namespace brakel

@@ -21,6 +21,11 @@ namespace {
 const char* const kDuplicatePrompt = "重複するファイル";
 const char* const kOtherPrompts[] = {"Confirm File Replace", "Overwite", "上書きの確認"};
 
+std::string Trim(const std::string& s) {
+    const size_t b = s.find_first_not_of(" \t");
+    return b == std::string::npos ? std::string() : s.substr(b, s.find_last_not_of(" \t") - b + 1);
+}
+
 // What changes when a file is written: its inode (a new file renamed over it), its
 // modification time or its size. Empty for a missing file.
 std::string StampOf(const fs::path& file) {
@@ -115,7 +120,20 @@ bool LaunchSequence::waited(int bound, const std::string& what) {
     return false;
 }
 
+// The settings a road needs, named so the user knows what to fill in (a start with
+// an empty program would only say "no program given").
+std::string LaunchSequence::missingSetting() const {
+    if (Trim(m_job.emulator.program).empty())
+        return "No MSX emulator is set: the launcher's \"msxemu\" argument is empty. Set the emulator "
+               "(MSXEmulator) in the editor's MSX settings.";
+    if (m_job.romImage.empty() && !m_job.emulator.openMsx && Trim(m_job.editDisk).empty())
+        return "No disk-image tool is set: the launcher's \"editdisk\" argument is empty. Set the disk tool "
+               "(DiskExplorer) in the editor's MSX settings.";
+    return {};
+}
+
 void LaunchSequence::startState() {
+    if (std::string missing = missingSetting(); !missing.empty()) return fail(missing);
     if (!m_job.romImage.empty()) {
         startEmulator(EmulatorWithRom(m_job.emulator, m_job.romImage.string()));
         return;

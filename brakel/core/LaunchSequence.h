@@ -75,6 +75,7 @@ public:
     const LaunchJob& job() const { return m_job; }
 
 private:
+    std::string missingSetting() const;
     void startState();
     void copyForOpenMsx();
     void waitForWindowTool();

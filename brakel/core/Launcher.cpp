@@ -110,6 +110,14 @@ LaunchOutcome Launcher::romJob(const fs::path& infile) {
     if (romSize <= 0)
         return failed("romsize must be a size in bytes greater than 0, not " + m_args.value("romsize"),
                       LaunchOutcome::ShowWindow);
+    std::error_code ec;
+    if (const auto size = fs::file_size(infile, ec); !ec && size > uintmax_t(romSize)) {
+        const std::string question = infile.filename().string() + " has " + std::to_string(size) +
+                                     " bytes, more than the ROM size of " + std::to_string(romSize) +
+                                     " bytes (\"romsize\"): the last " + std::to_string(size - uintmax_t(romSize)) +
+                                     " bytes would be cut off.\n\nStart the emulator on the cut ROM image?";
+        if (!m_host.confirm(question, "romsize")) return LaunchOutcome::Quit;
+    }
     try {
         m_job.romImage = WriteRomImage(infile, size_t(romSize));
     } catch (const std::exception& e) {

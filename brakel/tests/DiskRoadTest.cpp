@@ -181,6 +181,7 @@ TEST_F(DiskRoadTest, FailedDiskStepStartsNoEmulator) {
         const auto shown = RunSequence(DiskJob(row.tool), failed);
         EXPECT_TRUE(failed);
         ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].style.icon, platform::Icon::Stop);
         EXPECT_NE(shown[0].text.find("game.bin"), std::string::npos) << shown[0].text;
         EXPECT_NE(shown[0].text.find(row.reason), std::string::npos) << shown[0].text;
         EXPECT_FALSE(fs::exists(log)) << "the emulator was started";

@@ -86,6 +86,10 @@ public:
     void showMessage(const std::string& text, const std::string& caption) override {
         messages.push_back(caption + ": " + text);
     }
+    bool confirm(const std::string& text, const std::string& caption) override {
+        messages.push_back("ask " + caption + ": " + text);
+        return confirmAnswer;
+    }
 
     void act(const std::string& line) {
         log.push_back(line);
@@ -106,6 +110,7 @@ public:
     std::set<pid_t> running;
     pid_t nextPid = 4242;
     bool programsEnd = false;
+    bool confirmAnswer = false;
     std::filesystem::path lastOutput;
     bool startOk = true;
     int refuseDrops = 0;

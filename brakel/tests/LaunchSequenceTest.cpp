@@ -364,6 +364,30 @@ TEST_F(DiskRoad, FailedDiskMgrStartsNoEmulator) {
     }
 }
 
+TEST_F(DiskRoad, EmptySettingsAreNamed) {
+    struct Row {
+        const char* name;
+        std::string emulator, diskTool;
+        std::string message;
+    } rows[] = {
+        {"no emulator", "", "/tools/diskexplorer", "\"msxemu\" argument is empty"},
+        {"blank disk tool", "/emu/bluemsx", "  ", "\"editdisk\" argument is empty"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        FakeLaunchHost host;
+        LaunchJob job = Job(false);
+        job.emulator.program = row.emulator;
+        job.editDisk = row.diskTool;
+        LaunchSequence seq(host, job);
+        seq.tick();
+        EXPECT_TRUE(seq.failed());
+        EXPECT_TRUE(host.log.empty());
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_NE(host.messages[0].find(row.message), std::string::npos) << host.messages[0];
+    }
+}
+
 TEST_F(DiskRoad, FailedToolStartStopsTheSequence) {
     FakeLaunchHost host;
     host.startOk = false;

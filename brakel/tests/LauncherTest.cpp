@@ -113,6 +113,34 @@ TEST_F(LauncherTest, RomJobStartsTheEmulatorWithTheCartridge) {
     EXPECT_EQ(host.log.back(), FakeLaunchHost::StartLine(EmulatorWithRom({"/e/blueMSX", false, ""}, W("game.rom"))));
 }
 
+// A binary larger than "romsize" is cut only after the user said yes.
+TEST_F(LauncherTest, RomLargerThanRomsizeAsksFirst) {
+    for (bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "yes" : "no");
+        platform::WriteFileAtomic(W("game.bin"), std::string(8200, 'r'));
+        fs::remove(W("game.rom"));
+        host.messages.clear();
+        host.log.clear();
+        host.confirmAnswer = yes;
+        const auto outcome = Run({"infile=" + W("game.bin"), "rom=1", "romsize=8192", "msxemu=/e/blueMSX"});
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0],
+                  "ask romsize: game.bin has 8200 bytes, more than the ROM size of 8192 bytes (\"romsize\"): the last "
+                  "8 bytes would be cut off.\n\nStart the emulator on the cut ROM image?");
+        EXPECT_EQ(outcome, yes ? LaunchOutcome::RunSequence : LaunchOutcome::Quit);
+        EXPECT_EQ(fs::exists(W("game.rom")), yes);
+        if (yes) {
+            launcher->sequence()->tick();
+            EXPECT_EQ(host.log.back(), FakeLaunchHost::StartLine(EmulatorWithRom({"/e/blueMSX", false, ""}, W("game.rom"))));
+        }
+    }
+    // Exactly romsize: no question.
+    host.messages.clear();
+    platform::WriteFileAtomic(W("game.bin"), std::string(8192, 'r'));
+    EXPECT_EQ(Run({"infile=" + W("game.bin"), "rom=1", "romsize=8192", "msxemu=/e/blueMSX"}), LaunchOutcome::RunSequence);
+    EXPECT_TRUE(host.messages.empty());
+}
+
 TEST_F(LauncherTest, RefusedArguments) {
     platform::WriteFileAtomic(W("game.bin"), "x");
     struct Row {

@@ -5,6 +5,7 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -38,6 +39,17 @@ TEST_F(TForm1Test, UsageTextAndNeedOutdir) {
     EXPECT_TRUE(text.startsWith("brakel [infile=input filename] [editdisk=editdisk path] [msxemu=msx \n"));
     EXPECT_TRUE(text.endsWith("ESC: Quit\nneed outdir"));
     EXPECT_EQ(form->outcome(), LaunchOutcome::ShowWindow);
+}
+
+TEST_F(TForm1Test, ShownCentredOnTheScreen) {
+    auto form = Make({});
+    form->begin();
+    ASSERT_TRUE(form->isVisible());
+    const QRect screen = form->screen()->availableGeometry();
+    const QPoint centre = form->frameGeometry().center();
+    // A few pixels of rounding and layout settling.
+    EXPECT_LE(std::abs(centre.x() - screen.center().x()), 4);
+    EXPECT_LE(std::abs(centre.y() - screen.center().y()), 4);
 }
 
 TEST_F(TForm1Test, FindWalksThroughHitsWithoutWrapping) {
