@@ -10,6 +10,7 @@
 #include "SjisTextEdit.h"
 #include "Toolchain.h"
 #include "qt/WindowLink.h"
+#include "qt/WindowLink.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -103,13 +104,29 @@ TFrmQel1::TFrmQel1(std::string appDir, platform::Prompts& prompts, const std::ve
     connectEditing();
     connectToolchain(registry);
 
-    for (const std::string& arg : args) m_documents->openDocument(arg, false);
-    if (m_documents->tabs().count() == 0) m_documents->AddTab("");
+    // Findable by a second start before the files are loaded, so that it hands its
+    // files over instead of opening a second editor; what it hands over meanwhile
+    // waits until the loading is done.
+    if (registry) registerForHandOver(*registry);
+    {
+        DocumentTabsController::FileHold loading(*m_documents);
+        for (const std::string& arg : args) m_documents->openDocument(arg, false);
+        if (m_documents->tabs().count() == 0) m_documents->AddTab("");
+    }
 
     ApplyTopButtons();
 }
 
 TFrmQel1::~TFrmQel1() = default;
+
+void TFrmQel1::registerForHandOver(const platform::WindowRegistry& registry) {
+    try {
+        auto* link = new platform::WindowLink(this, kMainWindowClass, registry);
+        link->onDropFiles = [this](const std::vector<std::string>& names) { m_documents->WMDropFiles(names); };
+    } catch (const std::exception&) {
+        // Not findable by a second start; the editor itself works.
+    }
+}
 
 QAction* TFrmQel1::addItem(QMenu* menu, const QString& caption, const QKeySequence& shortcut,
                            std::function<void()> handler) {
@@ -441,9 +458,11 @@ void TFrmQel1::WriteSettings() {
 }
 
 void TFrmQel1::closeEvent(QCloseEvent* event) {
+    DocumentTabsController::FileHold closing(*m_documents);
     const int open = m_documents->tabs().count();
     for (int i = 0; i < open; ++i) {
-        if (!m_documents->CloseTab()) {
+        // Files handed over while a question was open stop the close: they open instead.
+        if (!m_documents->CloseTab() || m_documents->filesWaiting()) {
             event->ignore();
             return;
         }
@@ -457,7 +476,8 @@ void TFrmQel1::closeEvent(QCloseEvent* event) {
     } catch (const std::exception& e) {
         // Settings that cannot be written must not keep the user from quitting.
         if (m_prompts.message(std::string(e.what()) + "\nThe settings were not saved. Quit anyway?", "err",
-                              platform::Buttons::YesNo) != platform::Answer::Yes) {
+                              platform::Buttons::YesNo) != platform::Answer::Yes ||
+            m_documents->filesWaiting()) {
             event->ignore();
             return;
         }

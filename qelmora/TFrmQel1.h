@@ -79,6 +79,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    void registerForHandOver(const platform::WindowRegistry& registry);
     void ReadSettings();
     void WriteSettings();
     void buildMenus();

@@ -1,11 +1,9 @@
 // Qelmora, the suite's editor. A start while an editor runs hands its files to that
 // one and ends without a window.
 #include "AppDir.h"
-#include "DocumentTabsController.h"
 #include "SingleInstance.h"
 #include "TFrmQel1.h"
 #include "qt/QtPrompts.h"
-#include "qt/WindowLink.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -29,16 +27,6 @@ int main(int argc, char** argv) {
     try {
         qelmora::TFrmQel1 window(platform::AppDir(), prompts, args, registry.get());
         prompts.setParent(&window);
-        if (registry) {
-            try {
-                auto* link = new platform::WindowLink(&window, qelmora::kMainWindowClass, *registry);
-                link->onDropFiles = [&window](const std::vector<std::string>& names) {
-                    window.documents()->WMDropFiles(names);
-                };
-            } catch (const std::exception&) {
-                // Not findable by a second start; the editor itself works.
-            }
-        }
         window.show();
         return app.exec();
     } catch (const std::exception& e) {

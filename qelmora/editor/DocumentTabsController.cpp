@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QSignalBlocker>
 #include <QTabBar>
+#include <QTimer>
 
 #include <algorithm>
 #include <filesystem>
@@ -95,6 +96,7 @@ void DocumentTabsController::SwitchTab(int index, bool keepCurrent) {
 }
 
 bool DocumentTabsController::CloseTab() {
+    FileHold hold(*this);
     if (current().modified) {
         switch (m_prompts.message(current().path + "\nsave?", "Confirm", platform::Buttons::YesNoCancel)) {
         case platform::Answer::Yes:
@@ -125,6 +127,7 @@ bool DocumentTabsController::CloseTab() {
 }
 
 bool DocumentTabsController::LoadTabFile(const std::string& encoding, bool keepTabOnFailure) {
+    FileHold hold(*this);
     DocumentTab& tab = current();
     std::optional<std::string> bytes = platform::ReadFileBytes(tab.path);
     if (!bytes || IsFile(tab.path) == false) {
@@ -144,7 +147,8 @@ bool DocumentTabsController::LoadTabFile(const std::string& encoding, bool keepT
 }
 
 bool DocumentTabsController::SaveTabText() {
-    DocumentTab& tab = current();
+    FileHold hold(*this);
+    const DocumentTab tab = current();
     if (tab.lossyLoad &&
         m_prompts.message(tab.path + "\nSome characters were replaced when this file was opened.\n"
                                      "Saving writes the replaced text over the file. Save?",
@@ -168,11 +172,12 @@ bool DocumentTabsController::SaveTabText() {
         m_prompts.message(std::string("failed\n") + e.what(), "Save");
         return false;
     }
-    tab.lossyLoad = false;
+    current().lossyLoad = false;
     return true;
 }
 
 bool DocumentTabsController::SaveTabAs() {
+    FileHold hold(*this);
     const std::string text = m_memo->text();
     std::string directive;
     ReadDirective(text, "file=", directive);
@@ -217,6 +222,7 @@ bool DocumentTabsController::SaveTabAs() {
 }
 
 bool DocumentTabsController::SaveCurrentTab() {
+    FileHold hold(*this);
     if (current().unsaved) return SaveTabAs();
     if (!SaveTabText()) return false;
     current().modified = false;
@@ -255,6 +261,7 @@ void DocumentTabsController::New1Click() {
 }
 
 void DocumentTabsController::Open1Click() {
+    FileHold hold(*this);
     focusMemo();
     if (m_tabs.full()) return;
     const std::string mask = m_settings.value("FileMask");
@@ -277,6 +284,7 @@ void DocumentTabsController::Close1Click() {
 }
 
 void DocumentTabsController::N11Click() {
+    FileHold hold(*this);
     if (current().unsaved) return;
     if (m_prompts.message("Recover?", "Recover", platform::Buttons::YesNo) != platform::Answer::Yes) return;
     if (!LoadTabFile(current().encoding, true)) return;
@@ -299,6 +307,7 @@ void DocumentTabsController::Saveas1Click() {
 }
 
 void DocumentTabsController::Backup1Click() {
+    FileHold hold(*this);
     const DocumentTab& tab = current();
     if (tab.unsaved || !IsFile(tab.path)) {
         m_prompts.message("The original file is not saved.", "Backup");
@@ -325,6 +334,24 @@ void DocumentTabsController::mnKnj1Click(const std::string& encoding) {
 }
 
 void DocumentTabsController::WMDropFiles(const std::vector<std::string>& names) {
+    m_waiting.insert(m_waiting.end(), names.begin(), names.end());
+    openWaiting();
+}
+
+void DocumentTabsController::releaseHold() {
+    if (--m_holds == 0 && !m_waiting.empty())
+        QTimer::singleShot(0, this, &DocumentTabsController::openWaiting);
+}
+
+void DocumentTabsController::openWaiting() {
+    if (m_holds > 0 || m_waiting.empty()) return;  // the last hold to end calls again
+    if (QApplication::activeModalWidget()) {
+        // A prompt of another part of the editor: look again once it may have closed.
+        QTimer::singleShot(100, this, &DocumentTabsController::openWaiting);
+        return;
+    }
+    FileHold hold(*this);
+    const std::vector<std::string> names = std::exchange(m_waiting, {});
     for (const std::string& name : names) openDocument(name, true);
 }
 

@@ -75,7 +75,22 @@ public:
     void Saveas1Click();
     void Backup1Click();
     void mnKnj1Click(const std::string& encoding);
+    // Dropped or handed-over files: opened now, or, while a command of the tabs or any
+    // modal prompt is open, once it has ended.
     void WMDropFiles(const std::vector<std::string>& names);
+    bool filesWaiting() const { return !m_waiting.empty(); }
+
+    // While a hold lives, arriving files wait (start-up loading, a command that asks).
+    class FileHold {
+    public:
+        explicit FileHold(DocumentTabsController& tabs) : m_tabs(tabs) { ++m_tabs.m_holds; }
+        ~FileHold() { m_tabs.releaseHold(); }
+        FileHold(const FileHold&) = delete;
+        FileHold& operator=(const FileHold&) = delete;
+
+    private:
+        DocumentTabsController& m_tabs;
+    };
 
 signals:
     // The current document's modified flag, encoding and a status line as shown.
@@ -85,6 +100,8 @@ signals:
     void switched();
 
 private:
+    void releaseHold();
+    void openWaiting();
     void focusMemo();
     void tabClicked(int index);
     void tabMoved(int from, int to);
@@ -96,6 +113,11 @@ private:
     bool m_sjisOnly;
     DocumentTabs m_tabs;
     int m_cur = -1;
+    // A prompt runs its own event loop, in which a hand-over or a drop would add and
+    // switch tabs under a command that still works on the current one: such files
+    // wait here until every hold has ended and no modal prompt is open.
+    int m_holds = 0;
+    std::vector<std::string> m_waiting;
 };
 
 // "desc|mask" with masks separated by ";" as a file dialog filter.

@@ -53,7 +53,108 @@ void OpenWithRunTemplate(const TestDir& dir, const std::string& templ) {
     dir.write("a.txt", "text\r\n");
 }
 
+// Scripted answers, but a prompt also does what a real one's event loop allows: a
+// second start hands its files over while it is open.
+class PromptsWithHandOver : public platform::ScriptedPrompts {
+public:
+    platform::Answer message(const std::string& text, const std::string& caption, platform::Buttons buttons,
+                             platform::MessageStyle style) override {
+        handOverIfAsked(text);
+        return ScriptedPrompts::message(text, caption, buttons, style);
+    }
+    std::optional<std::string> saveFile(const std::string& caption, const std::string& path,
+                                        const std::string& filter, const std::string& defaultExtension) override {
+        handOverIfAsked(caption);
+        return ScriptedPrompts::saveFile(caption, path, filter, defaultExtension);
+    }
+    // During the first prompt whose text holds `trigger`, `file` is handed over.
+    std::string trigger;
+    std::filesystem::path file;
+    const platform::WindowRegistry* registry = nullptr;
+    std::function<bool()> delivered;
+    bool handedOver = false;
+
+private:
+    void handOverIfAsked(const std::string& text) {
+        if (handedOver || trigger.empty() || text.find(trigger) == std::string::npos) return;
+        handedOver = true;
+        ASSERT_TRUE(ForwardToRunningInstance(*registry, {file.string()}, "/"));
+        // The prompt's own event loop runs while the user thinks.
+        EXPECT_TRUE(QTest::qWaitFor(delivered, 10000));
+    }
+};
+
 }  // namespace
+
+TEST(TFrmQel1Test, FilesHandedOverDuringAPromptWaitUntilItsCommandIsDone) {
+    struct Row {
+        const char* name;
+        const char* trigger;           // the prompt during which B.bas arrives
+        std::vector<Answer> answers;
+        bool viaClose;                 // the prompt belongs to closing the window
+        bool savesA;
+    };
+    const Row rows[] = {
+        {"the save question of a close, answered Yes", "save?", {Answer::Yes}, true, true},
+        {"the save question of a close, answered No", "save?", {Answer::No}, true, false},
+        {"the lossy-save question of Save", "opened", {Answer::Yes}, false, true},
+        {"the Save as dialog of an unsaved text", "Save as", {}, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TestDir dir, runtime;
+        dir.write("qelmora.ini", kLook);
+        // A NUL cuts the load short, so the save asks first.
+        const std::string oldA = std::string(row.trigger) == "opened" ? std::string("1 A\r\n\0rest", 10) : "1 A\r\n";
+        dir.write("A.bas", oldA);
+        dir.write("B.bas", "1 B\n");  // LF: a save of it would make CR LF
+        PromptsWithHandOver prompts;
+        platform::WindowRegistry registry(runtime.path());
+        const bool unsaved = std::string(row.trigger) == "Save as";
+        TFrmQel1 window(dir.appDir(), prompts,
+                        unsaved ? std::vector<std::string>{} : std::vector<std::string>{(dir / "A.bas").string()},
+                        &registry);
+        window.memo()->selectAll();
+        window.memo()->setSelText("1 EDITED\r\n");
+        prompts.trigger = row.trigger;
+        prompts.file = dir / "B.bas";
+        prompts.registry = &registry;
+        prompts.delivered = [&] { return window.documents()->filesWaiting() || window.tabBar()->count() > 1; };
+        prompts.answers.assign(row.answers.begin(), row.answers.end());
+        if (row.viaClose)
+            EXPECT_FALSE(window.close()) << "a close that received files stops";
+        else
+            window.menuItem("File/Save")->trigger();
+        ASSERT_TRUE(prompts.handedOver);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window.documents()->filesWaiting(); }, 10000));
+        EXPECT_EQ(platform::ReadFileBytes(dir / "B.bas").value_or(""), "1 B\n") << "B.bas is never saved";
+        EXPECT_EQ(platform::ReadFileBytes(dir / "A.bas").value_or("") != oldA, row.savesA) << "A.bas saved";
+        ASSERT_GE(window.tabBar()->count(), 1);
+        EXPECT_EQ(window.tabBar()->tabText(window.tabBar()->count() - 1), "B.bas") << "B.bas opened afterwards";
+        EXPECT_EQ(window.currentPath(), (dir / "B.bas").string());
+        prompts.answers = {Answer::No, Answer::No, Answer::No};
+    }
+}
+
+TEST(TFrmQel1Test, ASecondStartDuringStartUpHandsItsFileToTheLoadingEditor) {
+    TestDir dir, runtime;
+    dir.write("qelmora.ini", kLook);
+    dir.write("a.bas", "1 A\r\n");
+    dir.write("b.bas", "1 B\r\n");
+    PromptsWithHandOver prompts;
+    platform::WindowRegistry registry(runtime.path());
+    prompts.trigger = "failed";  // the missing file's message, in the middle of the loading
+    prompts.file = dir / "b.bas";
+    prompts.registry = &registry;
+    // Nothing can be opened before the loading is done; a moment of the event loop
+    // lets the message arrive.
+    prompts.delivered = [] { return QTest::qWait(200), true; };
+    TFrmQel1 window(dir.appDir(), prompts, {(dir / "a.bas").string(), (dir / "missing.bas").string()}, &registry);
+    ASSERT_TRUE(prompts.handedOver) << "the loading editor was findable";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.tabBar()->count() == 2; }, 10000));
+    EXPECT_EQ(window.tabBar()->tabText(0), "a.bas");
+    EXPECT_EQ(window.tabBar()->tabText(1), "b.bas");
+}
 
 TEST(TFrmQel1Test, FirstStartHasOneNewTabAndEveryMenuItem) {
     TestDir dir;
@@ -370,7 +471,6 @@ TEST(TFrmQel1Test, ClosingTheMainWindowWithTheConsoleShownEndsTheProgramAndTheTo
     pid_t tool = 0;
     {
         TFrmQel1 window(dir.appDir(), prompts, {(dir / "a.txt").string()}, &registry);
-        new platform::WindowLink(&window, kMainWindowClass, registry);
         window.show();
         QTimer::singleShot(0, [&] { window.menuItem("View/Run")->trigger(); });
         WhenPidWritten(dir / "pid", [&](pid_t pid) {
