@@ -46,35 +46,6 @@ std::string SearchPath(const std::string& name, const fs::path& cwd, int* err) {
     return {};
 }
 
-enum class Kind { Native, Windows, Other };
-
-// What a file is, by its first bytes; false with *err when it cannot be read.
-bool Inspect(const std::string& file, Kind* kind, int* err) {
-    int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        *err = errno;
-        return false;
-    }
-    struct stat st{};
-    char head[4] = {};
-    ssize_t got = 0;
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        do {
-            got = read(fd, head, sizeof head);
-        } while (got < 0 && errno == EINTR);
-    }
-    close(fd);
-    if (got >= 4 && std::memcmp(head, "\x7f" "ELF", 4) == 0)
-        *kind = Kind::Native;
-    else if (got >= 2 && std::memcmp(head, "#!", 2) == 0)
-        *kind = Kind::Native;
-    else if (got >= 2 && std::memcmp(head, "MZ", 2) == 0)
-        *kind = Kind::Windows;
-    else
-        *kind = Kind::Other;
-    return true;
-}
-
 // An absolute path that names something, or a new file in an existing folder. "/org=#8500"
 // and "/asm" are Windows-style options and stay as they are: their folder is the root.
 bool IsPathArgument(const std::string& arg) {
@@ -117,17 +88,17 @@ bool ProgramStart::prepare(const std::vector<std::string>& argv, const fs::path&
     const std::string program =
         name.find('/') != std::string::npos ? InFolder(name, cwd).string() : SearchPath(name, cwd, &err);
     if (program.empty()) return fail(StartError(name, err));
-    Kind kind = Kind::Other;
-    if (!Inspect(program, &kind, &err)) return fail(StartError(name, err));
+    ProgramKind kind = ProgramKind::Other;
+    if (!InspectProgram(program, &kind, &err)) return fail(StartError(name, err));
 
     m_pathArgs.clear();
     m_winepath.clear();
     switch (kind) {
-    case Kind::Native:
+    case ProgramKind::Native:
         m_file = program;
         m_args = argv;
         break;
-    case Kind::Windows: {
+    case ProgramKind::Windows: {
         m_file = SearchPath("wine", cwd, &err);
         if (m_file.empty()) return fail(name + " is a Windows program; install Wine to run it");
         m_args = {"wine", program};
@@ -138,7 +109,7 @@ bool ProgramStart::prepare(const std::vector<std::string>& argv, const fs::path&
                 if (IsPathArgument(m_args[i])) m_pathArgs.push_back(i);
         break;
     }
-    case Kind::Other:
+    case ProgramKind::Other:
         return fail(name + " is not a program");
     }
 
@@ -224,6 +195,32 @@ void ProgramStart::convertPaths() {
         if (*line != '\0') m_argv[index] = line;
         line = end + 1;
     }
+}
+
+bool InspectProgram(const std::string& file, ProgramKind* kind, int* err) {
+    int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (err) *err = errno;
+        return false;
+    }
+    struct stat st{};
+    char head[4] = {};
+    ssize_t got = 0;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        do {
+            got = read(fd, head, sizeof head);
+        } while (got < 0 && errno == EINTR);
+    }
+    close(fd);
+    if (got >= 4 && std::memcmp(head, "\x7f" "ELF", 4) == 0)
+        *kind = ProgramKind::Native;
+    else if (got >= 2 && std::memcmp(head, "#!", 2) == 0)
+        *kind = ProgramKind::Native;
+    else if (got >= 2 && std::memcmp(head, "MZ", 2) == 0)
+        *kind = ProgramKind::Windows;
+    else
+        *kind = ProgramKind::Other;
+    return true;
 }
 
 }  // namespace platform

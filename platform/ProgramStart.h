@@ -21,6 +21,13 @@
 
 namespace platform {
 
+enum class ProgramKind { Native, Windows, Other };
+
+// What a file is, by its first bytes: an ELF file or "#!" script (Native), an "MZ"
+// header (Windows), anything else, folders and devices included (Other). False, with
+// *err when given, when it cannot be opened.
+bool InspectProgram(const std::string& file, ProgramKind* kind, int* err = nullptr);
+
 // "not found: x" for ENOENT, otherwise "cannot run x: " and the reason.
 std::string StartError(const std::string& program, int err);
 

@@ -2,13 +2,12 @@
 
 #include "CommandLine.h"
 #include "FolderPath.h"
+#include "ProgramStart.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <string_view>
 
 namespace dorvane {
 
@@ -41,15 +40,9 @@ std::string ExpandArgument(const std::string& arg, const std::vector<Var>& vars)
 // The execute bit alone says little: files from FAT, NTFS and exFAT media and from
 // archives often carry mode 0777. Only an ELF file or a "#!" script runs as itself.
 bool IsExecutableFile(const std::string& path) {
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || access(path.c_str(), X_OK) != 0) return false;
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    char head[4] = {};
-    const ssize_t n = read(fd, head, sizeof head);
-    close(fd);
-    const std::string_view h(head, n > 0 ? size_t(n) : 0);
-    return h.starts_with("\x7f" "ELF") || h.starts_with("#!");
+    if (access(path.c_str(), X_OK) != 0) return false;
+    platform::ProgramKind kind = platform::ProgramKind::Other;
+    return platform::InspectProgram(path, &kind) && kind == platform::ProgramKind::Native;
 }
 
 bool Exists(const std::string& path) {
