@@ -1,6 +1,7 @@
 #include "LaunchSequence.h"
 
 #include "AtomicFile.h"
+#include "BasicConverter.h"
 #include "TextUtil.h"
 
 #include <sys/stat.h>
@@ -24,6 +25,23 @@ const char* const kOtherPrompts[] = {"Confirm File Replace", "Overwite", "上書
 std::string Trim(const std::string& s) {
     const size_t b = s.find_first_not_of(" \t");
     return b == std::string::npos ? std::string() : s.substr(b, s.find_last_not_of(" \t") - b + 1);
+}
+
+// MSX-DOS boots from a disk that holds its system files: MSXDOS.SYS and COMMAND.COM
+// (MSX-DOS 2: MSXDOS2.SYS and COMMAND2.COM). `names` are a disk's file names.
+bool BootsMsxDos(const std::vector<std::string>& names) {
+    auto has = [&](const char* wanted) {
+        for (const auto& n : names)
+            if (platform::ToLowerAscii(n) == wanted) return true;
+        return false;
+    };
+    return (has("msxdos.sys") && has("command.com")) || (has("msxdos2.sys") && has("command2.com"));
+}
+
+std::string NoDosMessage(const std::string& disk, const std::string& where) {
+    return "The disk " + disk + " holds no MSX-DOS system files (MSXDOS.SYS and COMMAND.COM), so the MSX cannot "
+           "start the .COM program from it. They are not free and do not come with the suite: copy them from your "
+           "own MSX-DOS disk " + where + " (see the README).";
 }
 
 // What changes when a file is written: its inode (a new file renamed over it), its
@@ -91,6 +109,7 @@ void LaunchSequence::tick() {
     case 3: loaderOrFinish(); break;
     case 7: waitForDiskMgr(); break;
     case 8: watchEmulator(); break;
+    case 9: checkDosOnImage(); break;
     default: break;
     }
 }
@@ -139,6 +158,12 @@ void LaunchSequence::startState() {
         return;
     }
     if (m_job.emulator.openMsx) {
+        if (m_job.needsDos) {
+            std::vector<std::string> names;
+            std::error_code ec;
+            for (const auto& e : fs::directory_iterator(m_job.outdir, ec)) names.push_back(e.path().filename().string());
+            if (!BootsMsxDos(names)) return fail(NoDosMessage(m_job.outdir.string(), "into that folder"));
+        }
         copyForOpenMsx();
         return;
     }
@@ -153,11 +178,35 @@ void LaunchSequence::startState() {
     if (!fs::is_regular_file(m_job.diskImage, ec))
         return fail("the disk image " + m_job.diskImage.string() + " does not exist, so " +
                     m_job.diskFile.string() + " cannot be put on it");
+    if (m_job.needsDos && !m_dosChecked) {
+        std::string error;
+        if (!m_host.startTool({"mdir", "-b", "-i", m_job.diskImage.string(), "::"}, error)) return fail(error);
+        m_state = 9;
+        return;
+    }
     if (IsDiskMgr(m_job.editDisk)) {
         startDiskMgr();
         return;
     }
     if (start(DiskExplorerOnImage(m_job.editDisk, m_job.diskImage.string()))) m_state = 1;
+}
+
+void LaunchSequence::checkDosOnImage() {
+    const auto listing = m_host.pollTool();
+    if (!listing) {
+        waited(kWriteTicks, "mtools did not list the disk image " + m_job.diskImage.string());
+        return;
+    }
+    if (listing->exitCode != 0)
+        return fail("cannot read the disk image " + m_job.diskImage.string() + ":\n" + ToolMessage(*listing, "mdir"));
+    std::vector<std::string> names;
+    for (const std::string& line : SplitLines(listing->output))
+        if (line.rfind("::/", 0) == 0) names.push_back(line.substr(3));  // "mdir -b" prints "::/NAME.EXT"
+    if (!BootsMsxDos(names)) return fail(NoDosMessage(m_job.diskImage.string(), "onto that image (mcopy)"));
+    m_dosChecked = true;
+    m_waitTicks = 0;
+    m_state = 0;
+    startState();
 }
 
 void LaunchSequence::copyForOpenMsx() {

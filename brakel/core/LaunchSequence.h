@@ -7,7 +7,8 @@
 // disk tool), 1 wait for the window tool and drop the file on it, 2 answer its
 // overwrite prompts with "Y" until the image holds the file, 3 loader step or close the
 // tool and start the emulator, 6 ended, 7 wait for the command-line tool to end and the
-// image to hold the file, 8 watch the started emulator for three seconds.
+// image to hold the file, 8 watch the started emulator for three seconds, 9 look
+// whether a ".COM" program's disk image holds MSX-DOS.
 //
 // Every disk tool is handed a copy of the file that already carries its MSX name
 // (ShortName), and openMSX's folder receives it under that name, so no tool's own
@@ -49,6 +50,7 @@ struct LaunchJob {
     std::filesystem::path source;         // "infile", never overwritten in outdir
     std::filesystem::path romImage;       // set: the emulator starts on this cartridge
     std::filesystem::path emulatorOutput; // where the emulator's output goes
+    bool needsDos = false;                // a ".COM" program: the disk must boot MSX-DOS
     bool loader = false;                  // the loader follows the program
 };
 
@@ -77,6 +79,7 @@ public:
 private:
     std::string missingSetting() const;
     void startState();
+    void checkDosOnImage();
     void copyForOpenMsx();
     void waitForWindowTool();
     void confirmWindowToolWrite();
@@ -107,6 +110,7 @@ private:
     std::string m_imageBefore;               // the image's stamp before the drop
     int m_readsSinceToolGone = 0;
     bool m_toolRunning = false;
+    bool m_dosChecked = false;
     bool m_finished = false;
     bool m_failed = false;
 };

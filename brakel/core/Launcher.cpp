@@ -137,6 +137,7 @@ LaunchOutcome Launcher::binJob(const fs::path& infile) {
         m_args.setValue("infile", com.string());
         m_job.diskFile = com;
         m_job.diskImage = m_exeDir / "brakel_dos.dsk";
+        m_job.needsDos = true;
     } else {
         const std::string orgText = m_args.value("org");
         const auto org = ParseOrg(orgText);

@@ -1,6 +1,6 @@
 // A scripted outside world for the launcher: windows are captions in a list, every
-// action is logged as one line, and a test reacts to actions through onAction. mcopy
-// runs for real, so that disk images are really read back.
+// action is logged as one line, and a test reacts to actions through onAction. mtools
+// run for real, so that disk images are really read back.
 #pragma once
 
 #include "LaunchHost.h"
@@ -65,11 +65,12 @@ public:
         return true;
     }
     bool processRunning(pid_t pid) override { return running.count(pid) > 0; }
-    // Any tool but mcopy is logged and ends as onToolPoll says (nullopt: it runs on);
+    static bool IsMtools(const std::vector<std::string>& argv) { return argv.at(0) == "mcopy" || argv.at(0) == "mdir"; }
+    // Any tool but mtools is logged and ends as onToolPoll says (nullopt: it runs on);
     // without onToolPoll it ends at once with exit code 0.
     bool startTool(const std::vector<std::string>& argv, std::string& error) override {
         tool = argv;
-        if (argv.at(0) == "mcopy") {
+        if (IsMtools(argv)) {
             ++reads;
             auto r = platform::RunCaptured(argv, {});
             if (!r.started) error = r.error;
@@ -80,7 +81,7 @@ public:
         return true;
     }
     std::optional<ToolEnd> pollTool() override {
-        if (tool.at(0) == "mcopy") return readEnd;
+        if (IsMtools(tool)) return readEnd;
         return onToolPoll ? onToolPoll(tool) : ToolEnd{0, ""};
     }
     void showMessage(const std::string& text, const std::string& caption) override {

@@ -364,6 +364,34 @@ TEST_F(DiskRoad, FailedDiskMgrStartsNoEmulator) {
     }
 }
 
+// MSX-DOS's system files are not free: a ".COM" program's disk must have them.
+TEST_F(DiskRoad, ComProgramNeedsMsxDosOnTheDisk) {
+    for (bool withDos : {false, true}) {
+        SCOPED_TRACE(withDos ? "with MSX-DOS" : "without");
+        SetUp();
+        if (withDos) {
+            platform::WriteFileAtomic(dir / "msxdos.sys", "dos");
+            platform::WriteFileAtomic(dir / "command.com", "command");
+            Put(dir / "msxdos.sys");
+            Put(dir / "command.com");
+        }
+        FakeLaunchHost host;
+        FakeWindowTool tool(host, *this);
+        LaunchJob job = Job(false);
+        job.needsDos = true;
+        LaunchSequence seq(host, job);
+        RunToEnd(seq, &tool);
+        EXPECT_EQ(seq.failed(), !withDos);
+        if (withDos) {
+            EXPECT_EQ(host.log.back(), EmulatorStart(job));
+        } else {
+            EXPECT_TRUE(host.log.empty());  // neither the tool nor the emulator
+            ASSERT_EQ(host.messages.size(), 1u);
+            EXPECT_NE(host.messages[0].find("MSXDOS.SYS and COMMAND.COM"), std::string::npos) << host.messages[0];
+        }
+    }
+}
+
 TEST_F(DiskRoad, EmptySettingsAreNamed) {
     struct Row {
         const char* name;
@@ -503,6 +531,24 @@ TEST_F(OpenMsxRoad, EmulatorIsWatchedAfterItsStart) {
         ASSERT_EQ(host.messages.size(), row.inMessage.empty() ? 0u : 1u);
         for (const auto& text : row.inMessage) EXPECT_NE(host.messages[0].find(text), std::string::npos) << host.messages[0];
     }
+}
+
+TEST_F(OpenMsxRoad, ComProgramNeedsMsxDosInTheFolder) {
+    job.needsDos = true;
+    job.loader = false;
+    FakeLaunchHost host;
+    LaunchSequence seq(host, job);
+    seq.tick();
+    EXPECT_TRUE(seq.failed());
+    EXPECT_TRUE(host.log.empty());
+    EXPECT_FALSE(fs::exists(dir / "out" / "GAME.BIN"));
+    std::ofstream(dir / "out" / "MSXDOS2.SYS") << "dos";
+    std::ofstream(dir / "out" / "command2.com") << "command";
+    FakeLaunchHost second;
+    LaunchSequence again(second, job);
+    RunToEnd(again);
+    EXPECT_FALSE(again.failed());
+    EXPECT_EQ(Read(dir / "out" / "GAME.BIN"), "program");
 }
 
 TEST_F(OpenMsxRoad, SourceInOutdirIsNeverOverwritten) {

@@ -95,6 +95,7 @@ TEST_F(LauncherTest, ComJobRenamesAndDropsTheLoader) {
     const LaunchJob& job = launcher->sequence()->job();
     EXPECT_FALSE(job.loader);
     EXPECT_EQ(job.diskImage, dir / "suite" / "brakel_dos.dsk");
+    EXPECT_TRUE(job.needsDos);
     EXPECT_EQ(job.targetName, "GAME.COM");
 }
 
