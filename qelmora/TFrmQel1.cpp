@@ -291,6 +291,7 @@ void TFrmQel1::connectToolchain(const platform::WindowRegistry* registry) {
     bind("View/3", &Toolchain::userCommand3);
     bind("View/4", &Toolchain::userCommand4);
     bind("View/5", &Toolchain::userCommand5);
+    bind("View/View source", &Toolchain::viewSource);
     bind("View/MSX emulator", &Toolchain::msxEmulator);
     bind("View/Disk manager", &Toolchain::diskManager);
     bind("File/New DBpro", &Toolchain::newDbpro);
@@ -303,6 +304,10 @@ void TFrmQel1::connectToolchain(const platform::WindowRegistry* registry) {
     if (auto* run = PnlTop->findChild<QPushButton*>(QStringLiteral("btnRun"))) {
         run->setEnabled(true);
         connect(run, &QPushButton::clicked, m_toolchain, &Toolchain::run);
+    }
+    if (auto* source = PnlTop->findChild<QPushButton*>(QStringLiteral("btnSource"))) {
+        source->setEnabled(true);
+        connect(source, &QPushButton::clicked, m_toolchain, &Toolchain::viewSource);
     }
 }
 
@@ -535,6 +540,18 @@ std::string TFrmQel1::currentEncoding() const { return m_documents->current().en
 bool TFrmQel1::currentModified() const { return m_documents->current().modified; }
 bool TFrmQel1::saveCurrent() { return m_documents->SaveCurrentTab(); }
 void TFrmQel1::openFile(const std::string& path) { m_documents->showDocument(path); }
+
+void TFrmQel1::reopenFile(const std::string& path) {
+    const int before = m_documents->tabs().count();
+    m_documents->showDocument(path);
+    const DocumentTab& tab = m_documents->current();
+    if (m_documents->tabs().count() != before || tab.unsaved || tab.path != path) return;
+    // The tab was open already: what it shows is the tool's earlier output.
+    if (tab.modified && m_prompts.message(path + "\nhas changed on disk. Discard your changes and read it again?",
+                                          "View source", platform::Buttons::YesNo) != platform::Answer::Yes)
+        return;
+    m_documents->LoadTabFile("", true);
+}
 
 void TFrmQel1::setStatusText(const std::string& text) {
     PnlBottom->statusBar()->showMessage(QString::fromStdString(text));

@@ -67,6 +67,7 @@ public:
     bool currentModified() const override;
     bool saveCurrent() override;
     void openFile(const std::string& path) override;
+    void reopenFile(const std::string& path) override;
     platform::SettingsList& settings() override { return m_settings; }
     std::string appDir() const override { return m_appDir; }
     platform::Prompts& prompts() override { return m_prompts; }

@@ -126,6 +126,10 @@ std::vector<std::string> BuildBatchLines(const MsxBuild& b, const std::string& b
     return lines;
 }
 
+std::string ViewerBatchLine(const std::string& brakelPath, const std::string& asmFile) {
+    return Join({Quoted(brakelPath), Quoted("infile=" + asmFile), "view=1"});
+}
+
 std::string BatchText(const std::vector<std::string>& lines) {
     std::string text;
     for (const auto& l : lines) text += l + "\r\n";

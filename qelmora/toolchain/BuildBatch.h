@@ -50,6 +50,8 @@ std::string WithExtension(const std::string& path, const std::string& ext);
 // The batch's lines for a build of source with the compiler template templ.
 std::vector<std::string> BuildBatchLines(const MsxBuild& build, const std::string& brakelPath,
                                          const std::string& source, bool ccz80pp, const std::string& templ);
+// View source's line: the launcher shows the compiler's assembler output.
+std::string ViewerBatchLine(const std::string& brakelPath, const std::string& asmFile);
 // The lines as the file holds them: CR LF after each.
 std::string BatchText(const std::vector<std::string>& lines);
 

@@ -28,6 +28,9 @@ public:
     virtual bool saveCurrent() = 0;
     // Opens a file in a tab (or brings its tab forward).
     virtual void openFile(const std::string& path) = 0;
+    // Shows a file that a tool has just rewritten: a tab already showing it is read
+    // again from disk (asking first when it holds changes), else a new tab opens.
+    virtual void reopenFile(const std::string& path) = 0;
 
     virtual platform::SettingsList& settings() = 0;
     // The editor's folder, with a trailing "/".

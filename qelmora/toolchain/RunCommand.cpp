@@ -19,21 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// "game.ccz80++" -> "ccz80++"; "" for a name without a dot.
-std::string ExtensionOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    size_t dot = path.rfind('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
-    return platform::ToLowerAscii(path.substr(dot + 1));
-}
-
-// False when the file is still there afterwards.
-bool RemoveIfPresent(const std::string& path) {
-    std::error_code ec;
-    fs::remove(path, ec);
-    return !fs::exists(path, ec);
-}
-
 // Appended to a compiler's template so that it writes assembler instead of a binary.
 const char* AssemblerOutputOption(bool ccz80pp) { return ccz80pp ? "/out=assembler" : "/asm"; }
 
@@ -41,16 +26,38 @@ void NoTemplate(EditorContext& ctx) { ctx.prompts().message("Not exists applicat
 
 }  // namespace
 
+std::string ExtensionOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+    return platform::ToLowerAscii(path.substr(dot + 1));
+}
+
+bool RemoveIfPresent(const std::string& path) {
+    std::error_code ec;
+    fs::remove(path, ec);
+    return !fs::exists(path, ec);
+}
+
+bool RefuseWhenBusy(EditorContext& ctx, CommandHost& host) {
+    if (!host.consoleBusy()) return false;
+    ctx.prompts().message("running...", "Console");
+    return true;
+}
+
+void RequireCompiler(const platform::SettingsList& settings, bool ccz80pp) {
+    if (settings.value(ccz80pp ? "Ccz80p" : "Ccz80").empty())
+        throw std::runtime_error(std::string(ccz80pp ? "ccz80++" : "ccz80") + " is not set: View > MSX setting");
+}
+
+bool RunBuildBatch(EditorContext& ctx, CommandHost& host) {
+    return host.runInConsole({ctx.appDir() + "runbat", "brakel.bat"}, ctx.appDir());
+}
+
 std::string ResolveMainFile(const std::string& source, const std::string& value) {
     if (value.find('/') != std::string::npos || value == "." || value == "..")
         throw std::runtime_error("maing= must name a file in the folder of " + source + ": " + value);
     return FolderWithSlash(source) + value;
-}
-
-bool RunCommand::refuseWhenBusy() {
-    if (!m_host.consoleBusy()) return false;
-    m_ctx.prompts().message("running...", "Console");
-    return true;
 }
 
 std::string RunCommand::directive(const char* key) const {
@@ -64,7 +71,7 @@ std::string RunCommand::cmdarg() const { return directive("cmdarg="); }
 void RunCommand::userCommand(int n) {
     std::string templ = m_ctx.settings().value("CmdCtrlF" + std::to_string(n));
     if (templ.empty()) return;
-    if (refuseWhenBusy()) return;
+    if (RefuseWhenBusy(m_ctx, m_host)) return;
     if (m_ctx.currentModified() && !m_ctx.saveCurrent()) return;
     RunCommandTemplate(m_ctx, m_host, templ, m_ctx.currentPath(), cmdarg());
 }
@@ -76,7 +83,7 @@ void RunCommand::setTarget() {
 
 void RunCommand::run() {
     // Refused before anything is saved or written: a build is going on.
-    if (refuseWhenBusy()) return;
+    if (RefuseWhenBusy(m_ctx, m_host)) return;
     if (m_ctx.currentModified() && !m_ctx.saveCurrent()) return;
     const std::string path = m_ctx.currentPath();
     const std::string ext = ExtensionOf(path);
@@ -93,6 +100,7 @@ void RunCommand::runCcz80Family(const std::string& ext, const std::string& path)
     const std::string appDir = m_ctx.appDir();
     const std::string templ = m_ctx.settings().value("Ext" + ext);
     if (templ.empty()) return NoTemplate(m_ctx);
+    RequireCompiler(m_ctx.settings(), pp);
     const MsxBuild build = MsxBuild::FromSettings(m_ctx.settings());
     const std::string text = m_ctx.currentText();
 
@@ -142,7 +150,7 @@ void RunCommand::runCcz80Family(const std::string& ext, const std::string& path)
     // produced what the batch reads.
     const std::string output = WithExtension(source, bin ? ".bin" : ".asm");
     std::error_code ec;
-    if (pp && fs::exists(output, ec)) m_host.runInConsole({appDir + "runbat", "brakel.bat"}, appDir);
+    if (pp && fs::exists(output, ec)) RunBuildBatch(m_ctx, m_host);
 }
 
 void RunCommand::runMusic(const std::string& path) {

@@ -34,7 +34,6 @@ public:
     bool lastBuildUsedMusic() const { return m_lastMusic; }
 
 private:
-    bool refuseWhenBusy();
     std::string directive(const char* key) const;
     std::string cmdarg() const;
     void runCcz80Family(const std::string& ext, const std::string& path);
@@ -47,6 +46,25 @@ private:
     std::string m_targetFile;
     bool m_lastMusic = false;
 };
+
+// Commands that write build files or start a tool check this first: while a captured
+// run is going on, "running..." is shown and true returned, before anything is saved
+// or written.
+bool RefuseWhenBusy(EditorContext& ctx, CommandHost& host);
+
+// A ccz80 or ccz80++ build needs its compiler: an empty `Ccz80` / `Ccz80p` setting is
+// refused with the place to fill it in (std::runtime_error).
+void RequireCompiler(const platform::SettingsList& settings, bool ccz80pp);
+
+// Runs the build batch "brakel.bat" of the editor's folder in the console, with the
+// suite's batch runner, as the ccz80 compiler runs it as its post-build step.
+bool RunBuildBatch(EditorContext& ctx, CommandHost& host);
+
+// "game.ccz80++" -> "ccz80++"; "" for a name without a dot.
+std::string ExtensionOf(const std::string& path);
+
+// Removes an old output; false when the file is still there afterwards.
+bool RemoveIfPresent(const std::string& path);
 
 // The file that "maing=" names: value must be a file name in source's own folder.
 // Throws std::runtime_error with a message otherwise.

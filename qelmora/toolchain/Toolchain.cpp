@@ -13,7 +13,7 @@ Toolchain::Toolchain(EditorContext& ctx, QObject* parent)
     : Toolchain(ctx, platform::WindowRegistry(), parent) {}
 
 Toolchain::Toolchain(EditorContext& ctx, const platform::WindowRegistry& registry, QObject* parent)
-    : QObject(parent), m_ctx(ctx), m_console(std::make_unique<FrmCmd>(ctx, registry)), m_run(ctx, *this) {}
+    : QObject(parent), m_ctx(ctx), m_console(std::make_unique<FrmCmd>(ctx, registry)), m_run(ctx, *this), m_view(ctx, *this, m_windows) {}
 
 Toolchain::~Toolchain() = default;
 
@@ -48,6 +48,10 @@ void Toolchain::showConsole() { platform::BringWindowToFront(m_console.get()); }
 
 void Toolchain::userCommand(int n) {
     platform::Guard(m_ctx.prompts(), [this, n] { m_run.userCommand(n); });
+}
+
+void Toolchain::viewSource() {
+    platform::Guard(m_ctx.prompts(), [this] { m_view.run(); });
 }
 
 void Toolchain::newDbpro() {

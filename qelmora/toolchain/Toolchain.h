@@ -5,6 +5,7 @@
 //   View > Run (F9) and the top "Run" button -> run();  Alt+F9 in the text -> runAltF9()
 //   View > Set target -> setTarget();  View > Console (Alt+Q) -> showConsole()
 //   View > 1..5 -> userCommand1() .. userCommand5()  (shortcuts: userCommandShortcut(n))
+//   View > View source (Alt+F5) and the top "Src" button -> viewSource()
 //   View > MSX emulator (Ctrl+E) -> msxEmulator();  View > Disk manager (Ctrl+D) -> diskManager()
 //   File > New DBpro -> newDbpro();  File > New AGK -> newAgk()
 //   Edit > Commit (Ctrl+Alt+C) -> commit(), the console's commit/rollback switch
@@ -22,6 +23,8 @@
 #include "CommandHost.h"
 #include "EditorContext.h"
 #include "RunCommand.h"
+#include "ViewSource.h"
+#include "X11ProgramWindows.h"
 #include "WindowRegistry.h"
 
 #include <QKeySequence>
@@ -64,6 +67,7 @@ public slots:
     void userCommand3() { userCommand(3); }
     void userCommand4() { userCommand(4); }
     void userCommand5() { userCommand(5); }
+    void viewSource();
     void newDbpro();
     void newAgk();
     void msxEmulator();
@@ -79,6 +83,8 @@ private:
     EditorContext& m_ctx;
     std::unique_ptr<FrmCmd> m_console;
     RunCommand m_run;
+    X11ProgramWindows m_windows;
+    ViewSource m_view;
 };
 
 }  // namespace qelmora

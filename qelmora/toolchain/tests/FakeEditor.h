@@ -25,6 +25,7 @@ public:
     platform::SettingsList settingsList;
     platform::ScriptedPrompts scripted;
     std::vector<std::string> opened;
+    std::vector<std::string> reopened;
     int editorShown = 0;
 
     std::string currentPath() const override { return path; }
@@ -39,6 +40,7 @@ public:
         return saveSucceeds;
     }
     void openFile(const std::string& p) override { opened.push_back(p); }
+    void reopenFile(const std::string& p) override { reopened.push_back(p); }
     platform::SettingsList& settings() override { return settingsList; }
     std::string appDir() const override { return app; }
     platform::Prompts& prompts() override { return scripted; }

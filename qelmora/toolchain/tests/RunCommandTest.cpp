@@ -4,6 +4,7 @@
 #include "Projects.h"
 #include "RunCommand.h"
 #include "TestDir.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -15,16 +16,6 @@ using Args = std::vector<std::string>;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void Write(const fs::path& p, const std::string& text) {
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << text;
-}
 
 struct RunFixture : ::testing::Test {
     TestDir dir;
@@ -325,4 +316,15 @@ TEST_F(RunTest, TheLoaderNamesTheProgramByItsMsxNameAndANameWithoutOneIsRefusedF
             EXPECT_EQ(host.runs.size(), 1u);
         }
     }
+}
+
+TEST_F(RunTest, AnEmptyCompilerSettingSaysWhichSettingToFillBeforeWritingTheBatch) {
+    editor.settingsList.setValue("Ccz80", "");
+    WriteBuildTemplates(editor.settingsList, app);
+    open("game.ccz80", "x");
+    platform::Guard(editor.scripted, [this] { run.run(); });
+    ASSERT_EQ(editor.scripted.shown.size(), 1u);
+    EXPECT_EQ(editor.scripted.shown[0].text, "ccz80 is not set: View > MSX setting");
+    EXPECT_FALSE(fs::exists(app + "brakel.bat"));
+    EXPECT_TRUE(host.runs.empty());
 }

@@ -5,6 +5,7 @@
 #include "FakeEditor.h"
 #include "FrmCmd.h"
 #include "TestDir.h"
+#include "TestFiles.h"
 #include "Toolchain.h"
 
 #include <QTest>
@@ -27,11 +28,6 @@ struct Record {
     std::string cwd;
     Args args;
 };
-
-std::string Read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 std::vector<Record> ReadLog(const fs::path& log) {
     std::vector<Record> records;
@@ -196,4 +192,49 @@ TEST_F(ToolchainE2E, MusicCompileFromASuiteFolderWithABlankHandsTheMgsToTheLaunc
         EXPECT_EQ(records[1].args,
                   (Args{"infile=" + work + "my song.MGS", "msxemu=openmsx", "outdir=" + app + "openmsxdir"}));
     }
+}
+
+namespace {
+
+// Processes whose command line holds text.
+std::vector<pid_t> ProcessesWith(const std::string& text) {
+    std::vector<pid_t> pids;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        try {
+            if (Read(entry.path() / "cmdline").find(text) != std::string::npos) pids.push_back(std::stoi(name));
+        } catch (const std::exception&) {
+            // the process ended while it was being read
+        }
+    }
+    return pids;
+}
+
+}  // namespace
+
+TEST_F(ToolchainE2E, ViewSourcePlaysTheCompiledSongAndASecondPressStopsThatPlayer) {
+    fs::create_directories(app + "mgsc");
+    fs::create_symlink(FAKETOOL, app + "mgsc/calvoro");
+    editor.settingsList.setValue("Extmus", "\"" + app + "mgsc/calvoro\" \"%f\" -t");
+    // The player plays until it is stopped.
+    const std::string player = (dir / "mgs player").string();
+    std::ofstream(player) << "#!/usr/bin/perl\nsleep 120;\n";
+    fs::permissions(player, fs::perms::owner_all);
+    editor.settingsList.setValue("MgsPlayer", player);
+    Toolchain toolchain(editor, registry);
+    open("tune.mus", "t120 cde");
+    setenv("FAKETOOL_WRITE", (work + "tune.MGS=MGS").c_str(), 1);
+
+    toolchain.viewSource();
+    const std::string song = work + "tune.MGS";
+    for (int i = 0; i < 500 && ProcessesWith(song).empty(); ++i) QTest::qWait(20);
+    ASSERT_EQ(ProcessesWith(song).size(), 1u) << toolchain.console()->outputText();
+    EXPECT_EQ(ReadLog(log).size(), 1u);
+
+    toolchain.viewSource();
+    for (int i = 0; i < 500 && !ProcessesWith(song).empty(); ++i) QTest::qWait(20);
+    EXPECT_TRUE(ProcessesWith(song).empty());
+    EXPECT_EQ(ReadLog(log).size(), 1u);  // the second press compiled nothing
+    EXPECT_TRUE(editor.scripted.shown.empty());
 }
