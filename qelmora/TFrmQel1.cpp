@@ -7,6 +7,7 @@
 #include "SingleInstance.h"
 #include "BuildTemplates.h"
 #include "SearchCommands.h"
+#include "MsxSettings.h"
 #include "SjisTextEdit.h"
 #include "Toolchain.h"
 #include "qt/WindowLink.h"
@@ -292,6 +293,8 @@ void TFrmQel1::connectToolchain(const platform::WindowRegistry* registry) {
     bind("View/4", &Toolchain::userCommand4);
     bind("View/5", &Toolchain::userCommand5);
     bind("View/View source", &Toolchain::viewSource);
+    bind("View/MSX setting...", &Toolchain::msxSettings);
+    bind("View/DarkBasic setting...", &Toolchain::darkBasicSettings);
     bind("View/MSX emulator", &Toolchain::msxEmulator);
     bind("View/Disk manager", &Toolchain::diskManager);
     bind("File/New DBpro", &Toolchain::newDbpro);
@@ -452,6 +455,7 @@ void TFrmQel1::ReadSettings() {
         std::filesystem::create_directories(m_appDir + "openmsx", ec);  // openMSX's disk A
     }
     UpgradeSettings(m_settings, m_appDir);
+    UpgradeMsxSettings(m_settings);
 }
 
 void TFrmQel1::WriteSettings() {

@@ -3,6 +3,7 @@
 // to RAM and video memory. Runs under xvfb-run (its own X server), so the X11 finder
 // is checked on the real emulator window as well.
 #include "AtomicFile.h"
+#include "OkCartridge.h"
 #include "Process.h"
 #include "X11Windows.h"
 
@@ -18,26 +19,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// A cartridge that writes "K" to RAM at E000h and "OK" to video memory at 0000h, then loops.
-const char* const kProgram = R"(
-        org 4000h
-        db "AB"
-        dw start
-        dw 0,0,0,0,0,0
-start:  di
-        ld a,4Bh
-        ld (0E000h),a
-        xor a
-        out (99h),a
-        ld a,40h
-        out (99h),a
-        ld a,'O'
-        out (98h),a
-        ld a,'K'
-        out (98h),a
-loop:   jr loop
-)";
 
 bool WaitFor(const fs::path& file, int seconds) {
     for (int i = 0; i < seconds * 10; ++i) {
@@ -56,7 +37,7 @@ TEST(OpenMsxTest, RomRoadRunsTheProgramInOpenMsx) {
     fs::create_directories(root / "home");
     fs::copy_file(BRAKEL_PROGRAM, suite / "brakel");
     platform::WriteFileAtomic(suite / "basrep.def", "");
-    platform::WriteFileAtomic(root / "game.asm", kProgram);
+    platform::WriteFileAtomic(root / "game.asm", kOkCartridgeSource);
     auto pasmo = platform::RunCaptured({"pasmo", "game.asm", "game.bin"}, root);
     ASSERT_EQ(pasmo.exitCode, 0) << pasmo.output;
 
@@ -88,7 +69,7 @@ TEST(OpenMsxTest, RomRoadRunsTheProgramInOpenMsx) {
     pid_t emulator = 0;
     if (auto text = platform::ReadFileBytes(pidFile)) emulator = pid_t(std::atoi(text->c_str()));
     if (ran) {
-        EXPECT_EQ(*platform::ReadFileBytes(result), "75 79 75");  // "K", "O", "K"
+        EXPECT_EQ(*platform::ReadFileBytes(result), kOkCartridgeResult);
         platform::X11Windows x11;
         auto window = x11.findProgramWindow("openmsx", "openMSX");
         ASSERT_TRUE(window.has_value());

@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 #include "EmulatorCommands.h"
+#include "MsxSettings.h"
 
 #include <stdexcept>
 
@@ -64,12 +65,13 @@ void WriteBuildTemplates(platform::SettingsList& settings, const std::string& ap
 
 void StoreFirstRunMsxSettings(platform::SettingsList& settings, const std::string& appDir) {
     settings.setValue("MSXEmulator", "openmsx");
-    settings.setValue("DirAsDisk", appDir + "openmsx");
+    settings.setValue("DirAsDisk", DefaultDirAsDisk(appDir));
     settings.setValue("DiskExplorer", appDir + "brakel/diskexplorer");
     settings.setValue("ExportRom", "0");
     settings.setValue("RomSize", "16384");
     settings.setValue("Ccz80Org", "8500");
     settings.setValue("Ccz80Data", "c000");
+    settings.setValue("Ccz80GenBas", "1");
     WriteBuildTemplates(settings, appDir);
 }
 

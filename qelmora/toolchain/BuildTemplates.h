@@ -36,8 +36,9 @@ void WriteBuildTemplates(platform::SettingsList& settings, const std::string& ap
 
 // First run: the MSX settings a fresh install starts with, so that Run on a BASIC
 // source goes straight to openMSX (the emulator the suite installs), with the folder
-// "openmsx/" of the suite tree as its disk A and the suite's own disk tool; then the
-// templates that follow from them.
+// "openmsx/" of the suite tree as its disk A, the suite's own disk tool and the BASIC
+// loader made ("1" in `Ccz80GenBas`, so the MSX settings dialog opens on these
+// values); no `Machine`, so openMSX starts its default machine. Then the templates.
 void StoreFirstRunMsxSettings(platform::SettingsList& settings, const std::string& appDir);
 
 // appDir + "brakel/brakel": the launcher inside the suite tree.

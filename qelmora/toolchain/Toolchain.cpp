@@ -1,9 +1,12 @@
 #include "Toolchain.h"
 
 #include "FrmCmd.h"
+#include "MsxSettings.h"
 #include "Process.h"
 #include "Projects.h"
 #include "Prompts.h"
+#include "TfrmDb.h"
+#include "TfrmMsx.h"
 #include "ToolLaunchers.h"
 #include "qt/WindowLink.h"
 
@@ -13,7 +16,9 @@ Toolchain::Toolchain(EditorContext& ctx, QObject* parent)
     : Toolchain(ctx, platform::WindowRegistry(), parent) {}
 
 Toolchain::Toolchain(EditorContext& ctx, const platform::WindowRegistry& registry, QObject* parent)
-    : QObject(parent), m_ctx(ctx), m_console(std::make_unique<FrmCmd>(ctx, registry)), m_run(ctx, *this), m_view(ctx, *this, m_windows) {}
+    : QObject(parent), m_ctx(ctx), m_console(std::make_unique<FrmCmd>(ctx, registry)), m_run(ctx, *this), m_view(ctx, *this, m_windows),
+      m_frmMsx(std::make_unique<TfrmMsx>(ctx.prompts(), ctx.settings(), ctx.appDir())),
+      m_frmDb(std::make_unique<TfrmDb>(ctx.prompts())) {}
 
 Toolchain::~Toolchain() = default;
 
@@ -52,6 +57,19 @@ void Toolchain::userCommand(int n) {
 
 void Toolchain::viewSource() {
     platform::Guard(m_ctx.prompts(), [this] { m_view.run(); });
+}
+
+void Toolchain::msxSettings() {
+    platform::Guard(m_ctx.prompts(), [this] {
+        MsxSettingsForm form;
+        if (LoadMsxSettings(m_ctx.settings(), form)) m_frmMsx->setForm(form);
+        if (m_frmMsx->exec() != QDialog::Accepted) return;
+        StoreMsxSettings(m_frmMsx->form(), m_ctx.settings(), m_ctx.appDir());
+    });
+}
+
+void Toolchain::darkBasicSettings() {
+    platform::Guard(m_ctx.prompts(), [this] { m_frmDb->edit(m_ctx.settings()); });
 }
 
 void Toolchain::newDbpro() {

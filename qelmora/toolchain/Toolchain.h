@@ -9,6 +9,7 @@
 //   View > MSX emulator (Ctrl+E) -> msxEmulator();  View > Disk manager (Ctrl+D) -> diskManager()
 //   File > New DBpro -> newDbpro();  File > New AGK -> newAgk()
 //   Edit > Commit (Ctrl+Alt+C) -> commit(), the console's commit/rollback switch
+//   View > MSX setting... (Ctrl+M) -> msxSettings();  View > DarkBasic setting... -> darkBasicSettings()
 //
 // The first-run settings and the MSX settings dialog regenerate the build templates
 // with WriteBuildTemplates (BuildTemplates.h).
@@ -35,6 +36,8 @@
 namespace qelmora {
 
 class FrmCmd;
+class TfrmDb;
+class TfrmMsx;
 
 class Toolchain : public QObject, private CommandHost {
     Q_OBJECT
@@ -45,6 +48,8 @@ public:
     ~Toolchain() override;
 
     FrmCmd* console() const { return m_console.get(); }
+    TfrmMsx* msxDialog() const { return m_frmMsx.get(); }
+    TfrmDb* dbDialog() const { return m_frmDb.get(); }
     CommandHost& host() { return *this; }
     const RunCommand& runCommand() const { return m_run; }
     bool consoleRunning() const;
@@ -68,6 +73,8 @@ public slots:
     void userCommand4() { userCommand(4); }
     void userCommand5() { userCommand(5); }
     void viewSource();
+    void msxSettings();
+    void darkBasicSettings();
     void newDbpro();
     void newAgk();
     void msxEmulator();
@@ -85,6 +92,9 @@ private:
     RunCommand m_run;
     X11ProgramWindows m_windows;
     ViewSource m_view;
+    // Made once and kept: the dialogs show what they showed last time.
+    std::unique_ptr<TfrmMsx> m_frmMsx;
+    std::unique_ptr<TfrmDb> m_frmDb;
 };
 
 }  // namespace qelmora
