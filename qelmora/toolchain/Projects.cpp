@@ -22,14 +22,18 @@ std::string CrLfLines(const std::string& text) {
     return out;
 }
 
-std::optional<std::string> StartingSource(const std::string& appDir, const std::string& source, const char* ext) {
+std::string ReadTemplate(const std::string& path) {
+    auto text = platform::ReadFileBytes(path);
+    if (!text) throw std::runtime_error("file not found: " + path);
+    return *text;
+}
+
+// Written after the project: the template was read before anything was written, so a
+// missing template leaves no project without its source.
+std::string WriteStartingSource(const std::string& source, const char* ext, const std::string& text) {
     std::string target = WithExtension(source, ext);
     std::error_code ec;
-    if (!fs::exists(target, ec)) {
-        auto text = platform::ReadFileBytes(appDir + "wendro/mvtemp" + ext);
-        if (!text) throw std::runtime_error("file not found: " + appDir + "wendro/mvtemp" + ext);
-        platform::WriteFileAtomic(target, *text);
-    }
+    if (!fs::exists(target, ec)) platform::WriteFileAtomic(target, text);
     return target;
 }
 
@@ -39,22 +43,22 @@ std::optional<std::string> EnsureDbproProject(const std::string& appDir, const s
     const std::string project = WithExtension(source, ".dbpro");
     std::error_code ec;
     if (fs::exists(project, ec)) return std::nullopt;
-    const std::string templ = appDir + "wendro/mvtemp.dbpro";
-    auto text = platform::ReadFileBytes(templ);
-    if (!text) throw std::runtime_error("file not found: " + templ);
-    platform::ReplaceAll(*text, "mvtemp", fs::path(project).stem().string());
-    platform::WriteFileAtomic(project, CrLfLines(*text));
+    std::string text = ReadTemplate(appDir + "wendro/mvtemp.dbpro");
+    const std::string start = isNew ? ReadTemplate(appDir + "wendro/mvtemp.g") : "";
+    platform::ReplaceAll(text, "mvtemp", fs::path(project).stem().string());
+    platform::WriteFileAtomic(project, CrLfLines(text));
     if (!isNew) return std::nullopt;
-    return StartingSource(appDir, source, ".g");
+    return WriteStartingSource(source, ".g", start);
 }
 
 std::optional<std::string> EnsureAgkProject(const std::string& appDir, const std::string& source, bool isNew) {
     const std::string project = WithExtension(source, ".agk");
     std::error_code ec;
     if (fs::exists(project, ec)) return std::nullopt;
+    const std::string start = isNew ? ReadTemplate(appDir + "wendro/mvtemp.g2") : "";
     platform::WriteFileAtomic(project, "[project]\r\ndescription=\r\n\r\n[projectfiles]\r\nFILE_0=main.agc;-1\r\n");
     if (!isNew) return std::nullopt;
-    return StartingSource(appDir, source, ".g2");
+    return WriteStartingSource(source, ".g2", start);
 }
 
 void NewProjectCommand(EditorContext& ctx, bool agk) {

@@ -328,3 +328,34 @@ TEST_F(RunTest, AnEmptyCompilerSettingSaysWhichSettingToFillBeforeWritingTheBatc
     EXPECT_FALSE(fs::exists(app + "brakel.bat"));
     EXPECT_TRUE(host.runs.empty());
 }
+
+TEST_F(RunTest, NewDbproAndNewAgkFromTheShippedTemplates) {
+    for (const char* name : {"mvtemp.dbpro", "mvtemp.g", "mvtemp.g2"})
+        Write(app + "wendro/" + name, Read(std::string(SHIPPED_TEMPLATES) + "/" + name));
+    editor.scripted.values = {work + "space", work + "demo"};
+    NewProjectCommand(editor, false);
+    NewProjectCommand(editor, true);
+    EXPECT_EQ(editor.opened, (Args{work + "space.g", work + "demo.g2"}));
+    const std::string dbpro = Read(work + "space.dbpro");
+    EXPECT_EQ(dbpro.find("mvtemp"), std::string::npos);
+    EXPECT_NE(dbpro.find("main=space.dba\r\n"), std::string::npos);
+    EXPECT_NE(dbpro.find("project name=space\r\n"), std::string::npos);
+    EXPECT_EQ(Read(work + "space.g"), Read(app + "wendro/mvtemp.g"));
+    EXPECT_EQ(Read(work + "demo.g2"), Read(app + "wendro/mvtemp.g2"));
+    EXPECT_EQ(Read(work + "demo.agk"), "[project]\r\ndescription=\r\n\r\n[projectfiles]\r\nFILE_0=main.agc;-1\r\n");
+}
+
+TEST_F(RunTest, AFailedNewLeavesNothingHalfMade) {
+    Write(app + "wendro/mvtemp.dbpro", "main=mvtemp.dba\r\n");  // the starting sources are missing
+    for (bool agk : {false, true}) {
+        editor.scripted.values = {work + "game"};
+        platform::Guard(editor.scripted, [&] { NewProjectCommand(editor, agk); });
+    }
+    EXPECT_FALSE(fs::exists(work + "game.dbpro"));
+    EXPECT_FALSE(fs::exists(work + "game.agk"));
+    EXPECT_TRUE(editor.opened.empty());
+    Args messages;
+    for (const auto& shown : editor.scripted.shown)
+        if (shown.kind == "message") messages.push_back(shown.text);
+    EXPECT_EQ(messages, (Args{"file not found: " + app + "wendro/mvtemp.g", "file not found: " + app + "wendro/mvtemp.g2"}));
+}

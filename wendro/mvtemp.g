@@ -1,0 +1,4 @@
+rem A new DarkBASIC Pro game
+print "Hello"
+wait key
+end
