@@ -20,8 +20,10 @@ DiskExplorerWindow::DiskExplorerWindow(const fs::path& image) : m_disk(image) {
     resize(360, 300);
     m_list = new QListWidget(this);
     m_statusLine = new QLabel(this);
+    m_freeLine = new QLabel(this);
     auto* column = new QVBoxLayout(this);
     column->addWidget(m_list);
+    column->addWidget(m_freeLine);
     column->addWidget(m_statusLine);
     auto* link = new platform::WindowLink(this, "TDiskExplorer");
     link->onDropFiles = [this](const std::vector<std::string>& files) { addFiles(files); };
@@ -31,7 +33,10 @@ DiskExplorerWindow::DiskExplorerWindow(const fs::path& image) : m_disk(image) {
 void DiskExplorerWindow::refresh() {
     m_list->clear();
     try {
-        for (const auto& name : m_disk.files()) m_list->addItem(QString::fromStdString(name));
+        const DiskListing listing = m_disk.listing();
+        for (const auto& f : listing.files)
+            m_list->addItem(QString("%1  %2 bytes").arg(QString::fromStdString(f.name), -12).arg(f.size));
+        m_freeLine->setText(QString("%1 files, %2 bytes free").arg(listing.files.size()).arg(listing.freeBytes));
     } catch (const std::exception& e) {
         m_status = QString::fromStdString(e.what());
         m_statusLine->setText(m_status);

@@ -1,4 +1,5 @@
-// The window disk tool of the suite: shows the files of a disk image and adds every
+// The window disk tool of the suite: shows the files of a disk image with their sizes
+// and the free space, and adds every
 // file dropped on it (a dropped-file list from another program through the window
 // registry). Before replacing a file it asks in a window "Overwite?", where "Y" (typed
 // or sent) means yes and "N" no. It closes on a close request.
@@ -41,6 +42,7 @@ private:
     OverwritePrompt* m_prompt = nullptr;
     QListWidget* m_list;
     QLabel* m_statusLine;
+    QLabel* m_freeLine;
     QString m_status;
 };
 

@@ -23,15 +23,46 @@ platform::CapturedResult Mtools(const std::vector<std::string>& argv) {
 
 }  // namespace
 
-std::vector<std::string> DiskImage::files() const {
-    auto r = Mtools({"mdir", "-b", "-i", m_image.string(), "::"});
-    if (r.exitCode != 0) throw std::runtime_error("cannot read the disk image " + m_image.string() + ":\n" + r.output);
-    std::vector<std::string> names;
-    std::istringstream lines(r.output);
+DiskListing ParseMdir(const std::string& output) {
+    // "HELLO    BIN         5 2026-12-17  11:13" per file (name, extension, size from
+    // column 13, digits grouped by blanks), then "729 088 bytes free".
+    auto number = [](const std::string& text) {
+        std::uintmax_t n = 0;
+        for (char c : text)
+            if (c >= '0' && c <= '9') n = n * 10 + std::uintmax_t(c - '0');
+        return n;
+    };
+    auto trimmed = [](std::string s) {
+        while (!s.empty() && s.back() == ' ') s.pop_back();
+        return s;
+    };
+    DiskListing listing;
+    std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);) {
-        // mdir -b prints "::/NAME.EXT" per file.
-        if (line.rfind("::/", 0) == 0) names.push_back(line.substr(3));
+        if (const size_t p = line.find("bytes free"); p != std::string::npos) {
+            listing.freeBytes = number(line.substr(0, p));
+            continue;
+        }
+        if (line.size() < 23 || line[0] == ' ' || line[8] != ' ' || line.find("<DIR>") != std::string::npos) continue;
+        const std::string sizeField = line.substr(12, 10);
+        if (sizeField.find_first_not_of(" 0123456789") != std::string::npos) continue;
+        const std::string stem = trimmed(line.substr(0, 8)), ext = trimmed(line.substr(9, 3));
+        listing.files.push_back({ext.empty() ? stem : stem + "." + ext, number(sizeField)});
     }
+    return listing;
+}
+
+DiskListing DiskImage::listing() const {
+    auto r = Mtools({"mdir", "-i", m_image.string(), "::"});
+    // An empty disk: mdir says "File not found" and ends with 1, but still names the free space.
+    if (r.exitCode != 0 && r.output.find("bytes free") == std::string::npos)
+        throw std::runtime_error("cannot read the disk image " + m_image.string() + ":\n" + r.output);
+    return ParseMdir(r.output);
+}
+
+std::vector<std::string> DiskImage::files() const {
+    std::vector<std::string> names;
+    for (const auto& f : listing().files) names.push_back(f.name);
     return names;
 }
 

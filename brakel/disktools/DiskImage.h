@@ -12,17 +12,34 @@
 
 #include "EmulatorCommands.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 namespace brakel {
 
+struct DiskEntry {
+    std::string name;  // 8.3, as on the disk
+    std::uintmax_t size = 0;
+};
+
+struct DiskListing {
+    std::vector<DiskEntry> files;
+    std::uintmax_t freeBytes = 0;
+};
+
+// What "mdir" prints for an image: the files with their sizes, and the free space.
+DiskListing ParseMdir(const std::string& output);
+
 class DiskImage {
 public:
     explicit DiskImage(std::filesystem::path image) : m_image(std::move(image)) {}
 
-    // The 8.3 names on the image; throws std::runtime_error when mtools cannot read it.
+    // The files with their sizes and the free space; throws std::runtime_error when
+    // mtools cannot read the image.
+    DiskListing listing() const;
+    // The 8.3 names on the image; throws as listing().
     std::vector<std::string> files() const;
     bool contains(const std::string& shortName) const;
     // Adds or replaces the file under its 8.3 name; throws std::runtime_error.

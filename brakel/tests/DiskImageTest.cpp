@@ -1,0 +1,47 @@
+// The disk tools' image code against real mtools: what the window tool lists is what
+// mformat and mcopy made.
+#include "DiskImage.h"
+
+#include "AtomicFile.h"
+#include "Process.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace brakel {
+namespace {
+
+TEST(DiskImageTest, ListsFilesWithSizesAndFreeSpace) {
+    setenv("MTOOLS_SKIP_CHECK", "1", 1);
+    const fs::path dir = fs::temp_directory_path() / ("brakel-diskimage-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const fs::path image = dir / "a.dsk";
+    auto r = platform::RunCaptured({"mformat", "-C", "-f", "720", "-i", image.string(), "::"}, dir);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    DiskImage disk(image);
+    DiskListing empty = disk.listing();
+    EXPECT_TRUE(empty.files.empty());
+    EXPECT_EQ(empty.freeBytes, 1426u * 512);  // 720 KB less boot sector, two FATs and the root
+    platform::WriteFileAtomic(dir / "hello.bin", "hello");
+    platform::WriteFileAtomic(dir / "big game.dat", std::string(20000, 'x'));
+    disk.addFile(dir / "hello.bin");
+    disk.addFile(dir / "big game.dat");
+    const DiskListing listing = disk.listing();
+    ASSERT_EQ(listing.files.size(), 2u);
+    EXPECT_EQ(listing.files[0].name, "HELLO.BIN");
+    EXPECT_EQ(listing.files[0].size, 5u);
+    EXPECT_EQ(listing.files[1].name, "BIGGAME.DAT");
+    EXPECT_EQ(listing.files[1].size, 20000u);
+    EXPECT_EQ(listing.freeBytes, empty.freeBytes - 1024 - 20 * 1024);  // whole 1 KB clusters
+    EXPECT_TRUE(disk.contains("BIGGAME.DAT"));
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace brakel
