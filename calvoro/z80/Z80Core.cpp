@@ -53,6 +53,29 @@
 // (no measurable gain); the H/IXH/IYH and L/IXL/IYL pointers in the context
 // instead of locals (15 % slower).
 //
+// Splitting the run loop so that no function is huge (bench/compare.sh, old
+// and new run alternately on a machine with a load of about 20 on 8 cores;
+// callgrind on the first 20 million cycles, where this loop takes 263.6
+// million host instructions):
+// - one function per table entry, called through a table of pointers per
+//   page, each handler also ending its instruction and starting the next:
+//   345.7 million host instructions, whole ZEXDOC 116.7 s against 62.2 s
+//   (medians of three pairs), so 1.9 times slower. It builds under ASan and
+//   UBSan in 1 min 50 s of CPU (3 min 11 s on the loaded machine) and with
+//   full -g variable tracking in 28 s. The working state then lives in the
+//   interpreter object, and every byte store through the RAM pointer may
+//   alias it, so each handler reloads and stores it again; neither __restrict
+//   on the handler's object (350.4 million) nor RAM seen through a byte enum
+//   (352.7 million) lifted that, and a local copy of the object per handler
+//   (559.0 million) was not split into registers by GCC 12, not even with a
+//   larger SRA limit.
+// - only the ED, CB and DD/FD CB pages out of the loop, each on a copy of
+//   the working state: 344.4 million (the loop's own object escapes) and
+//   355.4 million (copied around the call); the main page alone still makes
+//   the loop large.
+// A split that keeps the speed needs the working state passed in registers
+// from handler to handler; until then the loop stays whole.
+//
 // Memory timing is inlined rather than reached through function pointers: the
 // only timing in use is the R800's, and the page-break penalty is data
 // (pageBreakCost) that CoreDefaults sets to 0.
