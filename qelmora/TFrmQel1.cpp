@@ -300,6 +300,8 @@ void TFrmQel1::connectToolchain(const platform::WindowRegistry* registry) {
     bind("File/New DBpro", &Toolchain::newDbpro);
     bind("File/New AGK", &Toolchain::newAgk);
     bind("Edit/Commit", &Toolchain::commit);
+    bind("File/FTP save", &Toolchain::saveFtp);
+    bind("File/FTP setup", &Toolchain::ftpSetting);
     auto* altF9 = new QAction(this);
     altF9->setShortcut(QKeySequence(QStringLiteral("Alt+F9")));
     connect(altF9, &QAction::triggered, m_toolchain, &Toolchain::runAltF9);
@@ -559,6 +561,12 @@ void TFrmQel1::reopenFile(const std::string& path) {
 
 void TFrmQel1::setStatusText(const std::string& text) {
     PnlBottom->statusBar()->showMessage(QString::fromStdString(text));
+}
+
+void TFrmQel1::showModifyText(const std::string& text) { menuModify->setText(QString::fromStdString(text)); }
+
+void TFrmQel1::showModifiedMark() {
+    menuModify->setText(m_documents->current().modified ? QStringLiteral("@") : QString());
 }
 
 void TFrmQel1::showEditorWindow() { platform::BringWindowToFront(this); }

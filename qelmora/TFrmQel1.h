@@ -72,6 +72,8 @@ public:
     std::string appDir() const override { return m_appDir; }
     platform::Prompts& prompts() override { return m_prompts; }
     void setStatusText(const std::string& text) override;
+    void showModifyText(const std::string& text) override;
+    void showModifiedMark() override;
     void showEditorWindow() override;
 
 protected:

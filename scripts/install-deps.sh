@@ -14,6 +14,7 @@ packages=(
   xvfb xauth xdotool x11-utils libx11-dev
   imagemagick pngcheck liblnk-utils
   perl python3 nkf uchardet
+  libdbd-sqlite3-perl python3-pyftpdlib
 )
 
 missing=()

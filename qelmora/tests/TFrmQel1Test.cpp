@@ -181,7 +181,7 @@ TEST(TFrmQel1Test, FirstStartHasOneNewTabAndEveryMenuItem) {
         {"File/Open", "F3", true},             {"File/Save as...", "Ctrl+S", true},
         {"File/Save", "F2", true},             {"File/Recover", "F8", true},
         {"File/Backup", "Ctrl+B", true},       {"File/Close", "Alt+F3", true},
-        {"File/FTP save", "", false},          {"File/Quit", "Alt+X", true},
+        {"File/FTP save", "", true},           {"File/Quit", "Alt+X", true},
         {"Edit/Undo", "", true},               {"Edit/Paste", "", true},
         {"Edit/Copy", "", true},               {"Edit/Cut", "", true},
         {"Edit/Paste as new", "Ctrl+P", true},
@@ -404,6 +404,25 @@ TEST(TFrmQel1Test, CancelOnTheSecondModifiedTabKeepsItAndWritesNoSettings) {
     EXPECT_EQ(window.tabBar()->tabText(0), "New1");
     EXPECT_EQ(window.memo()->text(), "second");
     EXPECT_FALSE(std::filesystem::exists(dir / "qelmora.ini"));
+}
+
+// An upload shows its road in the mark item; when it ends, the item shows the mark of
+// the tab that is current then, which the user may have switched or edited meanwhile.
+TEST(TFrmQel1Test, ModifiedMarkComesBackForTheTabCurrentThen) {
+    TestDir dir;
+    platform::ScriptedPrompts prompts;
+    platform::WindowRegistry registry(dir.path());
+    TFrmQel1 window(dir.appDir(), prompts, {}, &registry);
+    window.showModifyText("FTP...");
+    EXPECT_EQ(window.menuModifyCaption(), "FTP...");
+    window.documents()->New1Click();
+    window.memo()->setSelText("typed meanwhile");
+    window.showModifyText("FTP...");
+    window.showModifiedMark();
+    EXPECT_EQ(window.menuModifyCaption(), "@");
+    window.documents()->SwitchTab(0, true);
+    window.showModifiedMark();
+    EXPECT_EQ(window.menuModifyCaption(), "");
 }
 
 TEST(TFrmQel1Test, CleanCloseWritesPrivateSortedSettings) {

@@ -39,6 +39,10 @@ public:
 
     // The status bar text ("Run" while a Run starts its tool).
     virtual void setStatusText(const std::string& text) = 0;
+    // The modified-mark item of the menu bar: a text of the caller's (the upload's road
+    // while it works), then again the mark of the tab that is current by then.
+    virtual void showModifyText(const std::string& text) = 0;
+    virtual void showModifiedMark() = 0;
     // Brings the editor's main window to the front (the console's "Back to Editor").
     virtual void showEditorWindow() = 0;
 };

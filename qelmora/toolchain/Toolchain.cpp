@@ -7,7 +7,9 @@
 #include "Prompts.h"
 #include "TfrmDb.h"
 #include "TfrmMsx.h"
+#include "TFrmFtp.h"
 #include "ToolLaunchers.h"
+#include "Upload.h"
 #include "qt/WindowLink.h"
 
 namespace qelmora {
@@ -18,13 +20,18 @@ Toolchain::Toolchain(EditorContext& ctx, QObject* parent)
 Toolchain::Toolchain(EditorContext& ctx, const platform::WindowRegistry& registry, QObject* parent)
     : QObject(parent), m_ctx(ctx), m_console(std::make_unique<FrmCmd>(ctx, registry)), m_run(ctx, *this), m_view(ctx, *this, m_windows),
       m_frmMsx(std::make_unique<TfrmMsx>(ctx.prompts(), ctx.settings(), ctx.appDir())),
-      m_frmDb(std::make_unique<TfrmDb>(ctx.prompts())) {}
+      m_frmDb(std::make_unique<TfrmDb>(ctx.prompts())),
+      m_upload(std::make_unique<Upload>(ctx, static_cast<CommandHost&>(*this))) {}
+
 
 Toolchain::~Toolchain() = default;
 
 bool Toolchain::consoleRunning() const { return m_console->running(); }
 
-void Toolchain::editorClosing() { m_console->terminateChild(); }
+void Toolchain::editorClosing() {
+    m_console->terminateChild();
+    m_upload->abort();
+}
 
 void Toolchain::editorClosed() { m_console->editorClosed(); }
 
@@ -89,6 +96,15 @@ void Toolchain::diskManager() {
 }
 
 void Toolchain::commit() { m_console->mnCommitClick(); }
+
+void Toolchain::saveFtp() {
+    platform::Guard(m_ctx.prompts(), [this] { m_upload->saveFtp(); });
+}
+
+void Toolchain::ftpSetting() {
+    TFrmFtp dialog(m_ctx.settings(), m_ctx.prompts(), qobject_cast<QWidget*>(parent()));
+    dialog.exec();
+}
 
 bool Toolchain::consoleBusy() const { return m_console->running(); }
 

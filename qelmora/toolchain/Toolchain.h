@@ -10,6 +10,7 @@
 //   File > New DBpro -> newDbpro();  File > New AGK -> newAgk()
 //   Edit > Commit (Ctrl+Alt+C) -> commit(), the console's commit/rollback switch
 //   View > MSX setting... (Ctrl+M) -> msxSettings();  View > DarkBasic setting... -> darkBasicSettings()
+//   File > FTP save -> saveFtp();  File > FTP setup -> ftpSetting()
 //
 // The first-run settings and the MSX settings dialog regenerate the build templates
 // with WriteBuildTemplates (BuildTemplates.h).
@@ -38,6 +39,7 @@ namespace qelmora {
 class FrmCmd;
 class TfrmDb;
 class TfrmMsx;
+class Upload;
 
 class Toolchain : public QObject, private CommandHost {
     Q_OBJECT
@@ -52,6 +54,7 @@ public:
     TfrmDb* dbDialog() const { return m_frmDb.get(); }
     CommandHost& host() { return *this; }
     const RunCommand& runCommand() const { return m_run; }
+    Upload& upload() { return *m_upload; }
     bool consoleRunning() const;
 
     void editorClosing();
@@ -80,6 +83,8 @@ public slots:
     void msxEmulator();
     void diskManager();
     void commit();
+    void saveFtp();
+    void ftpSetting();
 
 private:
     bool consoleBusy() const override;
@@ -95,6 +100,7 @@ private:
     // Made once and kept: the dialogs show what they showed last time.
     std::unique_ptr<TfrmMsx> m_frmMsx;
     std::unique_ptr<TfrmDb> m_frmDb;
+    std::unique_ptr<Upload> m_upload;
 };
 
 }  // namespace qelmora

@@ -27,6 +27,7 @@ public:
     std::vector<std::string> opened;
     std::vector<std::string> reopened;
     int editorShown = 0;
+    std::vector<std::string> modifyShown;  // texts shown in the mark item, "@"/"" for the mark
 
     std::string currentPath() const override { return path; }
     bool currentIsUnsaved() const override { return path.empty(); }
@@ -45,6 +46,8 @@ public:
     std::string appDir() const override { return app; }
     platform::Prompts& prompts() override { return scripted; }
     void setStatusText(const std::string& t) override { status = t; }
+    void showModifyText(const std::string& t) override { modifyShown.push_back(t); }
+    void showModifiedMark() override { modifyShown.push_back(modified ? "@" : ""); }
     void showEditorWindow() override { ++editorShown; }
 };
 

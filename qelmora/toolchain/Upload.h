@@ -1,0 +1,48 @@
+// File > FTP save: saves the current document when it is modified, then puts it
+// somewhere else by the road its directives choose (UploadRoads.h). While a road works
+// the main window's modified-mark item shows "CPY", "SCP" or "FTP..."; afterwards it
+// shows the mark of whatever tab is current by then.
+//
+// The FTP road runs in the background (FtpTransfer): the editor stays usable, and a
+// second FTP save meanwhile gets "FTP now". The job is copied when it starts, so
+// editing, saving or closing the tab meanwhile changes nothing of it; closing the
+// editor ends it (abort()).
+#pragma once
+
+#include "CommandHost.h"
+#include "EditorContext.h"
+#include "FtpTransfer.h"
+
+#include <QObject>
+#include <QPointer>
+
+namespace qelmora {
+
+
+
+class Upload : public QObject {
+    Q_OBJECT
+public:
+    Upload(EditorContext& ctx, CommandHost& host, QObject* parent = nullptr);
+    ~Upload() override;
+
+    // Response timeout of the FTP road in seconds; tests shorten it.
+    int responseTimeoutSeconds = 30;
+
+    void saveFtp();
+    bool ftpBusy() const { return m_transfer != nullptr; }
+    void abort();
+
+signals:
+    // The FTP road has ended (after its message, if any).
+    void ftpFinished(bool ok);
+
+private:
+    void startFtp(const std::string& value, const std::string& path);
+
+    EditorContext& m_ctx;
+    CommandHost& m_host;
+    QPointer<FtpTransfer> m_transfer;
+};
+
+}  // namespace qelmora
