@@ -9,6 +9,8 @@
 #include "SearchCommands.h"
 #include "MsxSettings.h"
 #include "SjisTextEdit.h"
+#include "SnippetCommands.h"
+#include "SnippetText.h"
 #include "Toolchain.h"
 #include "qt/WindowLink.h"
 #include "qt/WindowLink.h"
@@ -74,6 +76,7 @@ TFrmQel1::TFrmQel1(std::string appDir, platform::Prompts& prompts, const std::ve
 
     buildMenus();
     ReadSettings();
+    RebuildSnippetCaptions();
     m_sjisOnly = m_settings.value("SjisOnly") == "1";
     mnKnj->setEnabled(!m_sjisOnly);
 
@@ -329,6 +332,7 @@ void TFrmQel1::connectEditing() {
     host.showPosition = [this](const QString& text) { menuCol->setText(text); };
     m_edit = new EditCommands(host, this);
     m_search = new SearchCommands(host, this);
+    m_snippets = new SnippetCommands(host, {}, this);
     auto guarded = [this](std::function<void()> handler) {
         return [this, handler] { platform::Guard(m_prompts, handler); };
     };
@@ -342,7 +346,17 @@ void TFrmQel1::connectEditing() {
     bind("Edit/Copy", [this] { m_edit->mnCopyClick(); });
     bind("Edit/Cut", [this] { m_edit->mnCutClick(); });
     bind("Edit/Rectangle copy", [this] { m_edit->mnKukeiCopyClick(); });
-    bind("Edit/Find", [this] { m_search->Find1Click(); });
+    bind("Edit/Find", [this] {
+        // Alt+S is the Find shortcut; a snippet stored under it wins.
+        const std::string snippet = m_settings.value("KeyAltS");
+        if (snippet.empty()) m_search->Find1Click();
+        else m_snippets->InsertSnippetPiece(snippet);
+    });
+    bind("Edit/Number setup", [this] { m_snippets->mnRenbanClick(); });
+    for (int tag = 0; tag < 20; ++tag) {
+        const QString digit = QString::number(tag % 10);
+        bind(tag < 10 ? "Tag/Alt/" + digit : "Tag/Alt/Shift+/" + digit, [this, tag] { m_snippets->mnAltXClick(tag); });
+    }
     bind("Edit/Find next", [this] { m_search->Findnext1Click(); });
     bind("Edit/Replace", [this] { m_search->Replace1Click(); });
     bind("Edit/Goto", [this] { m_search->Goto1Click(); });
@@ -510,6 +524,19 @@ void TFrmQel1::ShowCaretPosition() {
     // A pending rectangle corner stays on show until the second corner is chosen.
     if (m_edit && m_edit->RectAnchorSet()) return;
     menuCol->setText(QStringLiteral("%1:%2").arg(Memo1->caretLine() + 1).arg(Memo1->caretColumn() + 1));
+}
+
+void TFrmQel1::RebuildSnippetCaptions() {
+    auto caption = [this](const QString& path, char key, const std::string& settingsKey) {
+        if (QAction* item = menuItem(path))
+            item->setText(QString::fromStdString(SnippetCaption(key, m_settings.value(settingsKey))));
+    };
+    for (char digit = '0'; digit <= '9'; ++digit) {
+        caption(QStringLiteral("Tag/Alt/") + QChar(digit), digit, SnippetKey(false, digit));
+        caption(QStringLiteral("Tag/Alt/Shift+/") + QChar(digit), digit, SnippetKey(true, digit));
+    }
+    for (char n = '1'; n <= '5'; ++n)
+        caption(QStringLiteral("View/") + QChar(n), n, std::string("CmdCtrlF") + n);
 }
 
 void TFrmQel1::ApplyTopButtons() {

@@ -30,6 +30,7 @@ namespace qelmora {
 class DocumentTabsController;
 class EditCommands;
 class SearchCommands;
+class SnippetCommands;
 class Toolchain;
 class KeyPanel;
 class SjisTextEdit;
@@ -46,6 +47,7 @@ public:
     DocumentTabsController* documents() const { return m_documents; }
     Toolchain* toolchain() const { return m_toolchain; }
     SearchCommands* search() const { return m_search; }
+    SnippetCommands* snippets() const { return m_snippets; }
     SjisTextEdit* memo() const { return Memo1; }
     QTabBar* tabBar() const { return TabControl1; }
     KeyPanel* keyPanel() const { return PnlBottom; }
@@ -92,6 +94,8 @@ private:
     // The on-screen keyboard has no Shift latch yet, so there is nothing to let go.
     void ReleaseShiftLatch() {}
     void ShowCaretPosition();
+    // The captions of Tag > Alt from the snippets and of View > 1..5 from the user commands.
+    void RebuildSnippetCaptions();
     void ApplyTopButtons();
     void popHidetopbuttonsClick();
     void tabContextMenu(const QPoint& pos);
@@ -122,6 +126,7 @@ private:
     Toolchain* m_toolchain = nullptr;
     EditCommands* m_edit = nullptr;
     SearchCommands* m_search = nullptr;
+    SnippetCommands* m_snippets = nullptr;
     std::map<QString, QAction*> m_items;
 };
 

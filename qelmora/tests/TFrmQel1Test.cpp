@@ -190,7 +190,7 @@ TEST(TFrmQel1Test, FirstStartHasOneNewTabAndEveryMenuItem) {
         {"Edit/Replace", "Ctrl+R", true},      {"Edit/Goto", "Ctrl+G", true},
         {"Edit/Jump", "Ctrl+J", false},        {"Edit/Find close", "Ctrl+T", true},
         {"Edit/Suggestion", "Ins", false},     {"Edit/Calc", "Ctrl+K", true},
-        {"Edit/Word list/AGK", "", false},     {"Edit/Number setup", "Shift+Alt+L", false},
+        {"Edit/Word list/AGK", "", false},     {"Edit/Number setup", "Shift+Alt+L", true},
         {"Edit/Commit", "Ctrl+Alt+C", true},   {"View/Next file", "F6", true},
         {"View/Previous file", "Shift+F6", true}, {"View/Maximize", "F5", true},
         {"View/Word wrap", "Ctrl+W", true},    {"View/Font...", "", true},
@@ -200,7 +200,7 @@ TEST(TFrmQel1Test, FirstStartHasOneNewTabAndEveryMenuItem) {
         {"View/1", "Ctrl+F1", true},           {"View/4", "Ctrl+F4", true},
         {"View/MSX emulator", "Ctrl+E", true}, {"View/Disk manager", "Ctrl+D", true},
         {"View/MSX setting...", "Ctrl+M", true}, {"View/DarkBasic setting...", "", true},
-        {"Tag/Alt/Shift+/0", "", false},       {"Tag/Color", "Shift+Alt+I", true},
+        {"Tag/Alt/Shift+/0", "", true},       {"Tag/Color", "Shift+Alt+I", true},
         {"Tag/Copy y", "", true},              {"Tag/Copy yz", "", true},
         {"Tag/Assign...", "", false},          {"SJIS(E)/Unicode", "", true},
         {"Tools/Binary Concat", "", false},    {"Help/Version", "", false},
@@ -212,6 +212,32 @@ TEST(TFrmQel1Test, FirstStartHasOneNewTabAndEveryMenuItem) {
         EXPECT_EQ(action->shortcut(), QKeySequence(QString::fromUtf8(item.shortcut)));
         EXPECT_EQ(action->isEnabled(), item.enabled);
     }
+}
+
+TEST(TFrmQel1Test, SnippetCaptionsAndItemsFollowTheSettings) {
+    TestDir dir;
+    dir.write("qelmora.ini", kLook + "KeyAlt7=abcdefghijklmnopqrstuvwxy\r\nKeyShiftAlt2=R&D|x\r\n"
+                                     "KeyAltS=<s>%SELTEXT%</s>\r\nCmdCtrlF2=echo %f\r\n");
+    platform::ScriptedPrompts prompts;
+    platform::WindowRegistry registry(dir.path());
+    TFrmQel1 window(dir.appDir(), prompts, {}, &registry);
+    auto text = [&](const char* path) { return window.menuItem(QString::fromUtf8(path))->text().toStdString(); };
+    EXPECT_EQ(text("Tag/Alt/7"), "abcdefghijklmnopqrs...(&7)");
+    EXPECT_EQ(text("Tag/Alt/1"), "---(&1)");
+    EXPECT_EQ(text("Tag/Alt/Shift+/2"), "R&&D|x(&2)");
+    EXPECT_EQ(text("View/2"), "echo %f(&2)");
+    EXPECT_EQ(text("View/3"), "---(&3)");
+
+    SjisTextEdit* memo = window.memo();
+    memo->setText("word");
+    memo->selectAll();
+    window.menuItem("Edit/Find")->trigger();  // Alt+S: its snippet instead of the dialog
+    EXPECT_EQ(memo->text(), "<s>word</s>");
+    memo->setSelStart(0);
+    window.menuItem("Tag/Alt/Shift+/2")->trigger();
+    EXPECT_EQ(memo->text(), "R&D<s>word</s>");
+    EXPECT_EQ(memo->selText(), "R&D");  // a piece of a cycle stays selected
+    EXPECT_TRUE(prompts.shown.empty());
 }
 
 TEST(TFrmQel1Test, ClipboardCommandsAndUndoThroughTheMenuKeepEveryByte) {
