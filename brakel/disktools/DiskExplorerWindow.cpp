@@ -15,13 +15,22 @@ namespace fs = std::filesystem;
 
 namespace brakel {
 
-DiskExplorerWindow::DiskExplorerWindow(const fs::path& image) : m_disk(image) {
+DiskExplorerWindow::DiskExplorerWindow(const fs::path& image) : m_disk(image), m_prompts(this) {
     setWindowTitle(QString::fromStdString(image.filename().string()) + " - DiskExplorer");
     resize(360, 300);
     m_list = new QListWidget(this);
     m_statusLine = new QLabel(this);
     m_freeLine = new QLabel(this);
+    auto* deleteButton = new QPushButton("Delete", this);
+    auto* extractButton = new QPushButton("Extract...", this);
+    connect(deleteButton, &QPushButton::clicked, this, &DiskExplorerWindow::deleteSelected);
+    connect(extractButton, &QPushButton::clicked, this, &DiskExplorerWindow::extractSelected);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(deleteButton);
+    buttons->addWidget(extractButton);
+    buttons->addStretch();
     auto* column = new QVBoxLayout(this);
+    column->addLayout(buttons);
     column->addWidget(m_list);
     column->addWidget(m_freeLine);
     column->addWidget(m_statusLine);
@@ -34,8 +43,11 @@ void DiskExplorerWindow::refresh() {
     m_list->clear();
     try {
         const DiskListing listing = m_disk.listing();
-        for (const auto& f : listing.files)
-            m_list->addItem(QString("%1  %2 bytes").arg(QString::fromStdString(f.name), -12).arg(f.size));
+        for (const auto& f : listing.files) {
+            auto* item = new QListWidgetItem(QString("%1  %2 bytes").arg(QString::fromStdString(f.name), -12).arg(f.size));
+            item->setData(Qt::UserRole, QString::fromStdString(f.name));
+            m_list->addItem(item);
+        }
         m_freeLine->setText(QString("%1 files, %2 bytes free").arg(listing.files.size()).arg(listing.freeBytes));
     } catch (const std::exception& e) {
         m_status = QString::fromStdString(e.what());
@@ -88,6 +100,37 @@ void DiskExplorerWindow::add(const fs::path& file) {
     }
     m_statusLine->setText(m_status);
     refresh();
+}
+
+std::string DiskExplorerWindow::selectedName() const {
+    const QListWidgetItem* item = m_list->currentItem();
+    return item ? item->data(Qt::UserRole).toString().toStdString() : std::string();
+}
+
+void DiskExplorerWindow::deleteSelected() {
+    const std::string name = selectedName();
+    if (name.empty()) return;
+    if (m_prompts.message("Delete " + name + " from the disk?", "Delete", platform::Buttons::YesNo,
+                          {platform::Icon::Question, platform::Answer::No}) != platform::Answer::Yes)
+        return;
+    platform::Guard(m_prompts, [&] {
+        m_disk.remove(name);
+        m_status = "deleted " + QString::fromStdString(name);
+        m_statusLine->setText(m_status);
+    });
+    refresh();
+}
+
+void DiskExplorerWindow::extractSelected() {
+    const std::string name = selectedName();
+    if (name.empty()) return;
+    const auto folder = m_prompts.chooseFolder("Extract " + name + " to", m_disk.path().parent_path().string());
+    if (!folder) return;
+    platform::Guard(m_prompts, [&] {
+        const auto written = m_disk.extract(name, *folder);
+        m_status = "extracted to " + QString::fromStdString(written.string());
+        m_statusLine->setText(m_status);
+    });
 }
 
 OverwritePrompt::OverwritePrompt(const QString& name, QWidget* owner) : QWidget(owner, Qt::Window) {

@@ -1,11 +1,12 @@
 // The window disk tool of the suite: shows the files of a disk image with their sizes
-// and the free space, and adds every
+// and the free space, deletes a file or extracts it to a folder, and adds every
 // file dropped on it (a dropped-file list from another program through the window
 // registry). Before replacing a file it asks in a window "Overwite?", where "Y" (typed
 // or sent) means yes and "N" no. It closes on a close request.
 #pragma once
 
 #include "DiskImage.h"
+#include "qt/QtPrompts.h"
 
 #include <QWidget>
 
@@ -36,8 +37,12 @@ private:
     void answer(bool yes);
     void add(const std::filesystem::path& file);
     void refresh();
+    std::string selectedName() const;
+    void deleteSelected();
+    void extractSelected();
 
     DiskImage m_disk;
+    platform::QtPrompts m_prompts;
     std::deque<std::filesystem::path> m_queue;
     OverwritePrompt* m_prompt = nullptr;
     QListWidget* m_list;

@@ -15,6 +15,9 @@ namespace brakel {
 
 namespace {
 
+// Stands for the image's working copy in a change's mtools arguments.
+const std::string kImage = "\x01image";
+
 platform::CapturedResult Mtools(const std::vector<std::string>& argv) {
     auto r = platform::RunCaptured(argv, fs::current_path());
     if (!r.started) throw std::runtime_error(r.error.empty() ? "cannot run " + argv[0] : r.error);
@@ -72,23 +75,51 @@ bool DiskImage::contains(const std::string& shortName) const {
     return false;
 }
 
-void DiskImage::addFile(const fs::path& file) const {
-    if (!fs::is_regular_file(file)) throw std::runtime_error("file not found: " + file.string());
+void DiskImage::change(std::vector<std::string> argv, const std::string& what) const {
     auto bytes = platform::ReadFileBytes(m_image);
     if (!bytes) throw std::runtime_error("cannot read the disk image " + m_image.string());
     const fs::path work = m_image.string() + ".new-" + std::to_string(getpid());
     platform::WriteFileAtomic(work, *bytes);
-    auto r = Mtools({"mcopy", "-o", "-i", work.string(), file.string(), "::" + ShortName(file)});
+    for (auto& a : argv)
+        if (a == kImage) a = work.string();
+    auto r = Mtools(argv);
     std::error_code ec;
     if (r.exitCode != 0) {
         fs::remove(work, ec);
-        throw std::runtime_error("cannot put " + file.string() + " on " + m_image.string() + ":\n" + r.output);
+        throw std::runtime_error("cannot " + what + " on " + m_image.string() + ":\n" + r.output);
     }
     fs::rename(work, m_image, ec);
     if (ec) {
         fs::remove(work, ec);
         throw std::runtime_error("cannot replace " + m_image.string() + ": " + ec.message());
     }
+}
+
+void DiskImage::addFile(const fs::path& file) const {
+    if (!fs::is_regular_file(file)) throw std::runtime_error("file not found: " + file.string());
+    change({"mcopy", "-o", "-i", kImage, file.string(), "::" + ShortName(file)}, "put " + file.string());
+}
+
+void DiskImage::remove(const std::string& shortName) const {
+    change({"mdel", "-i", kImage, "::" + shortName}, "delete " + shortName);
+}
+
+fs::path DiskImage::extract(const std::string& shortName, const fs::path& folder) const {
+    const fs::path target = folder / shortName;
+    const fs::path part = folder / ("." + shortName + ".part-" + std::to_string(getpid()));
+    std::error_code ec;
+    fs::remove(part, ec);
+    auto r = Mtools({"mcopy", "-n", "-i", m_image.string(), "::" + shortName, part.string()});
+    if (r.exitCode != 0) {
+        fs::remove(part, ec);
+        throw std::runtime_error("cannot extract " + shortName + " from " + m_image.string() + ":\n" + r.output);
+    }
+    fs::rename(part, target, ec);
+    if (ec) {
+        fs::remove(part, ec);
+        throw std::runtime_error("cannot write " + target.string() + ": " + ec.message());
+    }
+    return target;
 }
 
 }  // namespace brakel

@@ -44,10 +44,17 @@ public:
     bool contains(const std::string& shortName) const;
     // Adds or replaces the file under its 8.3 name; throws std::runtime_error.
     void addFile(const std::filesystem::path& file) const;
+    // Deletes a file from the image; throws std::runtime_error.
+    void remove(const std::string& shortName) const;
+    // Copies a file off the image into folder under its 8.3 name (replacing one there,
+    // never leaving half a file); returns its path; throws std::runtime_error.
+    std::filesystem::path extract(const std::string& shortName, const std::filesystem::path& folder) const;
 
     const std::filesystem::path& path() const { return m_image; }
 
 private:
+    void change(std::vector<std::string> argv, const std::string& what) const;
+
     std::filesystem::path m_image;
 };
 

@@ -40,6 +40,16 @@ TEST(DiskImageTest, ListsFilesWithSizesAndFreeSpace) {
     EXPECT_EQ(listing.files[1].size, 20000u);
     EXPECT_EQ(listing.freeBytes, empty.freeBytes - 1024 - 20 * 1024);  // whole 1 KB clusters
     EXPECT_TRUE(disk.contains("BIGGAME.DAT"));
+
+    fs::create_directories(dir / "out");
+    EXPECT_EQ(disk.extract("BIGGAME.DAT", dir / "out"), dir / "out" / "BIGGAME.DAT");
+    EXPECT_EQ(platform::ReadFileBytes(dir / "out" / "BIGGAME.DAT"), std::string(20000, 'x'));
+    EXPECT_THROW(disk.extract("NOSUCH.BIN", dir / "out"), std::runtime_error);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "out"), fs::directory_iterator()), 1);  // no part left
+    disk.remove("HELLO.BIN");
+    EXPECT_EQ(disk.files(), std::vector<std::string>{"BIGGAME.DAT"});
+    EXPECT_EQ(disk.listing().freeBytes, empty.freeBytes - 20 * 1024);
+    EXPECT_THROW(disk.remove("HELLO.BIN"), std::runtime_error);
     fs::remove_all(dir);
 }
 
