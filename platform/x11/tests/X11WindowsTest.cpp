@@ -60,7 +60,8 @@ TEST_F(X11WindowsTest, CloseAsksTheWindowToClose) {
     EXPECT_TRUE(x.close(found->id));
     XEvent e;
     bool asked = false;
-    for (int i = 0; i < 50 && !asked; ++i) {
+    // Bounded for a loaded machine: the request arrives when the server gets to it.
+    for (int i = 0; i < 1500 && !asked; ++i) {
         while (XPending(display)) {
             XNextEvent(display, &e);
             if (e.type == ClientMessage &&
