@@ -1,5 +1,6 @@
 #include "SearchCommands.h"
 
+#include "ConsoleText.h"
 #include "EditorSettings.h"
 #include "FindReplaceDialog.h"
 #include "SjisTextEdit.h"
@@ -28,7 +29,16 @@ SearchCommands::SearchCommands(EditingHost host, QObject* parent)
 bool SearchCommands::FindForward(const std::string& pattern, bool matchCase) {
     SjisTextEdit* memo = m_host.memo;
     memo->setSelStart(memo->selStart() + memo->selLength());
-    const size_t hit = qelmora::FindForward(memo->text(), pattern, size_t(memo->selStart()), matchCase);
+    const size_t from = size_t(memo->selStart());
+    size_t hit = std::string::npos;
+    if (m_runText) {
+        // Only the text behind the caret takes part; the caret is a character start.
+        const std::string_view rest = std::string_view(*m_runText).substr(from);
+        hit = qelmora::FindForward(rest, matchCase ? pattern : FoldCase(pattern), 0, true);
+        if (hit != std::string::npos) hit += from;
+    } else {
+        hit = qelmora::FindForward(memo->text(), pattern, from, matchCase);
+    }
     if (hit == std::string::npos) return false;
     memo->setSelStart(int(hit));
     memo->setSelLength(int(pattern.size()));
@@ -75,10 +85,15 @@ bool SearchCommands::ReplaceOne(UndoStep& step, int& replaced) {
     case platform::Answer::All:
         ReplaceAllConfirmed = true;
         [[fallthrough]];
-    case platform::Answer::Yes:
-        step.replaceSelection(m_replaceDialog->replaceText());
+    case platform::Answer::Yes: {
+        const std::string replacement = m_replaceDialog->replaceText();
+        if (m_runText)
+            m_runText->replace(size_t(m_host.memo->selStart()), size_t(m_host.memo->selLength()),
+                               m_replaceDialog->matchCase() ? replacement : FoldCase(replacement));
+        step.replaceSelection(replacement);
         ++replaced;
         return true;
+    }
     case platform::Answer::Cancel:
         return false;
     default:
@@ -101,6 +116,14 @@ void SearchCommands::ReplaceDialog1ReplaceAll() {
 }
 
 void SearchCommands::ReplaceAllFromCaret(UndoStep& step) {
+    // The run keeps its own copy of the text (letter case folded once when it is not to
+    // count), changed along with the control, so a search costs no pass over the
+    // whole text.
+    m_runText = m_replaceDialog->matchCase() ? m_host.memo->text() : FoldCase(m_host.memo->text());
+    struct Forget {
+        std::optional<std::string>& text;
+        ~Forget() { text.reset(); }
+    } forget{m_runText};
     ReplaceAllConfirmed = false;
     int replaced = 0;
     while (ReplaceOne(step, replaced)) {

@@ -17,6 +17,7 @@
 
 #include <QObject>
 
+#include <optional>
 #include <string>
 
 namespace qelmora {
@@ -56,6 +57,9 @@ private:
     FindReplaceDialog* m_findDialog;
     FindReplaceDialog* m_replaceDialog;
     bool ReplaceAllConfirmed = false;
+    // The text during a replace-all run (Shift_JIS, as the control holds it, letter
+    // case folded unless the dialog asks to match it).
+    std::optional<std::string> m_runText;
 };
 
 }  // namespace qelmora

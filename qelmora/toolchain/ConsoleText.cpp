@@ -30,14 +30,6 @@ bool HasHighBytes(std::string_view text) {
     return false;
 }
 
-// ASCII letters lower-cased at character starts only: a trail byte may look like "A".
-std::string FoldCase(std::string_view text) {
-    std::string out(text);
-    for (size_t i = 0; i < out.size(); i += platform::CharLength(out, i, platform::Charset::ShiftJis))
-        if (out[i] >= 'A' && out[i] <= 'Z') out[i] = char(out[i] - 'A' + 'a');
-    return out;
-}
-
 // Byte range [from, to) widened or narrowed to whole characters: characters that start
 // inside it are taken.
 std::string ColumnSlice(std::string_view line, int from, int to) {
@@ -109,6 +101,13 @@ std::string RectangleText(const std::vector<std::string>& lines, int anchorLine,
         if (i != anchorLine) out += "\r\n";
         if (i >= 0 && i < int(lines.size())) out += ColumnSlice(lines[size_t(i)], anchorColumn, column);
     }
+    return out;
+}
+
+std::string FoldCase(std::string_view text) {
+    std::string out(text);
+    for (size_t i = 0; i < out.size(); i += platform::CharLength(out, i, platform::Charset::ShiftJis))
+        if (out[i] >= 'A' && out[i] <= 'Z') out[i] = char(out[i] - 'A' + 'a');
     return out;
 }
 

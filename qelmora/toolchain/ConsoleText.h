@@ -33,6 +33,10 @@ std::vector<std::string> SplitTextLines(std::string_view text);
 std::string RectangleText(const std::vector<std::string>& lines, int anchorLine, int anchorColumn,
                           int line, int column);
 
+// ASCII letters lower-cased where they are characters of their own (a trail byte may
+// look like "A"): what FindInOutput compares without matchCase.
+std::string FoldCase(std::string_view text);
+
 // First occurrence of word at or after byte offset from; npos when none. Without
 // matchCase ASCII letters compare ignoring case. Never wraps around.
 size_t FindInOutput(std::string_view text, std::string_view word, size_t from, bool matchCase);

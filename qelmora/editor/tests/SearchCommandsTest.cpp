@@ -86,6 +86,8 @@ TEST(SearchCommandsTest, ReplaceAllFollowsTheAnswers) {
         {"Yes, then Cancel", "a.a.a", "a", "b", {Answer::Yes, Answer::Cancel}, "b.a.a", 2, {}},
         {"no match: nothing shown", "xyz", "a", "b", {}, "xyz", 0, {}},
         {"letter case ignored", "A.a", "a", "b", {Answer::All}, "b.b", 1, {"Replace: 2 words replased"}},
+        {"longer and shorter replacements", "Ab.x.aB.ab", "ab", "XYZ", {Answer::No, Answer::All}, "Ab.x.XYZ.XYZ", 2,
+         {"Replace: 2 words replased"}},
         {"whole characters only", Sjis("ボ") + "{", "{", "(", {Answer::All}, Sjis("ボ") + "(", 1,
          {"Replace: 1 words replased"}},
     };
