@@ -303,6 +303,8 @@ void TFrmQel1::connectToolchain(const platform::WindowRegistry* registry) {
     bind("File/New DBpro", &Toolchain::newDbpro);
     bind("File/New AGK", &Toolchain::newAgk);
     bind("Edit/Commit", &Toolchain::commit);
+    bind("Edit/SQL", &Toolchain::sql);
+    if (QAction* sql = menuItem("Edit/SQL")) sql->setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+Q")));
     bind("File/FTP save", &Toolchain::saveFtp);
     bind("File/FTP setup", &Toolchain::ftpSetting);
     auto* altF9 = new QAction(this);

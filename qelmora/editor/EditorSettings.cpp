@@ -28,6 +28,7 @@ constexpr Default kFirstRun[] = {
     {"FtpServer0", "my ftp||||||"},
     {"FtpDefault", "0"},
     {"Dbscript", "sqlx.pl"},
+    {"Extpl", "perl \"%f\" %a"},
     {"Wrap", "0"},
     {"RetcodeSJIS", "Win"},
     {"RetcodeEUC", "Unix"},

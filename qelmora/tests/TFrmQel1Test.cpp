@@ -190,6 +190,7 @@ TEST(TFrmQel1Test, FirstStartHasOneNewTabAndEveryMenuItem) {
         {"Edit/Replace", "Ctrl+R", true},      {"Edit/Goto", "Ctrl+G", true},
         {"Edit/Jump", "Ctrl+J", false},        {"Edit/Find close", "Ctrl+T", true},
         {"Edit/Suggestion", "Ins", false},     {"Edit/Calc", "Ctrl+K", true},
+        {"Edit/SQL", "Ctrl+Alt+Q", true},
         {"Edit/Word list/AGK", "", false},     {"Edit/Number setup", "Shift+Alt+L", true},
         {"Edit/Commit", "Ctrl+Alt+C", true},   {"View/Next file", "F6", true},
         {"View/Previous file", "Shift+F6", true}, {"View/Maximize", "F5", true},

@@ -16,8 +16,10 @@ public:
     virtual bool consoleBusy() const = 0;
     // Shows the console and runs argv there with cwd as working folder, returning when
     // the child has ended. False when the console refused the run (one was going on, or
-    // the editor has closed) or the editor closed while it ran.
-    virtual bool runInConsole(const std::vector<std::string>& argv, const std::string& cwd) = 0;
+    // the editor has closed) or the editor closed while it ran. In SQL mode the console
+    // hides the command line (it holds the database password) and decodes by `Dbknj`.
+    virtual bool runInConsole(const std::vector<std::string>& argv, const std::string& cwd,
+                              bool sqlMode = false) = 0;
     // Fire-and-forget start; false with a message in *error when it could not start.
     virtual bool startWindowed(const std::vector<std::string>& argv, const std::string& cwd,
                                std::string* error) = 0;

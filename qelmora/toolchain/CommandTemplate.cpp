@@ -35,7 +35,7 @@ ExpandedCommand ExpandRunTemplate(std::string_view templ, const TemplateValues& 
 }
 
 bool RunCommandTemplate(EditorContext& ctx, CommandHost& host, std::string_view templ,
-                        const std::string& file, const std::string& args) {
+                        const std::string& file, const std::string& args, bool sqlMode) {
     TemplateValues values;
     values.file = file;
     values.args = args;
@@ -50,7 +50,7 @@ bool RunCommandTemplate(EditorContext& ctx, CommandHost& host, std::string_view 
         ctx.prompts().message(error, "Failed to execute");
         return false;
     }
-    return host.runInConsole(cmd.argv, cmd.workDir);
+    return host.runInConsole(cmd.argv, cmd.workDir, sqlMode);
 }
 
 std::uintmax_t FileSizeOf(const std::string& path) {

@@ -47,7 +47,7 @@ ExpandedCommand ExpandRunTemplate(std::string_view templ, const TemplateValues& 
 // nothing ran to its end: an empty command, a failed start (reported), or a console
 // run that was refused or cut short by the editor's close.
 bool RunCommandTemplate(EditorContext& ctx, CommandHost& host, std::string_view templ,
-                        const std::string& file, const std::string& args);
+                        const std::string& file, const std::string& args, bool sqlMode = false);
 
 // The folder part of a path with its trailing "/"; "" when the path has none.
 std::string FolderWithSlash(const std::string& path);

@@ -7,6 +7,7 @@
 #include "Prompts.h"
 #include "TfrmDb.h"
 #include "TfrmMsx.h"
+#include "SqlCommand.h"
 #include "TFrmFtp.h"
 #include "ToolLaunchers.h"
 #include "Upload.h"
@@ -97,6 +98,10 @@ void Toolchain::diskManager() {
 
 void Toolchain::commit() { m_console->mnCommitClick(); }
 
+void Toolchain::sql() {
+    platform::Guard(m_ctx.prompts(), [this] { RunSqlCommand(m_ctx, *this, m_console->commitMode()); });
+}
+
 void Toolchain::saveFtp() {
     platform::Guard(m_ctx.prompts(), [this] { m_upload->saveFtp(); });
 }
@@ -108,11 +113,11 @@ void Toolchain::ftpSetting() {
 
 bool Toolchain::consoleBusy() const { return m_console->running(); }
 
-bool Toolchain::runInConsole(const std::vector<std::string>& argv, const std::string& cwd) {
+bool Toolchain::runInConsole(const std::vector<std::string>& argv, const std::string& cwd, bool sqlMode) {
     if (m_console->isEditorClosed()) return false;
     // Shown, not raised over the editor: the user keeps typing while the tool runs.
     m_console->show();
-    return m_console->runCaptured(argv, cwd);
+    return m_console->runCaptured(argv, cwd, sqlMode);
 }
 
 bool Toolchain::startWindowed(const std::vector<std::string>& argv, const std::string& cwd, std::string* error) {

@@ -10,7 +10,7 @@
 //   File > New DBpro -> newDbpro();  File > New AGK -> newAgk()
 //   Edit > Commit (Ctrl+Alt+C) -> commit(), the console's commit/rollback switch
 //   View > MSX setting... (Ctrl+M) -> msxSettings();  View > DarkBasic setting... -> darkBasicSettings()
-//   File > FTP save -> saveFtp();  File > FTP setup -> ftpSetting()
+//   Edit > SQL (Ctrl+Alt+Q) -> sql();  File > FTP save -> saveFtp();  File > FTP setup -> ftpSetting()
 //
 // The first-run settings and the MSX settings dialog regenerate the build templates
 // with WriteBuildTemplates (BuildTemplates.h).
@@ -83,12 +83,13 @@ public slots:
     void msxEmulator();
     void diskManager();
     void commit();
+    void sql();
     void saveFtp();
     void ftpSetting();
 
 private:
     bool consoleBusy() const override;
-    bool runInConsole(const std::vector<std::string>& argv, const std::string& cwd) override;
+    bool runInConsole(const std::vector<std::string>& argv, const std::string& cwd, bool sqlMode = false) override;
     bool startWindowed(const std::vector<std::string>& argv, const std::string& cwd,
                        std::string* error) override;
 

@@ -61,6 +61,7 @@ TEST(EditorSettingsTest, FirstRunFileHoldsEveryDefaultSorted) {
         "Color=0\r\n"
         "Dbscript=sqlx.pl\r\n"
         "Extmus=/opt/suite/mgsc/calvoro \"%f\" -t\r\n"
+        "Extpl=perl \"%f\" %a\r\n"
         "FCharSet=128\r\n"
         "FColor=16777215\r\n"
         "FileMask=*.bas;*.ccz80;*.ccz80++;*.mus;*.txt;*.pl;*.g;*.g2\r\n"

@@ -58,6 +58,7 @@ public:
         std::vector<std::string> argv;
         std::string cwd;
         bool windowed;
+        bool sqlMode = false;
     };
     std::vector<Run> runs;
     bool busy = false;
@@ -66,8 +67,8 @@ public:
     std::function<void(const Run&)> onRun;
 
     bool consoleBusy() const override { return busy; }
-    bool runInConsole(const std::vector<std::string>& argv, const std::string& cwd) override {
-        runs.push_back({argv, cwd, false});
+    bool runInConsole(const std::vector<std::string>& argv, const std::string& cwd, bool sqlMode = false) override {
+        runs.push_back({argv, cwd, false, sqlMode});
         if (onRun) onRun(runs.back());
         return !busy;
     }
