@@ -12,6 +12,7 @@
 #include "SnippetCommands.h"
 #include "SnippetText.h"
 #include "Toolchain.h"
+#include "WordLists.h"
 #include "qt/WindowLink.h"
 #include "qt/WindowLink.h"
 
@@ -107,6 +108,7 @@ TFrmQel1::TFrmQel1(std::string appDir, platform::Prompts& prompts, const std::ve
     setAcceptDrops(true);
     connectEditing();
     connectToolchain(registry);
+    LoadWordLists();
 
     // Findable by a second start before the files are loaded, so that it hands its
     // files over instead of opening a second editor; what it hands over meanwhile
@@ -191,8 +193,13 @@ void TFrmQel1::buildMenus() {
     addItem(edit, "Suggestion", K("Insert"), nullptr);
     QMenu* wordList = edit->addMenu(QStringLiteral("Word list"));
     auto* wordListGroup = new QActionGroup(wordList);
-    for (const char* caption : {"MSX-BASIC", "DarkBASIC pro", "AGK"}) {
-        QAction* a = addItem(wordList, caption, {}, nullptr);
+    wordListGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    for (int tag = 0; tag < 3; ++tag) {
+        const char* captions[] = {"MSX-BASIC", "DarkBASIC pro", "AGK"};
+        QAction* a = addItem(wordList, captions[tag], {}, [this, tag] {
+            m_settings.setValue("wl", kWordListNames[tag]);
+            LoadWordLists();
+        });
         a->setCheckable(true);
         wordListGroup->addAction(a);
     }
@@ -526,6 +533,15 @@ void TFrmQel1::ShowCaretPosition() {
     // A pending rectangle corner stays on show until the second corner is chosen.
     if (m_edit && m_edit->RectAnchorSet()) return;
     menuCol->setText(QStringLiteral("%1:%2").arg(Memo1->caretLine() + 1).arg(Memo1->caretColumn() + 1));
+}
+
+void TFrmQel1::LoadWordLists() {
+    const std::string wl = m_settings.value("wl");
+    const char* captions[] = {"Edit/Word list/MSX-BASIC", "Edit/Word list/DarkBASIC pro", "Edit/Word list/AGK"};
+    for (int tag = 0; tag < 3; ++tag) menuItem(captions[tag])->setChecked(wl == kWordListNames[tag]);
+    const std::string path = WordListPath(m_appDir, wl);
+    if (auto list = LoadWordList(path)) m_suggestList = std::move(*list);
+    else m_prompts.message("Cannot open the word list \"" + path + "\".", "Error");
 }
 
 void TFrmQel1::RebuildSnippetCaptions() {

@@ -48,6 +48,11 @@ public:
     Toolchain* toolchain() const { return m_toolchain; }
     SearchCommands* search() const { return m_search; }
     SnippetCommands* snippets() const { return m_snippets; }
+    // The chosen word list's entries (Shift_JIS), for the suggestion list and F1.
+    const std::vector<std::string>& SuggestList() const { return m_suggestList; }
+    // Loads the word list that `wl` names; a list that cannot be read is reported and
+    // the entries stay as they were.
+    void LoadWordLists();
     SjisTextEdit* memo() const { return Memo1; }
     QTabBar* tabBar() const { return TabControl1; }
     KeyPanel* keyPanel() const { return PnlBottom; }
@@ -127,6 +132,7 @@ private:
     EditCommands* m_edit = nullptr;
     SearchCommands* m_search = nullptr;
     SnippetCommands* m_snippets = nullptr;
+    std::vector<std::string> m_suggestList;
     std::map<QString, QAction*> m_items;
 };
 

@@ -97,6 +97,7 @@ TEST(SingleInstanceTest, ACaptionAloneIsNotTheEditor) {
 
 TEST(SingleInstanceTest, RunningEditorOpensTheFileARelativeSecondStartNamed) {
     TestDir runtime, app, other;
+    app.write("kouho.ini", "PRINT\r\n");
     other.write("prog.bas", "10 PRINT \"HI\"\r\n");
     platform::WindowRegistry registry(RegistryDir(runtime));
     platform::ScriptedPrompts prompts;

@@ -29,6 +29,11 @@ using platform::Answer;
 
 namespace {
 
+// An editor folder with its general word list, as the suite tree has it.
+struct EditorDir : TestDir {
+    EditorDir() { write("kouho.ini", "PRINT,print.htm\r\nLOCATE\r\n"); }
+};
+
 // The look keys, so that a hand-made settings file starts without "ini error".
 const std::string kLook =
     "Color=0\r\nFCharSet=128\r\nFColor=16777215\r\nFName=IPAGothic\r\nFSize=12\r\nWrap=0\r\n"
@@ -48,7 +53,7 @@ void WhenPidWritten(const std::filesystem::path& file, std::function<void(pid_t)
 }
 
 // A ".txt" file whose Run template is the given command, opened as the only tab.
-void OpenWithRunTemplate(const TestDir& dir, const std::string& templ) {
+void OpenWithRunTemplate(const EditorDir& dir, const std::string& templ) {
     dir.write("qelmora.ini", kLook + "Exttxt=" + templ + "\r\n");
     dir.write("a.txt", "text\r\n");
 }
@@ -102,7 +107,8 @@ TEST(TFrmQel1Test, FilesHandedOverDuringAPromptWaitUntilItsCommandIsDone) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        TestDir dir, runtime;
+        EditorDir dir;
+        TestDir runtime;
         dir.write("qelmora.ini", kLook);
         // A NUL cuts the load short, so the save asks first.
         const std::string oldA = std::string(row.trigger) == "opened" ? std::string("1 A\r\n\0rest", 10) : "1 A\r\n";
@@ -137,7 +143,8 @@ TEST(TFrmQel1Test, FilesHandedOverDuringAPromptWaitUntilItsCommandIsDone) {
 }
 
 TEST(TFrmQel1Test, ASecondStartDuringStartUpHandsItsFileToTheLoadingEditor) {
-    TestDir dir, runtime;
+    EditorDir dir;
+    TestDir runtime;
     dir.write("qelmora.ini", kLook);
     dir.write("a.bas", "1 A\r\n");
     dir.write("b.bas", "1 B\r\n");
@@ -157,7 +164,7 @@ TEST(TFrmQel1Test, ASecondStartDuringStartUpHandsItsFileToTheLoadingEditor) {
 }
 
 TEST(TFrmQel1Test, FirstStartHasOneNewTabAndEveryMenuItem) {
-    TestDir dir;
+    EditorDir dir;
     platform::ScriptedPrompts prompts;
     platform::WindowRegistry registry(dir.path());
     TFrmQel1 window(dir.appDir(), prompts, {}, &registry);
@@ -191,7 +198,7 @@ TEST(TFrmQel1Test, FirstStartHasOneNewTabAndEveryMenuItem) {
         {"Edit/Jump", "Ctrl+J", false},        {"Edit/Find close", "Ctrl+T", true},
         {"Edit/Suggestion", "Ins", false},     {"Edit/Calc", "Ctrl+K", true},
         {"Edit/SQL", "Ctrl+Alt+Q", true},
-        {"Edit/Word list/AGK", "", false},     {"Edit/Number setup", "Shift+Alt+L", true},
+        {"Edit/Word list/AGK", "", true},     {"Edit/Number setup", "Shift+Alt+L", true},
         {"Edit/Commit", "Ctrl+Alt+C", true},   {"View/Next file", "F6", true},
         {"View/Previous file", "Shift+F6", true}, {"View/Maximize", "F5", true},
         {"View/Word wrap", "Ctrl+W", true},    {"View/Font...", "", true},
@@ -215,8 +222,30 @@ TEST(TFrmQel1Test, FirstStartHasOneNewTabAndEveryMenuItem) {
     }
 }
 
-TEST(TFrmQel1Test, SnippetCaptionsAndItemsFollowTheSettings) {
+TEST(TFrmQel1Test, WordListsByTheChosenItem) {
     TestDir dir;
+    platform::ScriptedPrompts prompts;
+    platform::WindowRegistry registry(dir.path());
+    TFrmQel1 window(dir.appDir(), prompts, {}, &registry);
+    // No general list: the editor starts with an empty list and says so once.
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_NE(prompts.shown[0].text.find("kouho.ini"), std::string::npos);
+    EXPECT_TRUE(window.SuggestList().empty());
+    dir.write("wordlists/dbpro_kouho.ini", "SYNC,sync.htm\r\n");
+    window.menuItem("Edit/Word list/DarkBASIC pro")->trigger();
+    EXPECT_EQ(window.settings().value("wl"), "dbpro");
+    EXPECT_EQ(window.SuggestList(), std::vector<std::string>{"SYNC,sync.htm"});
+    EXPECT_TRUE(window.menuItem("Edit/Word list/DarkBASIC pro")->isChecked());
+    EXPECT_FALSE(window.menuItem("Edit/Word list/AGK")->isChecked());
+    // A missing list keeps the entries and the choice.
+    window.menuItem("Edit/Word list/AGK")->trigger();
+    EXPECT_EQ(window.settings().value("wl"), "agk");
+    EXPECT_EQ(window.SuggestList(), std::vector<std::string>{"SYNC,sync.htm"});
+    EXPECT_EQ(prompts.shown.size(), 2u);
+}
+
+TEST(TFrmQel1Test, SnippetCaptionsAndItemsFollowTheSettings) {
+    EditorDir dir;
     dir.write("qelmora.ini", kLook + "KeyAlt7=abcdefghijklmnopqrstuvwxy\r\nKeyShiftAlt2=R&D|x\r\n"
                                      "KeyAltS=<s>%SELTEXT%</s>\r\nCmdCtrlF2=echo %f\r\n");
     platform::ScriptedPrompts prompts;
@@ -242,7 +271,7 @@ TEST(TFrmQel1Test, SnippetCaptionsAndItemsFollowTheSettings) {
 }
 
 TEST(TFrmQel1Test, ClipboardCommandsAndUndoThroughTheMenuKeepEveryByte) {
-    TestDir dir;
+    EditorDir dir;
     platform::ScriptedPrompts prompts;
     platform::WindowRegistry registry(dir.path());
     TFrmQel1 window(dir.appDir(), prompts, {}, &registry);
@@ -289,7 +318,7 @@ TEST(TFrmQel1Test, ClipboardCommandsAndUndoThroughTheMenuKeepEveryByte) {
 }
 
 TEST(TFrmQel1Test, MenuShortcutsWinOverTheTextControlsOwnKeys) {
-    TestDir dir;
+    EditorDir dir;
     platform::ScriptedPrompts prompts;
     platform::WindowRegistry registry(dir.path());
     TFrmQel1 window(dir.appDir(), prompts, {}, &registry);
@@ -316,7 +345,7 @@ TEST(TFrmQel1Test, MenuShortcutsWinOverTheTextControlsOwnKeys) {
 }
 
 TEST(TFrmQel1Test, ARectangleCornerStaysOnShowWhileTheCaretMoves) {
-    TestDir dir;
+    EditorDir dir;
     platform::ScriptedPrompts prompts;
     platform::WindowRegistry registry(dir.path());
     TFrmQel1 window(dir.appDir(), prompts, {}, &registry);
@@ -334,7 +363,7 @@ TEST(TFrmQel1Test, ARectangleCornerStaysOnShowWhileTheCaretMoves) {
 }
 
 TEST(TFrmQel1Test, CommitSwitchesTheConsolesCommitMode) {
-    TestDir dir;
+    EditorDir dir;
     platform::ScriptedPrompts prompts;
     platform::WindowRegistry registry(dir.path());
     TFrmQel1 window(dir.appDir(), prompts, {}, &registry);
@@ -347,7 +376,7 @@ TEST(TFrmQel1Test, CommitSwitchesTheConsolesCommitMode) {
 }
 
 TEST(TFrmQel1Test, ChosenFontColoursAndWrapAreWrittenAtClose) {
-    TestDir dir;
+    EditorDir dir;
     dir.write("qelmora.ini", kLook);
     platform::ScriptedPrompts prompts;
     {
@@ -371,7 +400,7 @@ TEST(TFrmQel1Test, ChosenFontColoursAndWrapAreWrittenAtClose) {
 }
 
 TEST(TFrmQel1Test, FirstStartRunsBasicSourcesInOpenMsx) {
-    TestDir dir;
+    EditorDir dir;
     platform::ScriptedPrompts prompts;
     platform::WindowRegistry registry(dir.path());
     TFrmQel1 window(dir.appDir(), prompts, {}, &registry);
@@ -383,7 +412,7 @@ TEST(TFrmQel1Test, FirstStartRunsBasicSourcesInOpenMsx) {
 }
 
 TEST(TFrmQel1Test, KeyGridAndTopButtonsFollowThePitch) {
-    TestDir dir;
+    EditorDir dir;
     dir.write("qelmora.ini", kLook + "BtnKeySizeX=40\r\nBtnKeySizeY=50\r\nBtnKey3=abcdefghij\r\nBtnKey2=N\r\n");
     platform::ScriptedPrompts prompts;
     platform::WindowRegistry registry(dir.path());
@@ -400,7 +429,7 @@ TEST(TFrmQel1Test, KeyGridAndTopButtonsFollowThePitch) {
 }
 
 TEST(TFrmQel1Test, MissingLookKeyShowsIniError) {
-    TestDir dir;
+    EditorDir dir;
     dir.write("qelmora.ini", "FSize=12\r\n");
     platform::ScriptedPrompts prompts;
     platform::WindowRegistry registry(dir.path());
@@ -411,7 +440,7 @@ TEST(TFrmQel1Test, MissingLookKeyShowsIniError) {
 }
 
 TEST(TFrmQel1Test, CancelOnTheSecondModifiedTabKeepsItAndWritesNoSettings) {
-    TestDir dir;
+    EditorDir dir;
     platform::ScriptedPrompts prompts;
     platform::WindowRegistry registry(dir.path());
     TFrmQel1 window(dir.appDir(), prompts, {}, &registry);
@@ -436,7 +465,7 @@ TEST(TFrmQel1Test, CancelOnTheSecondModifiedTabKeepsItAndWritesNoSettings) {
 // An upload shows its road in the mark item; when it ends, the item shows the mark of
 // the tab that is current then, which the user may have switched or edited meanwhile.
 TEST(TFrmQel1Test, ModifiedMarkComesBackForTheTabCurrentThen) {
-    TestDir dir;
+    EditorDir dir;
     platform::ScriptedPrompts prompts;
     platform::WindowRegistry registry(dir.path());
     TFrmQel1 window(dir.appDir(), prompts, {}, &registry);
@@ -453,7 +482,7 @@ TEST(TFrmQel1Test, ModifiedMarkComesBackForTheTabCurrentThen) {
 }
 
 TEST(TFrmQel1Test, CleanCloseWritesPrivateSortedSettings) {
-    TestDir dir;
+    EditorDir dir;
     dir.write("qelmora.ini", kLook + "zzMine=kept\r\n");
     platform::ScriptedPrompts prompts;
     {
@@ -474,7 +503,7 @@ TEST(TFrmQel1Test, CleanCloseWritesPrivateSortedSettings) {
 }
 
 TEST(TFrmQel1Test, UnwritableSettingsAskAndStillLetTheUserQuit) {
-    TestDir dir;
+    EditorDir dir;
     // The settings path is taken by a folder, so writing the file fails for anyone.
     std::filesystem::create_directories(dir / "qelmora.ini" / "x");
     platform::ScriptedPrompts prompts;
@@ -493,7 +522,7 @@ TEST(TFrmQel1Test, UnwritableSettingsAskAndStillLetTheUserQuit) {
 }
 
 TEST(TFrmQel1Test, CommandLineFilesOpenInTabsAndCaretShowsLineAndColumn) {
-    TestDir dir;
+    EditorDir dir;
     dir.write("a.bas", "10 PRINT\r\n20 \x82\xa0X\r\n");
     platform::ScriptedPrompts prompts;
     platform::WindowRegistry registry(dir.path());
@@ -511,7 +540,8 @@ TEST(TFrmQel1Test, CommandLineFilesOpenInTabsAndCaretShowsLineAndColumn) {
 
 
 TEST(TFrmQel1Test, ClosingTheMainWindowWithTheConsoleShownEndsTheProgramAndTheTool) {
-    TestDir dir, runtime;
+    EditorDir dir;
+    TestDir runtime;
     OpenWithRunTemplate(dir, "/bin/sh -c \"echo $$ > pid.tmp && mv pid.tmp pid && exec sleep 30\"");
     platform::ScriptedPrompts prompts;
     platform::WindowRegistry registry(runtime.path());
@@ -538,7 +568,7 @@ TEST(TFrmQel1Test, ClosingTheMainWindowWithTheConsoleShownEndsTheProgramAndTheTo
 }
 
 TEST(TFrmQel1Test, BackToEditorRaisesTheMainWindowAndRunShowsItsStatus) {
-    TestDir dir;
+    EditorDir dir;
     OpenWithRunTemplate(dir, "/bin/true");
     platform::ScriptedPrompts prompts;
     platform::WindowRegistry registry(dir.path());
