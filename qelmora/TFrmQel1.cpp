@@ -322,6 +322,38 @@ void TFrmQel1::connectToolchain(const platform::WindowRegistry* registry) {
         run->setEnabled(true);
         connect(run, &QPushButton::clicked, m_toolchain, &Toolchain::run);
     }
+    const std::pair<const char*, Tool> tools[] = {
+        {"Tools/Sprite Editor", Tool::SpriteEditor},
+        {"Tools/Character Editor", Tool::CharacterEditor},
+        {"Tools/Graphic Editor", Tool::GraphicEditor},
+        {"Tools/Palette Manager", Tool::PaletteManager},
+        {"Tools/Sound Editor", Tool::SoundEditor},
+        {"Tools/Sprite Data Generator", Tool::SpriteDataGenerator},
+        {"Tools/Character Data Generator", Tool::CharacterDataGenerator},
+        {"Tools/Graphic Data Generator", Tool::GraphicDataGenerator},
+        {"Tools/Screen Editor", Tool::ScreenEditor},
+        {"Tools/Bin to Src", Tool::BinToSrc},
+        {"Tools/Hex to Bitbuster hex", Tool::HexToBitbusterHex},
+        {"Tools/Binary Concat", Tool::BinaryConcat},
+    };
+    auto bindCall = [this](const char* path, std::function<void()> call) {
+        if (QAction* item = menuItem(QString::fromUtf8(path))) {
+            item->setEnabled(true);
+            connect(item, &QAction::triggered, m_toolchain, call);
+        }
+    };
+    for (const auto& [path, tool] : tools) bindCall(path, [this, t = tool] { m_toolchain->startTool(t); });
+    const std::pair<const char*, HelpPage> pages[] = {
+        {"Help/Help", HelpPage::Help},
+        {"Help/Class reference", HelpPage::ClassReference},
+        {"Help/MML reference", HelpPage::MmlReference},
+    };
+    for (const auto& [path, page] : pages) bindCall(path, [this, p = page] { m_toolchain->openHelp(p); });
+    bind("Help/Version", &Toolchain::showVersion);
+    if (auto* open = PnlTop->findChild<QPushButton*>(QStringLiteral("btnOpen"))) {
+        open->setEnabled(true);
+        connect(open, &QPushButton::clicked, m_toolchain, &Toolchain::openFileManager);
+    }
     if (auto* source = PnlTop->findChild<QPushButton*>(QStringLiteral("btnSource"))) {
         source->setEnabled(true);
         connect(source, &QPushButton::clicked, m_toolchain, &Toolchain::viewSource);

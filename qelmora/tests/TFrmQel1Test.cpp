@@ -211,7 +211,8 @@ TEST(TFrmQel1Test, FirstStartHasOneNewTabAndEveryMenuItem) {
         {"Tag/Alt/Shift+/0", "", true},       {"Tag/Color", "Shift+Alt+I", true},
         {"Tag/Copy y", "", true},              {"Tag/Copy yz", "", true},
         {"Tag/Assign...", "", false},          {"SJIS(E)/Unicode", "", true},
-        {"Tools/Binary Concat", "", false},    {"Help/Version", "", false},
+        {"Tools/Binary Concat", "", true},     {"Help/Version", "", true},
+        {"Tools/Sprite Editor", "", true},     {"Help/Help", "", true},
     };
     for (const Item& item : items) {
         SCOPED_TRACE(item.path);

@@ -19,7 +19,12 @@ Toolchain::Toolchain(EditorContext& ctx, QObject* parent)
     : Toolchain(ctx, platform::WindowRegistry(), parent) {}
 
 Toolchain::Toolchain(EditorContext& ctx, const platform::WindowRegistry& registry, QObject* parent)
-    : QObject(parent), m_ctx(ctx), m_console(std::make_unique<FrmCmd>(ctx, registry)), m_run(ctx, *this), m_view(ctx, *this, m_windows),
+    : QObject(parent),
+      m_ctx(ctx),
+      m_registry(registry),
+      m_console(std::make_unique<FrmCmd>(ctx, registry)),
+      m_run(ctx, *this),
+      m_view(ctx, *this, m_windows),
       m_frmMsx(std::make_unique<TfrmMsx>(ctx.prompts(), ctx.settings(), ctx.appDir())),
       m_frmDb(std::make_unique<TfrmDb>(ctx.prompts())),
       m_upload(std::make_unique<Upload>(ctx, static_cast<CommandHost&>(*this))) {}
@@ -91,6 +96,20 @@ void Toolchain::newAgk() {
 void Toolchain::msxEmulator() {
     platform::Guard(m_ctx.prompts(), [this] { StartMsxEmulator(m_ctx, *this); });
 }
+
+void Toolchain::startTool(Tool tool) {
+    platform::Guard(m_ctx.prompts(), [this, tool] { StartTool(m_ctx, *this, tool); });
+}
+
+void Toolchain::openFileManager() {
+    platform::Guard(m_ctx.prompts(), [this] { OpenFileManager(m_ctx, *this, m_registry); });
+}
+
+void Toolchain::openHelp(HelpPage page) {
+    platform::Guard(m_ctx.prompts(), [this, page] { OpenHelpPage(m_ctx, *this, page); });
+}
+
+void Toolchain::showVersion() { m_ctx.prompts().message(VersionText(), "Version"); }
 
 void Toolchain::diskManager() {
     platform::Guard(m_ctx.prompts(), [this] { StartDiskManager(m_ctx, *this); });

@@ -9,6 +9,8 @@
 //   View > MSX emulator (Ctrl+E) -> msxEmulator();  View > Disk manager (Ctrl+D) -> diskManager()
 //   File > New DBpro -> newDbpro();  File > New AGK -> newAgk()
 //   Edit > Commit (Ctrl+Alt+C) -> commit(), the console's commit/rollback switch
+//   Tools > each item -> startTool(tool);  the top "Open" button -> openFileManager()
+//   Help > Help, Class reference, MML reference -> openHelp(page);  Help > Version -> showVersion()
 //   View > MSX setting... (Ctrl+M) -> msxSettings();  View > DarkBasic setting... -> darkBasicSettings()
 //   Edit > SQL (Ctrl+Alt+Q) -> sql();  File > FTP save -> saveFtp();  File > FTP setup -> ftpSetting()
 //
@@ -25,6 +27,7 @@
 #include "CommandHost.h"
 #include "EditorContext.h"
 #include "RunCommand.h"
+#include "ToolLaunchers.h"
 #include "ViewSource.h"
 #include "X11ProgramWindows.h"
 #include "WindowRegistry.h"
@@ -81,6 +84,10 @@ public slots:
     void newDbpro();
     void newAgk();
     void msxEmulator();
+    void startTool(Tool tool);
+    void openFileManager();
+    void openHelp(HelpPage page);
+    void showVersion();
     void diskManager();
     void commit();
     void sql();
@@ -94,6 +101,7 @@ private:
                        std::string* error) override;
 
     EditorContext& m_ctx;
+    platform::WindowRegistry m_registry;
     std::unique_ptr<FrmCmd> m_console;
     RunCommand m_run;
     X11ProgramWindows m_windows;
