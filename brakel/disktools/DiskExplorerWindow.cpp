@@ -16,18 +16,21 @@ namespace fs = std::filesystem;
 namespace brakel {
 
 DiskExplorerWindow::DiskExplorerWindow(const fs::path& image) : m_disk(image), m_prompts(this) {
-    setWindowTitle(QString::fromStdString(image.filename().string()) + " - DiskExplorer");
+    showCaption();
     resize(360, 300);
     m_list = new QListWidget(this);
     m_statusLine = new QLabel(this);
     m_freeLine = new QLabel(this);
     auto* deleteButton = new QPushButton("Delete", this);
     auto* extractButton = new QPushButton("Extract...", this);
+    auto* newButton = new QPushButton("New image...", this);
     connect(deleteButton, &QPushButton::clicked, this, &DiskExplorerWindow::deleteSelected);
     connect(extractButton, &QPushButton::clicked, this, &DiskExplorerWindow::extractSelected);
+    connect(newButton, &QPushButton::clicked, this, &DiskExplorerWindow::newImage);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(deleteButton);
     buttons->addWidget(extractButton);
+    buttons->addWidget(newButton);
     buttons->addStretch();
     auto* column = new QVBoxLayout(this);
     column->addLayout(buttons);
@@ -130,6 +133,24 @@ void DiskExplorerWindow::extractSelected() {
         const auto written = m_disk.extract(name, *folder);
         m_status = "extracted to " + QString::fromStdString(written.string());
         m_statusLine->setText(m_status);
+    });
+}
+
+// The launcher finds the tool by the caption's ending, whichever image it shows.
+void DiskExplorerWindow::showCaption() {
+    setWindowTitle(QString::fromStdString(m_disk.path().filename().string()) + " - DiskExplorer");
+}
+
+void DiskExplorerWindow::newImage() {
+    const auto path = m_prompts.saveFile("New disk image", m_disk.path().parent_path().string(),
+                                         "Disk images (*.dsk);;All files (*)", "dsk");
+    if (!path) return;
+    platform::Guard(m_prompts, [&] {
+        m_disk = DiskImage::CreateBlank(*path);
+        m_status = "new image " + QString::fromStdString(*path);
+        m_statusLine->setText(m_status);
+        showCaption();
+        refresh();
     });
 }
 

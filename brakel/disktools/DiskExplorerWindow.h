@@ -1,5 +1,6 @@
 // The window disk tool of the suite: shows the files of a disk image with their sizes
-// and the free space, deletes a file or extracts it to a folder, and adds every
+// and the free space, deletes a file or extracts it to a folder, makes a new blank
+// image and works on that one, and adds every
 // file dropped on it (a dropped-file list from another program through the window
 // registry). Before replacing a file it asks in a window "Overwite?", where "Y" (typed
 // or sent) means yes and "N" no. It closes on a close request.
@@ -40,6 +41,8 @@ private:
     std::string selectedName() const;
     void deleteSelected();
     void extractSelected();
+    void newImage();
+    void showCaption();
 
     DiskImage m_disk;
     platform::QtPrompts m_prompts;

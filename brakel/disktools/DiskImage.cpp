@@ -55,6 +55,20 @@ DiskListing ParseMdir(const std::string& output) {
     return listing;
 }
 
+DiskImage DiskImage::CreateBlank(const fs::path& path) {
+    const fs::path work = path.string() + ".new-" + std::to_string(getpid());
+    std::error_code ec;
+    fs::remove(work, ec);
+    auto r = Mtools({"mformat", "-C", "-f", "720", "-i", work.string(), "::"});
+    if (r.exitCode == 0) fs::rename(work, path, ec);
+    if (r.exitCode != 0 || ec) {
+        fs::remove(work, ec);
+        throw std::runtime_error("cannot make the disk image " + path.string() + ":\n" +
+                                 (r.exitCode != 0 ? r.output : ec.message()));
+    }
+    return DiskImage(path);
+}
+
 DiskListing DiskImage::listing() const {
     auto r = Mtools({"mdir", "-i", m_image.string(), "::"});
     // An empty disk: mdir says "File not found" and ends with 1, but still names the free space.

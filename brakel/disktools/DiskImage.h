@@ -36,6 +36,10 @@ class DiskImage {
 public:
     explicit DiskImage(std::filesystem::path image) : m_image(std::move(image)) {}
 
+    // Makes a blank 720 KB FAT12 image at path, replacing a file there whole or not at
+    // all; throws std::runtime_error.
+    static DiskImage CreateBlank(const std::filesystem::path& path);
+
     // The files with their sizes and the free space; throws std::runtime_error when
     // mtools cannot read the image.
     DiskListing listing() const;

@@ -53,5 +53,21 @@ TEST(DiskImageTest, ListsFilesWithSizesAndFreeSpace) {
     fs::remove_all(dir);
 }
 
+TEST(DiskImageTest, ANewBlankImageReplacesAFileWhole) {
+    setenv("MTOOLS_SKIP_CHECK", "1", 1);
+    const fs::path dir = fs::temp_directory_path() / ("brakel-blank-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const fs::path image = dir / "new.dsk";
+    platform::WriteFileAtomic(image, "not an image");
+    const DiskImage disk = DiskImage::CreateBlank(image);
+    const DiskListing listing = disk.listing();
+    EXPECT_TRUE(listing.files.empty());
+    EXPECT_EQ(listing.freeBytes, 1426u * 512);
+    EXPECT_EQ(fs::file_size(image), 720u * 1024);
+    EXPECT_THROW(DiskImage::CreateBlank(dir / "no such folder" / "x.dsk"), std::runtime_error);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);  // no work copy left
+    fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace brakel
