@@ -5,6 +5,8 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 
 namespace platform {
@@ -75,10 +77,19 @@ std::string_view NameOf(std::string_view line) {
     return eq == std::string_view::npos ? line : line.substr(0, eq);
 }
 
-bool SettingsList::load(const std::filesystem::path& path) {
+bool SettingsList::load(const std::filesystem::path& path, std::string* why) {
     m_lines.clear();
+    errno = 0;
     auto bytes = ReadFileBytes(path);
-    if (!bytes) return false;
+    if (!bytes) {
+        if (why) {
+            std::error_code ec;
+            const bool regular = std::filesystem::is_regular_file(path, ec);
+            *why = !ec && !regular && std::filesystem::exists(path, ec) ? "not a regular file"
+                   : errno ? std::strerror(errno) : "unreadable";
+        }
+        return false;
+    }
     setText(IsValidUtf8(*bytes) ? *bytes : SjisToUtf8(*bytes));
     return true;
 }

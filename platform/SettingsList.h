@@ -22,8 +22,8 @@ public:
     enum SaveOrder { AsIs, Sorted };
 
     // Replaces the list with the file's lines; false (and an empty list) when the
-    // file cannot be read.
-    bool load(const std::filesystem::path& path);
+    // file cannot be read, with the reason in *why when given.
+    bool load(const std::filesystem::path& path, std::string* why = nullptr);
     // Atomic; throws std::runtime_error naming the file when it cannot be written.
     // Sorted also sorts the list itself, case-insensitively by whole line. mode, when
     // given, is the file's permission bits (see WriteFileAtomic).

@@ -477,7 +477,16 @@ void TFrmQel1::buildTopButtons() {
 
 void TFrmQel1::ReadSettings() {
     std::error_code ec;
-    const bool existed = std::filesystem::exists(m_iniPath, ec) && m_settings.load(m_iniPath);
+    const bool present = std::filesystem::exists(std::filesystem::symlink_status(m_iniPath, ec));
+    std::string why;
+    const bool existed = present && m_settings.load(m_iniPath, &why);
+    if (present && !existed) {
+        // Taken for a first run, the file would be overwritten at close.
+        m_settingsUnreadable = true;
+        m_prompts.message(m_iniPath + "\ncannot be read: " + why +
+                              "\nThe editor starts with its first-run settings and does not save them at close.",
+                          "err", platform::Buttons::Ok, {platform::Icon::Stop});
+    }
     if (existed) {
         const EditorLook look = ReadEditorLook(m_settings);
         QPalette palette = Memo1->palette();
@@ -516,6 +525,7 @@ void TFrmQel1::ReadSettings() {
 }
 
 void TFrmQel1::WriteSettings() {
+    if (m_settingsUnreadable) return;
     const QRect frame = isMaximized() || isMinimized() ? geometry() : QRect(pos(), size());
     StoreEditorLook(m_settings, m_color, m_charSet, m_fontColor, Memo1->font().family().toStdString(),
                     Memo1->font().pointSize(), Memo1->lineWrapMode() != QPlainTextEdit::NoWrap, frame.width(),

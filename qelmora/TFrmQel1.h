@@ -112,6 +112,8 @@ private:
     platform::Prompts& m_prompts;
     platform::SettingsList m_settings;
     bool m_sjisOnly = false;
+    // The settings file exists but could not be read: it is left as it is at close.
+    bool m_settingsUnreadable = false;
     // The look as the settings store it, so that system colours survive a run.
     int m_color = 0;
     int m_charSet = 128;

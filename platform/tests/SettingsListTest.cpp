@@ -74,3 +74,14 @@ TEST(Utf8Check, RejectsWhatIsNotUtf8) {
     EXPECT_FALSE(IsValidUtf8("\xC0\xAF"));     // overlong
     EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80")); // surrogate
 }
+
+TEST(SettingsList, AFileThatCannotBeReadSaysWhy) {
+    TestDir dir;
+    std::filesystem::create_directory(dir / "folder.ini");
+    SettingsList s;
+    std::string why;
+    EXPECT_FALSE(s.load(dir / "folder.ini", &why));
+    EXPECT_EQ(why, "not a regular file");
+    EXPECT_FALSE(s.load(dir / "missing.ini", &why));
+    EXPECT_EQ(why, "No such file or directory");
+}

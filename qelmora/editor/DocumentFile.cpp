@@ -84,12 +84,12 @@ bool HasHalfwidthKana(const std::string& sjis) {
     return false;
 }
 
-// Cuts at the first NUL; true when something was cut.
-bool CutAtNul(std::string& text) {
+// Cuts at the first NUL; where it stood, when there was one.
+std::optional<size_t> CutAtNul(std::string& text) {
     size_t nul = text.find('\0');
-    if (nul == std::string::npos) return false;
+    if (nul == std::string::npos) return std::nullopt;
     text.resize(nul);
-    return true;
+    return nul;
 }
 
 }  // namespace
@@ -101,7 +101,8 @@ bool IsEncodingName(std::string_view name) {
 LoadedDocument RawDocument(std::string_view fileBytes) {
     LoadedDocument doc;
     doc.text = std::string(fileBytes);
-    doc.lossy = CutAtNul(doc.text);
+    doc.bytesRead = CutAtNul(doc.text);
+    doc.lossy = doc.bytesRead.has_value();
     doc.text = WithCrLf(doc.text);
     return doc;
 }
@@ -115,16 +116,22 @@ LoadedDocument DecodeDocument(std::string_view fileBytes, const std::string& for
     } else {
         bytes = ForEncoding(fileBytes, doc.encoding);
     }
+    // A byte-order mark was read too.
+    const size_t skipped = fileBytes.size() - bytes.size();
     bool lossy = false;
     if (doc.encoding == "Unicode") {
         std::u16string units = Utf16Units(bytes);
         if (size_t nul = units.find(u'\0'); nul != std::u16string::npos) {
             units.resize(nul);
+            doc.bytesRead = skipped + 2 * nul;
             lossy = true;
         }
         doc.text = Convert(units, encoding::Utf16ToSjisText, lossy);
     } else {
-        lossy = CutAtNul(bytes);
+        if (std::optional<size_t> nul = CutAtNul(bytes)) {
+            doc.bytesRead = skipped + *nul;
+            lossy = true;
+        }
         if (doc.encoding == "JIS") {
             doc.jisKana = bytes.find("\x1B(I") != std::string::npos;
             doc.text = Convert(bytes, encoding::JisToSjisText, lossy);

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,8 @@ struct LoadedDocument {
     std::string encoding;  // the encoding found or forced; "" when the bytes were taken as they are
     bool jisKana = false;  // a JIS file that holds half-width katakana under ESC ( I
     bool lossy = false;    // characters were replaced, or the text was cut at a NUL
+    // Where a NUL ended the text: how many bytes of the file came before it.
+    std::optional<size_t> bytesRead;
 };
 
 // forcedEncoding: an encoding name forces it; anything else detects.

@@ -34,8 +34,9 @@ struct DocumentTab {
     bool modified = false;
     std::string encoding = "SJIS";
     bool jisKana = false;  // "JIS" read with ESC ( I: saved with it, not folded to full-width
-    // Loading replaced or cut characters: the first save over the file asks first.
-    bool lossyLoad = false;
+    // What loading lost (replaced characters, or a text cut short), as the first save
+    // over the file says it when it asks first; empty when nothing was lost.
+    std::string lossyLoad;
 };
 
 class DocumentTabs {

@@ -34,6 +34,15 @@ std::string Absolute(const std::string& path) {
     return ec ? path : abs.lexically_normal().string();
 }
 
+// What the save question says about a load that lost something; empty when none.
+std::string LossNote(const LoadedDocument& doc, size_t fileSize) {
+    if (doc.bytesRead)
+        return "Only " + std::to_string(*doc.bytesRead) + " of " + std::to_string(fileSize) +
+               " bytes could be read when this file was opened (the text ends at a NUL byte).";
+    if (doc.lossy) return "Some characters were replaced when this file was opened.";
+    return {};
+}
+
 }  // namespace
 
 std::string DialogFilter(const std::string& barFilter) {
@@ -140,19 +149,19 @@ bool DocumentTabsController::LoadTabFile(const std::string& encoding, bool keepT
     if (!doc.encoding.empty()) tab.encoding = doc.encoding;
     tab.jisKana = doc.jisKana;
     if (!m_sjisOnly) emit encodingShown(Qs(tab.encoding));
-    tab.lossyLoad = doc.lossy;
-    if (doc.lossy)
-        emit statusShown(QStringLiteral("Some characters could not be read and were replaced"));
+    tab.lossyLoad = LossNote(doc, bytes->size());
+    if (!tab.lossyLoad.empty()) emit statusShown(Qs(tab.lossyLoad));
     return true;
 }
 
 bool DocumentTabsController::SaveTabText() {
     FileHold hold(*this);
     const DocumentTab tab = current();
-    if (tab.lossyLoad &&
-        m_prompts.message(tab.path + "\nSome characters were replaced when this file was opened.\n"
-                                     "Saving writes the replaced text over the file. Save?",
-                          "Save", platform::Buttons::YesNo) != platform::Answer::Yes)
+    // Enter must not write a shortened text over the file: No is the default.
+    if (!tab.lossyLoad.empty() &&
+        m_prompts.message(tab.path + "\n" + tab.lossyLoad + "\nSaving writes the text as it is now over the file. Save?",
+                          "Save", platform::Buttons::YesNo,
+                          {platform::Icon::Warning, platform::Answer::No}) != platform::Answer::Yes)
         return false;
     const std::string text = m_memo->text();
     std::string bytes;
@@ -172,7 +181,7 @@ bool DocumentTabsController::SaveTabText() {
         m_prompts.message(std::string("failed\n") + e.what(), "Save");
         return false;
     }
-    current().lossyLoad = false;
+    current().lossyLoad.clear();
     return true;
 }
 
@@ -210,7 +219,7 @@ bool DocumentTabsController::SaveTabAs() {
     }
     DocumentTab& tab = current();
     name = Absolute(name);
-    if (name != tab.path) tab.lossyLoad = false;
+    if (name != tab.path) tab.lossyLoad.clear();
     tab.path = name;
     tab.unsaved = false;
     m_tabBar->setTabText(m_cur, Qs(FileNamePart(name)));

@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "DocumentTabsController.h"
+#include "FileSizeLimit.h"
 #include "FrmCmd.h"
 #include "KeyPanel.h"
 #include "ProcessProbe.h"
@@ -505,20 +506,22 @@ TEST(TFrmQel1Test, CleanCloseWritesPrivateSortedSettings) {
 
 TEST(TFrmQel1Test, UnwritableSettingsAskAndStillLetTheUserQuit) {
     EditorDir dir;
-    // The settings path is taken by a folder, so writing the file fails for anyone.
-    std::filesystem::create_directories(dir / "qelmora.ini" / "x");
     platform::ScriptedPrompts prompts;
     platform::WindowRegistry registry(dir.path());
     TFrmQel1 window(dir.appDir(), prompts, {}, &registry);
     window.show();
     prompts.answers = {Answer::No};
-    EXPECT_FALSE(window.close());
+    {
+        FileSizeLimit limit(0);  // writing the settings fails, even for root
+        EXPECT_FALSE(window.close());
+    }
     ASSERT_FALSE(prompts.shown.empty());
     EXPECT_EQ(prompts.shown.back().caption, "err");
     // The editor stays, and so does its console.
     EXPECT_TRUE(window.toolchain()->console()->runCaptured({"/bin/echo", "still here"}, ""));
     EXPECT_EQ(window.toolchain()->console()->outputText(), "still here");
     prompts.answers = {Answer::Yes};
+    FileSizeLimit limit(0);
     EXPECT_TRUE(window.close());
 }
 
@@ -587,4 +590,33 @@ TEST(TFrmQel1Test, BackToEditorRaisesTheMainWindowAndRunShowsItsStatus) {
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
     EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST(TFrmQel1Test, ASettingsFileThatCannotBeReadIsNamedAndNotOverwritten) {
+    struct Row {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+    };
+    const Row rows[] = {
+        {"a folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }},
+        {"a named pipe", [](const std::filesystem::path& p) { mkfifo(p.c_str(), 0600); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EditorDir dir;
+        TestDir runtime;
+        row.make(dir / "qelmora.ini");
+        platform::ScriptedPrompts prompts;
+        platform::WindowRegistry registry(runtime.path());
+        {
+            TFrmQel1 window(dir.appDir(), prompts, {}, &registry);
+            ASSERT_EQ(prompts.shown.size(), 1u);
+            EXPECT_EQ(prompts.shown[0].text.rfind((dir / "qelmora.ini").string() + "\ncannot be read: ", 0), 0u)
+                << prompts.shown[0].text;
+            EXPECT_EQ(prompts.shown[0].style.icon, platform::Icon::Stop);
+            EXPECT_TRUE(window.close());
+        }
+        EXPECT_EQ(prompts.shown.size(), 1u) << "no failed save of the settings at close";
+        EXPECT_FALSE(std::filesystem::is_regular_file(dir / "qelmora.ini"));
+    }
 }

@@ -410,3 +410,30 @@ TEST(DocumentTabsControllerTest, HalfwidthKatakanaInJisKeepTheirSetOrAreFoldedAf
     EXPECT_NE(e.prompts.shown[0].text.find("half-width katakana become full-width"), std::string::npos)
         << e.prompts.shown[0].text;
 }
+
+TEST(DocumentTabsControllerTest, APartialLoadSaysHowMuchWasReadAndItsSaveDefaultsToNo) {
+    Folder dir;
+    const std::string cut("10 A\r\n\0\0xyz", 11);
+    Write(dir / "p.bas", cut);
+    Editor e(dir);
+    e.tabs.openDocument(dir / "p.bas", true);
+    EXPECT_EQ(e.memo.text(), "10 A\r\n");
+    e.memo.setSelText("1 ");
+    EXPECT_FALSE(e.tabs.SaveCurrentTab());  // no answer given: Enter on the default
+    ASSERT_FALSE(e.prompts.shown.empty());
+    const platform::ScriptedPrompts::Shown& asked = e.prompts.shown.back();
+    EXPECT_NE(asked.text.find("Only 6 of 11 bytes could be read"), std::string::npos) << asked.text;
+    EXPECT_EQ(asked.style.defaultAnswer, Answer::No);
+    EXPECT_EQ(Read(dir / "p.bas"), cut);
+}
+
+TEST(DocumentTabsControllerTest, ANamedPipeNeverBlocksAnyRoad) {
+    Folder dir;
+    ASSERT_EQ(mkfifo((dir / "pipe.bas").c_str(), 0600), 0);
+    Editor e(dir);
+    e.tabs.WMDropFiles({dir / "pipe.bas"});        // dropped or handed over: no file, skipped
+    e.tabs.openDocument(dir / "pipe.bas", false);  // Open or the command line: "failed"
+    EXPECT_EQ(e.names(), "New0");
+    ASSERT_EQ(e.prompts.shown.size(), 1u);
+    EXPECT_EQ(e.prompts.shown[0].text, "failed");
+}
