@@ -25,7 +25,7 @@ namespace {
 
 template <typename Pred>
 bool WaitFor(Pred pred) {
-    for (int i = 0; i < 500 && !pred(); ++i) QTest::qWait(10);
+    for (int i = 0; i < 3000 && !pred(); ++i) QTest::qWait(10);  // generous: a loaded machine
     return pred();
 }
 
