@@ -26,19 +26,18 @@ SearchCommands::SearchCommands(EditingHost host, QObject* parent)
             guarded(&SearchCommands::ReplaceDialog1ReplaceAll));
 }
 
+size_t SearchCommands::FindInRun(const std::string& runPattern, size_t from) const {
+    // Only the text behind the caret takes part; the caret is a character start.
+    const size_t hit = qelmora::FindForward(std::string_view(*m_runText).substr(from), runPattern, 0, true);
+    return hit == std::string::npos ? hit : hit + from;
+}
+
 bool SearchCommands::FindForward(const std::string& pattern, bool matchCase) {
     SjisTextEdit* memo = m_host.memo;
     memo->setSelStart(memo->selStart() + memo->selLength());
     const size_t from = size_t(memo->selStart());
-    size_t hit = std::string::npos;
-    if (m_runText) {
-        // Only the text behind the caret takes part; the caret is a character start.
-        const std::string_view rest = std::string_view(*m_runText).substr(from);
-        hit = qelmora::FindForward(rest, matchCase ? pattern : FoldCase(pattern), 0, true);
-        if (hit != std::string::npos) hit += from;
-    } else {
-        hit = qelmora::FindForward(memo->text(), pattern, from, matchCase);
-    }
+    const size_t hit = m_runText ? FindInRun(matchCase ? pattern : FoldCase(pattern), from)
+                                 : qelmora::FindForward(memo->text(), pattern, from, matchCase);
     if (hit == std::string::npos) return false;
     memo->setSelStart(int(hit));
     memo->setSelLength(int(pattern.size()));
@@ -84,7 +83,8 @@ bool SearchCommands::ReplaceOne(UndoStep& step, int& replaced) {
     switch (answer) {
     case platform::Answer::All:
         ReplaceAllConfirmed = true;
-        [[fallthrough]];
+        replaced += ReplaceRest(step);
+        return false;
     case platform::Answer::Yes: {
         const std::string replacement = m_replaceDialog->replaceText();
         if (m_runText)
@@ -100,6 +100,31 @@ bool SearchCommands::ReplaceOne(UndoStep& step, int& replaced) {
         // The match stays selected, so the next search starts behind it.
         return true;
     }
+}
+
+int SearchCommands::ReplaceRest(UndoStep& step) {
+    // One edit for all of them: each match as an edit of its own (caret, undo step and
+    // layout every time) took seconds for some thousands of matches.
+    SjisTextEdit* memo = m_host.memo;
+    const bool matchCase = m_replaceDialog->matchCase();
+    const std::string pattern = matchCase ? m_replaceDialog->findText() : FoldCase(m_replaceDialog->findText());
+    const std::string replacement = m_replaceDialog->replaceText();
+    const std::string text = memo->text();
+    const size_t first = size_t(memo->selStart());
+    std::string rebuilt;
+    size_t from = first;
+    int count = 0;
+    // Behind each match, as when the control is searched again after a replacement:
+    // the inserted text is never searched.
+    for (size_t hit = first; hit != std::string::npos; hit = FindInRun(pattern, from)) {
+        rebuilt.append(text, from, hit - from);
+        rebuilt += replacement;
+        from = hit + pattern.size();
+        ++count;
+    }
+    memo->setSelLength(int(from - first));
+    step.replaceSelection(rebuilt);
+    return count;
 }
 
 void SearchCommands::ReplaceDialog1Replace() {

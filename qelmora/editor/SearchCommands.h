@@ -50,6 +50,11 @@ private:
     void ReplaceDialog1ReplaceAll();
     // One find-ask-replace step; false when the run ends.
     bool ReplaceOne(UndoStep& step, int& replaced);
+    // After "All": the selected match and every one behind it replaced as one edit of
+    // the control; returns how many. The caret ends behind the last replacement.
+    int ReplaceRest(UndoStep& step);
+    // The first match in the run's text at or after from (a character start); npos when none.
+    size_t FindInRun(const std::string& runPattern, size_t from) const;
     // The replace-all loop, from the caret; the count is shown after an All.
     void ReplaceAllFromCaret(UndoStep& step);
 

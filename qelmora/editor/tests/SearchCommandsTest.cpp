@@ -121,6 +121,51 @@ TEST(SearchCommandsTest, ReplaceAllUndoesAsOneStep) {
     EXPECT_EQ(s.memo->text(), "a.a.a");
 }
 
+// Trail bytes that read as ASCII: ア ends in "A", 表 and ソ in "\\", ボ in "{". A match
+// never starts inside a character, nor does letter case fold a trail byte.
+TEST(SearchCommandsTest, ReplaceAllKeepsDoubleByteCharactersWholeAndUndoesInOneStep) {
+    const std::string a = Sjis("ア"), hyo = Sjis("表"), bo = Sjis("ボ"), so = Sjis("ソ");
+    const std::string text = a + "a" + hyo + "\\" + bo + "{" + so + "\\\r\n" + hyo + "\\A";
+    struct Row {
+        const char* name;
+        QString find;
+        const char* replacement;
+        std::vector<Answer> answers;
+        std::string expected;
+        std::string behindCaret;
+        std::string count;
+    };
+    const Row rows[] = {
+        {"backslashes, not trail bytes", QStringLiteral("\\"), "/", {Answer::All},
+         a + "a" + hyo + "/" + bo + "{" + so + "/\r\n" + hyo + "/A", "A", "3"},
+        {"letters, not the trail of ア", QStringLiteral("a"), "x", {Answer::All},
+         a + "x" + hyo + "\\" + bo + "{" + so + "\\\r\n" + hyo + "\\x", "", "2"},
+        {"a brace, not the trail of ボ", QStringLiteral("{"), "((", {Answer::All},
+         a + "a" + hyo + "\\" + bo + "((" + so + "\\\r\n" + hyo + "\\A", so + "\\\r\n" + hyo + "\\A", "1"},
+        {"No, then All", QStringLiteral("\\"), "/", {Answer::No, Answer::All},
+         a + "a" + hyo + "\\" + bo + "{" + so + "/\r\n" + hyo + "/A", "A", "2"},
+        {"a double-byte find text", QStringLiteral("表\\"), "[]", {Answer::All},
+         a + "a[]" + bo + "{" + so + "\\\r\n[]A", "A", "2"},
+        {"two backslashes only across a character", QStringLiteral("\\\\"), "/", {}, text, text, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Search s;
+        s.setText(text);
+        s.prompts.answers.assign(row.answers.begin(), row.answers.end());
+        s.replaceAll(row.find, QString::fromUtf8(row.replacement));
+        EXPECT_EQ(s.memo->text(), row.expected);
+        EXPECT_EQ(s.memo->selStart(), int(row.expected.size() - row.behindCaret.size()));
+        EXPECT_EQ(s.memo->selLength(), 0);
+        if (!row.count.empty()) {
+            EXPECT_EQ(s.messages().back(), "Replace: " + row.count + " words replased");
+        }
+        s.memo->undo();
+        EXPECT_EQ(s.memo->text(), text);
+        EXPECT_FALSE(s.memo->document()->isUndoAvailable());
+    }
+}
+
 TEST(SearchCommandsTest, ReplaceTakesTheSelectionAsItsFindTextAndReplacesThatMatch) {
     Search s;
     s.setText("x foo foo");
