@@ -23,6 +23,15 @@ auto Convert(const In& in, Fn convert, bool& lossy) {
     return out;
 }
 
+// Measures, then converts into the measured size + 4, as the pointer converters ask.
+template <typename Out, typename In, typename Fn>
+std::basic_string<Out> Measured(const In* in, Fn convert) {
+    const std::ptrdiff_t n = convert(nullptr, in, 0, nullptr);
+    std::basic_string<Out> out(size_t(n + 4), Out(0));
+    out.resize(size_t(std::max<std::ptrdiff_t>(convert(out.data(), in, n + 4, nullptr), 0)));
+    return out;
+}
+
 std::u16string Utf16Units(std::string_view bytes) {
     std::u16string units(bytes.size() / 2, u'\0');
     for (size_t i = 0; i < units.size(); ++i)
@@ -126,6 +135,7 @@ LoadedDocument DecodeDocument(std::string_view fileBytes, const std::string& for
             doc.bytesRead = skipped + 2 * nul;
             lossy = true;
         }
+        doc.spellings = FindCellSpellings(units);
         doc.text = Convert(units, encoding::Utf16ToSjisText, lossy);
     } else {
         if (std::optional<size_t> nul = CutAtNul(bytes)) {
@@ -138,6 +148,7 @@ LoadedDocument DecodeDocument(std::string_view fileBytes, const std::string& for
         } else if (doc.encoding == "EUC") {
             doc.text = Convert(bytes, encoding::EucToSjisText, lossy);
         } else if (doc.encoding == "UTF8") {
+            doc.spellings = FindCellSpellings(Measured<char16_t>(bytes.c_str(), encoding::Utf8ToUtf16));
             doc.text = Convert(bytes, encoding::Utf8ToSjisText, lossy);
         } else {
             doc.text = std::move(bytes);
@@ -149,7 +160,7 @@ LoadedDocument DecodeDocument(std::string_view fileBytes, const std::string& for
 }
 
 EncodedDocument EncodeDocument(std::string_view text, const std::string& encoding, const std::string& lineEnds,
-                               bool jisKana) {
+                               bool jisKana, const CellSpellings& spellings) {
     std::string sjis(text);
     if (lineEnds == "Unix")
         std::erase(sjis, '\r');
@@ -168,10 +179,15 @@ EncodedDocument EncodeDocument(std::string_view text, const std::string& encodin
         }
     } else if (encoding == "EUC") {
         out.bytes = Convert(sjis, encoding::SjisToEucText, out.lossy);
-    } else if (encoding == "UTF8") {
+    } else if (encoding == "UTF8" && spellings.used.empty()) {
         out.bytes = Convert(sjis, encoding::SjisToUtf8Text, out.lossy);
+    } else if (encoding == "UTF8") {
+        std::u16string units = Convert(sjis, encoding::SjisToUtf16Text, out.lossy);
+        Respell(units, spellings);
+        out.bytes = Measured<char>(units.c_str(), encoding::Utf16ToUtf8);
     } else if (encoding == "Unicode") {
-        const std::u16string units = Convert(sjis, encoding::SjisToUtf16Text, out.lossy);
+        std::u16string units = Convert(sjis, encoding::SjisToUtf16Text, out.lossy);
+        Respell(units, spellings);
         out.bytes.reserve(units.size() * 2);
         for (char16_t u : units) {
             out.bytes += char(u & 0xFF);

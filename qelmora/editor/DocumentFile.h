@@ -12,10 +12,15 @@
 //   - A byte-order mark decides the encoding and is dropped, never shown as "?".
 //   - The text ends at its first NUL, as the text control does; that, and every
 //     character the conversion replaced, marks the load as lossy.
+//   - The text holds Shift_JIS cells, and some cells have two Unicode spellings:
+//     a UTF-8 or UTF-16 load notes the file's own (CellSpellings), its saves pass
+//     them back.
 //
 //   LoadedDocument doc = DecodeDocument(bytes, "");        // detect
 //   EncodedDocument out = EncodeDocument(doc.text, "EUC", "Unix");
 #pragma once
+
+#include "CellSpellings.h"
 
 #include <filesystem>
 #include <optional>
@@ -34,6 +39,7 @@ struct LoadedDocument {
     bool lossy = false;    // characters were replaced, or the text was cut at a NUL
     // Where a NUL ended the text: how many bytes of the file came before it.
     std::optional<size_t> bytesRead;
+    CellSpellings spellings;  // of a UTF-8 or UTF-16 file
 };
 
 // forcedEncoding: an encoding name forces it; anything else detects.
@@ -50,8 +56,10 @@ struct EncodedDocument {
 
 // text: Shift_JIS with CR LF. lineEnds: "Unix" LF, "Mac" CR, anything else CR LF.
 // jisKana: JIS keeps half-width katakana under ESC ( I instead of folding them.
+// spellings: UTF-8 and UTF-16 write these code points for the cells that two reach.
 EncodedDocument EncodeDocument(std::string_view text, const std::string& encoding,
-                               const std::string& lineEnds, bool jisKana = false);
+                               const std::string& lineEnds, bool jisKana = false,
+                               const CellSpellings& spellings = {});
 // The sentence that tells what a lossy save does to the text.
 std::string LossWarning(const EncodedDocument& out, const std::string& encoding);
 

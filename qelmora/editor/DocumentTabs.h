@@ -13,6 +13,8 @@
 //   tabs.move(1, 0);
 #pragma once
 
+#include "CellSpellings.h"
+
 #include <string>
 #include <vector>
 
@@ -37,6 +39,8 @@ struct DocumentTab {
     // What loading lost (replaced characters, or a text cut short), as the first save
     // over the file says it when it asks first; empty when nothing was lost.
     std::string lossyLoad;
+    // The code points the file used for cells that two reach; its saves write them.
+    CellSpellings spellings;
 };
 
 class DocumentTabs {

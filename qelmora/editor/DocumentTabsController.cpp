@@ -36,11 +36,17 @@ std::string Absolute(const std::string& path) {
 
 // What the save question says about a load that lost something; empty when none.
 std::string LossNote(const LoadedDocument& doc, size_t fileSize) {
+    std::string note;
     if (doc.bytesRead)
-        return "Only " + std::to_string(*doc.bytesRead) + " of " + std::to_string(fileSize) +
+        note = "Only " + std::to_string(*doc.bytesRead) + " of " + std::to_string(fileSize) +
                " bytes could be read when this file was opened (the text ends at a NUL byte).";
-    if (doc.lossy) return "Some characters were replaced when this file was opened.";
-    return {};
+    else if (doc.lossy)
+        note = "Some characters were replaced when this file was opened.";
+    if (const std::string mixed = MixedSpellingsNote(doc.spellings); !mixed.empty())
+        note += std::string(note.empty() ? "" : " ") +
+                "This file writes some characters in two ways that the editor keeps as one; saving writes one: " +
+                mixed + ".";
+    return note;
 }
 
 }  // namespace
@@ -148,6 +154,7 @@ bool DocumentTabsController::LoadTabFile(const std::string& encoding, bool keepT
     m_memo->setText(doc.text);
     if (!doc.encoding.empty()) tab.encoding = doc.encoding;
     tab.jisKana = doc.jisKana;
+    tab.spellings = doc.spellings;
     if (!m_sjisOnly) emit encodingShown(Qs(tab.encoding));
     tab.lossyLoad = LossNote(doc, bytes->size());
     if (!tab.lossyLoad.empty()) emit statusShown(Qs(tab.lossyLoad));
@@ -169,7 +176,7 @@ bool DocumentTabsController::SaveTabText() {
         bytes = text;
     } else {
         EncodedDocument out =
-            EncodeDocument(text, tab.encoding, m_settings.value("Retcode" + tab.encoding), tab.jisKana);
+            EncodeDocument(text, tab.encoding, m_settings.value("Retcode" + tab.encoding), tab.jisKana, tab.spellings);
         if (out.lossy && m_prompts.message(tab.path + "\n" + LossWarning(out, tab.encoding) + " Save anyway?", "Save",
                                            platform::Buttons::YesNo) != platform::Answer::Yes)
             return false;

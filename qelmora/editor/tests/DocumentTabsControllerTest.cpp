@@ -437,3 +437,40 @@ TEST(DocumentTabsControllerTest, ANamedPipeNeverBlocksAnyRoad) {
     ASSERT_EQ(e.prompts.shown.size(), 1u);
     EXPECT_EQ(e.prompts.shown[0].text, "failed");
 }
+
+// Each tab keeps its own file's spelling of the cells that two code points reach, across
+// a switch to another tab and an edit; only a file that mixed two spellings of one cell
+// asks at its first save, with No as the default.
+TEST(DocumentTabsControllerTest, EachTabSavesItsFilesOwnSpellings) {
+    Folder dir;
+    const std::string wave("\x1c\x30\x12\x22\xe5\x65\r\x00\n\x00", 10);  // 〜−日 CR LF, UTF-16LE
+    const std::string tilde = "\xef\xbd\x9e\xef\xbc\x8d\xe6\x97\xa5\r\n";  // ～－日 CR LF, UTF-8
+    Write(dir / "wave.txt", std::string("\xff\xfe") + wave);
+    Write(dir / "tilde.txt", tilde);
+    Editor e(dir);
+    e.tabs.openDocument(dir / "wave.txt", true);
+    e.tabs.openDocument(dir / "tilde.txt", true);
+    e.tabs.Back1Click();
+    e.memo.setSelText("\x81\x60");  // the wave dash cell, typed
+    ASSERT_TRUE(e.tabs.SaveCurrentTab());
+    EXPECT_TRUE(Read(dir / "wave.txt") == "\x1c\x30" + wave);
+    e.tabs.Next1Click();
+    e.tabs.MarkTabModified();
+    ASSERT_TRUE(e.tabs.SaveCurrentTab());
+    EXPECT_TRUE(Read(dir / "tilde.txt") == tilde);
+    EXPECT_TRUE(e.prompts.shown.empty());
+
+    const std::string mixed = "\xe3\x80\x9c\xef\xbd\x9e\xe3\x80\x9c\r\n";  // 〜～〜
+    Write(dir / "mixed.txt", mixed);
+    e.tabs.openDocument(dir / "mixed.txt", true);
+    e.tabs.MarkTabModified();
+    EXPECT_FALSE(e.tabs.SaveCurrentTab());  // no answer given: Enter on the default
+    ASSERT_EQ(e.prompts.shown.size(), 1u);
+    EXPECT_NE(e.prompts.shown[0].text.find("\xef\xbd\x9e (U+FF5E) becomes \xe3\x80\x9c (U+301C)"), std::string::npos)
+        << e.prompts.shown[0].text;
+    EXPECT_EQ(e.prompts.shown[0].style.defaultAnswer, Answer::No);
+    EXPECT_EQ(Read(dir / "mixed.txt"), mixed);
+    e.prompts.answers = {Answer::Yes};
+    ASSERT_TRUE(e.tabs.SaveCurrentTab());
+    EXPECT_EQ(Read(dir / "mixed.txt"), "\xe3\x80\x9c\xe3\x80\x9c\xe3\x80\x9c\r\n");
+}
