@@ -297,6 +297,7 @@ void TFrmQel1::connectToolchain(const platform::WindowRegistry* registry) {
     bind("View/Run", &Toolchain::run);
     bind("View/Set target", &Toolchain::setTarget);
     bind("View/Console", &Toolchain::showConsole);
+    bind("View/Perl", &Toolchain::showPerl);
     bind("View/1", &Toolchain::userCommand1);
     bind("View/2", &Toolchain::userCommand2);
     bind("View/3", &Toolchain::userCommand3);

@@ -8,6 +8,7 @@
 #include "ProcessProbe.h"
 #include "SingleInstance.h"
 #include "SjisTextEdit.h"
+#include "TFrmPerl.h"
 #include "TestDir.h"
 #include "Toolchain.h"
 #include "qt/WindowLink.h"
@@ -205,7 +206,7 @@ TEST(TFrmQel1Test, FirstStartHasOneNewTabAndEveryMenuItem) {
         {"View/Word wrap", "Ctrl+W", true},    {"View/Font...", "", true},
         {"View/Backgound color...", "", true},
         {"View/Run", "F9", true},             {"View/View source", "Alt+F5", true},
-        {"View/Console", "Alt+Q", true},      {"View/Perl", "Ctrl+F9", false},
+        {"View/Console", "Alt+Q", true},      {"View/Perl", "Ctrl+F9", true},
         {"View/1", "Ctrl+F1", true},           {"View/4", "Ctrl+F4", true},
         {"View/MSX emulator", "Ctrl+E", true}, {"View/Disk manager", "Ctrl+D", true},
         {"View/MSX setting...", "Ctrl+M", true}, {"View/DarkBasic setting...", "", true},
@@ -375,6 +376,33 @@ TEST(TFrmQel1Test, CommitSwitchesTheConsolesCommitMode) {
     EXPECT_TRUE(window.toolchain()->console()->commitMode());
     window.menuItem("Edit/Commit")->trigger();
     EXPECT_FALSE(window.toolchain()->console()->commitMode());
+}
+
+TEST(TFrmQel1Test, PerlWindowShowsFromTheMenuAndComesBackWhereItWasClosed) {
+    EditorDir dir;
+    dir.write("qelmora.ini", kLook);
+    platform::ScriptedPrompts prompts;
+    {
+        platform::WindowRegistry registry(dir.path());
+        TFrmQel1 window(dir.appDir(), prompts, {}, &registry);
+        TFrmPerl* perl = window.toolchain()->perlWindow();
+        EXPECT_FALSE(perl->isVisible());
+        window.menuItem("View/Perl")->trigger();
+        EXPECT_TRUE(perl->isVisible());
+        perl->move(33, 44);
+        perl->resize(420, 280);
+        window.show();
+        EXPECT_TRUE(window.close());
+    }
+    platform::SettingsList saved;
+    ASSERT_TRUE(saved.load(dir / "qelmora.ini"));
+    EXPECT_EQ(saved.value("PlWidth"), "420");
+    EXPECT_EQ(saved.value("PlTop"), "44");
+    platform::WindowRegistry registry(dir.path());
+    TFrmQel1 again(dir.appDir(), prompts, {}, &registry);
+    const TFrmPerl* perl = again.toolchain()->perlWindow();
+    EXPECT_EQ(perl->pos(), QPoint(33, 44));
+    EXPECT_EQ(perl->size(), QSize(420, 280));
 }
 
 TEST(TFrmQel1Test, ChosenFontColoursAndWrapAreWrittenAtClose) {

@@ -9,6 +9,7 @@
 #include "TfrmMsx.h"
 #include "SqlCommand.h"
 #include "TFrmFtp.h"
+#include "TFrmPerl.h"
 #include "ToolLaunchers.h"
 #include "Upload.h"
 #include "qt/WindowLink.h"
@@ -24,6 +25,7 @@ Toolchain::Toolchain(EditorContext& ctx, const platform::WindowRegistry& registr
       m_registry(registry),
       m_console(std::make_unique<FrmCmd>(ctx, registry)),
       m_run(ctx, *this),
+      m_perl(std::make_unique<TFrmPerl>(ctx, static_cast<CommandHost&>(*this))),
       m_view(ctx, *this, m_windows),
       m_frmMsx(std::make_unique<TfrmMsx>(ctx.prompts(), ctx.settings(), ctx.appDir())),
       m_frmDb(std::make_unique<TfrmDb>(ctx.prompts())),
@@ -41,7 +43,10 @@ void Toolchain::editorClosing() {
 
 void Toolchain::editorClosed() { m_console->editorClosed(); }
 
-void Toolchain::storeSettings(platform::SettingsList& settings) const { m_console->storeSettings(settings); }
+void Toolchain::storeSettings(platform::SettingsList& settings) const {
+    m_console->storeSettings(settings);
+    m_perl->storeSettings(settings);
+}
 
 QKeySequence Toolchain::userCommandShortcut(int n) {
     switch (n) {
@@ -63,6 +68,8 @@ void Toolchain::setTarget() {
 }
 
 void Toolchain::showConsole() { platform::BringWindowToFront(m_console.get()); }
+
+void Toolchain::showPerl() { platform::BringWindowToFront(m_perl.get()); }
 
 void Toolchain::userCommand(int n) {
     platform::Guard(m_ctx.prompts(), [this, n] { m_run.userCommand(n); });

@@ -12,6 +12,7 @@
 //   Tools > each item -> startTool(tool);  the top "Open" button -> openFileManager()
 //   Help > Help, Class reference, MML reference -> openHelp(page);  Help > Version -> showVersion()
 //   View > MSX setting... (Ctrl+M) -> msxSettings();  View > DarkBasic setting... -> darkBasicSettings()
+//   View > Perl (Ctrl+F9) -> showPerl()
 //   Edit > SQL (Ctrl+Alt+Q) -> sql();  File > FTP save -> saveFtp();  File > FTP setup -> ftpSetting()
 //
 // The first-run settings and the MSX settings dialog regenerate the build templates
@@ -19,7 +20,7 @@
 //
 // When the editor closes it calls editorClosing(), which ends a running console tool
 // and everything that tool started, and storeSettings(), which adds the console's
-// settings to the editor's before they are saved. Once the close is certain,
+// and the Perl window's settings to the editor's before they are saved. Once the close is certain,
 // editorClosed() puts the console away for good; a Run that was waiting for the tool
 // then starts nothing more.
 #pragma once
@@ -42,6 +43,7 @@ namespace qelmora {
 class FrmCmd;
 class TfrmDb;
 class TfrmMsx;
+class TFrmPerl;
 class Upload;
 
 class Toolchain : public QObject, private CommandHost {
@@ -53,6 +55,7 @@ public:
     ~Toolchain() override;
 
     FrmCmd* console() const { return m_console.get(); }
+    TFrmPerl* perlWindow() const { return m_perl.get(); }
     TfrmMsx* msxDialog() const { return m_frmMsx.get(); }
     TfrmDb* dbDialog() const { return m_frmDb.get(); }
     CommandHost& host() { return *this; }
@@ -72,6 +75,7 @@ public slots:
     void runAltF9();
     void setTarget();
     void showConsole();
+    void showPerl();
     void userCommand(int n);
     void userCommand1() { userCommand(1); }
     void userCommand2() { userCommand(2); }
@@ -104,6 +108,7 @@ private:
     platform::WindowRegistry m_registry;
     std::unique_ptr<FrmCmd> m_console;
     RunCommand m_run;
+    std::unique_ptr<TFrmPerl> m_perl;
     X11ProgramWindows m_windows;
     ViewSource m_view;
     // Made once and kept: the dialogs show what they showed last time.

@@ -4,6 +4,8 @@
 
 #include "CommandHost.h"
 #include "EditorContext.h"
+#include "Process.h"
+#include "TestDir.h"
 
 #include <functional>
 #include <string>
@@ -78,6 +80,26 @@ public:
         if (onRun) onRun(runs.back());
         if (startFails && error) *error = "not found: " + argv[0];
         return !startFails;
+    }
+};
+
+// Runs what the console would run, to its end, and keeps the output.
+struct RealHost : RecordingHost {
+    std::string output;
+    bool runInConsole(const std::vector<std::string>& argv, const std::string& cwd, bool sqlMode = false) override {
+        RecordingHost::runInConsole(argv, cwd, sqlMode);
+        output += platform::RunCaptured(argv, cwd).output;
+        return true;
+    }
+};
+
+// A fake editor whose folder is a fresh one, with Perl set as a fresh install sets it.
+struct PerlEditor {
+    TestDir dir;
+    FakeEditor editor;
+    PerlEditor() {
+        editor.app = dir.appDir();
+        editor.settingsList.setValue("Extpl", "perl \"%f\" %a");
     }
 };
 

@@ -16,16 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Runs what the console would run, to its end, and keeps the output.
-struct RealHost : RecordingHost {
-    std::string output;
-    bool runInConsole(const std::vector<std::string>& argv, const std::string& cwd, bool sqlMode = false) override {
-        RecordingHost::runInConsole(argv, cwd, sqlMode);
-        output += platform::RunCaptured(argv, cwd).output;
-        return true;
-    }
-};
-
 struct SqlFixture : ::testing::Test {
     TestDir dir;
     FakeEditor editor;

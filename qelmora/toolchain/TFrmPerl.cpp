@@ -1,0 +1,155 @@
+#include "TFrmPerl.h"
+
+#include "AtomicFile.h"
+#include "EditorSettings.h"
+#include "FolderTree.h"
+#include "PerlScript.h"
+#include "Prompts.h"
+#include "SjisLossless.h"
+#include "SjisTextEdit.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMenuBar>
+
+#include <stdexcept>
+
+namespace qelmora {
+
+namespace {
+
+// Prints the lines of the input that hold "aa".
+const char* const kSampleScript =
+    "open(my $in, '<', '%target%') or die \"%target%: $!\\n\";\r\n"
+    "while (my $line = <$in>) {\r\n"
+    "    print $line if $line =~ /aa/;\r\n"
+    "}\r\n"
+    "close($in);";
+
+// The settings' colour numbers are Windows colour values, 0x00BBGGRR.
+QColor FromColorRef(int value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
+
+}  // namespace
+
+TFrmPerl::TFrmPerl(EditorContext& ctx, CommandHost& host, QWidget* parent)
+    : QMainWindow(parent, Qt::Tool), m_ctx(ctx), m_host(host) {
+    setWindowTitle("Perl");
+    setGeometry(200, 160, 390, 260);
+    setAttribute(Qt::WA_QuitOnClose, false);
+
+    Memo1 = new SjisTextEdit(this);
+    Memo1->setObjectName("Memo1");
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QPalette p = Memo1->palette();
+    p.setColor(QPalette::Base, Qt::black);
+    p.setColor(QPalette::Text, Qt::white);
+    Memo1->setPalette(p);
+    Memo1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    Memo1->setText(kSampleScript);
+    setCentralWidget(Memo1);
+
+    QMenu* menu = menuBar()->addMenu("&Menu");
+    auto add = [&](const char* name, const char* caption, const QKeySequence& key, void (TFrmPerl::*slot)()) {
+        QAction* a = menu->addAction(caption);
+        a->setObjectName(name);
+        a->setShortcut(key);
+        // A file that cannot be written or read is reported; the window stays as it was.
+        connect(a, &QAction::triggered, this, [this, slot] { platform::Guard(m_ctx.prompts(), [this, slot] { (this->*slot)(); }); });
+    };
+    add("Perl1", "Execute current file", QKeySequence(Qt::CTRL | Qt::Key_F9), &TFrmPerl::Perl1Click);
+    add("Perl2", "Execute Clip board", {}, &TFrmPerl::Perl2Click);
+    menu->addSeparator();
+    add("N3", "Clear", {}, &TFrmPerl::N3Click);
+    add("N2", "Save as template", QKeySequence(Qt::CTRL | Qt::Key_S), &TFrmPerl::N2Click);
+    menu->addSeparator();
+    QAction* close = menu->addAction("Close");
+    close->setObjectName("X1");
+    close->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
+    connect(close, &QAction::triggered, this, &QWidget::close);
+    mnTemp = menuBar()->addMenu("&Template");
+    mnTemp->setObjectName("mnTemp");
+
+    applySettings();
+    m_savePath = m_ctx.appDir() + "perltmp";
+    RebuildTemplateMenu();
+}
+
+void TFrmPerl::applySettings() {
+    const platform::SettingsList& s = m_ctx.settings();
+    if (s.value("PlWidth").empty()) return;
+    // A value that is not a number keeps the window's own default.
+    auto number = [&s](const char* key, int fallback) { return ParseWholeNumber(s.value(key)).value_or(fallback); };
+    resize(number("PlWidth", width()), number("PlHeight", height()));
+    move(number("PlLeft", x()), number("PlTop", y()));
+    const EditorLook look = ReadEditorLook(s);
+    QPalette p = Memo1->palette();
+    if (look.color) p.setColor(QPalette::Base, FromColorRef(*look.color));
+    if (look.fontColor) p.setColor(QPalette::Text, FromColorRef(*look.fontColor));
+    Memo1->setPalette(p);
+    QFont f = Memo1->font();
+    if (look.fontName && !look.fontName->empty()) f.setFamily(QString::fromStdString(*look.fontName));
+    if (look.fontSize && *look.fontSize > 0) f.setPointSize(*look.fontSize);
+    Memo1->setFont(f);
+}
+
+// Frame position with move(), the same pair the editor's own window uses, so the
+// window comes back where it was and does not creep by its title bar each time.
+void TFrmPerl::storeSettings(platform::SettingsList& s) const {
+    s.setValue("PlWidth", std::to_string(width()));
+    s.setValue("PlHeight", std::to_string(height()));
+    s.setValue("PlLeft", std::to_string(x()));
+    s.setValue("PlTop", std::to_string(y()));
+}
+
+void TFrmPerl::Perl1Click() { RunPerlScript(m_ctx, m_host, Memo1->text(), m_ctx.currentText()); }
+
+void TFrmPerl::Perl2Click() {
+    const QString clip = QApplication::clipboard()->text();
+    RunPerlScript(m_ctx, m_host, Memo1->text(), encoding::Utf16ToSjisLossless(clip.toStdU16String()));
+}
+
+void TFrmPerl::N3Click() {
+    Memo1->setText("");
+    m_savePath = m_ctx.appDir() + "perltmp";
+}
+
+void TFrmPerl::N2Click() {
+    const auto path = m_ctx.prompts().saveFile("Save as template", m_savePath, "Perl script (*.pl)", "pl");
+    if (!path) return;
+    platform::WriteFileAtomic(*path, AsLines(Memo1->text(), "\n"));
+    m_savePath = *path;
+    RebuildTemplateMenu();
+}
+
+void TFrmPerl::RebuildTemplateMenu() {
+    PerlTemplatePaths.clear();
+    // clear() leaves the submenus alive: each is owned by the menu it hangs in.
+    qDeleteAll(mnTemp->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly));
+    mnTemp->clear();
+    addTemplateFolder(platform::ScanFolderTree(m_ctx.appDir() + "perltmp"), mnTemp);
+}
+
+void TFrmPerl::addTemplateFolder(const std::vector<platform::FolderEntry>& entries, QMenu* menu) {
+    for (const platform::FolderEntry& e : entries) {
+        // File names are UTF-8 on Linux; "&" would mark a shortcut letter.
+        const QString caption = QString::fromStdString(e.name).replace('&', "&&");
+        if (e.isFolder) {
+            addTemplateFolder(e.children, menu->addMenu(caption));
+            continue;
+        }
+        const size_t index = PerlTemplatePaths.size();
+        PerlTemplatePaths.push_back(e.path.string());
+        connect(menu->addAction(caption), &QAction::triggered, this,
+                [this, index] { platform::Guard(m_ctx.prompts(), [this, index] { TemplateItemClick(index); }); });
+    }
+}
+
+void TFrmPerl::TemplateItemClick(size_t index) {
+    const std::string path = PerlTemplatePaths.at(index);
+    const auto bytes = platform::ReadFileBytes(path);
+    if (!bytes) throw std::runtime_error(path + "\ncannot be read.");
+    Memo1->setText(*bytes);
+    m_savePath = path;
+}
+
+}  // namespace qelmora
