@@ -193,7 +193,10 @@ void FrmCmd::applySettings() {
     ToInt(s.value("CHeight"), h);
     ToInt(s.value("CLeft"), l);
     ToInt(s.value("CTop"), t);
-    setGeometry(l, t, w, h);
+    // move() takes the frame's position, which storeSettings() stores; setGeometry()
+    // would place the inside there and the window would creep by its title bar.
+    resize(w, h);
+    move(l, t);
     m_fontCharSet = s.value("CFCharSet");
     QFont f = m_memo->font();
     if (!s.value("CFName").empty()) f.setFamily(QString::fromStdString(s.value("CFName")));
