@@ -10,7 +10,9 @@
 #include "MsxSettings.h"
 #include "SjisTextEdit.h"
 #include "SnippetCommands.h"
+#include "SjisLines.h"
 #include "SnippetText.h"
+#include "TemplateMenu.h"
 #include "Toolchain.h"
 #include "WordLists.h"
 #include "qt/WindowLink.h"
@@ -241,7 +243,9 @@ void TFrmQel1::buildMenus() {
     addItem(view, "4", K("Ctrl+F4"), nullptr);
     addItem(view, "5", K("Ctrl+F5"), nullptr);
 
-    QMenu* tag = bar->addMenu(QStringLiteral("Ta&g"));
+    mnTag = bar->addMenu(QStringLiteral("Ta&g"));
+    QMenu* tag = mnTag;
+    tag->addSeparator();  // the template items go above it (see connectEditing)
     QMenu* alt = tag->addMenu(QStringLiteral("Alt"));
     QMenu* shiftAlt = alt->addMenu(QStringLiteral("Shift+"));
     for (const char* digit : {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0"}) {
@@ -375,6 +379,8 @@ void TFrmQel1::connectEditing() {
     m_edit = new EditCommands(host, this);
     m_search = new SearchCommands(host, this);
     m_snippets = new SnippetCommands(host, {}, this);
+    m_templates = new TemplateMenu(mnTag, m_appDir + "template/", host, this);
+    m_templates->BuildTemplatesMenu();
     auto guarded = [this](std::function<void()> handler) {
         return [this, handler] { platform::Guard(m_prompts, handler); };
     };
@@ -583,7 +589,7 @@ void TFrmQel1::LoadWordLists() {
     const char* captions[] = {"Edit/Word list/MSX-BASIC", "Edit/Word list/DarkBASIC pro", "Edit/Word list/AGK"};
     for (int tag = 0; tag < 3; ++tag) menuItem(captions[tag])->setChecked(wl == kWordListNames[tag]);
     const std::string path = WordListPath(m_appDir, wl);
-    if (auto list = LoadWordList(path)) m_suggestList = std::move(*list);
+    if (auto list = LoadSjisLines(path)) m_suggestList = std::move(*list);
     else m_prompts.message("Cannot open the word list \"" + path + "\".", "Error");
 }
 

@@ -31,6 +31,7 @@ class DocumentTabsController;
 class EditCommands;
 class SearchCommands;
 class SnippetCommands;
+class TemplateMenu;
 class Toolchain;
 class KeyPanel;
 class SjisTextEdit;
@@ -48,6 +49,8 @@ public:
     Toolchain* toolchain() const { return m_toolchain; }
     SearchCommands* search() const { return m_search; }
     SnippetCommands* snippets() const { return m_snippets; }
+    TemplateMenu* templates() const { return m_templates; }
+    QMenu* tagMenu() const { return mnTag; }
     // The chosen word list's entries (Shift_JIS), for the suggestion list and F1.
     const std::vector<std::string>& SuggestList() const { return m_suggestList; }
     // Loads the word list that `wl` names; a list that cannot be read is reported and
@@ -128,12 +131,14 @@ private:
     QAction* menuCol;
     QAction* menuModify;
     QMenu* mnKnj;
+    QMenu* mnTag;
     QAction* mnWrap;
     DocumentTabsController* m_documents;
     Toolchain* m_toolchain = nullptr;
     EditCommands* m_edit = nullptr;
     SearchCommands* m_search = nullptr;
     SnippetCommands* m_snippets = nullptr;
+    TemplateMenu* m_templates = nullptr;
     std::vector<std::string> m_suggestList;
     std::map<QString, QAction*> m_items;
 };

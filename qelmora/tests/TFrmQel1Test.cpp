@@ -273,6 +273,22 @@ TEST(TFrmQel1Test, SnippetCaptionsAndItemsFollowTheSettings) {
     EXPECT_TRUE(prompts.shown.empty());
 }
 
+TEST(TFrmQel1Test, TemplatesStandAtTheTopOfTheTagMenuAndInsert) {
+    EditorDir dir;
+    dir.write("template/z.txt", "z");
+    dir.write("template/basic/loop.bas", "10 GOTO 10\n");
+    platform::ScriptedPrompts prompts;
+    platform::WindowRegistry registry(dir.path());
+    TFrmQel1 window(dir.appDir(), prompts, {}, &registry);
+    QStringList captions;
+    for (QAction* a : window.tagMenu()->actions()) captions << (a->isSeparator() ? "-" : a->text());
+    EXPECT_EQ(captions.join(' ').toStdString(), "basic z.txt <Update> - Alt Color Copy y Copy yz - Assign...");
+    window.tagMenu()->actions().at(0)->menu()->actions().at(0)->trigger();
+    EXPECT_EQ(window.memo()->text(), "10 GOTO 10");
+    EXPECT_EQ(window.menuModifyCaption(), "@");
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
 TEST(TFrmQel1Test, ClipboardCommandsAndUndoThroughTheMenuKeepEveryByte) {
     EditorDir dir;
     platform::ScriptedPrompts prompts;

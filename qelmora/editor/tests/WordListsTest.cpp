@@ -1,3 +1,4 @@
+#include "SjisLines.h"
 #include "WordLists.h"
 
 #include "TestDir.h"
@@ -15,19 +16,19 @@ TEST(WordListsTest, ReadAsUtf8WhenValidElseShiftJisAndHeldAsShiftJis) {
     TestDir dir;
     dir.write("utf8.ini", "PRINT,print.htm\r\n表示\nLOCATE");
     dir.write("sjis.ini", "PRINT\r\n\x95\x5c\x8e\xa6\r\n");
-    const auto utf8 = LoadWordList((dir / "utf8.ini").string());
+    const auto utf8 = LoadSjisLines((dir / "utf8.ini").string());
     ASSERT_TRUE(utf8);
     EXPECT_EQ(*utf8, (std::vector<std::string>{"PRINT,print.htm", "\x95\x5c\x8e\xa6", "LOCATE"}));
-    const auto sjis = LoadWordList((dir / "sjis.ini").string());
+    const auto sjis = LoadSjisLines((dir / "sjis.ini").string());
     ASSERT_TRUE(sjis);
     EXPECT_EQ(*sjis, (std::vector<std::string>{"PRINT", "\x95\x5c\x8e\xa6"}));
-    EXPECT_FALSE(LoadWordList((dir / "missing.ini").string()));
+    EXPECT_FALSE(LoadSjisLines((dir / "missing.ini").string()));
 }
 
 TEST(WordListsTest, ShippedListsAreThere) {
     for (const char* wl : {"", "msx", "dbpro", "agk"}) {
         SCOPED_TRACE(wl);
-        const auto list = LoadWordList(WordListPath(std::string(SUITE_DIR) + "/", wl));
+        const auto list = LoadSjisLines(WordListPath(std::string(SUITE_DIR) + "/", wl));
         ASSERT_TRUE(list);
         EXPECT_GT(list->size(), 10u);
     }

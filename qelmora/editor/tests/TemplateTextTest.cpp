@@ -1,0 +1,67 @@
+#include "TemplateText.h"
+
+#include "FolderTree.h"
+#include "TestDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+using namespace qelmora;
+
+TEST(TemplateTextTest, LinesJoinedWithCrLfLosingTrailingControlsAsShiftJis) {
+    struct Row {
+        const char* name;
+        std::string file;
+        std::string text;
+    } rows[] = {
+        {"two empty lines at the end", "a\r\nb\r\n\r\n\r\n", "a\r\nb"},
+        {"LF and CR lines", "a\nb\rc\n", "a\r\nb\r\nc"},
+        {"a trailing blank stays", "a \n", "a "},
+        {"trailing TABs go", "a\t\t\n\t", "a"},
+        {"UTF-8 becomes Shift_JIS", "ポ|\n", "\x83\x7c|"},
+        {"Shift_JIS stays", "\x83\x7c\r\n", "\x83\x7c"},
+        {"only controls", "\r\n\t\r\n", ""},
+    };
+    TestDir dir;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        dir.write("t.txt", row.file);
+        EXPECT_EQ(TemplateText((dir / "t.txt").string()), row.text);
+    }
+}
+
+TEST(TemplateTextTest, NoTextFromWhatIsNoReadableFile) {
+    TestDir dir;
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    EXPECT_FALSE(TemplateText((dir / "missing.txt").string()));
+    EXPECT_FALSE(TemplateText(dir.path().string()));
+    EXPECT_FALSE(TemplateText((dir / "fifo").string()));  // would block the editor
+}
+
+TEST(TemplateTextTest, ShippedTemplatesAreThereAndTheRomHeaderAssembles) {
+    const std::string folder = std::string(SUITE_DIR) + "/template/";
+    std::vector<std::string> names;
+    for (const platform::FolderEntry& e : platform::ScanFolderTree(folder)) {
+        names.push_back(e.name);
+        for (const platform::FolderEntry& c : e.children) names.push_back(e.name + "/" + c.name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"html", "html/page.html", "msx_basic.bas", "z80",
+                                               "z80/bload_binary.asm", "z80/rom_header.asm"}));
+    // pasmo is the assembler the header is written for.
+    TestDir dir;
+    const std::string rom = (dir / "rom.rom").string();
+    const std::string command = "pasmo --bin " + folder + "z80/rom_header.asm " + rom + " >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream in(rom, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(bytes.size(), 16384u);
+    EXPECT_EQ(bytes.substr(0, 2), "AB");
+    const int init = static_cast<unsigned char>(bytes[2]) | static_cast<unsigned char>(bytes[3]) << 8;
+    EXPECT_GE(init, 0x4010);
+    EXPECT_LT(init, 0x8000);
+}
