@@ -1,5 +1,6 @@
 // diskexplorer: the window disk tool of the suite, "diskexplorer <image> [/S]".
 #include "DiskExplorerWindow.h"
+#include "qt/QtPrompts.h"
 
 #include <QApplication>
 
@@ -18,7 +19,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     setenv("MTOOLS_SKIP_CHECK", "1", 1);
-    brakel::DiskExplorerWindow window(image);
+    platform::QtPrompts prompts;
+    brakel::DiskExplorerWindow window(image, prompts);
+    prompts.setParent(&window);
     window.show();
     return app.exec();
 }

@@ -6,81 +6,172 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <iostream>
+#include <optional>
 
 namespace fs = std::filesystem;
 
 namespace brakel {
 
-DiskExplorerWindow::DiskExplorerWindow(const fs::path& image) : m_disk(image), m_prompts(this) {
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+DiskExplorerWindow::DiskExplorerWindow(const fs::path& image, platform::Prompts& prompts)
+    : m_disk(image), m_prompts(prompts), m_runner(new StepRunner(this)) {
     showCaption();
     resize(360, 300);
     m_list = new QListWidget(this);
+    m_list->setObjectName("lstFiles");
     m_statusLine = new QLabel(this);
+    m_statusLine->setWordWrap(true);
     m_freeLine = new QLabel(this);
+    m_busyBar = new QProgressBar(this);
+    m_busyBar->setRange(0, 0);  // no measure of mtools' progress: a busy bar
+    m_busyBar->setMaximumWidth(80);
+    m_cancel = new QPushButton("Cancel", this);
+    m_cancel->setObjectName("btnCancel");
     auto* deleteButton = new QPushButton("Delete", this);
+    deleteButton->setObjectName("btnDelete");
     auto* extractButton = new QPushButton("Extract...", this);
+    extractButton->setObjectName("btnExtract");
     auto* newButton = new QPushButton("New image...", this);
+    newButton->setObjectName("btnNewImage");
+    m_actions = {deleteButton, extractButton, newButton};
     connect(deleteButton, &QPushButton::clicked, this, &DiskExplorerWindow::deleteSelected);
     connect(extractButton, &QPushButton::clicked, this, &DiskExplorerWindow::extractSelected);
     connect(newButton, &QPushButton::clicked, this, &DiskExplorerWindow::newImage);
+    connect(m_cancel, &QPushButton::clicked, this, [this] {
+        // The files dropped so far go with the step; later drops are taken as usual.
+        m_queue.clear();
+        m_runner->cancel();
+    });
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(deleteButton);
     buttons->addWidget(extractButton);
     buttons->addWidget(newButton);
     buttons->addStretch();
+    auto* progress = new QHBoxLayout;
+    progress->addWidget(m_statusLine, 1);
+    progress->addWidget(m_busyBar);
+    progress->addWidget(m_cancel);
     auto* column = new QVBoxLayout(this);
     column->addLayout(buttons);
     column->addWidget(m_list);
     column->addWidget(m_freeLine);
-    column->addWidget(m_statusLine);
+    column->addLayout(progress);
     auto* link = new platform::WindowLink(this, "TDiskExplorer");
     link->onDropFiles = [this](const std::vector<std::string>& files) { addFiles(files); };
     refresh();
 }
 
-void DiskExplorerWindow::refresh() {
-    m_list->clear();
+void DiskExplorerWindow::run(const std::function<DiskStep()>& make, const QString& doing, Report report, Done done,
+                             std::function<void()> afterFailure) {
+    std::optional<DiskStep> step;
     try {
-        const DiskListing listing = m_disk.listing();
-        for (const auto& f : listing.files) {
-            auto* item = new QListWidgetItem(QString("%1  %2 bytes").arg(QString::fromStdString(f.name), -12).arg(f.size));
-            item->setData(Qt::UserRole, QString::fromStdString(f.name));
-            m_list->addItem(item);
-        }
-        m_freeLine->setText(QString("%1 files, %2 bytes free").arg(listing.files.size()).arg(listing.freeBytes));
+        step.emplace(make());
     } catch (const std::exception& e) {
-        m_status = QString::fromStdString(e.what());
-        m_statusLine->setText(m_status);
+        failed(e.what(), report);
+        if (afterFailure) afterFailure();
+        return;
     }
+    m_doing = doing;
+    m_runner->start(std::move(*step), [this, report, done = std::move(done),
+                                       afterFailure = std::move(afterFailure)](const StepEnd& end) {
+        updateActions();
+        if (end.kind == StepEnd::Done) {
+            done(end.text);
+        } else if (end.kind == StepEnd::Failed) {
+            failed(end.text, report);
+            if (afterFailure) afterFailure();
+        } else {
+            setStatus("cancelled");
+        }
+        // Files dropped while a command ran are taken now.
+        if (!busy() && !m_prompt && !m_queue.empty()) refresh();
+        updateActions();
+    });
+    updateActions();
+}
+
+void DiskExplorerWindow::failed(const std::string& message, Report report) {
+    setStatus(Q(message));
+    std::cerr << "diskexplorer: " << message << "\n";
+    if (report == Report::Message)
+        m_prompts.message(message, "Error", platform::Buttons::Ok, {platform::Icon::Stop, std::nullopt});
+}
+
+void DiskExplorerWindow::setStatus(const QString& text) {
+    m_status = text;
+    if (!busy()) m_statusLine->setText(m_status);
+}
+
+void DiskExplorerWindow::updateActions() {
+    const bool running = busy();
+    const bool idle = !running && !m_prompt && m_queue.empty();
+    for (QPushButton* action : m_actions) action->setEnabled(idle);
+    m_cancel->setEnabled(running);
+    m_busyBar->setVisible(running);
+    m_statusLine->setText(running ? m_doing : m_status);
+}
+
+void DiskExplorerWindow::refresh() {
+    run([this] { return m_disk.listStep(); }, "reading " + Q(m_disk.path().filename().string()) + "...",
+        Report::StatusLine,
+        [this](const std::string& output) {
+            const DiskListing listing = ParseMdir(output);
+            showListing(listing);
+            takeNextDrop(listing);
+        },
+        [this] {
+            m_list->clear();
+            m_freeLine->clear();
+            // An unreadable image: the next dropped file shows the error of its own step.
+            if (m_queue.empty() || m_prompt) return;
+            const fs::path file = m_queue.front();
+            m_queue.pop_front();
+            add(file);
+        });
+}
+
+void DiskExplorerWindow::showListing(const DiskListing& listing) {
+    m_list->clear();
+    for (const auto& f : listing.files) {
+        auto* item = new QListWidgetItem(QString("%1  %2 bytes").arg(Q(f.name), -12).arg(f.size));
+        item->setData(Qt::UserRole, Q(f.name));
+        m_list->addItem(item);
+    }
+    m_freeLine->setText(QString("%1 files, %2 bytes free").arg(listing.files.size()).arg(listing.freeBytes));
 }
 
 void DiskExplorerWindow::addFiles(const std::vector<std::string>& files) {
     for (const auto& f : files) m_queue.emplace_back(f);
-    if (!m_prompt) processNext();
+    // Otherwise the running step or the open question takes them in turn.
+    if (!busy() && !m_prompt) refresh();
+    updateActions();
 }
 
-void DiskExplorerWindow::processNext() {
-    while (!m_queue.empty() && !m_prompt) {
-        const fs::path file = m_queue.front();
-        bool exists = false;
-        try {
-            exists = m_disk.contains(ShortName(file));
-        } catch (const std::exception&) {
-            // An unreadable image shows its error when the file is added.
-        }
-        if (!exists) {
-            m_queue.pop_front();
-            add(file);
-            continue;
-        }
-        m_prompt = new OverwritePrompt(QString::fromStdString(ShortName(file)), this);
-        connect(m_prompt, &OverwritePrompt::answered, this, &DiskExplorerWindow::answer);
-        m_prompt->show();
+void DiskExplorerWindow::takeNextDrop(const DiskListing& listing) {
+    if (m_queue.empty() || m_prompt) return;
+    const fs::path file = m_queue.front();
+    const std::string name = ShortName(file);
+    const bool exists = std::any_of(listing.files.begin(), listing.files.end(),
+                                    [&](const DiskEntry& e) { return e.name == name; });
+    if (!exists) {
+        m_queue.pop_front();
+        add(file);
+        return;
     }
+    m_prompt = new OverwritePrompt(Q(name), this);
+    connect(m_prompt, &OverwritePrompt::answered, this, &DiskExplorerWindow::answer);
+    m_prompt->show();
 }
 
 void DiskExplorerWindow::answer(bool yes) {
@@ -89,20 +180,20 @@ void DiskExplorerWindow::answer(bool yes) {
     m_prompt = nullptr;
     const fs::path file = m_queue.front();
     m_queue.pop_front();
-    if (yes) add(file);
-    processNext();
+    if (yes)
+        add(file);
+    else if (!m_queue.empty())
+        refresh();
+    updateActions();
 }
 
 void DiskExplorerWindow::add(const fs::path& file) {
-    try {
-        m_disk.addFile(file);
-        m_status = "added " + QString::fromStdString(ShortName(file));
-    } catch (const std::exception& e) {
-        m_status = QString::fromStdString(e.what());
-        std::cerr << "diskexplorer: " << e.what() << "\n";
-    }
-    m_statusLine->setText(m_status);
-    refresh();
+    const QString name = Q(ShortName(file));
+    run([this, file] { return m_disk.addStep(file); }, "adding " + name + "...", Report::StatusLine,
+        [this, name](const std::string&) {
+            setStatus("added " + name);
+            refresh();
+        });
 }
 
 std::string DiskExplorerWindow::selectedName() const {
@@ -112,46 +203,45 @@ std::string DiskExplorerWindow::selectedName() const {
 
 void DiskExplorerWindow::deleteSelected() {
     const std::string name = selectedName();
-    if (name.empty()) return;
+    if (name.empty() || busy()) return;
     if (m_prompts.message("Delete " + name + " from the disk?", "Delete", platform::Buttons::YesNo,
                           {platform::Icon::Question, platform::Answer::No}) != platform::Answer::Yes)
         return;
-    platform::Guard(m_prompts, [&] {
-        m_disk.remove(name);
-        m_status = "deleted " + QString::fromStdString(name);
-        m_statusLine->setText(m_status);
-    });
-    refresh();
+    run([this, name] { return m_disk.removeStep(name); }, "deleting " + Q(name) + "...", Report::Message,
+        [this, name](const std::string&) {
+            setStatus("deleted " + Q(name));
+            refresh();
+        });
 }
 
 void DiskExplorerWindow::extractSelected() {
     const std::string name = selectedName();
-    if (name.empty()) return;
+    if (name.empty() || busy()) return;
     const auto folder = m_prompts.chooseFolder("Extract " + name + " to", m_disk.path().parent_path().string());
     if (!folder) return;
-    platform::Guard(m_prompts, [&] {
-        const auto written = m_disk.extract(name, *folder);
-        m_status = "extracted to " + QString::fromStdString(written.string());
-        m_statusLine->setText(m_status);
-    });
+    const fs::path target = fs::path(*folder) / name;
+    run([this, name, folder = fs::path(*folder)] { return m_disk.extractStep(name, folder); },
+        "extracting " + Q(name) + "...", Report::Message,
+        [this, target](const std::string&) { setStatus("extracted to " + Q(target.string())); });
 }
 
 // The launcher finds the tool by the caption's ending, whichever image it shows.
 void DiskExplorerWindow::showCaption() {
-    setWindowTitle(QString::fromStdString(m_disk.path().filename().string()) + " - DiskExplorer");
+    setWindowTitle(Q(m_disk.path().filename().string()) + " - DiskExplorer");
 }
 
 void DiskExplorerWindow::newImage() {
+    if (busy()) return;
     const auto path = m_prompts.saveFile("New disk image", m_disk.path().parent_path().string(),
                                          "Disk images (*.dsk);;All files (*)", "dsk");
     if (!path) return;
-    platform::Guard(m_prompts, [&] {
-        m_disk = DiskImage::CreateBlank(*path);
-        m_status = "new image " + QString::fromStdString(*path);
-        m_statusLine->setText(m_status);
-        showCaption();
-        refresh();
-    });
+    run([path = fs::path(*path)] { return DiskImage::BlankStep(path); }, "making " + Q(*path) + "...",
+        Report::Message, [this, path = *path](const std::string&) {
+            m_disk = DiskImage(path);
+            setStatus("new image " + Q(path));
+            showCaption();
+            refresh();
+        });
 }
 
 OverwritePrompt::OverwritePrompt(const QString& name, QWidget* owner) : QWidget(owner, Qt::Window) {

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -18,10 +19,21 @@ namespace {
 // Stands for the image's working copy in a change's mtools arguments.
 const std::string kImage = "\x01image";
 
-platform::CapturedResult Mtools(const std::vector<std::string>& argv) {
-    auto r = platform::RunCaptured(argv, fs::current_path());
-    if (!r.started) throw std::runtime_error(r.error.empty() ? "cannot run " + argv[0] : r.error);
-    return r;
+// Runs a step's mtools program to the end: for the console tool and tests, never for
+// a window.
+std::string RunToEnd(DiskStep step) {
+    auto r = platform::RunCaptured(step.argv(), fs::current_path());
+    if (!r.started) throw std::runtime_error(step.cannotStart(r.error));
+    return step.complete(r.exitCode, r.output);
+}
+
+// A work file beside target, left by nobody else (a run of ours that was killed may
+// have left one).
+fs::path WorkFileBeside(const fs::path& target, const std::string& name) {
+    const fs::path work = target.parent_path() / name;
+    std::error_code ec;
+    fs::remove(work, ec);
+    return work;
 }
 
 }  // namespace
@@ -55,27 +67,26 @@ DiskListing ParseMdir(const std::string& output) {
     return listing;
 }
 
+DiskStep DiskImage::BlankStep(const fs::path& path) {
+    const fs::path work = WorkFileBeside(path, path.filename().string() + ".new-" + std::to_string(getpid()));
+    return DiskStep({"mformat", "-C", "-f", "720", "-i", work.string(), "::"},
+                    "cannot make the disk image " + path.string(), work, path);
+}
+
 DiskImage DiskImage::CreateBlank(const fs::path& path) {
-    const fs::path work = path.string() + ".new-" + std::to_string(getpid());
-    std::error_code ec;
-    fs::remove(work, ec);
-    auto r = Mtools({"mformat", "-C", "-f", "720", "-i", work.string(), "::"});
-    if (r.exitCode == 0) fs::rename(work, path, ec);
-    if (r.exitCode != 0 || ec) {
-        fs::remove(work, ec);
-        throw std::runtime_error("cannot make the disk image " + path.string() + ":\n" +
-                                 (r.exitCode != 0 ? r.output : ec.message()));
-    }
+    RunToEnd(BlankStep(path));
     return DiskImage(path);
 }
 
-DiskListing DiskImage::listing() const {
-    auto r = Mtools({"mdir", "-i", m_image.string(), "::"});
+DiskStep DiskImage::listStep() const {
     // An empty disk: mdir says "File not found" and ends with 1, but still names the free space.
-    if (r.exitCode != 0 && r.output.find("bytes free") == std::string::npos)
-        throw std::runtime_error("cannot read the disk image " + m_image.string() + ":\n" + r.output);
-    return ParseMdir(r.output);
+    return DiskStep({"mdir", "-i", m_image.string(), "::"}, "cannot read the disk image " + m_image.string(), {}, {},
+                    [](int exitCode, const std::string& output) {
+                        return exitCode == 0 || output.find("bytes free") != std::string::npos;
+                    });
 }
+
+DiskListing DiskImage::listing() const { return ParseMdir(RunToEnd(listStep())); }
 
 std::vector<std::string> DiskImage::files() const {
     std::vector<std::string> names;
@@ -89,50 +100,39 @@ bool DiskImage::contains(const std::string& shortName) const {
     return false;
 }
 
-void DiskImage::change(std::vector<std::string> argv, const std::string& what) const {
+DiskStep DiskImage::changeStep(std::vector<std::string> argv, const std::string& what) const {
     auto bytes = platform::ReadFileBytes(m_image);
     if (!bytes) throw std::runtime_error("cannot read the disk image " + m_image.string());
-    const fs::path work = m_image.string() + ".new-" + std::to_string(getpid());
+    const fs::path work = WorkFileBeside(m_image, m_image.filename().string() + ".new-" + std::to_string(getpid()));
     platform::WriteFileAtomic(work, *bytes);
     for (auto& a : argv)
         if (a == kImage) a = work.string();
-    auto r = Mtools(argv);
-    std::error_code ec;
-    if (r.exitCode != 0) {
-        fs::remove(work, ec);
-        throw std::runtime_error("cannot " + what + " on " + m_image.string() + ":\n" + r.output);
-    }
-    fs::rename(work, m_image, ec);
-    if (ec) {
-        fs::remove(work, ec);
-        throw std::runtime_error("cannot replace " + m_image.string() + ": " + ec.message());
-    }
+    return DiskStep(std::move(argv), "cannot " + what + " on " + m_image.string(), work, m_image);
 }
 
-void DiskImage::addFile(const fs::path& file) const {
+DiskStep DiskImage::addStep(const fs::path& file) const {
     if (!fs::is_regular_file(file)) throw std::runtime_error("file not found: " + file.string());
-    change({"mcopy", "-o", "-i", kImage, file.string(), "::" + ShortName(file)}, "put " + file.string());
+    return changeStep({"mcopy", "-o", "-i", kImage, file.string(), "::" + ShortName(file)}, "put " + file.string());
 }
 
-void DiskImage::remove(const std::string& shortName) const {
-    change({"mdel", "-i", kImage, "::" + shortName}, "delete " + shortName);
+void DiskImage::addFile(const fs::path& file) const { RunToEnd(addStep(file)); }
+
+DiskStep DiskImage::removeStep(const std::string& shortName) const {
+    return changeStep({"mdel", "-i", kImage, "::" + shortName}, "delete " + shortName);
+}
+
+void DiskImage::remove(const std::string& shortName) const { RunToEnd(removeStep(shortName)); }
+
+DiskStep DiskImage::extractStep(const std::string& shortName, const fs::path& folder) const {
+    const fs::path part = WorkFileBeside(folder / shortName, "." + shortName + ".part-" + std::to_string(getpid()));
+    return DiskStep({"mcopy", "-n", "-i", m_image.string(), "::" + shortName, part.string()},
+                    "cannot extract " + shortName + " from " + m_image.string(), part, folder / shortName);
 }
 
 fs::path DiskImage::extract(const std::string& shortName, const fs::path& folder) const {
-    const fs::path target = folder / shortName;
-    const fs::path part = folder / ("." + shortName + ".part-" + std::to_string(getpid()));
-    std::error_code ec;
-    fs::remove(part, ec);
-    auto r = Mtools({"mcopy", "-n", "-i", m_image.string(), "::" + shortName, part.string()});
-    if (r.exitCode != 0) {
-        fs::remove(part, ec);
-        throw std::runtime_error("cannot extract " + shortName + " from " + m_image.string() + ":\n" + r.output);
-    }
-    fs::rename(part, target, ec);
-    if (ec) {
-        fs::remove(part, ec);
-        throw std::runtime_error("cannot write " + target.string() + ": " + ec.message());
-    }
+    DiskStep step = extractStep(shortName, folder);
+    const fs::path target = step.target();
+    RunToEnd(std::move(step));
     return target;
 }
 

@@ -6,10 +6,14 @@
 // image beside it and renamed over the original, so an emulator never reads a half
 // written image and a failed mcopy leaves the old one.
 //
+// Each operation is also given as a DiskStep, for a window that runs mtools without
+// waiting on it; the plain functions run their step to the end.
+//
 //   DiskImage disk("brakel.dsk");
 //   if (!disk.contains(ShortName("game.bin"))) disk.addFile("/w/game.bin");
 #pragma once
 
+#include "DiskStep.h"
 #include "EmulatorCommands.h"
 
 #include <cstdint>
@@ -54,10 +58,19 @@ public:
     // never leaving half a file); returns its path; throws std::runtime_error.
     std::filesystem::path extract(const std::string& shortName, const std::filesystem::path& folder) const;
 
+    // The same operations as steps. listStep's output is what ParseMdir reads; the
+    // steps that change the image work on a copy made here (throws std::runtime_error
+    // when the image or the file cannot be read).
+    static DiskStep BlankStep(const std::filesystem::path& path);
+    DiskStep listStep() const;
+    DiskStep addStep(const std::filesystem::path& file) const;
+    DiskStep removeStep(const std::string& shortName) const;
+    DiskStep extractStep(const std::string& shortName, const std::filesystem::path& folder) const;
+
     const std::filesystem::path& path() const { return m_image; }
 
 private:
-    void change(std::vector<std::string> argv, const std::string& what) const;
+    DiskStep changeStep(std::vector<std::string> argv, const std::string& what) const;
 
     std::filesystem::path m_image;
 };

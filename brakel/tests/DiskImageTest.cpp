@@ -69,5 +69,46 @@ TEST(DiskImageTest, ANewBlankImageReplacesAFileWhole) {
     fs::remove_all(dir);
 }
 
+// A window may cancel or drop a step at any point: the image changes only through a
+// step that mtools finished well.
+TEST(DiskImageTest, AStepChangesTheImageOnlyWhenMtoolsSucceeded) {
+    setenv("MTOOLS_SKIP_CHECK", "1", 1);
+    const fs::path dir = fs::temp_directory_path() / ("brakel-step-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const fs::path image = dir / "a.dsk";
+    const DiskImage disk = DiskImage::CreateBlank(image);
+    platform::WriteFileAtomic(dir / "game.bin", "game");
+    const auto blank = platform::ReadFileBytes(image);
+    const auto onlyTheImageAndTheFile = [&] {
+        return std::distance(fs::directory_iterator(dir), fs::directory_iterator()) == 2;
+    };
+    {
+        DiskStep dropped = disk.addStep(dir / "game.bin");
+        EXPECT_FALSE(onlyTheImageAndTheFile());  // the work copy
+    }
+    EXPECT_TRUE(onlyTheImageAndTheFile());
+    EXPECT_EQ(platform::ReadFileBytes(image), blank);
+
+    DiskStep failing = disk.removeStep("NOSUCH.BIN");
+    auto r = platform::RunCaptured(failing.argv(), dir);
+    ASSERT_TRUE(r.started);
+    EXPECT_NE(r.exitCode, 0);
+    try {
+        failing.complete(r.exitCode, r.output);
+        ADD_FAILURE() << "a failed mdel was taken for success";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "cannot delete NOSUCH.BIN on " + image.string() + ":\n" + r.output);
+    }
+    EXPECT_TRUE(onlyTheImageAndTheFile());
+    EXPECT_EQ(platform::ReadFileBytes(image), blank);
+
+    DiskStep adding = disk.addStep(dir / "game.bin");
+    r = platform::RunCaptured(adding.argv(), dir);
+    adding.complete(r.exitCode, r.output);
+    EXPECT_TRUE(onlyTheImageAndTheFile());
+    EXPECT_EQ(disk.files(), std::vector<std::string>{"GAME.BIN"});
+    fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace brakel
