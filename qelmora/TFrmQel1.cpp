@@ -12,6 +12,7 @@
 #include "SnippetCommands.h"
 #include "SjisLines.h"
 #include "SnippetText.h"
+#include "TFrmOption.h"
 #include "TemplateMenu.h"
 #include "Toolchain.h"
 #include "WordLists.h"
@@ -233,7 +234,7 @@ void TFrmQel1::buildMenus() {
     addItem(view, "Disk manager", K("Ctrl+D"), nullptr);
     addItem(view, "Perl", K("Ctrl+F9"), nullptr);
     view->addSeparator();
-    addItem(view, "Option...", K("Ctrl+O"), nullptr);
+    addItem(view, "Option...", K("Ctrl+O"), [this] { mnOptionClick(); });
     addItem(view, "MSX setting...", K("Ctrl+M"), nullptr);
     addItem(view, "DarkBasic setting...", {}, nullptr);
     view->addSeparator();
@@ -604,6 +605,13 @@ void TFrmQel1::RebuildSnippetCaptions() {
     }
     for (char n = '1'; n <= '5'; ++n)
         caption(QStringLiteral("View/") + QChar(n), n, std::string("CmdCtrlF") + n);
+}
+
+void TFrmQel1::mnOptionClick() {
+    TFrmOption dialog(m_settings, m_prompts, [this] { m_toolchain->openHelp(HelpPage::Help); }, this);
+    dialog.exec();
+    // The Apply buttons store user commands at once, so Cancel needs the captions too.
+    RebuildSnippetCaptions();
 }
 
 void TFrmQel1::ApplyTopButtons() {

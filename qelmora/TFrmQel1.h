@@ -104,6 +104,8 @@ private:
     void ShowCaretPosition();
     // The captions of Tag > Alt from the snippets and of View > 1..5 from the user commands.
     void RebuildSnippetCaptions();
+    // View > Option...: the options dialog, then the captions it may have changed.
+    void mnOptionClick();
     void ApplyTopButtons();
     void popHidetopbuttonsClick();
     void tabContextMenu(const QPoint& pos);

@@ -8,6 +8,7 @@
 #include "ProcessProbe.h"
 #include "SingleInstance.h"
 #include "SjisTextEdit.h"
+#include "TFrmOption.h"
 #include "TFrmPerl.h"
 #include "TestDir.h"
 #include "Toolchain.h"
@@ -15,6 +16,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -210,6 +213,7 @@ TEST(TFrmQel1Test, FirstStartHasOneNewTabAndEveryMenuItem) {
         {"View/1", "Ctrl+F1", true},           {"View/4", "Ctrl+F4", true},
         {"View/MSX emulator", "Ctrl+E", true}, {"View/Disk manager", "Ctrl+D", true},
         {"View/MSX setting...", "Ctrl+M", true}, {"View/DarkBasic setting...", "", true},
+        {"View/Option...", "Ctrl+O", true},
         {"Tag/Alt/Shift+/0", "", true},       {"Tag/Color", "Shift+Alt+I", true},
         {"Tag/Copy y", "", true},              {"Tag/Copy yz", "", true},
         {"Tag/Assign...", "", false},          {"SJIS(E)/Unicode", "", true},
@@ -287,6 +291,43 @@ TEST(TFrmQel1Test, TemplatesStandAtTheTopOfTheTagMenuAndInsert) {
     EXPECT_EQ(window.memo()->text(), "10 GOTO 10");
     EXPECT_EQ(window.menuModifyCaption(), "@");
     EXPECT_TRUE(prompts.shown.empty());
+}
+
+// Runs action on the options dialog once it is shown modally.
+void WhenOptionsShown(std::function<void(TFrmOption&)> action) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, action] {
+        auto* dialog = qobject_cast<TFrmOption*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        timer->stop();
+        timer->deleteLater();
+        action(*dialog);
+    });
+    timer->start(20);
+}
+
+TEST(TFrmQel1Test, OptionsFromTheMenuChangeTheCaptionsEvenWhenCancelled) {
+    EditorDir dir;
+    dir.write("qelmora.ini", kLook + "CmdCtrlF2=echo %f\r\n");
+    platform::ScriptedPrompts prompts;
+    platform::WindowRegistry registry(dir.path());
+    TFrmQel1 window(dir.appDir(), prompts, {}, &registry);
+    bool shown = false;
+    WhenOptionsShown([&](TFrmOption& dialog) {
+        shown = true;
+        dialog.Button5Click();  // the help page is not in this editor's folder
+        dialog.CmbFx->setCurrentIndex(1);
+        dialog.EdtFxcmd->setText("make all");
+        dialog.Button7Click();
+        QTest::mouseClick(dialog.Button2, Qt::LeftButton);
+    });
+    window.menuItem("View/Option...")->trigger();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(window.menuItem("View/2")->text(), "make all(&2)");
+    EXPECT_EQ(window.settings().value("CmdCtrlF2"), "make all");
+    ASSERT_EQ(prompts.shown.size(), 2u);
+    EXPECT_EQ(prompts.shown[0].text, "This help page is not installed: " + dir.appDir() + "doc/readme.html");
+    EXPECT_EQ(prompts.shown[1].text, "Ctrl+F2=make all");
 }
 
 TEST(TFrmQel1Test, ClipboardCommandsAndUndoThroughTheMenuKeepEveryByte) {

@@ -1,5 +1,7 @@
 #include "PasswordScrambler.h"
 
+#include "SettingsList.h"
+
 #include <array>
 #include <cstdint>
 
@@ -64,6 +66,14 @@ std::string UnscramblePassword(std::string_view stored, int startIndex) {
         k = (k + 1) % 128;
     }
     return out;
+}
+
+std::optional<std::string> ReadScrambledPassword(std::string_view stored, int startIndex) {
+    // Every password has exactly one stored form, so a value that does not come back
+    // unchanged was not made by ScramblePassword.
+    std::string plain = UnscramblePassword(stored, startIndex);
+    if (ScramblePassword(plain, startIndex) != stored || !platform::IsValidUtf8(plain)) return std::nullopt;
+    return plain;
 }
 
 int ServerStartIndex(std::string_view name) { return name.empty() ? 0 : (uint8_t(name.front()) & 127); }

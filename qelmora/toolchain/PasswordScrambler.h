@@ -11,6 +11,7 @@
 //   UnscramblePassword(stored, 's' & 127) == "secret"
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,12 @@ constexpr int kDatabaseStartIndex = 42;
 
 std::string ScramblePassword(std::string_view plain, int startIndex);
 std::string UnscramblePassword(std::string_view stored, int startIndex);
+
+// The password a stored value stands for, or nullopt when the value is not a form
+// ScramblePassword gives (hand-edited, or a password written in plain text) or reads
+// back to a text that is not UTF-8: such a value must be kept as it is, never shown
+// and stored again as garbage.
+std::optional<std::string> ReadScrambledPassword(std::string_view stored, int startIndex);
 
 // The start index of an FTP server entry's password.
 int ServerStartIndex(std::string_view name);

@@ -58,3 +58,27 @@ TEST(PasswordScrambler, Cases) {
     EXPECT_NE(UnscramblePassword(ScramblePassword("secret", 's'), 't'), "secret");
     EXPECT_EQ(ServerStartIndex("\xe3\x81\x82"), 0xE3 & 127);
 }
+
+// A stored value that ScramblePassword cannot have made is refused, not read as garbage.
+TEST(PasswordScrambler, MalformedStoredValuesAreRefused) {
+    const int k = kDatabaseStartIndex;
+    struct Row {
+        const char* name;
+        std::string stored;
+    };
+    const Row rows[] = {
+        {"plain text with a blank", "my secret"},
+        {"a sign", "abc-def"},
+        {"escape at the end", ScramblePassword("ab", k) + "q"},
+        {"escape with one letter", ScramblePassword("ab", k) + "qK"},
+        {"escape with letters outside their runs", "qzz"},
+        {"escaped form of a digit, which stands for itself", "qNa"},
+        {"reads back to no UTF-8", ScramblePassword("\x8a\xbf", k)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(ReadScrambledPassword(row.stored, k), std::nullopt);
+    }
+    for (const std::string plain : {"", "db secret", "p|a ss\xe3\x81\x82"})
+        EXPECT_EQ(ReadScrambledPassword(ScramblePassword(plain, k), k), plain) << plain;
+}
