@@ -1,0 +1,177 @@
+// The editor's text control holding one very long line: what a typed character
+// costs and what the idle control costs while its caret blinks. Run by hand with
+// QT_QPA_PLATFORM=offscreen (or under xvfb-run); not a test.
+//
+//   qelmora_editor_longline_bench [kilobytes [runs]]     default 1024 KB, 5 runs
+//
+// The line is mixed Japanese/ASCII Shift_JIS without a break, and the control is
+// set up as the editor's window sets it up (no wrapping, the editor's font), shown
+// at 800x600 with the focus, so the caret blinks. Each run:
+//   open   setText() and the first paint;
+//   typing 20 characters typed as key presses at places spread along the line,
+//          each timed until its repaint is done; the run's median;
+//   idle   CPU time of the process over 5 s of the event loop with the caret
+//          blinking in the middle of the line, as a share of one core.
+// Prints each run and the medians over the runs.
+#include "SjisTextEdit.h"
+
+#include "UnicodeConverters.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <vector>
+
+using namespace qelmora;
+
+namespace {
+
+constexpr int kTyped = 20;
+constexpr int kIdleMs = 5000;
+
+const char* const kPieces[] = {
+    "10 SCREEN 5:COLOR 15,1,1:CLS ' 画面を初期化する ",
+    "20 PRINT \"ゲームを始めます。スペースキーを押してください。\" ",
+    "30 ' スプライトの定義：自機と敵キャラクター ",
+    "\tLD HL,MESSAGE\t; 表示する文字列（全角・ｶﾀｶﾅ混在） ",
+    "音楽はMMLで書いて、最後にディスクへ保存します。①②③ 〜 ",
+    "DATA 0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,255,254,253 ",
+};
+
+std::string makeLongLine(std::size_t size) {
+    std::string utf8;
+    for (const char* piece : kPieces) utf8 += piece;
+    std::u16string units(std::size_t(encoding::Utf8ToUtf16(nullptr, utf8.c_str(), 0)) + 4, 0);
+    encoding::Utf8ToUtf16(units.data(), utf8.c_str(), std::ptrdiff_t(units.size()));
+    std::string block(std::size_t(encoding::Utf16ToSjis(nullptr, units.c_str(), 0)) + 4, 0);
+    block.resize(std::size_t(encoding::Utf16ToSjis(block.data(), units.c_str(), std::ptrdiff_t(block.size()))));
+    std::string line;
+    line.reserve(size + block.size());
+    while (line.size() < size) line += block;
+    return line;
+}
+
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// Runs the event loop for that long, as an idle window would.
+void idleFor(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Runs the event loop until the control has painted (or a generous bound passed).
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget* viewport) { viewport->installEventFilter(this); }
+    void waitForPaint() {
+        m_painted = false;
+        QElapsedTimer bound;
+        bound.start();
+        while (!m_painted && bound.elapsed() < 3600 * 1000) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) m_painted = true;
+        return false;
+    }
+
+private:
+    bool m_painted = false;
+};
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+using Clock = std::chrono::steady_clock;
+
+double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+struct Run {
+    double open;
+    double typing;
+    double idle;
+};
+
+Run runOnce(const std::string& line) {
+    SjisTextEdit memo;
+    memo.setLineWrapMode(QPlainTextEdit::NoWrap);
+    QFont font(QStringLiteral("IPAGothic"), 12);
+    font.setStyleHint(QFont::Monospace);
+    memo.setFont(font);
+    memo.resize(800, 600);
+    memo.show();
+    memo.activateWindow();
+    memo.setFocus();
+    PaintWatch watch(memo.viewport());
+    QApplication::processEvents();
+
+    Run run{};
+    auto start = Clock::now();
+    memo.setText(line);
+    watch.waitForPaint();
+    run.open = since(start);
+
+    std::vector<double> typed;
+    for (int i = 0; i < kTyped; ++i) {
+        memo.setSelStart(int(double((i * 7) % kTyped) / kTyped * memo.totalBytes()));
+        QApplication::processEvents();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        start = Clock::now();
+        QApplication::sendEvent(&memo, &press);
+        QApplication::sendEvent(&memo, &release);
+        watch.waitForPaint();
+        typed.push_back(since(start));
+    }
+    run.typing = median(typed);
+
+    memo.setSelStart(memo.totalBytes() / 2);
+    if (!memo.hasFocus()) std::printf("warning: the control has no focus, its caret does not blink\n");
+    idleFor(500);
+    const double cpuStart = cpuSeconds();
+    start = Clock::now();
+    idleFor(kIdleMs);
+    run.idle = (cpuSeconds() - cpuStart) / since(start);
+    return run;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const std::size_t kilobytes = argc > 1 ? std::size_t(std::atol(argv[1])) : 1024;
+    const int runs = argc > 2 ? std::atoi(argv[2]) : 5;
+    const std::string line = makeLongLine(kilobytes * 1024);
+    std::printf("one line of %zu bytes of Shift_JIS, %d runs\n", line.size(), runs);
+    std::vector<double> open, typing, idle;
+    for (int i = 0; i < runs; ++i) {
+        const Run run = runOnce(line);
+        std::printf("run %d: open %8.1f ms   typing %8.2f ms/char   idle %5.2f %% of a core\n", i + 1,
+                    run.open * 1e3, run.typing * 1e3, run.idle * 100);
+        std::fflush(stdout);
+        open.push_back(run.open);
+        typing.push_back(run.typing);
+        idle.push_back(run.idle);
+    }
+    std::printf("median: open %8.1f ms   typing %8.2f ms/char   idle %5.2f %% of a core\n", median(open) * 1e3,
+                median(typing) * 1e3, median(idle) * 100);
+    return 0;
+}
