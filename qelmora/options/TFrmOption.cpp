@@ -89,6 +89,9 @@ TFrmOption::TFrmOption(platform::SettingsList& settings, platform::Prompts& prom
     connect(Button3, &QPushButton::clicked, this, [this] { BtnBrowse0Click(2); });
 
     fill();
+    // Wide enough for the default file mask and a command with its path.
+    setMinimumWidth(600);
+    EdtFileMask->setFocus();
 }
 
 QWidget* TFrmOption::buildEditorPage() {
