@@ -13,6 +13,7 @@
 #include "SjisLines.h"
 #include "SnippetText.h"
 #include "TFrmOption.h"
+#include "TFrmKeyas.h"
 #include "TemplateMenu.h"
 #include "Toolchain.h"
 #include "WordLists.h"
@@ -417,6 +418,7 @@ void TFrmQel1::connectEditing() {
     bind("Tag/Color", [this] { m_edit->Color1Click(); });
     bind("Tag/Copy y", [this] { m_edit->copyy1Click(); });
     bind("Tag/Copy yz", [this] { m_edit->copyyz1Click(); });
+    bind("Tag/Assign...", [this] { mnTagAssignClick(); });
     const std::pair<const char*, std::function<void()>> buttons[] = {
         {"btnCut", [this] { m_edit->mnCutClick(); }},
         {"btnCopy", [this] { m_edit->mnCopyClick(); }},
@@ -608,10 +610,20 @@ void TFrmQel1::RebuildSnippetCaptions() {
 }
 
 void TFrmQel1::mnOptionClick() {
-    TFrmOption dialog(m_settings, m_prompts, [this] { m_toolchain->openHelp(HelpPage::Help); }, this);
+    TFrmOption dialog(m_settings, m_prompts, HelpOpener(), this);
     dialog.exec();
     // The Apply buttons store user commands at once, so Cancel needs the captions too.
     RebuildSnippetCaptions();
+}
+
+std::function<void()> TFrmQel1::HelpOpener() {
+    if (!m_toolchain) return {};
+    return [this] { m_toolchain->openHelp(HelpPage::Help); };
+}
+
+void TFrmQel1::mnTagAssignClick() {
+    TFrmKeyas dialog(m_settings, m_prompts, HelpOpener(), this);
+    if (dialog.exec() == QDialog::Accepted) RebuildSnippetCaptions();
 }
 
 void TFrmQel1::ApplyTopButtons() {

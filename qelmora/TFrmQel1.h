@@ -106,6 +106,10 @@ private:
     void RebuildSnippetCaptions();
     // View > Option...: the options dialog, then the captions it may have changed.
     void mnOptionClick();
+    // Tag > Assign...: the dialog; OK rebuilds the captions from what it stored.
+    void mnTagAssignClick();
+    // The dialogs' Help: the suite's help page; none without the build part.
+    std::function<void()> HelpOpener();
     void ApplyTopButtons();
     void popHidetopbuttonsClick();
     void tabContextMenu(const QPoint& pos);

@@ -9,6 +9,7 @@
 #include "SingleInstance.h"
 #include "SjisTextEdit.h"
 #include "TFrmOption.h"
+#include "TFrmKeyas.h"
 #include "TFrmPerl.h"
 #include "TestDir.h"
 #include "Toolchain.h"
@@ -216,7 +217,7 @@ TEST(TFrmQel1Test, FirstStartHasOneNewTabAndEveryMenuItem) {
         {"View/Option...", "Ctrl+O", true},
         {"Tag/Alt/Shift+/0", "", true},       {"Tag/Color", "Shift+Alt+I", true},
         {"Tag/Copy y", "", true},              {"Tag/Copy yz", "", true},
-        {"Tag/Assign...", "", false},          {"SJIS(E)/Unicode", "", true},
+        {"Tag/Assign...", "", true},          {"SJIS(E)/Unicode", "", true},
         {"Tools/Binary Concat", "", true},     {"Help/Version", "", true},
         {"Tools/Sprite Editor", "", true},     {"Help/Help", "", true},
     };
@@ -293,11 +294,12 @@ TEST(TFrmQel1Test, TemplatesStandAtTheTopOfTheTagMenuAndInsert) {
     EXPECT_TRUE(prompts.shown.empty());
 }
 
-// Runs action on the options dialog once it is shown modally.
-void WhenOptionsShown(std::function<void(TFrmOption&)> action) {
+// Runs action on a dialog of type Dialog once it is shown modally.
+template <class Dialog>
+void WhenModalShown(std::function<void(Dialog&)> action) {
     auto* timer = new QTimer;
     QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        auto* dialog = qobject_cast<TFrmOption*>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
         if (!dialog) return;
         timer->stop();
         timer->deleteLater();
@@ -313,7 +315,7 @@ TEST(TFrmQel1Test, OptionsFromTheMenuChangeTheCaptionsEvenWhenCancelled) {
     platform::WindowRegistry registry(dir.path());
     TFrmQel1 window(dir.appDir(), prompts, {}, &registry);
     bool shown = false;
-    WhenOptionsShown([&](TFrmOption& dialog) {
+    WhenModalShown<TFrmOption>([&](TFrmOption& dialog) {
         shown = true;
         dialog.Button5Click();  // the help page is not in this editor's folder
         dialog.CmbFx->setCurrentIndex(1);
@@ -328,6 +330,26 @@ TEST(TFrmQel1Test, OptionsFromTheMenuChangeTheCaptionsEvenWhenCancelled) {
     ASSERT_EQ(prompts.shown.size(), 2u);
     EXPECT_EQ(prompts.shown[0].text, "This help page is not installed: " + dir.appDir() + "doc/readme.html");
     EXPECT_EQ(prompts.shown[1].text, "Ctrl+F2=make all");
+}
+
+TEST(TFrmQel1Test, AssignDialogStoresOnOkRebuildsTheCaptionsAndNamesAMissingHelpPage) {
+    EditorDir dir;
+    platform::ScriptedPrompts prompts;
+    platform::WindowRegistry registry(dir.path());
+    TFrmQel1 window(dir.appDir(), prompts, {}, &registry);
+    bool shown = false;
+    WhenModalShown<TFrmKeyas>([&](TFrmKeyas& dialog) {
+        shown = true;
+        dialog.Button4->click();
+        dialog.EdtCtrl[7]->setText(QStringLiteral("x&y"));
+        dialog.Button1->click();
+    });
+    window.menuItem("Tag/Assign...")->trigger();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(window.settings().value("KeyAlt7"), "x&y");
+    EXPECT_EQ(window.menuItem("Tag/Alt/7")->text().toStdString(), "x&&y(&7)");
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_NE(prompts.shown[0].text.find("doc/readme.html"), std::string::npos) << prompts.shown[0].text;
 }
 
 TEST(TFrmQel1Test, ClipboardCommandsAndUndoThroughTheMenuKeepEveryByte) {
