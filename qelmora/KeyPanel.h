@@ -1,6 +1,8 @@
 // The bottom panel of the main window (`PnlBottom`): the on-screen keyboard's 8 x 10
 // keys placed as the key grid computes them, and the status bar below them. The keys
 // that a row leaves empty are hidden; the key that shows "Shift" is `btnShift`.
+// A layout change only relabels: places, sizes, the keys shown and btnShift stay as
+// the panel was built.
 //
 // Leaves out: what a key does when clicked (the window connects keyClicked).
 #pragma once
@@ -26,6 +28,8 @@ public:
     QPushButton* btnShift() const { return m_shift; }
     QStatusBar* statusBar() const { return m_statusBar; }
     KeyPitch pitch() const { return m_pitch; }
+    // Caption, font colour and font size of every key from the current layout.
+    void relabel(const platform::SettingsList& settings);
 
 signals:
     void keyClicked(QPushButton* key);

@@ -2,12 +2,14 @@
 
 #include "DocumentTabsController.h"
 #include "EditCommands.h"
+#include "EditorKeyFilter.h"
 #include "EditorSettings.h"
 #include "KeyPanel.h"
 #include "SingleInstance.h"
 #include "BuildTemplates.h"
 #include "SearchCommands.h"
 #include "MsxSettings.h"
+#include "Process.h"
 #include "SjisTextEdit.h"
 #include "SnippetCommands.h"
 #include "SjisLines.h"
@@ -15,9 +17,10 @@
 #include "TFrmOption.h"
 #include "TFrmKeyas.h"
 #include "TemplateMenu.h"
+#include "SoftKeys.h"
+#include "SuggestionBox.h"
 #include "Toolchain.h"
 #include "WordLists.h"
-#include "qt/WindowLink.h"
 #include "qt/WindowLink.h"
 
 #include <QActionGroup>
@@ -111,6 +114,7 @@ TFrmQel1::TFrmQel1(std::string appDir, platform::Prompts& prompts, const std::ve
     connect(Memo1, &SjisTextEdit::filesDropped, m_documents, &DocumentTabsController::WMDropFiles);
     setAcceptDrops(true);
     connectEditing();
+    connectKeys();
     connectToolchain(registry);
     LoadWordLists();
 
@@ -432,6 +436,61 @@ void TFrmQel1::connectEditing() {
     }
 }
 
+void TFrmQel1::connectKeys() {
+    SuggestionBoxHost box;
+    box.memo = Memo1;
+    box.settings = &m_settings;
+    box.prompts = &m_prompts;
+    box.suggestList = [this]() -> const std::vector<std::string>& { return m_suggestList; };
+    box.showStatus = [this](const QString& text) { PnlBottom->statusBar()->showMessage(text); };
+    ListBox1 = new SuggestionBox(box, centralWidget());
+    auto bind = [this](const QString& path, std::function<void()> handler) {
+        QAction* item = menuItem(path);
+        item->setEnabled(true);
+        connect(item, &QAction::triggered, this, [this, handler] { platform::Guard(m_prompts, handler); });
+    };
+    bind("Edit/Suggestion", [this] { ListBox1->mnKouhoClick(); });
+    bind("Edit/Jump", [this] { ListBox1->J1Click(); });
+
+    SoftKeysHost keys;
+    keys.memo = Memo1;
+    keys.panel = PnlBottom;
+    keys.settings = &m_settings;
+    keys.prompts = &m_prompts;
+    keys.suggest = [this] { platform::Guard(m_prompts, [this] { ListBox1->mnKouhoClick(); }); };
+    keys.relabel = [this] { RelabelKeys(); };
+    m_softKeys = new SoftKeys(keys, this);
+    connect(PnlBottom, &KeyPanel::keyClicked, this,
+            [this](QPushButton* key) { platform::Guard(m_prompts, [this, key] { m_softKeys->SoftKeyClick(key); }); });
+    connect(PnlBottom, &KeyPanel::shiftClicked, m_softKeys, &SoftKeys::btnShiftClick);
+
+    EditorKeysHost host;
+    host.memo = Memo1;
+    host.settings = &m_settings;
+    host.prompts = &m_prompts;
+    host.snippets = m_snippets;
+    host.shiftLatched = [this] { return m_softKeys->ShiftLatched(); };
+    host.tabCount = [this] { return m_documents->tabs().count(); };
+    host.switchTab = [this](int index) {
+        if (index != m_documents->CurTab()) m_documents->SwitchTab(index, true);
+    };
+    host.tabCaption = [this] { return TabControl1->tabText(m_documents->CurTab()); };
+    host.suggestList = [this]() -> const std::vector<std::string>& { return m_suggestList; };
+    host.reloadWordLists = [this] { LoadWordLists(); };
+    host.showCaretPosition = [this] { ShowCaretPosition(); };
+    host.showStatus = [this](const QString& text) { PnlBottom->statusBar()->showMessage(text); };
+    host.openPage = [](const std::string& path, std::string* error) {
+        return platform::OpenWithAssociatedProgram(path, error);
+    };
+    m_keyFilter = new EditorKeyFilter(host, this);
+}
+
+void TFrmQel1::RelabelKeys() { PnlBottom->relabel(m_settings); }
+
+void TFrmQel1::ReleaseShiftLatch() {
+    if (m_softKeys) m_softKeys->ReleaseShiftLatch();
+}
+
 void TFrmQel1::buildTopButtons() {
     struct Top {
         const char* name;
@@ -569,6 +628,7 @@ void TFrmQel1::closeEvent(QCloseEvent* event) {
         }
     }
     if (m_toolchain) m_toolchain->editorClosed();
+    ReleaseShiftLatch();
     event->accept();
 }
 

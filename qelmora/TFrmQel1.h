@@ -29,6 +29,9 @@ namespace qelmora {
 
 class DocumentTabsController;
 class EditCommands;
+class EditorKeyFilter;
+class SoftKeys;
+class SuggestionBox;
 class SearchCommands;
 class SnippetCommands;
 class TemplateMenu;
@@ -59,6 +62,11 @@ public:
     SjisTextEdit* memo() const { return Memo1; }
     QTabBar* tabBar() const { return TabControl1; }
     KeyPanel* keyPanel() const { return PnlBottom; }
+    SuggestionBox* listBox() const { return ListBox1; }
+    SoftKeys* softKeys() const { return m_softKeys; }
+    // Every on-screen key's caption, colour and font size from the current layout
+    // (after the Layout key, or when the key rows were changed).
+    void RelabelKeys();
     QWidget* topPanel() const { return PnlTop; }
     // A menu item by its caption path, such as "File/Open"; null when there is none.
     QAction* menuItem(const QString& path) const;
@@ -99,8 +107,9 @@ private:
     void buildTopButtons();
     void connectToolchain(const platform::WindowRegistry* registry);
     void connectEditing();
-    // The on-screen keyboard has no Shift latch yet, so there is nothing to let go.
-    void ReleaseShiftLatch() {}
+    // The key handling of the text control, the on-screen keys and the list beside the caret.
+    void connectKeys();
+    void ReleaseShiftLatch();
     void ShowCaretPosition();
     // The captions of Tag > Alt from the snippets and of View > 1..5 from the user commands.
     void RebuildSnippetCaptions();
@@ -145,6 +154,9 @@ private:
     SearchCommands* m_search = nullptr;
     SnippetCommands* m_snippets = nullptr;
     TemplateMenu* m_templates = nullptr;
+    SoftKeys* m_softKeys = nullptr;
+    EditorKeyFilter* m_keyFilter = nullptr;
+    SuggestionBox* ListBox1 = nullptr;
     std::vector<std::string> m_suggestList;
     std::map<QString, QAction*> m_items;
 };

@@ -56,6 +56,9 @@ constexpr Default kSecondBlock[] = {
     {"BtnKey1", "1234567890-^[]"},
     {"BtnKey2", "!\"#$%&'()=~@{}_"},
     {"BtnKey3", ";:+*,./<>?LUDR"},
+    // The arrows of the row above lie beyond its tenth column; this row gives the
+    // start layout its movement keys and its Shift key.
+    {"BtnKey4", "LUDRHEXTNS"},
 };
 
 std::optional<int> NumberOf(const platform::SettingsList& s, const char* key) {

@@ -54,6 +54,7 @@ TEST(EditorSettingsTest, FirstRunFileHoldsEveryDefaultSorted) {
         "BtnKey1=1234567890-^[]\r\n"
         "BtnKey2=!\"#$%&'()=~@{}_\r\n"
         "BtnKey3=;:+*,./<>?LUDR\r\n"
+        "BtnKey4=LUDRHEXTNS\r\n"
         "BtnKeySizeX=39\r\n"
         "BtnKeySizeY=40\r\n"
         "Ccz80Loader=clear200,&h84ff:%a1:bload\"%f\",r:%a2:clear200,&hcfff:stop\r\n"
