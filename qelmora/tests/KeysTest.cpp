@@ -304,10 +304,17 @@ TEST_F(KeysTest, F1OpensTheWordsHelpPageInsideTheHelpFolderOnly) {
     }
     setenv("PATH", oldPath.c_str(), 1);
     unsetenv("FAKETOOL_LOG");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(log); }, 20000));
-    std::ifstream in(log);
-    const std::string logged((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(logged.find("arg\t" + help + "Help/commands/print.htm"), std::string::npos) << logged;
+    // The opener writes its record a line at a time.
+    const std::string opened = "arg\t" + help + "Help/commands/print.htm";
+    std::string logged;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            std::ifstream in(log);
+            logged.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            return logged.find(opened) != std::string::npos;
+        },
+        20000))
+        << logged;
     EXPECT_EQ(logged.find("kouho.htm"), std::string::npos);
 }
 
