@@ -671,7 +671,7 @@ void TFrmQel1::RebuildSnippetCaptions() {
 
 void TFrmQel1::mnOptionClick() {
     TFrmOption dialog(m_settings, m_prompts, HelpOpener(), this);
-    dialog.exec();
+    if (dialog.exec() == QDialog::Accepted) RelabelKeys();
     // The Apply buttons store user commands at once, so Cancel needs the captions too.
     RebuildSnippetCaptions();
 }

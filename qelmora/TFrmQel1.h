@@ -113,7 +113,7 @@ private:
     void ShowCaretPosition();
     // The captions of Tag > Alt from the snippets and of View > 1..5 from the user commands.
     void RebuildSnippetCaptions();
-    // View > Option...: the options dialog, then the captions it may have changed.
+    // View > Option...: the options dialog, then the key and menu captions it may have changed.
     void mnOptionClick();
     // Tag > Assign...: the dialog; OK rebuilds the captions from what it stored.
     void mnTagAssignClick();

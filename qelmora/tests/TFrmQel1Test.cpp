@@ -332,6 +332,22 @@ TEST(TFrmQel1Test, OptionsFromTheMenuChangeTheCaptionsEvenWhenCancelled) {
     EXPECT_EQ(prompts.shown[1].text, "Ctrl+F2=make all");
 }
 
+TEST(TFrmQel1Test, OptionsOkGivesTheKeysTheirNewCaptions) {
+    EditorDir dir;
+    dir.write("qelmora.ini", kLook + "BtnKey1=1234567890\r\n");
+    platform::ScriptedPrompts prompts;
+    platform::WindowRegistry registry(dir.path());
+    TFrmQel1 window(dir.appDir(), prompts, {}, &registry);
+    WhenModalShown<TFrmOption>([&](TFrmOption& dialog) {
+        dialog.EdtButkey[0]->setText("abcL567890");
+        QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+    });
+    window.menuItem("View/Option...")->trigger();
+    EXPECT_EQ(window.keyPanel()->key(0, 0)->text(), "a");
+    EXPECT_EQ(window.keyPanel()->key(0, 3)->text(), "<-");
+    EXPECT_EQ(window.keyPanel()->key(0, 4)->text(), "5");
+}
+
 TEST(TFrmQel1Test, AssignDialogStoresOnOkRebuildsTheCaptionsAndNamesAMissingHelpPage) {
     EditorDir dir;
     platform::ScriptedPrompts prompts;
