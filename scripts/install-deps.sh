@@ -11,7 +11,7 @@ packages=(
   openmsx openmsx-data
   mtools pasmo z80asm
   fonts-ipafont-gothic
-  xvfb xauth xdotool x11-utils libx11-dev
+  xvfb xauth xdotool x11-utils x11-xkb-utils libx11-dev
   imagemagick pngcheck liblnk-utils
   perl python3 nkf uchardet
   libdbd-sqlite3-perl python3-pyftpdlib
