@@ -87,8 +87,15 @@ TEST_F(FrmCmdTest, AToolThatCannotStartSaysSoInTheOutput) {
 TEST_F(FrmCmdTest, ASecondRunIsRefusedWhileOneIsGoing) {
     FrmCmd console(editor, registry);
     bool accepted = true;
-    QTimer::singleShot(50, [&] { accepted = console.runCaptured({"/bin/echo", "second"}, ""); });
-    console.runCaptured({"/bin/sh", "-c", "sleep 0.4; echo first"}, "");
+    // The first tool runs until the second run has been tried: no timing decides
+    // whether the two meet. The second try is made from the console's wait.
+    QTimer::singleShot(0, [&] {
+        accepted = console.runCaptured({"/bin/echo", "second"}, "");
+        std::ofstream(dir / "tried");
+    });
+    console.runCaptured(
+        {"/bin/sh", "-c", "for i in $(seq 3000); do [ -e tried ] && break; sleep 0.01; done; echo first"},
+        dir.path().string());
     EXPECT_FALSE(accepted);
     ASSERT_EQ(editor.scripted.shown.size(), 1u);
     EXPECT_EQ(editor.scripted.shown[0].text, "running...");

@@ -47,6 +47,31 @@ std::vector<Record> ReadLog(const fs::path& log) {
     return records;
 }
 
+// Processes whose command line holds text.
+std::vector<pid_t> ProcessesWith(const std::string& text) {
+    std::vector<pid_t> pids;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        try {
+            if (Read(entry.path() / "cmdline").find(text) != std::string::npos) pids.push_back(std::stoi(name));
+        } catch (const std::exception&) {
+            // the process ended while it was being read
+        }
+    }
+    return pids;
+}
+
+// Long enough for a loaded machine; a wait ends as soon as what it waits for is there.
+constexpr int kWaitMs = 30000;
+
+// What the prompts showed, for a failure's message.
+std::string ShownTexts(const platform::ScriptedPrompts& prompts) {
+    std::string texts;
+    for (const auto& shown : prompts.shown) texts += "\n[" + shown.caption + "] " + shown.text;
+    return texts;
+}
+
 struct ToolchainE2E : ::testing::Test {
     TestDir dir;
     platform::WindowRegistry registry{dir.path()};
@@ -136,14 +161,19 @@ TEST_F(ToolchainE2E, Ccz80ppBatchIsRunByTheEditorInTheConsole) {
 TEST_F(ToolchainE2E, ASecondRunDuringABuildIsRefusedAndChangesNoFile) {
     Toolchain toolchain(editor, registry);
     open("game.ccz80", "x");
-    setenv("FAKETOOL_SLEEP_MS", "400", 1);
+    // The compiler runs until the second run has been tried, then it is ended as Esc
+    // ends it: no timing decides whether the two runs meet.
+    setenv("FAKETOOL_SLEEP_MS", "60000", 1);
     std::string batchDuring, batchAfterRefusal;
-    QTimer::singleShot(100, [&] {
+    // Handled by the first turn of the console's wait for the compiler.
+    QTimer::singleShot(0, [&] {
+        QTest::qWaitFor([&] { return !ReadLog(log).empty(); }, kWaitMs);
         batchDuring = Read(app + "brakel.bat");
         open("other.ccz80", "y");
         editor.modified = true;
         toolchain.run();
         batchAfterRefusal = Read(app + "brakel.bat");
+        toolchain.console()->terminateChild();
     });
     toolchain.run();
 
@@ -182,10 +212,12 @@ TEST_F(ToolchainE2E, MusicCompileFromASuiteFolderWithABlankHandsTheMgsToTheLaunc
         open("my song.mus", "t120 cde");
         setenv("FAKETOOL_WRITE", (work + "my song.MGS=MGS").c_str(), 1);
         toolchain.run();
-        // The launcher is started and forgotten: wait for its record.
-        for (int i = 0; i < 1000 && ReadLog(log).size() < 2; ++i) QTest::qWait(20);
+        // The launcher is started and forgotten: wait for its record, then for its end,
+        // since it goes on acting on the song (the fake writes it too) after the record.
+        QTest::qWaitFor([&] { return ReadLog(log).size() >= 2; }, kWaitMs);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ProcessesWith("infile=" + work).empty(); }, kWaitMs));
         auto records = ReadLog(log);
-        ASSERT_EQ(records.size(), 2u) << toolchain.console()->outputText();
+        ASSERT_EQ(records.size(), 2u) << toolchain.console()->outputText() << ShownTexts(editor.scripted);
         EXPECT_EQ(records[0].prog, app + "mgsc/calvoro");
         EXPECT_EQ(records[0].args, (Args{work + "my song.mus", "-t"}));
         EXPECT_EQ(records[1].prog, app + "brakel/brakel");
@@ -193,25 +225,6 @@ TEST_F(ToolchainE2E, MusicCompileFromASuiteFolderWithABlankHandsTheMgsToTheLaunc
                   (Args{"infile=" + work + "my song.MGS", "msxemu=openmsx", "outdir=" + app + "openmsxdir"}));
     }
 }
-
-namespace {
-
-// Processes whose command line holds text.
-std::vector<pid_t> ProcessesWith(const std::string& text) {
-    std::vector<pid_t> pids;
-    for (const auto& entry : fs::directory_iterator("/proc")) {
-        const std::string name = entry.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        try {
-            if (Read(entry.path() / "cmdline").find(text) != std::string::npos) pids.push_back(std::stoi(name));
-        } catch (const std::exception&) {
-            // the process ended while it was being read
-        }
-    }
-    return pids;
-}
-
-}  // namespace
 
 TEST_F(ToolchainE2E, ViewSourcePlaysTheCompiledSongAndASecondPressStopsThatPlayer) {
     fs::create_directories(app + "mgsc");
@@ -228,13 +241,12 @@ TEST_F(ToolchainE2E, ViewSourcePlaysTheCompiledSongAndASecondPressStopsThatPlaye
 
     toolchain.viewSource();
     const std::string song = work + "tune.MGS";
-    for (int i = 0; i < 500 && ProcessesWith(song).empty(); ++i) QTest::qWait(20);
+    QTest::qWaitFor([&] { return !ProcessesWith(song).empty(); }, kWaitMs);
     ASSERT_EQ(ProcessesWith(song).size(), 1u) << toolchain.console()->outputText();
     EXPECT_EQ(ReadLog(log).size(), 1u);
 
     toolchain.viewSource();
-    for (int i = 0; i < 500 && !ProcessesWith(song).empty(); ++i) QTest::qWait(20);
-    EXPECT_TRUE(ProcessesWith(song).empty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ProcessesWith(song).empty(); }, kWaitMs));
     EXPECT_EQ(ReadLog(log).size(), 1u);  // the second press compiled nothing
     EXPECT_TRUE(editor.scripted.shown.empty());
 }
