@@ -125,6 +125,11 @@ bool EditorKeyFilter::keyDown(QKeyEvent& key) {
         // Only a key from the keyboard: the on-screen Enter sends no key-up, and the
         // line it leaves here would be indented by the next stray Enter release.
         EnterLine = key.spontaneous() ? m_host.memo->caretLine() : -1;
+        // Qt's Shift+Enter puts a line separator, which Shift_JIS cannot hold.
+        if (shift && !ctrl && !alt) {
+            m_host.memo->setSelText("\r\n");
+            handled = true;
+        }
     }
     if (key.key() == Qt::Key_F1 && !(mods & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
         contextHelp();

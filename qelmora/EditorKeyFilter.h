@@ -14,7 +14,8 @@
 //   Shift+Alt+0-9/A-Z   the `KeyShiftAlt` snippet, when not empty
 //   Alt+L               the counter
 //   Alt+0-9/A-Z but L   the `KeyAlt` snippet, when not empty
-//   Enter               the caret line, for the indentation at key-up
+//   Enter               the caret line, for the indentation at key-up (Shift+Enter
+//                       breaks the line as Enter does)
 //   F1                  context help (DarkBASIC Pro and AGK help pages)
 //   Alt+F12             reload the word lists
 //   Ctrl+F12            "@" and the tab's caption to the clipboard

@@ -11,6 +11,7 @@
 #include "TestDir.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QStatusBar>
@@ -412,4 +413,26 @@ TEST_F(KeysTest, TheJumpListBringsTheChosenLineToTheTop) {
     QTest::keyClick(box, Qt::Key_Return);
     EXPECT_EQ(memo->caretLine(), 0);
     EXPECT_EQ(memo->firstVisibleLine(), 0);
+}
+
+TEST_F(KeysTest, F12VariantsAndTheEndOfASnippetCycle) {
+    open("KeyAlt1=Example|ABCDE\r\n");
+    setText("", 0);
+    Deliver(memo, {Qt::Key_F12, Qt::ControlModifier, 96, ""});
+    EXPECT_EQ(QApplication::clipboard()->text(), "@New0");
+    Deliver(memo, {Qt::Key_F12, Qt::AltModifier, 96, ""});
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, "kouho reloaded");
+    EXPECT_EQ(prompts.shown[0].caption, "!");
+
+    QTest::keyPress(memo, Qt::Key_1, Qt::AltModifier);
+    EXPECT_EQ(memo->selText(), "Example");
+    QTest::keyPress(memo, Qt::Key_1, Qt::AltModifier);
+    EXPECT_EQ(memo->text(), "ABCDE");
+    EXPECT_EQ(memo->selText(), "ABCDE");
+    QTest::keyRelease(memo, Qt::Key_Alt, Qt::NoModifier);
+    EXPECT_EQ(memo->selLength(), 0);
+    EXPECT_EQ(memo->selStart(), 5);
+    QTest::keyClick(memo, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(memo->text(), "ABCDE\r\n");
 }
