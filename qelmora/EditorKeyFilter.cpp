@@ -40,6 +40,22 @@ bool KeepsItsShift(int key) {
     }
 }
 
+bool IsMovementKey(int key) {
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return true;
+    default:
+        return false;
+    }
+}
+
 }  // namespace
 
 EditorKeyFilter::EditorKeyFilter(EditorKeysHost host, QObject* parent) : QObject(parent), m_host(std::move(host)) {
@@ -47,7 +63,9 @@ EditorKeyFilter::EditorKeyFilter(EditorKeysHost host, QObject* parent) : QObject
 }
 
 bool EditorKeyFilter::latchShifts(const QKeyEvent& key) const {
-    return m_host.shiftLatched() && !(key.modifiers() & Qt::ShiftModifier) && !KeepsItsShift(key.key());
+    if (!m_host.shiftLatched() || (key.modifiers() & Qt::ShiftModifier) || KeepsItsShift(key.key())) return false;
+    // Ctrl+C, Ctrl+V and Ctrl+Z keep working while the latch is on; Ctrl+arrows select.
+    return !(key.modifiers() & Qt::ControlModifier) || IsMovementKey(key.key());
 }
 
 bool EditorKeyFilter::snippetWins(const QKeyEvent& key) const {

@@ -137,6 +137,13 @@ TEST_F(KeysTest, KeyRowsMatchLettersByLayoutAndDigitsCommaAndPeriodByPlace) {
     }
     EXPECT_EQ(window->tabBar()->count(), 1);
     EXPECT_TRUE(prompts.shown.empty());
+
+    window->menuItem("File/New")->trigger();
+    ASSERT_EQ(window->documents()->CurTab(), 1);
+    Deliver(memo, {Qt::Key_1, Qt::ControlModifier, kKey1, "1"});
+    EXPECT_EQ(window->documents()->CurTab(), 0);
+    EXPECT_EQ(memo->text(), "xy a'xy'b");  // the first tab's text again
+    window->documents()->tabs().at(1).modified = false;
 }
 
 TEST_F(KeysTest, ASnippetWinsOverTheMenuBarAndMenuShortcutsInTheText) {
@@ -212,6 +219,8 @@ TEST_F(KeysTest, OnScreenKeysTypeMoveAndLatchShift) {
     QTest::keyClick(memo, Qt::Key_Left);  // and its arrows select
     EXPECT_EQ(memo->selStart(), 6);
     EXPECT_EQ(memo->selLength(), 1);
+    QTest::keyClick(memo, Qt::Key_C, Qt::ControlModifier);  // Ctrl+C still copies
+    EXPECT_EQ(QApplication::clipboard()->text(), "B");
     window->menuItem("Edit/Copy")->trigger();  // a clipboard command lets go
     EXPECT_FALSE(keys->ShiftLatched());
     EXPECT_FALSE(panel->btnShift()->font().bold());
