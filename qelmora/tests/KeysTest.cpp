@@ -357,6 +357,17 @@ TEST_F(KeysTest, SuggestionsCompleteTheWordBeforeTheCaret) {
     QTest::keyClick(memo, Qt::Key_Insert);
     EXPECT_FALSE(box->isVisible());
     EXPECT_EQ(memo->text(), "a ");
+
+    // The on-screen "Koho" opens the same list.
+    window->settings().setValue("BtnKey1", "K");
+    window->RelabelKeys();
+    setText("pr", 2);
+    keyShowing("Koho")->click();
+    ASSERT_TRUE(box->isVisible());
+    EXPECT_EQ(box->count(), 2);
+    QTest::keyClick(box, Qt::Key_Escape);
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_EQ(memo->text(), "pr");
 }
 
 TEST_F(KeysTest, TheListBoxNeverShrinksToNothingAndRefusesBrokenSettings) {
