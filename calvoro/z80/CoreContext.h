@@ -28,12 +28,6 @@ enum Flag : uint8_t {
   kFlagH = 0x10, kFlagY = 0x20, kFlagZ = 0x40, kFlagS = 0x80,
 };
 
-enum PrefixBit : uint8_t {
-  kPrefixIX = 2,
-  kPrefixIY = 4,
-  kPrefixWriteBack = 8,  // DD/FD CB: also write the result to (IX+d)
-};
-
 // Accepting a maskable interrupt clears request bit 0 (the machine's only source).
 constexpr uint8_t kAcceptClearsRequest = 2;
 
@@ -52,15 +46,10 @@ struct CoreContext {
   uint8_t memoryCost;  // cycles per memory access
   uint8_t ioCost;      // cycles per I/O access
   uint8_t pageBreakCost;  // R800: an access to another 256-byte page than the last
-  uint8_t prefix;      // PrefixBit, while an instruction executes
-  uint8_t opcode;      // the opcode being executed
   uint16_t af2, bc2, de2, hl2;
   uint16_t sp;
   uint16_t pc;         // the current instruction's first (prefix) byte
   uint16_t latch;      // the last indexed address (WZ); BIT n,(mem) shows its high byte
-  uint16_t workingPc;  // the fetch address while an instruction executes
-  uint32_t operand;
-  uint32_t effectiveAddress;
   uint32_t cycles;     // executed in the current RunCycles call
   uint64_t instructions;  // steps executed since the last reset, for the benchmark
   const ExtraCycles* extra;    // null until R800Setup
