@@ -22,6 +22,7 @@
 #include "Toolchain.h"
 #include "WordLists.h"
 #include "qt/WindowLink.h"
+#include "qt/WindowPlace.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -578,8 +579,7 @@ void TFrmQel1::ReadSettings() {
             mnWrap->setChecked(*look.wrap);
         }
         if (look.complete) {
-            resize(*look.width, *look.height);
-            move(*look.left, *look.top);
+            platform::RestoreWindowPlace(*this, *look.left, *look.top, *look.width, *look.height);
         } else {
             m_prompts.message("ini error", "err");
         }

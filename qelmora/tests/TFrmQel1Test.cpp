@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTest>
@@ -741,5 +742,24 @@ TEST(TFrmQel1Test, ASettingsFileThatCannotBeReadIsNamedAndNotOverwritten) {
         }
         EXPECT_EQ(prompts.shown.size(), 1u) << "no failed save of the settings at close";
         EXPECT_FALSE(std::filesystem::is_regular_file(dir / "qelmora.ini"));
+    }
+}
+
+TEST(TFrmQel1Test, PlacesStoredOffEveryScreenStillShowTheWindows) {
+    EditorDir dir;
+    std::string look = kLook;
+    look.replace(look.find("Left=0"), 6, "Left=-2147483648");
+    dir.write("qelmora.ini", look + "PlWidth=390\r\nPlHeight=260\r\nPlLeft=90000\r\nPlTop=90000\r\n"
+                                    "CWidth=519\r\nCHeight=362\r\nCLeft=154\r\nCTop=-70000\r\n");
+    platform::ScriptedPrompts prompts;
+    platform::WindowRegistry registry(dir.path());
+    TFrmQel1 window(dir.appDir(), prompts, {}, &registry);
+    const QRect screen = window.screen()->availableGeometry();
+    const QWidget* windows[] = {&window, window.toolchain()->perlWindow(), window.toolchain()->console()};
+    for (const QWidget* shown : windows) {
+        SCOPED_TRACE(shown->metaObject()->className());
+        const QRect frame(shown->pos(), shown->size());
+        EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                            << frame.height();
     }
 }

@@ -8,6 +8,7 @@
 #include "SjisLossless.h"
 #include "SjisTextEdit.h"
 #include "qt/WindowLink.h"
+#include "qt/WindowPlace.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -195,8 +196,7 @@ void FrmCmd::applySettings() {
     ToInt(s.value("CTop"), t);
     // move() takes the frame's position, which storeSettings() stores; setGeometry()
     // would place the inside there and the window would creep by its title bar.
-    resize(w, h);
-    move(l, t);
+    platform::RestoreWindowPlace(*this, l, t, w, h);
     m_fontCharSet = s.value("CFCharSet");
     QFont f = m_memo->font();
     if (!s.value("CFName").empty()) f.setFamily(QString::fromStdString(s.value("CFName")));

@@ -7,6 +7,7 @@
 #include "Prompts.h"
 #include "SjisLossless.h"
 #include "SjisTextEdit.h"
+#include "qt/WindowPlace.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -79,8 +80,8 @@ void TFrmPerl::applySettings() {
     if (s.value("PlWidth").empty()) return;
     // A value that is not a number keeps the window's own default.
     auto number = [&s](const char* key, int fallback) { return ParseWholeNumber(s.value(key)).value_or(fallback); };
-    resize(number("PlWidth", width()), number("PlHeight", height()));
-    move(number("PlLeft", x()), number("PlTop", y()));
+    platform::RestoreWindowPlace(*this, number("PlLeft", x()), number("PlTop", y()), number("PlWidth", width()),
+                                 number("PlHeight", height()));
     const EditorLook look = ReadEditorLook(s);
     QPalette p = Memo1->palette();
     if (look.color) p.setColor(QPalette::Base, FromColorRef(*look.color));
