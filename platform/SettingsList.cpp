@@ -72,6 +72,32 @@ bool IsValidUtf8(std::string_view s) {
     return true;
 }
 
+namespace {
+
+// A file that is not UTF-8 as a whole is decoded a line at a time, so that one damaged
+// line of the editor's own UTF-8 file does not turn every Japanese value in it into
+// mojibake, written back at close. A line counts as UTF-8 when it is valid and holds a
+// sequence of three or four bytes, as Japanese in UTF-8 does: Shift_JIS half-width
+// katakana can pass for two-byte sequences, while kanji seldom make a whole line of
+// valid three-byte ones.
+std::string DecodeSettingsText(std::string_view bytes) {
+    if (IsValidUtf8(bytes)) return std::string(bytes);
+    std::string text;
+    size_t pos = 0;
+    for (;;) {
+        const size_t end = std::min(bytes.find_first_of("\r\n", pos), bytes.size());
+        const std::string_view line = bytes.substr(pos, end - pos);
+        const bool utf8 = IsValidUtf8(line) &&
+                          std::any_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) >= 0xE0; });
+        text += utf8 ? std::string(line) : SjisToUtf8(line);
+        if (end == bytes.size()) return text;
+        text += bytes[end];
+        pos = end + 1;
+    }
+}
+
+}  // namespace
+
 std::string_view NameOf(std::string_view line) {
     size_t eq = line.find('=');
     return eq == std::string_view::npos ? line : line.substr(0, eq);
@@ -90,7 +116,7 @@ bool SettingsList::load(const std::filesystem::path& path, std::string* why) {
         }
         return false;
     }
-    setText(IsValidUtf8(*bytes) ? *bytes : SjisToUtf8(*bytes));
+    setText(DecodeSettingsText(*bytes));
     return true;
 }
 

@@ -54,6 +54,32 @@ TEST(SettingsList, ReadsLfFilesAndShiftJisFiles) {
     EXPECT_TRUE(s.lines().empty());
 }
 
+TEST(SettingsList, OneDamagedLineLeavesTheUtf8LinesOfAFileAsTheyAre) {
+    TestDir dir;
+    // The editor's own UTF-8 file with one stray byte; legacy Shift_JIS lines beside it.
+    struct Row {
+        const char* name;
+        std::string line;
+        std::string value;
+    } rows[] = {
+        {"UTF-8 Japanese", "KeyAlt6=\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E"},
+        {"UTF-8 path", "dirDB=/home/\xE3\x82\xB2\xE3\x83\xBC\xE3\x83\xA0/", "/home/\xE3\x82\xB2\xE3\x83\xBC\xE3\x83\xA0/"},
+        {"Shift_JIS kanji", "KeyAlt1=\x93\xFA\x96\x7B", "\xE6\x97\xA5\xE6\x9C\xAC"},
+        // Half-width katakana pairs that happen to read as two-byte UTF-8 ("ﾃｽ").
+        {"Shift_JIS half-width katakana", "KeyAlt2=\xC3\xBD", "\xEF\xBE\x83\xEF\xBD\xBD"},
+        {"the damaged line", "KeyAlt5=ok\xFF", "ok?"},
+    };
+    std::string file;
+    for (const Row& row : rows) file += row.line + "\r\n";
+    WriteFileAtomic(dir / "x.ini", file);
+    SettingsList s;
+    ASSERT_TRUE(s.load(dir / "x.ini"));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(s.value(NameOf(row.line)), row.value);
+    }
+}
+
 TEST(SettingsList, FailedSaveLeavesTheOldFile) {
     TestDir dir;
     SettingsList s;
