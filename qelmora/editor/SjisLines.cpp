@@ -1,18 +1,17 @@
 #include "SjisLines.h"
 
+#include "AtomicFile.h"
 #include "SettingsList.h"
 #include "SjisLossless.h"
-
-#include <fstream>
-#include <iterator>
 
 namespace qelmora {
 
 std::optional<std::vector<std::string>> LoadSjisLines(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
+    // Only a regular file: a FIFO in place of a word list or a template would block
+    // the editor (at its start, for a word list) until something wrote to it.
+    std::optional<std::string> read = platform::ReadFileBytes(path);
+    if (!read) return std::nullopt;
+    std::string bytes = std::move(*read);
     if (platform::IsValidUtf8(bytes)) bytes = encoding::Utf8ToSjisLossless(bytes);
     std::vector<std::string> lines;
     for (size_t start = 0; start < bytes.size();) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace qelmora;
 
 TEST(WordListsTest, PathsByTheChosenList) {
@@ -23,6 +25,14 @@ TEST(WordListsTest, ReadAsUtf8WhenValidElseShiftJisAndHeldAsShiftJis) {
     ASSERT_TRUE(sjis);
     EXPECT_EQ(*sjis, (std::vector<std::string>{"PRINT", "\x95\x5c\x8e\xa6"}));
     EXPECT_FALSE(LoadSjisLines((dir / "missing.ini").string()));
+}
+
+TEST(WordListsTest, NoLinesFromWhatIsNoRegularFile) {
+    TestDir dir;
+    // A FIFO put in place of a list would hold the editor's start for good.
+    ASSERT_EQ(mkfifo((dir / "kouho.ini").c_str(), 0600), 0);
+    EXPECT_FALSE(LoadSjisLines((dir / "kouho.ini").string()));
+    EXPECT_FALSE(LoadSjisLines(dir.path().string()));
 }
 
 TEST(WordListsTest, ShippedListsAreThere) {
