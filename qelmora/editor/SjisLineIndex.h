@@ -1,11 +1,13 @@
 // Byte arithmetic of the editor's text control. The editor counts positions as byte
 // offsets into the Shift_JIS text, a line break counting as two (CR LF); the widget
-// counts characters per line. This index keeps each line's Shift_JIS byte length
-// (without its break) so an offset converts to a line and back without walking the
-// whole text. The lines are kept in runs of a few hundred, each run with its own
-// prefix sums, plus where each run starts: an edit recounts one run and the run
-// starts (a few hundred numbers for a 10 MB text), never every line, and a question
-// is two binary searches.
+// counts characters per row. A row is one line, or a piece of a very long line that
+// the control shows as several rows: such a row "continues" the one above, and no
+// byte lies between them. This index keeps each row's Shift_JIS byte length
+// (without its break) and whether it continues the row above, so an offset converts
+// to a row or a line and back without walking the whole text. The rows are kept in
+// runs of a few hundred, each run with its own prefix sums, plus where each run
+// starts: an edit recounts one run and the run starts (a few hundred numbers for a
+// 10 MB text), never every row, and a question is two binary searches.
 //
 // Also here: splitting Shift_JIS bytes into lines, and the byte length of one
 // character of the widget's text.
@@ -14,6 +16,9 @@
 //   index.reset({3, 0, 5});          // "abc", "", "de..."
 //   index.lineStart(2);              // 3 + 2 + 0 + 2 = 7
 //   index.lineOfOffset(6);           // 1
+//   index.reset({3, {4, true}});     // "abc" and "defg" shown as two rows of one line
+//   index.rowStart(1);               // 3
+//   index.lineCount();               // 1
 #pragma once
 
 #include <cstdint>
@@ -24,40 +29,61 @@ namespace qelmora {
 
 class SjisLineIndex {
 public:
+    struct Row {
+        Row(int bytes = 0, bool continues = false) : bytes(bytes), continues(continues) {}
+        int bytes;
+        // Part of the line of the row above, with no break between them. The first
+        // row always begins a line.
+        bool continues;
+    };
+
     SjisLineIndex() { reset({0}); }
 
-    // There is always at least one line.
-    void reset(std::vector<int> lineBytes);
-    // Lines first .. first + oldCount - 1 become the given lines.
-    void replaceLines(int first, int oldCount, const std::vector<int>& lineBytes);
+    // There is always at least one row.
+    void reset(std::vector<Row> rows);
+    // Rows first .. first + oldCount - 1 become the given rows.
+    void replaceRows(int first, int oldCount, const std::vector<Row>& rows);
 
-    int lineCount() const { return m_lineCount; }
-    int lineBytes(int line) const;
-    // Offset of the line's first byte.
-    int64_t lineStart(int line) const;
-    // The line holding the offset; an offset inside a line break belongs to the line
-    // it ends, one past the end to the last line.
-    int lineOfOffset(int64_t offset) const;
+    int rowCount() const { return m_rowCount; }
+    int rowBytes(int row) const;
+    bool rowContinues(int row) const;
+    // Offset of the row's first byte.
+    int64_t rowStart(int row) const;
+    // The row holding the offset; an offset inside a line break belongs to the row
+    // it ends, one past the end to the last row, and where a row continues another
+    // the offset between them to the later one.
+    int rowOfOffset(int64_t offset) const;
+
+    int lineCount() const;
+    int lineOfRow(int row) const;
+    int firstRowOfLine(int line) const;
+    int64_t lineStart(int line) const { return rowStart(firstRowOfLine(line)); }
+    // As rowOfOffset(), for lines.
+    int lineOfOffset(int64_t offset) const { return lineOfRow(rowOfOffset(offset)); }
     int64_t totalBytes() const;
 
 private:
-    // Consecutive lines: their byte lengths and where each starts, counted from the
-    // run's first byte (a line break counts two).
+    // Consecutive rows; where each starts, counted from the run's first row (a line
+    // break counts two, the joint of a continuing row nothing); and how many rows
+    // up to each one begin a line.
     struct Run {
-        std::vector<int> bytes;
+        std::vector<Row> rows;
         std::vector<int64_t> starts;
-        int64_t total = 0;
+        std::vector<int> lines;
+        int64_t total = 0;  // up to the end of the last row
         void recount();
     };
     void updateRunStarts() const;
-    int runOfLine(int line) const;
+    int runOfRow(int row) const;
     void splitLongRun(int run);
 
     std::vector<Run> m_runs;  // never empty, no run empty
-    int m_lineCount = 0;
-    // First line and first byte of each run, valid for runs before m_validRuns.
-    mutable std::vector<int> m_runLine;
+    int m_rowCount = 0;
+    // First row, first byte and lines begun before each run, valid for runs before
+    // m_validRuns.
+    mutable std::vector<int> m_runRow;
     mutable std::vector<int64_t> m_runByte;
+    mutable std::vector<int> m_runLine;
     mutable int m_validRuns = 0;
 };
 

@@ -11,11 +11,30 @@
 #include <QTextBlock>
 #include <QUrl>
 
+#include <unordered_set>
+
 namespace qelmora {
 
 namespace {
 
 constexpr char32_t kParagraphSeparator = 0x2029;  // a line break inside a selection
+
+// Qt lays a block out and shapes it as a whole on every edit, and again on every
+// blink of the caret: a line of 1 MB took 1.6 s per typed character and most of a
+// core at idle. So a line longer than kLongRowUnits UTF-16 units is shown as rows
+// of about kRowUnits, each a block of its own; a row outgrowing kLongRowUnits is
+// split again. (Wrapping the one block instead cuts the idle cost, not the edits.)
+constexpr int kLongRowUnits = 2048;
+constexpr int kRowUnits = 1024;
+
+// A row that continues the line of the row above carries an id in its block
+// format. The format follows the block through edits, undo and redo; but a break
+// typed or pasted into such a row leaves the format on the rows after it too (the
+// row after a pasted text keeps it, Enter copies it), so only the first row with
+// an id continues, and a later one with the same id begins a line of its own.
+constexpr int kRowIdProperty = QTextFormat::UserProperty + 1;
+
+int RowId(const QTextBlock& block) { return block.blockFormat().intProperty(kRowIdProperty); }
 
 // The code point the character shows as once it has been through Shift_JIS: its own
 // or the canonical spelling of the same bytes, or "?" when it has no Shift_JIS form.
@@ -49,6 +68,43 @@ WidgetChar CharAt(const QString& text, int i, int end) {
             return {cp, units + 1, 2, pair};
     }
     return {cp, units, cp < 0x80 ? 1 : SjisLengthOf(cp), 0};
+}
+
+int SjisBytes(const QString& text, int from, int to) {
+    int bytes = 0;
+    for (int i = from; i < to;) {
+        if (text.at(i).unicode() < 0x80) {
+            ++bytes;
+            ++i;
+            continue;
+        }
+        const WidgetChar c = CharAt(text, i, int(text.size()));
+        bytes += c.bytes;
+        i += c.units;
+    }
+    return bytes;
+}
+
+// A lead byte kept alone (U+F0000 + the byte).
+bool IsLoneLead(char32_t cp) {
+    return cp >= 0xF0080 && cp <= 0xF00FF && encoding::isSjisLead(static_cast<unsigned char>(cp - 0xF0000));
+}
+
+// Where rows after the first begin in the line text[from, to), when it is long: at a
+// character's start, never right after a lone lead, which must stay next to the
+// byte after it.
+std::vector<int> RowBreaks(const QString& text, int from, int to) {
+    std::vector<int> breaks;
+    if (to - from <= kLongRowUnits) return breaks;
+    for (int i = from, rowStart = from; i < to;) {
+        const WidgetChar c = CharAt(text, i, to);
+        i += c.units;
+        if (i - rowStart >= kRowUnits && i < to && !IsLoneLead(c.cp)) {
+            breaks.push_back(i);
+            rowStart = i;
+        }
+    }
+    return breaks;
 }
 
 void AppendSjis(std::string& out, const QString& text, int from, int to) {
@@ -119,6 +175,8 @@ bool HasLoneLead(const QString& text, qsizetype after) {
     return false;
 }
 
+bool EndsWithLoneLead(const QString& text) { return text.size() >= 2 && HasLoneLead(text.last(2), 0); }
+
 }  // namespace
 
 QString ToSjisRepresentable(const QString& text) {
@@ -147,64 +205,111 @@ QString ToSjisRepresentable(const QString& text) {
 SjisTextEdit::SjisTextEdit(QWidget* parent) : QPlainTextEdit(parent) {
     connect(document(), &QTextDocument::contentsChange, this, &SjisTextEdit::contentsChanged);
     // Emitted once the edit is complete, when the document may be changed again.
-    connect(document(), &QTextDocument::contentsChanged, this, &SjisTextEdit::rejoinLoneLeads);
+    connect(document(), &QTextDocument::contentsChanged, this, &SjisTextEdit::settleRows);
 }
 
-int SjisTextEdit::blockBytes(const QString& text, int upTo) const {
-    const int end = upTo < 0 ? int(text.size()) : std::min(upTo, int(text.size()));
-    int bytes = 0;
-    for (int i = 0; i < end;) {
-        if (text.at(i).unicode() < 0x80) {
-            ++bytes;
-            ++i;
-            continue;
-        }
-        const WidgetChar c = CharAt(text, i, int(text.size()));
-        bytes += c.bytes;
-        i += c.units;
+std::vector<SjisLineIndex::Row> SjisTextEdit::rowsOf(QTextBlock block, int last) const {
+    std::vector<SjisLineIndex::Row> rows;
+    // Ids seen above: a later row with the same id is a copy.
+    std::unordered_set<int> seen;
+    if (block.previous().isValid()) seen.insert(RowId(block.previous()));
+    for (; block.isValid() && block.blockNumber() <= last; block = block.next()) {
+        const int id = RowId(block);
+        const QString t = block.text();
+        const bool continues = id != 0 && block.blockNumber() > 0 && seen.insert(id).second;
+        rows.push_back({SjisBytes(t, 0, int(t.size())), continues});
     }
-    return bytes;
+    return rows;
+}
+
+QTextBlockFormat SjisTextEdit::continuingRowFormat() {
+    QTextBlockFormat format;
+    format.setProperty(kRowIdProperty, ++m_lastRowId);
+    return format;
 }
 
 void SjisTextEdit::contentsChanged(int position, int /*removed*/, int added) {
     m_cachedPosition = -1;
     if (m_settingText) return;
     QTextDocument* doc = document();
-    const int delta = doc->blockCount() - m_index.lineCount();
+    const int delta = doc->blockCount() - m_index.rowCount();
     const int first = doc->findBlock(position).blockNumber();
     QTextBlock lastBlock = doc->findBlock(position + added);
     const int lastNew = lastBlock.isValid() ? lastBlock.blockNumber() : doc->blockCount() - 1;
     const int oldCount = lastNew - first + 1 - delta;
-    if (first < 0 || oldCount < 0 || first + oldCount > m_index.lineCount()) {
-        // Not a change of one stretch of lines (should not happen): count everything.
-        std::vector<int> all;
-        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) all.push_back(blockBytes(b.text()));
-        m_index.reset(std::move(all));
-        noteLinesToCheck(0, doc->blockCount() - 1);
+    if (first < 0 || oldCount < 0 || first + oldCount > m_index.rowCount()) {
+        // Not a change of one stretch of rows (should not happen): count everything.
+        m_index.reset(rowsOf(doc->begin(), doc->blockCount() - 1));
+        noteRowsToSettle(0, doc->blockCount() - 1);
     } else {
-        std::vector<int> lens;
-        for (QTextBlock b = doc->findBlockByNumber(first); b.isValid() && b.blockNumber() <= lastNew; b = b.next())
-            lens.push_back(blockBytes(b.text()));
-        m_index.replaceLines(first, oldCount, lens);
-        noteLinesToCheck(first, lastNew);
+        m_index.replaceRows(first, oldCount, rowsOf(doc->findBlockByNumber(first), lastNew));
+        noteRowsToSettle(first, lastNew);
     }
     emit edited();
 }
 
-void SjisTextEdit::noteLinesToCheck(int first, int last) {
-    if (m_rejoining) return;
-    m_checkFirst = m_checkFirst < 0 ? first : std::min(m_checkFirst, first);
-    m_checkLast = std::max(m_checkLast, last);
+void SjisTextEdit::noteRowsToSettle(int first, int last) {
+    if (m_settling) return;
+    m_settleFirst = m_settleFirst < 0 ? first : std::min(m_settleFirst, first);
+    m_settleLast = std::max(m_settleLast, last);
 }
 
-void SjisTextEdit::rejoinLoneLeads() {
-    if (m_checkFirst < 0) return;
-    const int first = m_checkFirst;
-    const int last = m_checkLast;
-    m_checkFirst = m_checkLast = -1;
+void SjisTextEdit::settleRows() {
+    if (m_settleFirst < 0) return;
+    int first = m_settleFirst;
+    int last = m_settleLast;
+    m_settleFirst = m_settleLast = -1;
     // An undo (or a redo with more to come) brings back a state the user had; a
     // change now would throw the redo steps away.
     if (document()->availableRedoSteps() > 0) return;
+    m_settling = true;
+    QTextDocument* doc = document();
+    // Each change ends its own edit block, joined to the user's, so the index is
+    // up to date for the next.
+    const auto change = [&](const auto& edit) {
+        QTextCursor cursor(doc);
+        cursor.joinPreviousEditBlock();
+        edit(cursor);
+        cursor.endEditBlock();
+    };
+    for (int row = first; row <= last; ++row) {
+        const QTextBlock b = doc->findBlockByNumber(row);
+        if (RowId(b) != 0 && !m_index.rowContinues(row))
+            change([&](QTextCursor& c) {
+                c.setPosition(b.position());
+                c.setBlockFormat(QTextBlockFormat());
+            });
+    }
+    // A row left empty, or a row after a lone lead, goes back into the row above
+    // (which may be the last changed one).
+    for (int row = std::max(first, 1); row <= last + 1 && row < m_index.rowCount();) {
+        const QTextBlock b = doc->findBlockByNumber(row);
+        if (m_index.rowContinues(row) && (b.length() == 1 || EndsWithLoneLead(b.previous().text()))) {
+            change([&](QTextCursor& c) {
+                c.setPosition(b.position() - 1);
+                c.deleteChar();
+            });
+            if (row <= last) --last;
+        } else {
+            ++row;
+        }
+    }
+    rejoinLoneLeads(first, last);
+    for (int row = std::min(last, m_index.rowCount() - 1); row >= first; --row) {
+        const QTextBlock b = doc->findBlockByNumber(row);
+        const std::vector<int> breaks = RowBreaks(b.text(), 0, b.length() - 1);
+        if (breaks.empty()) continue;
+        change([&](QTextCursor& c) {
+            for (auto at = breaks.rbegin(); at != breaks.rend(); ++at) {
+                c.setPosition(b.position() + *at);
+                c.insertBlock(continuingRowFormat());
+            }
+        });
+    }
+    m_settling = false;
+}
+
+void SjisTextEdit::rejoinLoneLeads(int first, int last) {
     for (QTextBlock b = document()->findBlockByNumber(first); b.isValid() && b.blockNumber() <= last; b = b.next()) {
         const QString shown = b.text();
         if (!HasLoneLead(shown, 1)) continue;
@@ -234,7 +339,6 @@ void SjisTextEdit::rejoinLine(const QTextBlock& block, const QString& shown, con
     const int anchor = offsetOfPosition(caret.anchor());
     const int position = offsetOfPosition(caret.position());
 
-    m_rejoining = true;
     QTextCursor edit(document());
     // One undo step with the edit that split the bytes differently: undoing only
     // this would show the split form again, and it would be rejoined at once.
@@ -243,51 +347,114 @@ void SjisTextEdit::rejoinLine(const QTextBlock& block, const QString& shown, con
     edit.setPosition(block.position() + int(shown.size() - tail), QTextCursor::KeepAnchor);
     edit.insertText(held.mid(head, held.size() - head - tail));
     edit.endEditBlock();
-    m_rejoining = false;
 
     caret.setPosition(positionOfOffset(anchor));
     caret.setPosition(positionOfOffset(position), QTextCursor::KeepAnchor);
     setTextCursor(caret);
 }
 
-std::string SjisTextEdit::text() const {
-    std::string out;
-    out.reserve(size_t(m_index.totalBytes()));
-    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
-        if (b.blockNumber() > 0) out += "\r\n";
+QString SjisTextEdit::shownBetween(int from, int to) const {
+    QString out;
+    for (QTextBlock b = document()->findBlock(from); b.isValid() && b.position() <= to; b = b.next()) {
+        if (b.position() > from && !m_index.rowContinues(b.blockNumber())) out += QChar(kParagraphSeparator);
         const QString t = b.text();
-        AppendSjis(out, t, 0, int(t.size()));
+        const int begin = std::max(from - b.position(), 0);
+        out += QStringView(t).mid(begin, std::min(to - b.position(), int(t.size())) - begin);
     }
     return out;
 }
+
+std::string SjisTextEdit::bytesBetween(int from, int to) const {
+    const QString shown = shownBetween(from, to);
+    std::string out;
+    out.reserve(size_t(shown.size()));
+    AppendSjis(out, shown, 0, int(shown.size()));
+    return out;
+}
+
+std::string SjisTextEdit::text() const { return bytesBetween(0, document()->characterCount() - 1); }
 
 void SjisTextEdit::setText(std::string_view sjis) {
     sjis = sjis.substr(0, sjis.find('\0'));
     std::vector<int> lens;
-    const QString text = DecodeText(sjis, lens);
+    QString text = DecodeText(sjis, lens);
+    std::vector<SjisLineIndex::Row> rows;
+    rows.reserve(lens.size());
+    // Where a long line's continuing rows begin.
+    std::vector<int> joints;
+    int from = 0;
+    for (const int bytes : lens) {
+        const qsizetype lineEnd = text.indexOf(u'\n', from);
+        const int end = lineEnd < 0 ? int(text.size()) : int(lineEnd);
+        int rowStart = from;
+        for (const int at : RowBreaks(text, from, end)) {
+            rows.push_back({SjisBytes(text, rowStart, at), rowStart != from});
+            joints.push_back(at);
+            rowStart = at;
+        }
+        rows.push_back({rowStart == from ? bytes : SjisBytes(text, rowStart, end), rowStart != from});
+        from = end + 1;
+    }
+    if (!joints.empty()) {
+        QString shown;
+        shown.reserve(text.size() + qsizetype(joints.size()));
+        int copied = 0;
+        for (const int at : joints) {
+            shown += QStringView(text).mid(copied, at - copied);
+            shown += u'\n';
+            copied = at;
+        }
+        shown += QStringView(text).mid(copied);
+        text = std::move(shown);
+    }
     m_settingText = true;
     setPlainText(text);
+    markContinuingRows(rows);
     m_settingText = false;
-    m_index.reset(std::move(lens));
+    m_index.reset(std::move(rows));
     m_cachedPosition = -1;
 }
 
-std::string SjisTextEdit::line(int index) const {
-    std::string out;
-    QTextBlock b = document()->findBlockByNumber(index);
-    if (b.isValid()) {
-        const QString t = b.text();
-        AppendSjis(out, t, 0, int(t.size()));
+void SjisTextEdit::markContinuingRows(const std::vector<SjisLineIndex::Row>& rows) {
+    if (std::none_of(rows.begin(), rows.end(), [](const SjisLineIndex::Row& r) { return r.continues; })) return;
+    // Part of loading: no undo step, no modification.
+    QTextDocument* doc = document();
+    const bool undo = doc->isUndoRedoEnabled();
+    const bool modified = doc->isModified();
+    doc->setUndoRedoEnabled(false);
+    QTextCursor c(doc);
+    c.beginEditBlock();
+    QTextBlock b = doc->begin();
+    for (const SjisLineIndex::Row& row : rows) {
+        if (row.continues) {
+            c.setPosition(b.position());
+            c.setBlockFormat(continuingRowFormat());
+        }
+        b = b.next();
     }
-    return out;
+    c.endEditBlock();
+    doc->setUndoRedoEnabled(undo);
+    doc->setModified(modified);
+}
+
+std::string SjisTextEdit::line(int index) const {
+    if (index < 0 || index >= lineCount()) return {};
+    const QTextBlock first = document()->findBlockByNumber(m_index.firstRowOfLine(index));
+    const int lastRow = index + 1 < lineCount() ? m_index.firstRowOfLine(index + 1) - 1 : m_index.rowCount() - 1;
+    const QTextBlock last = document()->findBlockByNumber(lastRow);
+    return bytesBetween(first.position(), last.position() + last.length() - 1);
 }
 
 int SjisTextEdit::offsetOfPosition(int position) const {
     // Commands ask for the caret's offset many times between two moves.
     if (position == m_cachedPosition) return m_cachedOffset;
     QTextBlock b = document()->findBlock(position);
-    const int offset = b.isValid() ? lineStart(b.blockNumber()) + blockBytes(b.text(), position - b.position())
-                                   : totalBytes();
+    int offset = totalBytes();
+    if (b.isValid()) {
+        const QString t = b.text();
+        offset = int(m_index.rowStart(b.blockNumber())) +
+                 SjisBytes(t, 0, std::min(position - b.position(), int(t.size())));
+    }
     m_cachedPosition = position;
     m_cachedOffset = offset;
     return offset;
@@ -295,9 +462,9 @@ int SjisTextEdit::offsetOfPosition(int position) const {
 
 int SjisTextEdit::positionOfOffset(int offset, bool roundUp) const {
     if (offset <= 0) return 0;
-    const int lineNo = m_index.lineOfOffset(offset);
-    const int column = std::min<int>(offset - lineStart(lineNo), m_index.lineBytes(lineNo));
-    QTextBlock b = document()->findBlockByNumber(lineNo);
+    const int row = m_index.rowOfOffset(offset);
+    const int column = std::min<int>(offset - int(m_index.rowStart(row)), m_index.rowBytes(row));
+    QTextBlock b = document()->findBlockByNumber(row);
     const QString t = b.text();
     int bytes = 0;
     int i = 0;
@@ -333,10 +500,8 @@ void SjisTextEdit::setSelLength(int length) {
 }
 
 std::string SjisTextEdit::selText() const {
-    std::string out;
-    const QString t = textCursor().selectedText();
-    AppendSjis(out, t, 0, int(t.size()));
-    return out;
+    const QTextCursor c = textCursor();
+    return bytesBetween(c.selectionStart(), c.selectionEnd());
 }
 
 void SjisTextEdit::setSelText(std::string_view sjis, bool joinPrevious) {
@@ -365,13 +530,22 @@ bool SjisTextEdit::loneLeadNearSelection() const {
     return false;
 }
 
+bool SjisTextEdit::needsOneStep(const QString& inserted) const {
+    const QTextCursor c = textCursor();
+    // A break split off a continuing row, a removed joint or a row grown too long
+    // is settled after the edit; a selection may hold any of them. (Grouping every
+    // key would keep Qt from joining typed characters into one undo step.)
+    return c.hasSelection() || inserted.contains(u'\n') || inserted.contains(u'\r') ||
+           c.block().length() - 1 + int(inserted.size()) > kLongRowUnits || loneLeadNearSelection();
+}
+
 template <class Edit>
-void SjisTextEdit::editAsOneStep(Edit&& edit) {
-    if (!loneLeadNearSelection()) {
+void SjisTextEdit::editAsOneStep(const QString& inserted, Edit&& edit) {
+    if (!needsOneStep(inserted)) {
         edit();
         return;
     }
-    // Grouped, the rejoining that follows the edit joins its undo step.
+    // Grouped, the settling that follows the edit joins its undo step.
     QTextCursor group = textCursor();
     group.beginEditBlock();
     edit();
@@ -385,9 +559,13 @@ int SjisTextEdit::caretColumn() const {
     return start - lineStart(m_index.lineOfOffset(start));
 }
 
-int SjisTextEdit::firstVisibleLine() const { return verticalScrollBar()->value(); }
+int SjisTextEdit::firstVisibleLine() const { return m_index.lineOfRow(firstVisibleBlock().blockNumber()); }
 
-void SjisTextEdit::setFirstVisibleLine(int line) { verticalScrollBar()->setValue(line); }
+void SjisTextEdit::setFirstVisibleLine(int line) {
+    // The scroll bar counts rows, or wrapped lines when the text is wrapped.
+    const QTextBlock top = document()->findBlockByNumber(m_index.firstRowOfLine(line));
+    verticalScrollBar()->setValue(lineWrapMode() == NoWrap ? top.blockNumber() : top.firstLineNumber());
+}
 
 std::vector<std::string> LocalFilesOf(const QMimeData* source) {
     std::vector<std::string> paths;
@@ -395,6 +573,20 @@ std::vector<std::string> LocalFilesOf(const QMimeData* source) {
         for (const QUrl& url : source->urls())
             if (url.isLocalFile()) paths.push_back(url.toLocalFile().toStdString());
     return paths;
+}
+
+QMimeData* SjisTextEdit::createMimeDataFromSelection() const {
+    const QTextCursor c = textCursor();
+    const int first = c.selectionStart();
+    const int last = c.selectionEnd();
+    bool joinsRows = false;
+    for (QTextBlock b = document()->findBlock(first).next(); b.isValid() && b.position() <= last; b = b.next())
+        joinsRows = joinsRows || m_index.rowContinues(b.blockNumber());
+    if (!joinsRows) return QPlainTextEdit::createMimeDataFromSelection();
+    // The rows of a long line leave as the one line they are.
+    auto* data = new QMimeData;
+    data->setText(shownBetween(first, last).replace(QChar(kParagraphSeparator), u'\n'));
+    return data;
 }
 
 bool SjisTextEdit::canInsertFromMimeData(const QMimeData* source) const {
@@ -407,7 +599,8 @@ void SjisTextEdit::insertFromMimeData(const QMimeData* source) {
         return;
     }
     if (source->hasText()) {
-        editAsOneStep([&] { insertPlainText(ToSjisRepresentable(source->text())); });
+        const QString text = ToSjisRepresentable(source->text());
+        editAsOneStep(text, [&] { insertPlainText(text); });
         ensureCursorVisible();
     }
 }
@@ -424,12 +617,39 @@ bool SjisTextEdit::event(QEvent* event) {
     return QPlainTextEdit::event(event);
 }
 
+void SjisTextEdit::stepOverRowJoint(QKeyEvent* event) {
+    QTextCursor c = textCursor();
+    const QTextBlock b = c.block();
+    const bool jointBefore = c.positionInBlock() == 0 && m_index.rowContinues(b.blockNumber());
+    const bool jointAfter = c.positionInBlock() == b.length() - 1 && b.next().isValid() &&
+                            m_index.rowContinues(b.next().blockNumber());
+    if (!jointBefore && !jointAfter) return;
+    using Key = QKeySequence;
+    const auto is = [event](std::initializer_list<Key::StandardKey> keys) {
+        return std::any_of(keys.begin(), keys.end(), [event](Key::StandardKey k) { return event->matches(k); });
+    };
+    const bool backspace = event->key() == Qt::Key_Backspace;
+    const bool selects = is({Key::SelectPreviousChar, Key::SelectPreviousWord, Key::SelectNextChar, Key::SelectNextWord});
+    if (c.hasSelection() && !selects) return;
+    const auto mode = selects ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor;
+    if (jointBefore && (backspace || is({Key::DeleteStartOfWord, Key::MoveToPreviousChar, Key::MoveToPreviousWord,
+                                         Key::SelectPreviousChar, Key::SelectPreviousWord})))
+        c.movePosition(QTextCursor::PreviousCharacter, mode);
+    else if (jointAfter && is({Key::Delete, Key::DeleteEndOfWord, Key::MoveToNextChar, Key::MoveToNextWord,
+                               Key::SelectNextChar, Key::SelectNextWord}))
+        c.movePosition(QTextCursor::NextCharacter, mode);
+    else
+        return;
+    setTextCursor(c);
+}
+
 void SjisTextEdit::keyPressEvent(QKeyEvent* event) {
     // Undo and redo must not run inside an edit block of their own.
     if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) {
         QPlainTextEdit::keyPressEvent(event);
         return;
     }
+    stepOverRowJoint(event);
     const QString typed = event->text();
     // Control characters (Enter, Tab, Backspace) keep their meaning; only printable
     // characters are mapped.
@@ -438,12 +658,12 @@ void SjisTextEdit::keyPressEvent(QKeyEvent* event) {
         if (mapped != typed) {
             QKeyEvent copy(event->type(), event->key(), event->modifiers(), mapped,
                            event->isAutoRepeat(), ushort(event->count()));
-            editAsOneStep([&] { QPlainTextEdit::keyPressEvent(&copy); });
+            editAsOneStep(mapped, [&] { QPlainTextEdit::keyPressEvent(&copy); });
             event->setAccepted(copy.isAccepted());
             return;
         }
     }
-    editAsOneStep([&] { QPlainTextEdit::keyPressEvent(event); });
+    editAsOneStep(typed, [&] { QPlainTextEdit::keyPressEvent(event); });
 }
 
 void SjisTextEdit::inputMethodEvent(QInputMethodEvent* event) {
@@ -451,10 +671,10 @@ void SjisTextEdit::inputMethodEvent(QInputMethodEvent* event) {
     if (mapped != event->commitString()) {
         QInputMethodEvent copy(event->preeditString(), event->attributes());
         copy.setCommitString(mapped, event->replacementStart(), event->replacementLength());
-        editAsOneStep([&] { QPlainTextEdit::inputMethodEvent(&copy); });
+        editAsOneStep(mapped, [&] { QPlainTextEdit::inputMethodEvent(&copy); });
         return;
     }
-    editAsOneStep([&] { QPlainTextEdit::inputMethodEvent(event); });
+    editAsOneStep(event->commitString(), [&] { QPlainTextEdit::inputMethodEvent(event); });
 }
 
 }  // namespace qelmora

@@ -16,6 +16,11 @@
 // trail byte after it, the bytes hold one double-byte character: the changed line is
 // shown again as its bytes read, within the same undo step; offsets do not move.
 //
+// A line of more than 2048 characters is shown as rows of about 1024, as if wrapped:
+// the control stays quick with a line of megabytes. Every question and command
+// above speaks of the line; only the caret keys see rows (Home, End, Up and Down
+// move by row, like in a wrapped text).
+//
 //   memo->setText(sjisBytes);
 //   memo->setSelStart(10); memo->setSelLength(4);
 //   memo->setSelText("\x82\xa0");   // replaces the 4 bytes, marks the tab modified
@@ -80,33 +85,51 @@ protected:
     // end in Qt's text controls on X11).
     bool event(QEvent* event) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
+    QMimeData* createMimeDataFromSelection() const override;
     void insertFromMimeData(const QMimeData* source) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
     void contentsChanged(int position, int removed, int added);
-    // A lead byte kept alone turns into the first byte of a double-byte character
-    // once a trail byte follows it (typed after it, or brought next to it by a
-    // deletion); the bytes are right but the widget still shows two characters.
-    // After each edit the changed lines holding such a lead are decoded again and
-    // shown as their bytes read.
-    void noteLinesToCheck(int first, int last);
-    void rejoinLoneLeads();
+    // The index rows of the blocks from `block` to number `last`.
+    std::vector<SjisLineIndex::Row> rowsOf(QTextBlock block, int last) const;
+    QTextBlockFormat continuingRowFormat();
+    void markContinuingRows(const std::vector<SjisLineIndex::Row>& rows);
+    // The widget's text between two positions, a row joint left out and a line
+    // break as U+2029; and its bytes.
+    QString shownBetween(int from, int to) const;
+    std::string bytesBetween(int from, int to) const;
+    // After an edit, the changed rows are put right, within the edit's undo step: a
+    // row split off a continuing row by a break begins a line; a continuing row
+    // left empty or after a lone lead goes back into the row above; lone leads are
+    // rejoined; a row grown too long is split.
+    void noteRowsToSettle(int first, int last);
+    void settleRows();
+    // A lone lead byte turns into the first byte of a double-byte character once a
+    // trail byte follows it (typed after it, or brought next to it by a deletion);
+    // the bytes are right but the widget still shows two characters. Such rows are
+    // decoded again and shown as their bytes read.
+    void rejoinLoneLeads(int first, int last);
     void rejoinLine(const QTextBlock& block, const QString& shown, const QString& held);
-    // A user edit that may put a trail byte after a lone lead runs as one undo step,
-    // which the rejoining then joins: undone apart, the split form would come back
-    // and be rejoined again at once.
+    // A key that would delete or step over the joint of two rows of one line, which
+    // holds no byte, takes the character beyond it instead.
+    void stepOverRowJoint(QKeyEvent* event);
+    // A user edit that may put a trail byte after a lone lead, or change rows, runs
+    // as one undo step, which the settling then joins: undone apart, the split form
+    // would come back and be rejoined again at once, and a step would change rows
+    // only.
     bool loneLeadNearSelection() const;
+    bool needsOneStep(const QString& inserted) const;
     template <class Edit>
-    void editAsOneStep(Edit&& edit);
-    int blockBytes(const QString& text, int upTo = -1) const;
+    void editAsOneStep(const QString& inserted, Edit&& edit);
     SjisLineIndex m_index;
     bool m_settingText = false;
-    bool m_rejoining = false;
-    // Lines changed by the edit in progress, checked by rejoinLoneLeads() (-1: none).
-    int m_checkFirst = -1;
-    int m_checkLast = -1;
+    bool m_settling = false;
+    // Rows changed by the edit in progress, settled by settleRows() (-1: none).
+    int m_settleFirst = -1;
+    int m_settleLast = -1;
+    int m_lastRowId = 0;
     // The last position offsetOfPosition() converted (-1: none since the last change).
     mutable int m_cachedPosition = -1;
     mutable int m_cachedOffset = 0;

@@ -29,15 +29,15 @@ TEST(SjisLineIndexTest, ReplacingLinesMovesOnlyWhatFollows) {
     SjisLineIndex index;
     index.reset({1, 2, 3, 4});
     EXPECT_EQ(index.lineStart(3), 1 + 2 + 3 + 6);
-    index.replaceLines(1, 2, {10});  // two lines joined into one
+    index.replaceRows(1, 2, {10});  // two lines joined into one
     EXPECT_EQ(index.lineCount(), 3);
     EXPECT_EQ(index.lineStart(2), 1 + 10 + 4);
     EXPECT_EQ(index.lineOfOffset(14), 1);
     EXPECT_EQ(index.lineOfOffset(15), 2);
-    index.replaceLines(0, 1, {0, 0, 0});  // a line split into three
+    index.replaceRows(0, 1, {0, 0, 0});  // a line split into three
     EXPECT_EQ(index.lineCount(), 5);
     EXPECT_EQ(index.lineStart(4), 2 + 2 + 2 + 12);
-    index.replaceLines(0, 5, {});
+    index.replaceRows(0, 5, {});
     EXPECT_EQ(index.lineCount(), 1);
     EXPECT_EQ(index.totalBytes(), 0);
 }
@@ -50,13 +50,13 @@ TEST(SjisLineIndexTest, EditsAcrossRunsAgreeWithAPlainList) {
     std::vector<int> model(5000);
     for (int& bytes : model) bytes = int(random() % 80);
     SjisLineIndex index;
-    index.reset(model);
+    index.reset({model.begin(), model.end()});
     const auto check = [&](int step) {
         SCOPED_TRACE(step);
         ASSERT_EQ(index.lineCount(), int(model.size()));
         int64_t start = 0;
         for (int line = 0; line < int(model.size()); ++line) {
-            ASSERT_EQ(index.lineBytes(line), model[line]) << "line " << line;
+            ASSERT_EQ(index.rowBytes(line), model[line]) << "line " << line;
             ASSERT_EQ(index.lineStart(line), start) << "line " << line;
             ASSERT_EQ(index.lineOfOffset(start), line);
             ASSERT_EQ(index.lineOfOffset(start + model[line] + 1), line);  // inside the break
@@ -74,7 +74,7 @@ TEST(SjisLineIndexTest, EditsAcrossRunsAgreeWithAPlainList) {
         model.erase(model.begin() + first, model.begin() + first + oldCount);
         model.insert(model.begin() + first, lines.begin(), lines.end());
         if (model.empty()) model.push_back(0);
-        index.replaceLines(first, oldCount, lines);
+        index.replaceRows(first, oldCount, {lines.begin(), lines.end()});
         if (step % 10 == 0) check(step);
         // Questions between edits must not hide a stale run start.
         const int probe = int(random() % model.size());
@@ -104,4 +104,85 @@ TEST(SjisLineIndexTest, CharacterLengths) {
     EXPECT_EQ(SjisLengthOf(0xF0080), 1);   // the stray byte 0x80
     EXPECT_EQ(SjisLengthOf(0xF82F5), 2);   // a cell of two code points kept as itself
     EXPECT_EQ(SjisLengthOf(0x1F600), 1);   // no Shift_JIS form: becomes "?"
+}
+
+// A very long line is shown as several rows: a continuing row adds no break, and
+// line questions see the line while row questions see the rows.
+TEST(SjisLineIndexTest, ContinuingRowsShareALine) {
+    SjisLineIndex index;
+    // "abc" / "defg" + "hi" / "" + "j"; a first row never continues.
+    index.reset({{3, true}, 4, {2, true}, 0, {1, true}});
+    EXPECT_EQ(index.rowCount(), 5);
+    EXPECT_EQ(index.lineCount(), 3);
+    EXPECT_FALSE(index.rowContinues(0));
+    const int64_t rowStarts[] = {0, 5, 9, 13, 13};
+    const int lineOfRow[] = {0, 1, 1, 2, 2};
+    for (int row = 0; row < 5; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(index.rowStart(row), rowStarts[row]);
+        EXPECT_EQ(index.lineOfRow(row), lineOfRow[row]);
+    }
+    EXPECT_EQ(index.firstRowOfLine(1), 1);
+    EXPECT_EQ(index.firstRowOfLine(2), 3);
+    EXPECT_EQ(index.lineStart(2), 13);
+    EXPECT_EQ(index.totalBytes(), 14);
+    // The joint between two rows of a line belongs to the later row.
+    EXPECT_EQ(index.rowOfOffset(9), 2);
+    EXPECT_EQ(index.rowOfOffset(13), 4);
+    EXPECT_EQ(index.lineOfOffset(11), 1);  // inside the break after "hi"
+    EXPECT_EQ(index.lineOfOffset(12), 1);
+
+    index.replaceRows(0, 2, {});  // the first row now would continue: it begins the line
+    EXPECT_FALSE(index.rowContinues(0));
+    EXPECT_EQ(index.lineCount(), 2);
+    EXPECT_EQ(index.rowStart(1), 2 + 2);
+}
+
+// Rows that continue lines, spread over many runs (a run may hold no line start at
+// all), must agree with a plain list through random edits.
+TEST(SjisLineIndexTest, ContinuingRowsAcrossRunsAgreeWithAPlainList) {
+    std::mt19937 random(11);
+    const auto randomRows = [&](size_t count) {
+        std::vector<SjisLineIndex::Row> rows(count);
+        // Long stretches of continuing rows, as a line of megabytes gives.
+        for (SjisLineIndex::Row& row : rows) row = {int(random() % 80), random() % 50 != 0};
+        return rows;
+    };
+    std::vector<SjisLineIndex::Row> model = randomRows(4000);
+    model[0].continues = false;
+    SjisLineIndex index;
+    index.reset(model);
+    const auto check = [&](int step) {
+        SCOPED_TRACE(step);
+        ASSERT_EQ(index.rowCount(), int(model.size()));
+        int64_t start = 0;
+        int line = -1;
+        for (int row = 0; row < int(model.size()); ++row) {
+            if (row > 0) start += model[row - 1].bytes + (model[row].continues ? 0 : 2);
+            if (!model[row].continues) {
+                ++line;
+                ASSERT_EQ(index.firstRowOfLine(line), row);
+                ASSERT_EQ(index.lineStart(line), start);
+            }
+            ASSERT_EQ(index.rowBytes(row), model[row].bytes) << "row " << row;
+            ASSERT_EQ(index.rowStart(row), start) << "row " << row;
+            ASSERT_EQ(index.lineOfRow(row), line) << "row " << row;
+            if (model[row].bytes > 0) ASSERT_EQ(index.rowOfOffset(start), row);
+        }
+        ASSERT_EQ(index.lineCount(), line + 1);
+        EXPECT_EQ(index.totalBytes(), start + model.back().bytes);
+    };
+    check(-1);
+    for (int step = 0; step < 200; ++step) {
+        const int first = int(random() % (model.size() + 1));
+        const int oldCount = std::min(int(model.size()) - first, int(random() % (step % 20 == 0 ? 2000 : 4)));
+        const std::vector<SjisLineIndex::Row> rows = randomRows(random() % (step % 30 == 0 ? 1500 : 3));
+        model.erase(model.begin() + first, model.begin() + first + oldCount);
+        model.insert(model.begin() + first, rows.begin(), rows.end());
+        if (model.empty()) model.push_back(0);
+        model[0].continues = false;
+        index.replaceRows(first, oldCount, rows);
+        if (step % 10 == 0) check(step);
+    }
+    check(-2);
 }

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace qelmora;
 
 namespace {
@@ -291,4 +293,199 @@ TEST(SjisTextEditTest, AnActionsShortcutWinsOverTheControlsOwnKey) {
     QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(triggered, 1);
     EXPECT_EQ(memo->text(), "ab");
+}
+
+namespace {
+
+// A line of `count` ASCII letters: shown as rows of 1024 characters.
+std::string Letters(int count) {
+    std::string line;
+    for (int i = 0; i < count; ++i) line += char('a' + i % 26);
+    return line;
+}
+
+// Every row of the widget is short enough to lay out quickly.
+void ExpectShortRows(const SjisTextEdit& memo) {
+    for (QTextBlock b = memo.document()->begin(); b.isValid(); b = b.next())
+        EXPECT_LE(b.length() - 1, 2048) << "row " << b.blockNumber();
+}
+
+int RowPosition(const SjisTextEdit& memo, int row) { return memo.document()->findBlockByNumber(row).position(); }
+
+void PlaceCaret(SjisTextEdit& memo, int position) {
+    QTextCursor c = memo.textCursor();
+    c.setPosition(position);
+    memo.setTextCursor(c);
+}
+
+}  // namespace
+
+// A line of thousands of characters is shown as several rows; every question in
+// bytes and lines sees the one line.
+TEST(SjisTextEditTest, ALongLineIsShownAsRowsAndStaysOneLine) {
+    std::string line;
+    // ASCII, hiragana, half-width kana, a kana with the combining mark, and a lone
+    // lead before a byte that is no trail byte.
+    while (line.size() < 9000) line += "10 PRINT \x82\xa0\x82\xa2 \xb1\xb2 \x82\xf5\x81" "0;";
+    const std::string text = "first\r\n" + line + "\r\nlast";
+    SjisTextEdit memo;
+    memo.setText(text);
+    EXPECT_EQ(memo.text(), text);
+    EXPECT_EQ(memo.lineCount(), 3);
+    EXPECT_GE(memo.document()->blockCount(), 3 + 4);
+    ExpectShortRows(memo);
+    EXPECT_EQ(memo.line(1), line);
+    EXPECT_EQ(memo.lineStart(2), int(7 + line.size() + 2));
+    EXPECT_EQ(memo.totalBytes(), int(text.size()));
+    ExpectIndexMatchesText(memo);
+    EXPECT_FALSE(memo.document()->isUndoAvailable());
+
+    // Offsets and selections through every row, across the joints.
+    for (int offset = 7; offset < int(7 + line.size()); offset += 97) {
+        SCOPED_TRACE(offset);
+        memo.setSelStart(offset);
+        const int start = memo.selStart();
+        EXPECT_GT(start, offset - 2);
+        EXPECT_LE(start, offset);
+        EXPECT_EQ(memo.caretLine(), 1);
+        EXPECT_EQ(memo.caretColumn(), start - 7);
+        memo.setSelLength(1500);
+        EXPECT_EQ(memo.selText(), text.substr(size_t(start), size_t(memo.selLength())));
+    }
+    memo.selectAll();
+    EXPECT_EQ(memo.selText(), text);
+
+    // Copied across rows, the line leaves as one line.
+    memo.setSelStart(10);
+    memo.setSelLength(5000);
+    memo.copy();
+    const QString copied = QApplication::clipboard()->text();
+    EXPECT_FALSE(copied.contains(u'\n'));
+    EXPECT_FALSE(copied.contains(QChar(QChar::ParagraphSeparator)));
+    memo.paste();
+    EXPECT_EQ(memo.text(), text);
+}
+
+// Edits at and across the joints of rows change exactly the bytes they mean, one
+// undo step each, and undo and redo walk back and forth through them.
+TEST(SjisTextEditTest, EditsInALongLineChangeOnlyTheirBytes) {
+    const std::string line = Letters(5000);  // rows start at 1024, 2048, 3072, 4096
+    const std::string text = "head\r\n" + line + "\r\ntail";
+    const int lineStart = 6;
+    struct Row {
+        const char* name;
+        std::function<void(SjisTextEdit&)> edit;
+        int at, removed;
+        std::string inserted;
+    };
+    const auto key = [](Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        return [k, mods](SjisTextEdit& memo) { QTest::keyClick(&memo, k, mods); };
+    };
+    const auto atRow = [](int row, int delta, std::function<void(SjisTextEdit&)> then) {
+        return [row, delta, then](SjisTextEdit& memo) {
+            PlaceCaret(memo, RowPosition(memo, row) + delta);
+            then(memo);
+        };
+    };
+    const auto select = [](int offset, int length, std::string replacement) {
+        return [=](SjisTextEdit& memo) {
+            memo.setSelStart(offset);
+            memo.setSelLength(length);
+            memo.setSelText(replacement);
+        };
+    };
+    const Row rows[] = {
+        {"Enter inside a continuing row", atRow(3, 10, key(Qt::Key_Return)), lineStart + 2058, 0, "\r\n"},
+        {"Enter at a joint", atRow(3, 0, key(Qt::Key_Return)), lineStart + 2048, 0, "\r\n"},
+        {"Backspace at a joint takes the character before it", atRow(3, 0, key(Qt::Key_Backspace)),
+         lineStart + 2047, 1, ""},
+        {"Delete at a joint takes the character after it", atRow(3, -1, key(Qt::Key_Delete)), lineStart + 2048, 1,
+         ""},
+        {"Left at a joint steps over a character", atRow(3, 0,
+                                                        [](SjisTextEdit& memo) {
+                                                            QTest::keyClick(&memo, Qt::Key_Left);
+                                                            QTest::keyClicks(&memo, "X");
+                                                        }),
+         lineStart + 2047, 0, "X"},
+        {"Right at a joint steps over a character", atRow(3, -1,
+                                                          [](SjisTextEdit& memo) {
+                                                              QTest::keyClick(&memo, Qt::Key_Right);
+                                                              QTest::keyClicks(&memo, "X");
+                                                          }),
+         lineStart + 2049, 0, "X"},
+        {"a selection across rows replaced by lines", select(lineStart + 1000, 2000, "Z\r\nZ"), lineStart + 1000,
+         2000, "Z\r\nZ"},
+        {"a row's whole text removed", select(lineStart + 1024, 1024, ""), lineStart + 1024, 1024, ""},
+        {"text that overgrows its row", select(lineStart + 500, 0, std::string(3000, 'y')), lineStart + 500, 0,
+         std::string(3000, 'y')},
+        {"the line's break removed", select(lineStart + 5000, 2, ""), lineStart + 5000, 2, ""},
+        {"lines pasted into a continuing row", atRow(2, 5,
+                                                     [](SjisTextEdit& memo) {
+                                                         QApplication::clipboard()->setText("p\nq\nr");
+                                                         memo.paste();
+                                                     }),
+         lineStart + 1029, 0, "p\r\nq\r\nr"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SjisTextEdit memo;
+        memo.setText(text);
+        row.edit(memo);
+        std::string expected = text;
+        expected.replace(size_t(row.at), size_t(row.removed), row.inserted);
+        EXPECT_EQ(memo.text(), expected);
+        ExpectIndexMatchesText(memo);
+        ExpectShortRows(memo);
+        memo.undo();
+        EXPECT_EQ(memo.text(), text);
+        ExpectIndexMatchesText(memo);
+        memo.redo();
+        EXPECT_EQ(memo.text(), expected);
+        ExpectIndexMatchesText(memo);
+        // Typing on keeps to the line it types in.
+        memo.setSelStart(lineStart + 3000);
+        QTest::keyClicks(&memo, "Q");
+        expected.insert(size_t(memo.selStart() - 1), "Q");
+        EXPECT_EQ(memo.text(), expected);
+    }
+}
+
+// A deletion that brings a trail byte next to a lone lead at the end of a row joins
+// the two into one character, though they stood in two rows.
+TEST(SjisTextEditTest, ALoneLeadAtTheEndOfARowJoinsTheTrailByteOfTheNext) {
+    // 1022 letters, the lone lead 0x83, "0": the first joint falls after "0".
+    const std::string line = Letters(1022) + "\x83" "0" "A" + Letters(2000);
+    SjisTextEdit memo;
+    memo.setText(line);
+    ASSERT_EQ(memo.document()->firstBlock().length() - 1, 1022 + 2 + 1);
+    PlaceCaret(memo, RowPosition(memo, 1));
+    QTest::keyClick(&memo, Qt::Key_Backspace);  // takes the "0"
+    std::string expected = line;
+    expected.erase(1023, 1);
+    EXPECT_EQ(memo.text(), expected);
+    EXPECT_TRUE(memo.toPlainText().contains(QChar(0x30A2)));  // 0x83 0x41 is katakana a
+    ExpectIndexMatchesText(memo);
+    memo.undo();
+    EXPECT_EQ(memo.text(), line);
+    EXPECT_FALSE(memo.toPlainText().contains(QChar(0x30A2)));
+}
+
+TEST(SjisTextEditTest, FirstVisibleLineCountsALongLineOnce) {
+    std::string text = "x\r\n" + Letters(10000) + "\r\n";
+    for (int i = 0; i < 200; ++i) text += "line " + std::to_string(i) + "\r\n";
+    for (const auto wrap : {QPlainTextEdit::NoWrap, QPlainTextEdit::WidgetWidth}) {
+        SCOPED_TRACE(wrap);
+        SjisTextEdit memo;
+        memo.setLineWrapMode(wrap);
+        memo.resize(300, 200);
+        memo.show();
+        memo.setText(text);
+        QApplication::processEvents();
+        memo.setFirstVisibleLine(50);
+        QApplication::processEvents();
+        EXPECT_EQ(memo.firstVisibleLine(), 50);
+        EXPECT_EQ(memo.cursorForPosition(QPoint(2, 2)).block().text(), QStringLiteral("line 48"));
+        memo.setFirstVisibleLine(1);
+        EXPECT_EQ(memo.firstVisibleLine(), 1);
+    }
 }
