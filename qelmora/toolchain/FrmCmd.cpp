@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <stdexcept>
@@ -46,13 +47,21 @@ std::string DisplayLine(const std::vector<std::string>& argv) {
 
 constexpr int kPollMs = 50;
 
+// The output kept of one run. A script that prints in an endless loop (an easy slip in
+// the Perl window) would otherwise fill the memory until Esc, even with the console
+// closed; what lies beyond is still read, so the tool is never held up, and counted.
+constexpr size_t kKeptOutput = size_t(8) << 20;
+
 // Reads what the tool has written without waiting; false once it has ended and both
 // pipes are drained. A tool that writes fast is read in several passes per wake-up.
-bool ReadWhatIsThere(platform::CapturedProcess& process, std::string& collected) {
+bool ReadWhatIsThere(platform::CapturedProcess& process, std::string& collected, size_t& dropped) {
     for (int pass = 0; pass < 16; ++pass) {
-        const size_t before = collected.size();
-        if (!process.poll(collected, 0)) return false;
-        if (collected.size() == before) return true;
+        std::string chunk;
+        if (!process.poll(chunk, 0)) return false;
+        if (chunk.empty()) return true;
+        const size_t kept = std::min(chunk.size(), kKeptOutput - std::min(kKeptOutput, collected.size()));
+        collected.append(chunk, 0, kept);
+        dropped += chunk.size() - kept;
     }
     return true;
 }
@@ -63,7 +72,17 @@ bool ReadWhatIsThere(platform::CapturedProcess& process, std::string& collected)
 void CollectUntilEnd(platform::CapturedProcess& process, std::string& collected) {
     QTimer tick;
     tick.start(kPollMs);
-    while (ReadWhatIsThere(process, collected)) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    size_t dropped = 0;
+    while (ReadWhatIsThere(process, collected, dropped))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (dropped == 0) return;
+    // Cut at a line end, so that no double-byte character is split.
+    const size_t lineEnd = collected.rfind('\n');
+    if (lineEnd != std::string::npos) {
+        dropped += collected.size() - lineEnd - 1;
+        collected.resize(lineEnd + 1);
+    }
+    collected += "(" + std::to_string(dropped) + " more bytes of output not kept)\n";
 }
 
 bool ToInt(const std::string& text, int& out) {

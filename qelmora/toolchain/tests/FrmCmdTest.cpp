@@ -77,6 +77,18 @@ TEST_F(FrmCmdTest, ANulByteDoesNotCutTheRest) {
     EXPECT_EQ(console.outputText(), "a b c\r\nx y");
 }
 
+TEST_F(FrmCmdTest, OutputBeyondEightMegabytesIsCountedNotKept) {
+    FrmCmd console(editor, registry);
+    // 9 MiB of 16-byte lines, as a script printing in a loop gives.
+    ASSERT_TRUE(console.runCaptured({"/bin/sh", "-c", "yes yyyyyyyyyyyyyyy | head -c 9437184; echo tail"}, ""));
+    const std::string out = console.outputText();
+    const std::string note = "\r\n(1048581 more bytes of output not kept)";
+    ASSERT_GT(out.size(), note.size());
+    EXPECT_EQ(out.substr(out.size() - note.size()), note);
+    EXPECT_EQ(out.substr(out.size() - note.size() - 16, 16), "\nyyyyyyyyyyyyyyy");
+    EXPECT_FALSE(console.running());
+}
+
 TEST_F(FrmCmdTest, AToolThatCannotStartSaysSoInTheOutput) {
     FrmCmd console(editor, registry);
     console.runCaptured({"no-such-tool-here"}, "");
