@@ -19,11 +19,13 @@ run: build
 test: build
 	@cd $(BUILD) && ctest -j $(JOBS) --output-on-failure
 
-# The windowless libraries and their tests under AddressSanitizer and UBSan.
+# Every library, program and test under AddressSanitizer and UBSan; the widget tests run
+# headless. Leak reports of system libraries are suppressed (cmake/lsan-suppressions.txt),
+# for the programs the tests start too.
 asan-test: deps
-	@cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSUITE_GUI=OFF -DSUITE_SANITIZE=ON > /dev/null
+	@cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSUITE_GUI=ON -DSUITE_SANITIZE=ON > /dev/null
 	@cmake --build build-asan -j $(JOBS)
-	@cd build-asan && ctest -j $(JOBS) --output-on-failure
+	@cd build-asan && LSAN_OPTIONS=suppressions=$(CURDIR)/cmake/lsan-suppressions.txt ctest -j $(JOBS) --output-on-failure
 
 clean:
 	rm -rf $(BUILD) build-asan

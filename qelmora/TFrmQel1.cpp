@@ -39,6 +39,7 @@
 #include <QVBoxLayout>
 
 #include <filesystem>
+#include <functional>
 
 namespace qelmora {
 
@@ -165,7 +166,7 @@ QAction* TFrmQel1::menuItem(const QString& path) const {
 void TFrmQel1::buildMenus() {
     using K = QKeySequence;
     auto docs = [this](void (DocumentTabsController::*fn)()) {
-        return [this, fn] { (m_documents->*fn)(); };
+        return [this, fn] { std::invoke(fn, m_documents); };
     };
     QMenuBar* bar = menuBar();
 
@@ -501,7 +502,7 @@ void TFrmQel1::buildTopButtons() {
         std::function<void()> handler;
     };
     auto docs = [this](void (DocumentTabsController::*fn)()) {
-        return [this, fn] { (m_documents->*fn)(); };
+        return [this, fn] { std::invoke(fn, m_documents); };
     };
     const Top tops[] = {
         {"btnNew", "New", "document-new", QStyle::SP_FileIcon, docs(&DocumentTabsController::New1Click)},

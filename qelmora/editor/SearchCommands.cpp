@@ -7,6 +7,7 @@
 #include "TextScan.h"
 #include "UndoStep.h"
 
+#include <functional>
 #include <stdexcept>
 
 namespace qelmora {
@@ -17,7 +18,7 @@ SearchCommands::SearchCommands(EditingHost host, QObject* parent)
       m_findDialog(new FindReplaceDialog(FindReplaceDialog::Kind::Find, m_host.window)),
       m_replaceDialog(new FindReplaceDialog(FindReplaceDialog::Kind::Replace, m_host.window)) {
     auto guarded = [this](void (SearchCommands::*command)()) {
-        return [this, command] { platform::Guard(*m_host.prompts, [this, command] { (this->*command)(); }); };
+        return [this, command] { platform::Guard(*m_host.prompts, [this, command] { std::invoke(command, this); }); };
     };
     connect(m_findDialog, &FindReplaceDialog::findNext, this, guarded(&SearchCommands::FindFromDialog));
     connect(m_replaceDialog, &FindReplaceDialog::findNext, this, guarded(&SearchCommands::ReplaceDialog1Find));

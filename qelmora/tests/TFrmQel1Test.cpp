@@ -46,9 +46,10 @@ const std::string kLook =
     "Color=0\r\nFCharSet=128\r\nFColor=16777215\r\nFName=IPAGothic\r\nFSize=12\r\nWrap=0\r\n"
     "Width=700\r\nHeight=800\r\nLeft=0\r\nTop=0\r\nVer=109\r\nListBoxY=17\r\n";
 
-// Calls action once the file holds a process id, from inside whatever loop runs.
-void WhenPidWritten(const std::filesystem::path& file, std::function<void(pid_t)> action) {
-    auto* timer = new QTimer;
+// Calls action once the file holds a process id, from inside whatever loop runs. The
+// owner ends the polling with itself, so a test that fails first leaves nothing behind.
+void WhenPidWritten(QObject* owner, const std::filesystem::path& file, std::function<void(pid_t)> action) {
+    auto* timer = new QTimer(owner);
     QObject::connect(timer, &QTimer::timeout, [timer, file, action] {
         pid_t pid = ReadPidFile(file);
         if (pid == 0) return;
@@ -677,14 +678,15 @@ TEST(TFrmQel1Test, ClosingTheMainWindowWithTheConsoleShownEndsTheProgramAndTheTo
     {
         TFrmQel1 window(dir.appDir(), prompts, {(dir / "a.txt").string()}, &registry);
         window.show();
-        QTimer::singleShot(0, [&] { window.menuItem("View/Run")->trigger(); });
-        WhenPidWritten(dir / "pid", [&](pid_t pid) {
+        QTimer::singleShot(0, &window, [&] { window.menuItem("View/Run")->trigger(); });
+        WhenPidWritten(&window, dir / "pid", [&](pid_t pid) {
             tool = pid;
             ASSERT_TRUE(window.toolchain()->console()->isVisible());
             window.close();
         });
-        // Only a program that would stay alive reaches this.
-        QTimer::singleShot(20000, [] { QCoreApplication::exit(1); });
+        // Only a program that would stay alive reaches this; tied to the window so that it
+        // never ends a later test's event loop.
+        QTimer::singleShot(20000, &window, [] { QCoreApplication::exit(1); });
         EXPECT_EQ(QCoreApplication::exec(), 0);
         EXPECT_FALSE(window.toolchain()->console()->isVisible());
         EXPECT_TRUE(prompts.shown.empty());

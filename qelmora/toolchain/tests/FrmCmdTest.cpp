@@ -29,9 +29,10 @@ bool WaitFor(Pred pred) {
     return pred();
 }
 
-// Calls action once the file exists, from inside the console's run.
-void WhenFileExists(const std::filesystem::path& file, std::function<void()> action) {
-    auto* timer = new QTimer;
+// Calls action once the file exists, from inside the console's run. The owner ends the
+// polling with itself, so a test that fails first leaves nothing behind.
+void WhenFileExists(QObject* owner, const std::filesystem::path& file, std::function<void()> action) {
+    auto* timer = new QTimer(owner);
     QObject::connect(timer, &QTimer::timeout, [timer, file, action] {
         if (!std::filesystem::exists(file) || ReadPidFile(file) == 0) return;
         timer->stop();
@@ -101,7 +102,7 @@ TEST_F(FrmCmdTest, ASecondRunIsRefusedWhileOneIsGoing) {
     bool accepted = true;
     // The first tool runs until the second run has been tried: no timing decides
     // whether the two meet. The second try is made from the console's wait.
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, &console, [&] {
         accepted = console.runCaptured({"/bin/echo", "second"}, "");
         std::ofstream(dir / "tried");
     });
@@ -118,7 +119,7 @@ TEST_F(FrmCmdTest, ASecondRunIsRefusedWhileOneIsGoing) {
 TEST_F(FrmCmdTest, EscEndsTheChildAndItsGrandchild) {
     FrmCmd console(editor, registry);
     pid_t grandchild = 0;
-    WhenFileExists(dir / "gpid", [&] {
+    WhenFileExists(&console, dir / "gpid", [&] {
         grandchild = ReadPidFile(dir / "gpid");
         QTest::keyClick(console.commandLine(), Qt::Key_Escape);
     });
@@ -134,9 +135,9 @@ TEST_F(FrmCmdTest, EscAtOnceEndsAToolThatRedirectedBothStreamsAndKeepsRunning) {
     std::chrono::steady_clock::time_point pressed;
     // Esc goes through the event queue as a user's key does, once the tool has let go of
     // both pipes; a GUI thread waiting on the tool would never deliver it.
-    WhenFileExists(dir / "pid", [&] {
+    WhenFileExists(&console, dir / "pid", [&] {
         tool = ReadPidFile(dir / "pid");
-        auto* check = new QTimer;
+        auto* check = new QTimer(&console);
         QObject::connect(check, &QTimer::timeout, [&, check] {
             std::error_code ec1, ec2;
             const std::string fds = "/proc/" + std::to_string(tool) + "/fd/";
@@ -171,7 +172,7 @@ TEST_F(FrmCmdTest, EscAtOnceEndsAToolThatRedirectedBothStreamsAndKeepsRunning) {
 TEST_F(FrmCmdTest, ClosingTheEditorEndsTheChildAndItsGrandchild) {
     Toolchain toolchain(editor, registry);
     pid_t grandchild = 0;
-    WhenFileExists(dir / "gpid", [&] {
+    WhenFileExists(&toolchain, dir / "gpid", [&] {
         grandchild = ReadPidFile(dir / "gpid");
         toolchain.editorClosing();
     });
@@ -184,7 +185,7 @@ TEST_F(FrmCmdTest, TheLaunchersCloseRequestOnlyHidesAndTheChildGoesOn) {
     Toolchain toolchain(editor, registry);
     FrmCmd& console = *toolchain.console();
     pid_t grandchild = 0;
-    WhenFileExists(dir / "gpid", [&] {
+    WhenFileExists(&toolchain, dir / "gpid", [&] {
         grandchild = ReadPidFile(dir / "gpid");
         auto w = registry.FindWindowByCaptionText("Console_");
         ASSERT_TRUE(w);

@@ -165,8 +165,9 @@ TEST_F(ToolchainE2E, ASecondRunDuringABuildIsRefusedAndChangesNoFile) {
     // ends it: no timing decides whether the two runs meet.
     setenv("FAKETOOL_SLEEP_MS", "60000", 1);
     std::string batchDuring, batchAfterRefusal;
-    // Handled by the first turn of the console's wait for the compiler.
-    QTimer::singleShot(0, [&] {
+    // Handled by the first turn of the console's wait for the compiler; tied to the
+    // toolchain, so a run that ends first leaves nothing firing into the next test.
+    QTimer::singleShot(0, &toolchain, [&] {
         QTest::qWaitFor([&] { return !ReadLog(log).empty(); }, kWaitMs);
         batchDuring = Read(app + "brakel.bat");
         open("other.ccz80", "y");
