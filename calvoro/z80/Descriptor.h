@@ -1,7 +1,7 @@
 // The four-byte opcode descriptor and the kinds it names.
 //
 // Every Z80/R800 opcode is described by {destination, source, addressing,
-// operation}; the generic step in Z80Core.cpp interprets one field after the
+// operation}; the generic step in Z80Handlers.h interprets one field after the
 // other (address, load, compute, store). A zero field means "none"; a zero
 // operation is a plain move from source to destination, so LD needs no
 // operation code of its own.

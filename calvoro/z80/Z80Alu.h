@@ -3,7 +3,7 @@
 // S, Z, P and the undocumented bits 5 (Y) and 3 (X) come from the flag table;
 // H and overflow are computed from the operands. Two rules differ on purpose
 // from the published chip: CP copies Y and X from A (not from the operand), and
-// register BIT takes them from the masked value (see Z80Core.cpp). DAA takes
+// register BIT takes them from the masked value (see Z80Handlers.h). DAA takes
 // its carry from F. Elsewhere the real chip's rules hold: SCF/CCF take Y and X
 // from A, LDI/LDD from A + value, CPI/CPD from A - value - H.
 #pragma once

@@ -99,13 +99,32 @@
 //   where the opcode names them (CoreContext::reg follows the register
 //   field), bit numbers of BIT/RES/SET likewise: 346 handlers per set instead
 //   of 1006, 184.4 million (the field costs two instructions), ASan and UBSan
-//   1 min 42 s of CPU (57 s side by side), -O2 -g with variable tracking
-//   25 s. Whole ZEXDOC 33.1 s against 48.8 s (medians of three alternate
-//   pairs, load about 15 on 8 cores): 1.48 times as fast.
+//   1 min 42 s of CPU (57 s side by side). Whole ZEXDOC 33.1 s against
+//   48.8 s (medians of three alternate pairs, load about 15 on 8 cores):
+//   1.48 times as fast.
 // - operand bytes, the second byte of a word and of a push charged as the
 //   neighbour of the byte before (a page break only when the address crosses
 //   into the next page), and R counted by the instruction count, corrected
-//   only for the other opcode fetches: 177.4 million.
+//   only for the other opcode fetches: 177.4 million. Whole ZEXDOC 30.5 s
+//   against 47.3 s (medians of three alternate pairs): 1.55 times as fast;
+//   by bench/compare.sh (fresh builds of both, load about 9 on 8 cores)
+//   25.8 s against 40.7 s, 1.58 times (pairs 1.61, 1.59, 1.36).
+// ZEXDOC under ASan and UBSan takes 5 min 37 s (19 minutes under ASan alone
+// before).
+// With -g and full variable tracking GCC now needs about 15 s and 320 MB for
+// a unit (it needed over 10 GB for the old loop).
+// Tried and dropped: A and F passed as the sixth argument instead of the
+// opcode (read again from RAM where a field needs it): 192.8 million and
+// about 9 % slower, the packing and unpacking outweighing the loads and
+// stores; the page checks compiled as branches (-fno-if-conversion): 173.0
+// million but 18 % slower, the branches mispredict; the last page kept as
+// page * 256 so that the check needs no shift: 176.9 million, no measurable
+// change; the Fast set's main page with a handler per entry again (525
+// handlers instead of 346, a jump site per opcode): 175.0 million and a fifth
+// fewer mispredicted indirect jumps in callgrind's simple branch simulation,
+// but no faster on this machine (first 4 billion cycles, alternate runs:
+// 3.9 s against 3.6 s), whose predictor tells the shared handlers' targets
+// apart by their history.
 // Where handlers are not compiled as sibling calls (GCC makes none under ASan
 // and UBSan) each instruction nests a stack frame; RunCycles runs slices of at
 // most 4096 cycles, so the depth stays bounded (about 1400 frames with the

@@ -7,7 +7,8 @@
 // each handler ends by fetching the next opcode and jumping to its handler
 // through the page's table: one indirect jump per instruction (per prefix
 // byte), no switch, no loop. Entries whose descriptors behave alike share one
-// instantiation (see `specOf`).
+// instantiation (see `specOf`); the descriptor tables stay the source of
+// every handler.
 //
 // Two sets are built: Fast for flat RAM with the machine's R800 timing, where
 // every cost is a constant and each handler charges its whole fixed cost at
@@ -40,7 +41,8 @@ using Handler = int64_t (*)(CoreContext* c, uint8_t* ram, uint32_t pc, int64_t l
 enum class Page : uint8_t { Main, Ed, Cb, IndexCb };
 
 // What one handler needs to know beyond its descriptor. Fields that do not
-// matter for a descriptor are zero, so that alike entries share a handler.
+// matter for an entry keep their neutral value, so that alike entries share
+// a handler.
 struct Spec {
   Descriptor d;
   uint8_t opcode;   // for conditions and RST targets
@@ -133,7 +135,7 @@ struct Pages {
   static const std::array<Handler, 256> indexCb;
 };
 
-// One handler's working state, in locals; `next` hands it to the next handler.
+// One handler's working state, in locals; `pass` hands it to the next handler.
 template <bool Fast>
 class Step {
  public:
@@ -465,6 +467,8 @@ void Step<Fast>::load() {
   constexpr unsigned X = S.index;
   if constexpr (S.srcField != kNoField) {
     m_operand = reg((m_opcode >> S.srcField) & 7);
+  } else if constexpr (S.d.src == Src::B) {
+    m_operand = reg(kB);
   } else if constexpr (S.d.src == Src::C) {
     m_operand = reg(kC);
   } else if constexpr (S.d.src == Src::D) {
@@ -519,6 +523,8 @@ void Step<Fast>::store() {
   const auto byte = static_cast<uint8_t>(m_operand);
   if constexpr (S.dstField != kNoField) {
     reg((m_opcode >> S.dstField) & 7) = byte;
+  } else if constexpr (S.d.dst == Dst::B) {
+    reg(kB) = byte;
   } else if constexpr (S.d.dst == Dst::C) {
     reg(kC) = byte;
   } else if constexpr (S.d.dst == Dst::D) {

@@ -15,7 +15,7 @@
 # ratio old / new (above 1: the current tree is faster).
 set -euo pipefail
 
-base=22b05968ee7ced217c4ee62688cd278a996676f1
+base=df19aa6aba4e776903d4b0091333ba83c430cc77
 pairs=3
 limit=""
 callgrind=0
