@@ -20,12 +20,14 @@ namespace {
 constexpr char32_t kParagraphSeparator = 0x2029;  // a line break inside a selection
 
 // Qt lays a block out and shapes it as a whole on every edit, and again on every
-// blink of the caret: a line of 1 MB took 1.6 s per typed character and most of a
-// core at idle. So a line longer than kLongRowUnits UTF-16 units is shown as rows
-// of about kRowUnits, each a block of its own; a row outgrowing kLongRowUnits is
-// split again. (Wrapping the one block instead cuts the idle cost, not the edits.)
-constexpr int kLongRowUnits = 2048;
-constexpr int kRowUnits = 1024;
+// blink of the caret: a line of 1 MB took 2 s per typed character and most of a
+// core at idle. So a line longer than kLongLineUnits UTF-16 units is shown as rows
+// of about kRowUnits, each a block of its own, and a row of such a line that grows
+// past twice that is split again. (Wrapping the one block instead cuts the idle
+// cost, not the edits. Rows of 1024 units idled at 0.6 % of a core, of 256 at 0.2 %,
+// near the 0.3 % of a short line.)
+constexpr int kLongLineUnits = 2048;
+constexpr int kRowUnits = 256;
 
 // A row that continues the line of the row above carries an id in its block
 // format. The format follows the block through edits, undo and redo; but a break
@@ -90,12 +92,12 @@ bool IsLoneLead(char32_t cp) {
     return cp >= 0xF0080 && cp <= 0xF00FF && encoding::isSjisLead(static_cast<unsigned char>(cp - 0xF0000));
 }
 
-// Where rows after the first begin in the line text[from, to), when it is long: at a
-// character's start, never right after a lone lead, which must stay next to the
-// byte after it.
-std::vector<int> RowBreaks(const QString& text, int from, int to) {
+// Where rows after the first begin in text[from, to) when it is longer than
+// `longerThan`: at a character's start, never right after a lone lead, which must
+// stay next to the byte after it.
+std::vector<int> RowBreaks(const QString& text, int from, int to, int longerThan) {
     std::vector<int> breaks;
-    if (to - from <= kLongRowUnits) return breaks;
+    if (to - from <= longerThan) return breaks;
     for (int i = from, rowStart = from; i < to;) {
         const WidgetChar c = CharAt(text, i, to);
         i += c.units;
@@ -248,6 +250,12 @@ void SjisTextEdit::contentsChanged(int position, int /*removed*/, int added) {
     emit edited();
 }
 
+int SjisTextEdit::rowLimit(int row) const {
+    const bool ofLongLine =
+        m_index.rowContinues(row) || (row + 1 < m_index.rowCount() && m_index.rowContinues(row + 1));
+    return ofLongLine ? 2 * kRowUnits : kLongLineUnits;
+}
+
 void SjisTextEdit::noteRowsToSettle(int first, int last) {
     if (m_settling) return;
     m_settleFirst = m_settleFirst < 0 ? first : std::min(m_settleFirst, first);
@@ -297,7 +305,7 @@ void SjisTextEdit::settleRows() {
     rejoinLoneLeads(first, last);
     for (int row = std::min(last, m_index.rowCount() - 1); row >= first; --row) {
         const QTextBlock b = doc->findBlockByNumber(row);
-        const std::vector<int> breaks = RowBreaks(b.text(), 0, b.length() - 1);
+        const std::vector<int> breaks = RowBreaks(b.text(), 0, b.length() - 1, rowLimit(row));
         if (breaks.empty()) continue;
         change([&](QTextCursor& c) {
             for (auto at = breaks.rbegin(); at != breaks.rend(); ++at) {
@@ -387,7 +395,7 @@ void SjisTextEdit::setText(std::string_view sjis) {
         const qsizetype lineEnd = text.indexOf(u'\n', from);
         const int end = lineEnd < 0 ? int(text.size()) : int(lineEnd);
         int rowStart = from;
-        for (const int at : RowBreaks(text, from, end)) {
+        for (const int at : RowBreaks(text, from, end, kLongLineUnits)) {
             rows.push_back({SjisBytes(text, rowStart, at), rowStart != from});
             joints.push_back(at);
             rowStart = at;
@@ -536,7 +544,7 @@ bool SjisTextEdit::needsOneStep(const QString& inserted) const {
     // is settled after the edit; a selection may hold any of them. (Grouping every
     // key would keep Qt from joining typed characters into one undo step.)
     return c.hasSelection() || inserted.contains(u'\n') || inserted.contains(u'\r') ||
-           c.block().length() - 1 + int(inserted.size()) > kLongRowUnits || loneLeadNearSelection();
+           c.block().length() - 1 + int(inserted.size()) > rowLimit(c.blockNumber()) || loneLeadNearSelection();
 }
 
 template <class Edit>

@@ -16,7 +16,7 @@
 // trail byte after it, the bytes hold one double-byte character: the changed line is
 // shown again as its bytes read, within the same undo step; offsets do not move.
 //
-// A line of more than 2048 characters is shown as rows of about 1024, as if wrapped:
+// A line of more than 2048 characters is shown as rows of about 256, as if wrapped:
 // the control stays quick with a line of megabytes. Every question and command
 // above speaks of the line; only the caret keys see rows (Home, End, Up and Down
 // move by row, like in a wrapped text).
@@ -105,6 +105,8 @@ private:
     // left empty or after a lone lead goes back into the row above; lone leads are
     // rejoined; a row grown too long is split.
     void noteRowsToSettle(int first, int last);
+    // How long a row may grow before it is split.
+    int rowLimit(int row) const;
     void settleRows();
     // A lone lead byte turns into the first byte of a double-byte character once a
     // trail byte follows it (typed after it, or brought next to it by a deletion);

@@ -16,18 +16,18 @@
 //
 // Figures (RelWithDebInfo, 8-core machine shared with other builds, 1 MB, medians
 // of 5 runs, before and after run back to back):
-//                      before        after
-//   open             1947 ms       196 ms
-//   typing           1954 ms/char    5.3 ms/char
-//   idle               86 %          0.6 % of a core
+//                      before         rows of 1024   rows of 256
+//   open             1947 ms          196 ms          104 ms
+//   typing           1954 ms/char       5.3 ms/char     1.6 ms/char
+//   idle               86 %             0.6 %           0.24 % of a core
 // Before, the line was one block: Qt lays a block out as a whole, shaping every
 // character, on each edit and again on each blink of the caret (perf: QTextLine::
 // cursorToX and QTextEngine::shapeText under QPlainTextEdit::paintEvent and
 // QPlainTextDocumentLayout::layoutBlock). Tried and dropped: layout caching and
 // QFont::PreferNoShaping (64 KB: typing 114 -> 29 ms, idle 9 -> 3 %, still growing
 // with the line), and wrapping the block (1 MB: idle 0.2 %, typing still 240 ms,
-// since an edit lays the whole block out again). Now a long line is shown as rows
-// of about 1024 characters, each a block of its own. A 1 KB line idles at 0.3 %.
+// since an edit lays the whole block out again). Now a long line is shown as rows,
+// each a block of its own. A line of 1 KB idles at 0.3 %.
 #include "SjisTextEdit.h"
 
 #include "UnicodeConverters.h"

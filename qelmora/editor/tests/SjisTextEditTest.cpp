@@ -297,7 +297,7 @@ TEST(SjisTextEditTest, AnActionsShortcutWinsOverTheControlsOwnKey) {
 
 namespace {
 
-// A line of `count` ASCII letters: shown as rows of 1024 characters.
+// A line of `count` ASCII letters: shown as several rows.
 std::string Letters(int count) {
     std::string line;
     for (int i = 0; i < count; ++i) line += char('a' + i % 26);
@@ -309,8 +309,6 @@ void ExpectShortRows(const SjisTextEdit& memo) {
     for (QTextBlock b = memo.document()->begin(); b.isValid(); b = b.next())
         EXPECT_LE(b.length() - 1, 2048) << "row " << b.blockNumber();
 }
-
-int RowPosition(const SjisTextEdit& memo, int row) { return memo.document()->findBlockByNumber(row).position(); }
 
 void PlaceCaret(SjisTextEdit& memo, int position) {
     QTextCursor c = memo.textCursor();
@@ -369,70 +367,67 @@ TEST(SjisTextEditTest, ALongLineIsShownAsRowsAndStaysOneLine) {
 // Edits at and across the joints of rows change exactly the bytes they mean, one
 // undo step each, and undo and redo walk back and forth through them.
 TEST(SjisTextEditTest, EditsInALongLineChangeOnlyTheirBytes) {
-    const std::string line = Letters(5000);  // rows start at 1024, 2048, 3072, 4096
-    const std::string text = "head\r\n" + line + "\r\ntail";
-    const int lineStart = 6;
+    const std::string text = "head\r\n" + Letters(5000) + "\r\ntail";
+    // An edit near the start of a row of the long line (a block number): the caret
+    // goes `caret` characters after it (-1: the end of the row above), and the
+    // bytes from `at` after it are replaced. The line is ASCII: a character is a byte.
     struct Row {
         const char* name;
-        std::function<void(SjisTextEdit&)> edit;
+        int row, caret;
+        std::function<void(SjisTextEdit&, int rowOffset)> edit;
         int at, removed;
         std::string inserted;
     };
-    const auto key = [](Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-        return [k, mods](SjisTextEdit& memo) { QTest::keyClick(&memo, k, mods); };
-    };
-    const auto atRow = [](int row, int delta, std::function<void(SjisTextEdit&)> then) {
-        return [row, delta, then](SjisTextEdit& memo) {
-            PlaceCaret(memo, RowPosition(memo, row) + delta);
-            then(memo);
+    const auto key = [](Qt::Key k) { return [k](SjisTextEdit& memo, int) { QTest::keyClick(&memo, k); }; };
+    const auto keyThenX = [](Qt::Key k) {
+        return [k](SjisTextEdit& memo, int) {
+            QTest::keyClick(&memo, k);
+            QTest::keyClicks(&memo, "X");
         };
     };
-    const auto select = [](int offset, int length, std::string replacement) {
-        return [=](SjisTextEdit& memo) {
-            memo.setSelStart(offset);
+    const auto replace = [](int at, int length, std::string replacement) {
+        return [=](SjisTextEdit& memo, int rowOffset) {
+            memo.setSelStart(rowOffset + at);
             memo.setSelLength(length);
             memo.setSelText(replacement);
         };
     };
+    const auto paste = [](SjisTextEdit& memo, int) {
+        QApplication::clipboard()->setText("p\nq\nr");
+        memo.paste();
+    };
+    const auto deleteRowText = [](SjisTextEdit& memo, int) {
+        QTextCursor c = memo.textCursor();
+        c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        memo.setTextCursor(c);
+        QTest::keyClick(&memo, Qt::Key_Delete);
+    };
     const Row rows[] = {
-        {"Enter inside a continuing row", atRow(3, 10, key(Qt::Key_Return)), lineStart + 2058, 0, "\r\n"},
-        {"Enter at a joint", atRow(3, 0, key(Qt::Key_Return)), lineStart + 2048, 0, "\r\n"},
-        {"Backspace at a joint takes the character before it", atRow(3, 0, key(Qt::Key_Backspace)),
-         lineStart + 2047, 1, ""},
-        {"Delete at a joint takes the character after it", atRow(3, -1, key(Qt::Key_Delete)), lineStart + 2048, 1,
-         ""},
-        {"Left at a joint steps over a character", atRow(3, 0,
-                                                        [](SjisTextEdit& memo) {
-                                                            QTest::keyClick(&memo, Qt::Key_Left);
-                                                            QTest::keyClicks(&memo, "X");
-                                                        }),
-         lineStart + 2047, 0, "X"},
-        {"Right at a joint steps over a character", atRow(3, -1,
-                                                          [](SjisTextEdit& memo) {
-                                                              QTest::keyClick(&memo, Qt::Key_Right);
-                                                              QTest::keyClicks(&memo, "X");
-                                                          }),
-         lineStart + 2049, 0, "X"},
-        {"a selection across rows replaced by lines", select(lineStart + 1000, 2000, "Z\r\nZ"), lineStart + 1000,
-         2000, "Z\r\nZ"},
-        {"a row's whole text removed", select(lineStart + 1024, 1024, ""), lineStart + 1024, 1024, ""},
-        {"text that overgrows its row", select(lineStart + 500, 0, std::string(3000, 'y')), lineStart + 500, 0,
+        {"Enter inside a continuing row", 3, 10, key(Qt::Key_Return), 10, 0, "\r\n"},
+        {"Enter at a joint", 3, 0, key(Qt::Key_Return), 0, 0, "\r\n"},
+        {"Backspace at a joint takes the character before it", 3, 0, key(Qt::Key_Backspace), -1, 1, ""},
+        {"Delete at a joint takes the character after it", 3, -1, key(Qt::Key_Delete), 0, 1, ""},
+        {"Left at a joint steps over a character", 3, 0, keyThenX(Qt::Key_Left), -1, 0, "X"},
+        {"Right at a joint steps over a character", 3, -1, keyThenX(Qt::Key_Right), 1, 0, "X"},
+        {"a selection across rows replaced by lines", 2, 0, replace(100, 600, "Z\r\nZ"), 100, 600, "Z\r\nZ"},
+        {"a row's whole text removed", 2, 0, deleteRowText, 0, -1, ""},
+        {"text that overgrows its row", 1, 0, replace(100, 0, std::string(3000, 'y')), 100, 0,
          std::string(3000, 'y')},
-        {"the line's break removed", select(lineStart + 5000, 2, ""), lineStart + 5000, 2, ""},
-        {"lines pasted into a continuing row", atRow(2, 5,
-                                                     [](SjisTextEdit& memo) {
-                                                         QApplication::clipboard()->setText("p\nq\nr");
-                                                         memo.paste();
-                                                     }),
-         lineStart + 1029, 0, "p\r\nq\r\nr"},
+        {"the line's break removed", 1, 0, replace(5000, 2, ""), 5000, 2, ""},
+        {"lines pasted into a continuing row", 2, 5, paste, 5, 0, "p\r\nq\r\nr"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         SjisTextEdit memo;
         memo.setText(text);
-        row.edit(memo);
+        const QTextBlock block = memo.document()->findBlockByNumber(row.row);
+        ASSERT_EQ(memo.lineOfOffset(memo.offsetOfPosition(block.position())), 1);
+        const int rowOffset = memo.offsetOfPosition(block.position());
+        PlaceCaret(memo, row.caret < 0 ? block.position() - 1 : block.position() + row.caret);
+        const int removed = row.removed < 0 ? block.length() - 1 : row.removed;
+        row.edit(memo, rowOffset);
         std::string expected = text;
-        expected.replace(size_t(row.at), size_t(row.removed), row.inserted);
+        expected.replace(size_t(rowOffset + row.at), size_t(removed), row.inserted);
         EXPECT_EQ(memo.text(), expected);
         ExpectIndexMatchesText(memo);
         ExpectShortRows(memo);
@@ -443,7 +438,7 @@ TEST(SjisTextEditTest, EditsInALongLineChangeOnlyTheirBytes) {
         EXPECT_EQ(memo.text(), expected);
         ExpectIndexMatchesText(memo);
         // Typing on keeps to the line it types in.
-        memo.setSelStart(lineStart + 3000);
+        memo.setSelStart(6 + 3000);
         QTest::keyClicks(&memo, "Q");
         expected.insert(size_t(memo.selStart() - 1), "Q");
         EXPECT_EQ(memo.text(), expected);
@@ -453,12 +448,15 @@ TEST(SjisTextEditTest, EditsInALongLineChangeOnlyTheirBytes) {
 // A deletion that brings a trail byte next to a lone lead at the end of a row joins
 // the two into one character, though they stood in two rows.
 TEST(SjisTextEditTest, ALoneLeadAtTheEndOfARowJoinsTheTrailByteOfTheNext) {
-    // 1022 letters, the lone lead 0x83, "0": the first joint falls after "0".
+    // 1022 letters, the lone lead 0x83, "0", "A": with rows of a power of two in
+    // length, a joint falls after the lead, so it moves to after the "0".
     const std::string line = Letters(1022) + "\x83" "0" "A" + Letters(2000);
     SjisTextEdit memo;
     memo.setText(line);
-    ASSERT_EQ(memo.document()->firstBlock().length() - 1, 1022 + 2 + 1);
-    PlaceCaret(memo, RowPosition(memo, 1));
+    QTextBlock joint = memo.document()->begin();
+    while (joint.isValid() && memo.offsetOfPosition(joint.position()) < 1024) joint = joint.next();
+    ASSERT_EQ(memo.offsetOfPosition(joint.position()), 1024);  // "A" begins a row
+    PlaceCaret(memo, joint.position());
     QTest::keyClick(&memo, Qt::Key_Backspace);  // takes the "0"
     std::string expected = line;
     expected.erase(1023, 1);
