@@ -166,7 +166,7 @@ TEST_F(DiskExplorerWindowTest, AHungMtoolsLeavesTheWindowAnsweringAndCancelEndsI
         const pid_t tool = ReadPidFile(dir / "pid");
         // The loop turns while mtools hangs: a timer fires, the window is drawn.
         bool fired = false;
-        QTimer::singleShot(10, [&] { fired = true; });
+        QTimer::singleShot(10, &w, [&] { fired = true; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return fired; }, kBoundMs));
         EXPECT_TRUE(w.busy());
         EXPECT_TRUE(w.findChild<QProgressBar*>()->isVisible());

@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QMenuBar>
 
+#include <functional>
 #include <stdexcept>
 
 namespace qelmora {
@@ -55,7 +56,7 @@ TFrmPerl::TFrmPerl(EditorContext& ctx, CommandHost& host, QWidget* parent)
         a->setObjectName(name);
         a->setShortcut(key);
         // A file that cannot be written or read is reported; the window stays as it was.
-        connect(a, &QAction::triggered, this, [this, slot] { platform::Guard(m_ctx.prompts(), [this, slot] { (this->*slot)(); }); });
+        connect(a, &QAction::triggered, this, [this, slot] { platform::Guard(m_ctx.prompts(), [this, slot] { std::invoke(slot, this); }); });
     };
     add("Perl1", "Execute current file", QKeySequence(Qt::CTRL | Qt::Key_F9), &TFrmPerl::Perl1Click);
     add("Perl2", "Execute Clip board", {}, &TFrmPerl::Perl2Click);
