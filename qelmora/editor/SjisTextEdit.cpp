@@ -280,8 +280,8 @@ void SjisTextEdit::settleRows() {
         edit(cursor);
         cursor.endEditBlock();
     };
-    for (int row = first; row <= last; ++row) {
-        const QTextBlock b = doc->findBlockByNumber(row);
+    QTextBlock b = doc->findBlockByNumber(first);
+    for (int row = first; row <= last && b.isValid(); ++row, b = b.next()) {
         if (RowId(b) != 0 && !m_index.rowContinues(row))
             change([&](QTextCursor& c) {
                 c.setPosition(b.position());
@@ -292,7 +292,8 @@ void SjisTextEdit::settleRows() {
     // (which may be the last changed one).
     for (int row = std::max(first, 1); row <= last + 1 && row < m_index.rowCount();) {
         const QTextBlock b = doc->findBlockByNumber(row);
-        if (m_index.rowContinues(row) && (b.length() == 1 || EndsWithLoneLead(b.previous().text()))) {
+        if (RowId(b) != 0 && m_index.rowContinues(row) &&
+            (b.length() == 1 || EndsWithLoneLead(b.previous().text()))) {
             change([&](QTextCursor& c) {
                 c.setPosition(b.position() - 1);
                 c.deleteChar();
@@ -305,6 +306,7 @@ void SjisTextEdit::settleRows() {
     rejoinLoneLeads(first, last);
     for (int row = std::min(last, m_index.rowCount() - 1); row >= first; --row) {
         const QTextBlock b = doc->findBlockByNumber(row);
+        if (b.length() - 1 <= 2 * kRowUnits) continue;
         const std::vector<int> breaks = RowBreaks(b.text(), 0, b.length() - 1, rowLimit(row));
         if (breaks.empty()) continue;
         change([&](QTextCursor& c) {
