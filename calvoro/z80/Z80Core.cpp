@@ -108,9 +108,13 @@
 //   only for the other opcode fetches: 177.4 million. Whole ZEXDOC 30.5 s
 //   against 47.3 s (medians of three alternate pairs): 1.55 times as fast;
 //   by bench/compare.sh (fresh builds of both, load about 9 on 8 cores)
-//   25.8 s against 40.7 s, 1.58 times (pairs 1.61, 1.59, 1.36).
-// ZEXDOC under ASan and UBSan takes 5 min 37 s (19 minutes under ASan alone
-// before).
+//   25.8 s against 40.7 s, 1.58 times (pairs 1.61, 1.59, 1.36); a second
+//   run of five pairs (load 4 to 9) 27.8 s against 40.7 s, 1.46 times (pairs
+//   1.65, 1.56, 1.34, 1.39, 1.41). The old core's time varies with the load
+//   far more (36 to 46 s) than the new one's (27 to 29 s). Callgrind on equal
+//   work: 1.49 times fewer host instructions.
+// ZEXDOC under ASan and UBSan takes 5 1/2 minutes (19 minutes under ASan
+// alone before).
 // With -g and full variable tracking GCC now needs about 15 s and 320 MB for
 // a unit (it needed over 10 GB for the old loop).
 // Tried and dropped: A and F passed as the sixth argument instead of the
