@@ -79,9 +79,11 @@ TEST(CapturedProcess, AChildThatClosedItsStreamsHoldsUpNoPollAndEndsOnRequest) {
         const char* name;
         const char* script;
         int exitCode;
+        bool ignoresTerm;
     } rows[] = {
-        {"ends on TERM", "exec >/dev/null 2>&1; exec sleep 30", 128 + SIGTERM},
-        {"ignores TERM: killed after the grace", "trap '' TERM; exec >/dev/null 2>&1; exec sleep 30", 128 + SIGKILL},
+        {"ends on TERM", "exec >/dev/null 2>&1; exec sleep 30", 128 + SIGTERM, false},
+        {"ignores TERM: killed after the grace", "trap '' TERM; exec >/dev/null 2>&1; exec sleep 30", 128 + SIGKILL,
+         true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -92,7 +94,9 @@ TEST(CapturedProcess, AChildThatClosedItsStreamsHoldsUpNoPollAndEndsOnRequest) {
         const auto before = std::chrono::steady_clock::now();
         for (int i = 0; i < 5; ++i) EXPECT_TRUE(p.poll(out, 0));
         p.terminate();
-        EXPECT_TRUE(p.running());  // asked, not waited for
+        // Asked, not waited for: only a child that ignores TERM is sure to be there still;
+        // one that obeys may already be gone when the request returns.
+        if (row.ignoresTerm) EXPECT_TRUE(p.running());
         while (p.poll(out, 50) && std::chrono::steady_clock::now() - before < std::chrono::seconds(20)) {
         }
         // The child's own end is 30 s away: only the request ended it.
