@@ -64,7 +64,13 @@ TEST_F(FrmCmdTest, CollectsBothStreamsAcrossASleepAndRemembersTheFolder) {
     FrmCmd console(editor, registry);
     ASSERT_TRUE(console.runCaptured(
         {"/bin/sh", "-c", "echo out1; echo err1 >&2; sleep 0.2; echo out2; echo err2 >&2"}, dir.path().string()));
-    EXPECT_EQ(console.outputText(), "out1\r\nerr1\r\nout2\r\nerr2");
+    // The console promises each stream's own order; how the two interleave depends on
+    // when the pipes were read, which a loaded machine decides.
+    std::vector<std::string> out, err;
+    for (const QString& line : QString::fromStdString(console.outputText()).split("\r\n"))
+        (line.startsWith("out") ? out : err).push_back(line.toStdString());
+    EXPECT_EQ(out, (std::vector<std::string>{"out1", "out2"}));
+    EXPECT_EQ(err, (std::vector<std::string>{"err1", "err2"}));
     EXPECT_EQ(console.workDir(), dir.path().string());
     EXPECT_EQ(console.windowTitle(), "Console_");
     EXPECT_EQ(console.commandLine()->text().toStdString(),
