@@ -250,6 +250,17 @@ void TFrmOption::fill() {
 }
 
 void TFrmOption::Button1Click() {
+    // The validator lets through what could still become valid, such as "0"; a key size of 0
+    // would hide the keys that lead back here.
+    const std::pair<QLineEdit*, const char*> numbers[] = {
+        {EdtSuggestion, "Suggestion font size"}, {EdtBtnKeySizeX, "Key size X"}, {EdtBtnKeySizeY, "Key size Y"}};
+    for (const auto& [edit, name] : numbers) {
+        if (edit->text().isEmpty() || edit->hasAcceptableInput()) continue;
+        m_prompts.message(std::string(name) + " must be a number from 1 to 999.", "Option", platform::Buttons::Ok,
+                          {platform::Icon::Warning, {}});
+        edit->setFocus();
+        return;
+    }
     const auto store = [this](const char* key, const std::string& value) { m_settings.setValue(key, value); };
     store("FileMask", Text(EdtFileMask));
     store("SjisOnly", ChkSjisOnly->isChecked() ? "1" : "0");

@@ -212,6 +212,32 @@ TEST_F(OptionFixture, ExtensionsThatCannotNameAKeyAreRefused) {
     }
 }
 
+TEST_F(OptionFixture, OkRefusesNumbersOutsideOneTo999AndStoresNothing) {
+    // "0" and "" pass the field's validator as unfinished input; only "0" is refused.
+    for (const char* field : {"suggestion", "x", "y"}) {
+        SCOPED_TRACE(field);
+        auto dialog = open();
+        prompts.shown.clear();
+        QLineEdit* edit = std::string(field) == "x"   ? dialog->EdtBtnKeySizeX
+                          : std::string(field) == "y" ? dialog->EdtBtnKeySizeY
+                                                      : dialog->EdtSuggestion;
+        dialog->EdtFileMask->setText("*.g");
+        edit->setText("0");
+        dialog->Button1Click();
+        ASSERT_EQ(prompts.shown.size(), 1u);
+        EXPECT_EQ(prompts.shown[0].style.icon, Icon::Warning);
+        EXPECT_NE(prompts.shown[0].text.find("from 1 to 999"), std::string::npos);
+        EXPECT_NE(dialog->result(), QDialog::Accepted);
+        EXPECT_EQ(settings.text(), Fixture());
+
+        edit->setText("7");
+        dialog->Button1Click();
+        EXPECT_EQ(dialog->result(), QDialog::Accepted);
+        EXPECT_EQ(settings.value("FileMask"), "*.g");
+        settings.setText(Fixture());
+    }
+}
+
 TEST_F(OptionFixture, CtrlFApplyStoresAtOnce) {
     auto dialog = open();
     dialog->EdtFxcmd->setText("ignored");
