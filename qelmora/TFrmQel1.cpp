@@ -158,6 +158,13 @@ QAction* TFrmQel1::addItem(QMenu* menu, const QString& caption, const QKeySequen
     return action;
 }
 
+void TFrmQel1::connectItem(const QString& path, std::function<void()> handler) {
+    QAction* item = menuItem(path);
+    item->setEnabled(true);
+    connect(item, &QAction::triggered, this,
+            [this, handler = std::move(handler)] { platform::Guard(m_prompts, handler); });
+}
+
 QAction* TFrmQel1::menuItem(const QString& path) const {
     auto it = m_items.find(path);
     return it == m_items.end() ? nullptr : it->second;
@@ -392,39 +399,35 @@ void TFrmQel1::connectEditing() {
     auto guarded = [this](std::function<void()> handler) {
         return [this, handler] { platform::Guard(m_prompts, handler); };
     };
-    auto bind = [&](const QString& path, std::function<void()> handler) {
-        QAction* item = menuItem(path);
-        item->setEnabled(true);
-        connect(item, &QAction::triggered, this, guarded(std::move(handler)));
-    };
-    bind("Edit/Undo", [this] { m_edit->Undo1Click(); });
-    bind("Edit/Paste", [this] { m_edit->mnPasteClick(); });
-    bind("Edit/Copy", [this] { m_edit->mnCopyClick(); });
-    bind("Edit/Cut", [this] { m_edit->mnCutClick(); });
-    bind("Edit/Rectangle copy", [this] { m_edit->mnKukeiCopyClick(); });
-    bind("Edit/Find", [this] {
+    connectItem("Edit/Undo", [this] { m_edit->Undo1Click(); });
+    connectItem("Edit/Paste", [this] { m_edit->mnPasteClick(); });
+    connectItem("Edit/Copy", [this] { m_edit->mnCopyClick(); });
+    connectItem("Edit/Cut", [this] { m_edit->mnCutClick(); });
+    connectItem("Edit/Rectangle copy", [this] { m_edit->mnKukeiCopyClick(); });
+    connectItem("Edit/Find", [this] {
         // Alt+S is the Find shortcut; a snippet stored under it wins.
         const std::string snippet = m_settings.value("KeyAltS");
         if (snippet.empty()) m_search->Find1Click();
         else m_snippets->InsertSnippetPiece(snippet);
     });
-    bind("Edit/Number setup", [this] { m_snippets->mnRenbanClick(); });
+    connectItem("Edit/Number setup", [this] { m_snippets->mnRenbanClick(); });
     for (int tag = 0; tag < 20; ++tag) {
         const QString digit = QString::number(tag % 10);
-        bind(tag < 10 ? "Tag/Alt/" + digit : "Tag/Alt/Shift+/" + digit, [this, tag] { m_snippets->mnAltXClick(tag); });
+        connectItem(tag < 10 ? "Tag/Alt/" + digit : "Tag/Alt/Shift+/" + digit,
+                    [this, tag] { m_snippets->mnAltXClick(tag); });
     }
-    bind("Edit/Find next", [this] { m_search->Findnext1Click(); });
-    bind("Edit/Replace", [this] { m_search->Replace1Click(); });
-    bind("Edit/Goto", [this] { m_search->Goto1Click(); });
-    bind("Edit/Find close", [this] { m_edit->mnTojikigoClick(); });
-    bind("Edit/Calc", [this] { m_edit->mnKeisanClick(); });
-    bind("View/Word wrap", [this] { m_edit->mnWrapClick(mnWrap->isChecked()); });
-    bind("View/Font...", [this] { m_edit->Font1Click(m_fontColor); });
-    bind("View/Backgound color...", [this] { m_edit->Background1Click(m_color); });
-    bind("Tag/Color", [this] { m_edit->Color1Click(); });
-    bind("Tag/Copy y", [this] { m_edit->copyy1Click(); });
-    bind("Tag/Copy yz", [this] { m_edit->copyyz1Click(); });
-    bind("Tag/Assign...", [this] { mnTagAssignClick(); });
+    connectItem("Edit/Find next", [this] { m_search->Findnext1Click(); });
+    connectItem("Edit/Replace", [this] { m_search->Replace1Click(); });
+    connectItem("Edit/Goto", [this] { m_search->Goto1Click(); });
+    connectItem("Edit/Find close", [this] { m_edit->mnTojikigoClick(); });
+    connectItem("Edit/Calc", [this] { m_edit->mnKeisanClick(); });
+    connectItem("View/Word wrap", [this] { m_edit->mnWrapClick(mnWrap->isChecked()); });
+    connectItem("View/Font...", [this] { m_edit->Font1Click(m_fontColor); });
+    connectItem("View/Backgound color...", [this] { m_edit->Background1Click(m_color); });
+    connectItem("Tag/Color", [this] { m_edit->Color1Click(); });
+    connectItem("Tag/Copy y", [this] { m_edit->copyy1Click(); });
+    connectItem("Tag/Copy yz", [this] { m_edit->copyyz1Click(); });
+    connectItem("Tag/Assign...", [this] { mnTagAssignClick(); });
     const std::pair<const char*, std::function<void()>> buttons[] = {
         {"btnCut", [this] { m_edit->mnCutClick(); }},
         {"btnCopy", [this] { m_edit->mnCopyClick(); }},
@@ -446,13 +449,8 @@ void TFrmQel1::connectKeys() {
     box.suggestList = [this]() -> const std::vector<std::string>& { return m_suggestList; };
     box.showStatus = [this](const QString& text) { PnlBottom->statusBar()->showMessage(text); };
     ListBox1 = new SuggestionBox(box, centralWidget());
-    auto bind = [this](const QString& path, std::function<void()> handler) {
-        QAction* item = menuItem(path);
-        item->setEnabled(true);
-        connect(item, &QAction::triggered, this, [this, handler] { platform::Guard(m_prompts, handler); });
-    };
-    bind("Edit/Suggestion", [this] { ListBox1->mnKouhoClick(); });
-    bind("Edit/Jump", [this] { ListBox1->J1Click(); });
+    connectItem("Edit/Suggestion", [this] { ListBox1->mnKouhoClick(); });
+    connectItem("Edit/Jump", [this] { ListBox1->J1Click(); });
 
     SoftKeysHost keys;
     keys.memo = Memo1;

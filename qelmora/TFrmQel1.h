@@ -124,6 +124,8 @@ private:
     void tabContextMenu(const QPoint& pos);
     QAction* addItem(QMenu* menu, const QString& caption, const QKeySequence& shortcut,
                      std::function<void()> handler);
+    // Enables a menu item built without its command and connects it, errors shown as messages.
+    void connectItem(const QString& path, std::function<void()> handler);
 
     std::string m_appDir;
     std::string m_iniPath;
