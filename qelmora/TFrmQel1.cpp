@@ -49,6 +49,8 @@ constexpr int kTopPanelHeight = 70;
 constexpr int kTabHeight = 40;
 constexpr const char* kDefaultFont = "IPAGothic";
 constexpr int kDefaultFontSize = 12;
+// The Edit > Word list items, in the order of the word lists they choose.
+constexpr const char* kWordListCaptions[] = {"MSX-BASIC", "DarkBASIC pro", "AGK"};
 
 QString ItemKey(const QString& menu, const QString& caption) {
     QString key = menu + "/" + caption;
@@ -212,8 +214,7 @@ void TFrmQel1::buildMenus() {
     auto* wordListGroup = new QActionGroup(wordList);
     wordListGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     for (int tag = 0; tag < 3; ++tag) {
-        const char* captions[] = {"MSX-BASIC", "DarkBASIC pro", "AGK"};
-        QAction* a = addItem(wordList, captions[tag], {}, [this, tag] {
+        QAction* a = addItem(wordList, kWordListCaptions[tag], {}, [this, tag] {
             m_settings.setValue("wl", kWordListNames[tag]);
             LoadWordLists();
         });
@@ -648,8 +649,8 @@ void TFrmQel1::ShowCaretPosition() {
 
 void TFrmQel1::LoadWordLists() {
     const std::string wl = m_settings.value("wl");
-    const char* captions[] = {"Edit/Word list/MSX-BASIC", "Edit/Word list/DarkBASIC pro", "Edit/Word list/AGK"};
-    for (int tag = 0; tag < 3; ++tag) menuItem(captions[tag])->setChecked(wl == kWordListNames[tag]);
+    for (int tag = 0; tag < 3; ++tag)
+        menuItem(QStringLiteral("Edit/Word list/") + kWordListCaptions[tag])->setChecked(wl == kWordListNames[tag]);
     const std::string path = WordListPath(m_appDir, wl);
     if (auto list = LoadSjisLines(path)) m_suggestList = std::move(*list);
     else m_prompts.message("Cannot open the word list \"" + path + "\".", "Error");
