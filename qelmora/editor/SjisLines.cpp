@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "SettingsList.h"
+#include "SjisLineIndex.h"
 #include "SjisLossless.h"
 
 namespace qelmora {
@@ -14,12 +15,9 @@ std::optional<std::vector<std::string>> LoadSjisLines(const std::string& path) {
     std::string bytes = std::move(*read);
     if (platform::IsValidUtf8(bytes)) bytes = encoding::Utf8ToSjisLossless(bytes);
     std::vector<std::string> lines;
-    for (size_t start = 0; start < bytes.size();) {
-        size_t end = bytes.find_first_of("\r\n", start);
-        if (end == std::string::npos) end = bytes.size();
-        lines.push_back(bytes.substr(start, end - start));
-        start = end + (bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-    }
+    for (const std::string_view line : SplitLines(bytes)) lines.emplace_back(line);
+    // A break at the end closes the last line rather than beginning an empty one.
+    if (lines.back().empty()) lines.pop_back();
     return lines;
 }
 
