@@ -1,5 +1,6 @@
 #include "SnippetText.h"
 
+#include "SjisLineIndex.h"
 #include "SjisLossless.h"
 #include "TextUtil.h"
 
@@ -106,10 +107,7 @@ std::string TrimControls(std::string_view text) {
 std::string ListForm(std::string_view value) {
     std::string out;
     int lines = 0;
-    for (size_t start = 0; start <= value.size();) {
-        size_t end = value.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) end = value.size();
-        const std::string_view line = value.substr(start, end - start);
+    for (const std::string_view line : SplitLines(value)) {
         if (!line.empty() && line.front() != '\'' && line.back() != '\'') {
             out += '\'';
             out += line;
@@ -118,8 +116,6 @@ std::string ListForm(std::string_view value) {
             out += line;
         }
         if (++lines % 5 == 0) out += "\r\n";
-        if (end == value.size()) break;
-        start = end + (value.substr(end, 2) == "\r\n" ? 2 : 1);
     }
     out = TrimControls(out);
     if (!out.empty() && out.back() == ',') out.pop_back();
