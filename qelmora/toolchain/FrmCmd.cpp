@@ -7,8 +7,8 @@
 #include "Process.h"
 #include "SjisLossless.h"
 #include "SjisTextEdit.h"
+#include "StoredWindowPlace.h"
 #include "qt/WindowLink.h"
-#include "qt/WindowPlace.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -207,15 +207,7 @@ void FrmCmd::buildMenu() {
 void FrmCmd::applySettings() {
     const platform::SettingsList& s = m_ctx.settings();
     if (s.value("CWidth").empty()) return;
-    // A value that is not a number keeps the window's own default.
-    int w = width(), h = height(), l = x(), t = y();
-    ToInt(s.value("CWidth"), w);
-    ToInt(s.value("CHeight"), h);
-    ToInt(s.value("CLeft"), l);
-    ToInt(s.value("CTop"), t);
-    // move() takes the frame's position, which storeSettings() stores; setGeometry()
-    // would place the inside there and the window would creep by its title bar.
-    platform::RestoreWindowPlace(*this, l, t, w, h);
+    RestoreStoredPlace(*this, s, "C");
     m_fontCharSet = s.value("CFCharSet");
     QFont f = m_memo->font();
     if (!s.value("CFName").empty()) f.setFamily(QString::fromStdString(s.value("CFName")));
@@ -235,10 +227,7 @@ void FrmCmd::applySettings() {
 }
 
 void FrmCmd::storeSettings(platform::SettingsList& s) const {
-    s.setValue("CWidth", std::to_string(width()));
-    s.setValue("CHeight", std::to_string(height()));
-    s.setValue("CLeft", std::to_string(x()));
-    s.setValue("CTop", std::to_string(y()));
+    StorePlace(*this, s, "C");
     s.setValue("CFCharSet", m_fontCharSet.empty() ? "128" : m_fontCharSet);
     s.setValue("CFColor", std::to_string(ToColorRef(m_memo->palette().color(QPalette::Text))));
     s.setValue("CFName", m_memo->font().family().toStdString());

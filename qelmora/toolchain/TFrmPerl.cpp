@@ -7,7 +7,7 @@
 #include "Prompts.h"
 #include "SjisLossless.h"
 #include "SjisTextEdit.h"
-#include "qt/WindowPlace.h"
+#include "StoredWindowPlace.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -79,10 +79,7 @@ TFrmPerl::TFrmPerl(EditorContext& ctx, CommandHost& host, QWidget* parent)
 void TFrmPerl::applySettings() {
     const platform::SettingsList& s = m_ctx.settings();
     if (s.value("PlWidth").empty()) return;
-    // A value that is not a number keeps the window's own default.
-    auto number = [&s](const char* key, int fallback) { return ParseWholeNumber(s.value(key)).value_or(fallback); };
-    platform::RestoreWindowPlace(*this, number("PlLeft", x()), number("PlTop", y()), number("PlWidth", width()),
-                                 number("PlHeight", height()));
+    RestoreStoredPlace(*this, s, "Pl");
     const EditorLook look = ReadEditorLook(s);
     QPalette p = Memo1->palette();
     if (look.color) p.setColor(QPalette::Base, FromColorRef(*look.color));
@@ -94,14 +91,7 @@ void TFrmPerl::applySettings() {
     Memo1->setFont(f);
 }
 
-// Frame position with move(), the same pair the editor's own window uses, so the
-// window comes back where it was and does not creep by its title bar each time.
-void TFrmPerl::storeSettings(platform::SettingsList& s) const {
-    s.setValue("PlWidth", std::to_string(width()));
-    s.setValue("PlHeight", std::to_string(height()));
-    s.setValue("PlLeft", std::to_string(x()));
-    s.setValue("PlTop", std::to_string(y()));
-}
+void TFrmPerl::storeSettings(platform::SettingsList& s) const { StorePlace(*this, s, "Pl"); }
 
 void TFrmPerl::Perl1Click() { RunPerlScript(m_ctx, m_host, Memo1->text(), m_ctx.currentText()); }
 
