@@ -1,6 +1,7 @@
 #include "FrmCmd.h"
 
 #include "AtomicFile.h"
+#include "ColorRef.h"
 #include "CommandLine.h"
 #include "CommandTemplate.h"
 #include "ConsoleText.h"
@@ -89,10 +90,6 @@ bool ToInt(const std::string& text, int& out) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size() && !text.empty();
 }
-
-// Windows colour values are 0x00BBGGRR.
-QColor FromColorRef(int value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
-int ToColorRef(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "TFrmPerl.h"
 
 #include "AtomicFile.h"
+#include "ColorRef.h"
 #include "EditorSettings.h"
 #include "FolderTree.h"
 #include "PerlScript.h"
@@ -27,9 +28,6 @@ const char* const kSampleScript =
     "    print $line if $line =~ /aa/;\r\n"
     "}\r\n"
     "close($in);";
-
-// The settings' colour numbers are Windows colour values, 0x00BBGGRR.
-QColor FromColorRef(int value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
 
 }  // namespace
 
