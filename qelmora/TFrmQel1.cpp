@@ -52,11 +52,6 @@ constexpr int kDefaultFontSize = 12;
 // The Edit > Word list items, in the order of the word lists they choose.
 constexpr const char* kWordListCaptions[] = {"MSX-BASIC", "DarkBASIC pro", "AGK"};
 
-QString ItemKey(const QString& menu, const QString& caption) {
-    QString key = menu + "/" + caption;
-    return key.remove('&');
-}
-
 }  // namespace
 
 TFrmQel1::TFrmQel1(std::string appDir, platform::Prompts& prompts, const std::vector<std::string>& args,

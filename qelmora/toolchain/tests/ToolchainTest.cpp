@@ -168,7 +168,7 @@ TEST_F(ToolchainE2E, ASecondRunDuringABuildIsRefusedAndChangesNoFile) {
     // Handled by the first turn of the console's wait for the compiler; tied to the
     // toolchain, so a run that ends first leaves nothing firing into the next test.
     QTimer::singleShot(0, &toolchain, [&] {
-        QTest::qWaitFor([&] { return !ReadLog(log).empty(); }, kWaitMs);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !ReadLog(log).empty(); }, kWaitMs));
         batchDuring = Read(app + "brakel.bat");
         open("other.ccz80", "y");
         editor.modified = true;
@@ -215,7 +215,7 @@ TEST_F(ToolchainE2E, MusicCompileFromASuiteFolderWithABlankHandsTheMgsToTheLaunc
         toolchain.run();
         // The launcher is started and forgotten: wait for its record, then for its end,
         // since it goes on acting on the song (the fake writes it too) after the record.
-        QTest::qWaitFor([&] { return ReadLog(log).size() >= 2; }, kWaitMs);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ReadLog(log).size() >= 2; }, kWaitMs));
         EXPECT_TRUE(QTest::qWaitFor([&] { return ProcessesWith("infile=" + work).empty(); }, kWaitMs));
         auto records = ReadLog(log);
         ASSERT_EQ(records.size(), 2u) << toolchain.console()->outputText() << ShownTexts(editor.scripted);
@@ -242,7 +242,7 @@ TEST_F(ToolchainE2E, ViewSourcePlaysTheCompiledSongAndASecondPressStopsThatPlaye
 
     toolchain.viewSource();
     const std::string song = work + "tune.MGS";
-    QTest::qWaitFor([&] { return !ProcessesWith(song).empty(); }, kWaitMs);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !ProcessesWith(song).empty(); }, kWaitMs));
     ASSERT_EQ(ProcessesWith(song).size(), 1u) << toolchain.console()->outputText();
     EXPECT_EQ(ReadLog(log).size(), 1u);
 
