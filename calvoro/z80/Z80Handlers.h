@@ -31,12 +31,20 @@ namespace z80::handlers {
 using namespace alu;
 
 // The working state, as the handlers pass it on: the context, flat RAM (or
-// null), the working PC, the cycles left of the slice, the page of the last
-// memory access and the opcode that chose the handler. Few enough arguments to
+// null), the working PC, the cycles left of the slice with the instructions
+// begun in it (see kCountBits), the page of the last memory access and the
+// opcode that chose the handler. Few enough arguments to
 // stay in registers on x86-64 and AArch64; the current instruction's first
 // byte waits in the context's PC.
 using Handler = int64_t (*)(CoreContext* c, uint8_t* ram, uint32_t pc, int64_t left, uint32_t lastPage,
                             uint32_t opcode);
+
+// The cycles left and the instructions begun share one register, the cycles
+// above the low kCountBits bits: counting an instruction is one increment of
+// a register instead of a count in the context loaded and stored again. A
+// slice begins far fewer instructions than 2^kCountBits, and no sum of costs
+// carries into the count.
+constexpr int kCountBits = 20;
 
 enum class Page : uint8_t { Main, Ed, Cb, IndexCb };
 
@@ -127,6 +135,32 @@ constexpr Spec specOf(bool fast, Page page, unsigned index, unsigned opcode) {
   return s;
 }
 
+constexpr bool conditional(Op op) {
+  return op == Op::JpCc || op == Op::JrCc || op == Op::CallCc || op == Op::RetCc || op == Op::Djnz;
+}
+
+// Whether the last memory access of an entry is always the fetch of its last
+// byte: no data access, no jump, not HALT (which fetches itself again). A
+// conditional jump, call or return not taken is such an entry too; the
+// handler tells at run time.
+constexpr bool followsOn(const Spec& s) {
+  const Descriptor& d = s.d;
+  if (d.src == Src::Mem8 || d.src == Src::Mem16 || d.src == Src::Pop) return false;
+  if (d.dst == Dst::Mem8 || d.dst == Dst::Mem16 || d.dst == Dst::Push || d.dst == Dst::RepB ||
+      d.dst == Dst::RepBC || d.dst == Dst::RepBCZ)
+    return false;
+  if (s.indexCb || s.writeBack) return false;
+  switch (d.op) {
+    case Op::ExSp: case Op::Ldi: case Op::Ldd: case Op::Cpi: case Op::Cpd:
+    case Op::Jp: case Op::JpCc: case Op::Jr: case Op::JrCc: case Op::Djnz: case Op::Call:
+    case Op::CallCc: case Op::RetCc: case Op::Retn: case Op::Rst:
+    case Op::Ini: case Op::Ind: case Op::Outi: case Op::Outd: case Op::Halt:
+      return false;
+    default:
+      return true;
+  }
+}
+
 template <bool Fast>
 struct Pages {
   static const std::array<Handler, 256> main[3];  // by index register: HL, IX, IY
@@ -151,27 +185,31 @@ class Step {
   [[gnu::always_inline]] inline int64_t execute();
 
   // The end of an instruction: an interrupt if one is pending, then the next.
+  // Next: the last access was the fetch of the byte before PC (see fetchOpcode).
+  template <bool Next = false>
   [[gnu::always_inline]] inline int64_t endInstruction() {
     // One load and test while no request is pending, the usual case.
     uint16_t requests;
     std::memcpy(&requests, &m_c->nmiRequest, sizeof requests);
     if (requests != 0 && (m_c->nmiRequest || m_c->iff1)) [[unlikely]]
       return pass(&interrupt, 0);
-    return beginInstruction();
+    return beginInstruction<Next>();
   }
+  template <bool Next = false>
   [[gnu::always_inline]] inline int64_t beginInstruction() {
-    if (m_left <= 0) return leave();
-    ++m_c->instructions;  // also R's count of these fetches, see refresh()
+    if (spent()) return leave();
+    ++m_left;  // an instruction begun, see spend(); also R's count of these fetches
     m_c->pc = m_pc;
-    const uint8_t opcode = fetchOpcode<false>(kMainSection);
+    const uint8_t opcode = fetchOpcode<false, Next>(kMainSection);
     return pass(Pages<Fast>::main[0][opcode], opcode);
   }
   // Hands the slice back; PC is where the next step starts.
   int64_t leave() {
     m_c->r = refresh();
+    m_c->instructions += begun();
     m_c->pc = m_pc;
     m_c->lastPage = static_cast<uint8_t>(m_lastPage);
-    return m_left;
+    return m_left >> kCountBits;
   }
   [[gnu::noinline]] static int64_t interrupt(CoreContext* c, uint8_t* ram, uint32_t pc, int64_t left,
                                              uint32_t lastPage, uint32_t opcode) {
@@ -247,12 +285,12 @@ class Step {
   void pageCheck(uint16_t address) {
     const unsigned page = address >> 8;
     if (page != m_lastPage) [[unlikely]] {
-      m_left -= pageBreakCost();
+      spend(pageBreakCost());
       m_lastPage = page;
     }
   }
   void charge(uint16_t address) {
-    m_left -= memoryCost();
+    spend(memoryCost());
     pageCheck(address);
   }
   uint8_t peek(uint16_t address) {
@@ -276,9 +314,12 @@ class Step {
   // An access to the byte next to the last one accessed breaks the page only
   // when it crosses into another page: one test instead of a comparison.
   void chargeNext(uint16_t address, bool crossed) {
-    m_left -= memoryCost();
+    spend(memoryCost());
+    pageStep(address, crossed);
+  }
+  void pageStep(uint16_t address, bool crossed) {
     if (crossed) [[unlikely]] {
-      m_left -= pageBreakCost();
+      spend(pageBreakCost());
       m_lastPage = address >> 8;
     }
   }
@@ -319,39 +360,54 @@ class Step {
     return readWord(sp);
   }
   uint8_t input(uint16_t port) {
-    m_left -= ioCost();
+    spend(ioCost());
     return m_c->ioRead(m_c->user, port);
   }
   void output(uint16_t port, uint8_t value) {
-    m_left -= ioCost();
+    spend(ioCost());
     m_c->ioWrite(m_c->user, port, value);
   }
 
+  void spend(int64_t cycles) { m_left -= cycles * (int64_t{1} << kCountBits); }
+  bool spent() const { return m_left < (int64_t{1} << kCountBits); }
+  uint32_t begun() const { return static_cast<uint32_t>(m_left & ((int64_t{1} << kCountBits) - 1)); }
+
   // R: while a slice runs, the context holds R minus the instructions begun,
   // so that the first fetch of an instruction needs no count of its own.
-  uint8_t refresh() const { return static_cast<uint8_t>(m_c->r + m_c->instructions); }
-  void setRefresh(uint8_t value) { m_c->r = static_cast<uint8_t>(value - m_c->instructions); }
+  uint8_t refresh() const { return static_cast<uint8_t>(m_c->r + begun()); }
+  void setRefresh(uint8_t value) { m_c->r = static_cast<uint8_t>(value - begun()); }
 
   // An opcode fetch: R (unless it is an instruction's first, see refresh),
   // and in the Hooked set its costs; the Fast set's handler charges them as
-  // one constant.
-  template <bool CountR = true>
+  // one constant. Next: the last access was the fetch of the byte before, so
+  // only a step into the next page breaks it (a prefix's opcode, or the end
+  // of an instruction that touched no memory and did not jump).
+  template <bool CountR = true, bool Next = true>
   uint8_t fetchOpcode(Section section) {
     if constexpr (CountR) ++m_c->r;
     if constexpr (Fast) {
-      pageCheck(m_pc);
+      if constexpr (Next)
+        pageStep(m_pc, (m_pc & 0xFF) == 0);
+      else
+        pageCheck(m_pc);
       return m_ram[m_pc++];
     } else {
-      m_left -= m_c->fetchCost;
-      const uint8_t opcode = read(m_pc++);
-      m_left -= extra().section[section][opcode];
+      spend(m_c->fetchCost);
+      uint8_t opcode;
+      if constexpr (Next) {
+        chargeNext(m_pc, (m_pc & 0xFF) == 0);
+        opcode = peek(m_pc++);
+      } else {
+        opcode = read(m_pc++);
+      }
+      spend(extra().section[section][opcode]);
       return opcode;
     }
   }
   // Goes on with the next opcode from the given main page (after DD, FD, EI,
   // DI) within the same step, or ends the step at it (see Z80Core.cpp).
   [[gnu::always_inline]] inline int64_t continueMain(unsigned index) {
-    if (m_left <= 0) {
+    if (spent()) {
       const uint8_t next = peek(m_pc);
       if (next == 0xDD || next == 0xFD || next == 0xFB || next == 0xF3) return leave();
     }
@@ -367,11 +423,11 @@ class Step {
       m_c->latch = address;
       uint8_t opcode = 0;
       if constexpr (Fast) {
-        pageCheck(m_pc);
+        pageStep(m_pc, (m_pc & 0xFF) == 0);
         opcode = m_ram[m_pc++];
       } else {
         opcode = fetch();
-        m_left -= extra().section[kIndexCbSection][opcode];
+        spend(extra().section[kIndexCbSection][opcode]);
       }
       return pass(Pages<Fast>::indexCb[opcode], opcode);
     } else {
@@ -397,7 +453,7 @@ class Step {
   }
   void repeat() {
     m_pc = m_c->pc;
-    m_left -= extra().blockRepeat;
+    spend(extra().blockRepeat);
   }
   void acceptInterrupt();
 
@@ -407,6 +463,7 @@ class Step {
   int64_t m_left;
   uint32_t m_lastPage;
   const uint8_t m_opcode;
+  bool m_taken = false;  // a conditional jump, call or return went elsewhere
   uint32_t m_operand = 0;
   uint32_t m_address = 0;
 };
@@ -415,7 +472,7 @@ template <bool Fast>
 template <Spec S>
 int64_t Step<Fast>::execute() {
   constexpr Op op = S.d.op;
-  if constexpr (Fast) m_left -= S.cost;
+  if constexpr (Fast) spend(S.cost);
   if constexpr (op == Op::PrefixCB) {
     return cbPage<S.index>();
   } else if constexpr (op == Op::PrefixDD || op == Op::PrefixFD) {
@@ -433,7 +490,11 @@ int64_t Step<Fast>::execute() {
     operate<S>();
     store<S>();
     if constexpr (S.writeBack) write(static_cast<uint16_t>(m_address), static_cast<uint8_t>(m_operand));
-    return endInstruction();
+    if constexpr (conditional(op)) {
+      if (m_taken) return endInstruction<false>();
+      return endInstruction<true>();
+    }
+    return endInstruction<followsOn(S)>();
   }
 }
 
@@ -677,35 +738,40 @@ void Step<Fast>::operate() {
   } else if constexpr (op == Op::Jp) {
     m_pc = static_cast<uint16_t>(m_operand);
   } else if constexpr (op == Op::JpCc) {
-    if (condition((opcode >> 3) & 7, f())) {
+    m_taken = condition((opcode >> 3) & 7, f());
+    if (m_taken) {
       m_pc = static_cast<uint16_t>(m_operand);
-      m_left -= extra().jpTaken;
+      spend(extra().jpTaken);
     }
   } else if constexpr (op == Op::Jr) {
     m_pc = static_cast<uint16_t>(m_pc + static_cast<int8_t>(m_operand));
   } else if constexpr (op == Op::JrCc) {
-    if (condition((opcode >> 3) & 3, f())) {
+    m_taken = condition((opcode >> 3) & 3, f());
+    if (m_taken) {
       m_pc = static_cast<uint16_t>(m_pc + static_cast<int8_t>(m_operand));
-      m_left -= extra().jrTaken;
+      spend(extra().jrTaken);
     }
   } else if constexpr (op == Op::Djnz) {
-    if (--reg(kB) != 0) {
+    m_taken = --reg(kB) != 0;
+    if (m_taken) {
       m_pc = static_cast<uint16_t>(m_pc + static_cast<int8_t>(m_operand));
-      m_left -= extra().djnzTaken;
+      spend(extra().djnzTaken);
     }
   } else if constexpr (op == Op::Call) {
     push(m_pc);
     m_pc = static_cast<uint16_t>(m_operand);
   } else if constexpr (op == Op::CallCc) {
-    if (condition((opcode >> 3) & 7, f())) {
+    m_taken = condition((opcode >> 3) & 7, f());
+    if (m_taken) {
       push(m_pc);
       m_pc = static_cast<uint16_t>(m_operand);
-      m_left -= extra().callTaken;
+      spend(extra().callTaken);
     }
   } else if constexpr (op == Op::RetCc) {
-    if (condition((opcode >> 3) & 7, f())) {
+    m_taken = condition((opcode >> 3) & 7, f());
+    if (m_taken) {
       m_pc = pop();
-      m_left -= extra().retTaken;
+      spend(extra().retTaken);
     }
   } else if constexpr (op == Op::Retn) {
     m_c->iff1 = m_c->iff2;
@@ -814,7 +880,7 @@ void Step<Fast>::acceptInterrupt() {
     push(resume);
     m_pc = 0x0066;
     ++m_c->r;
-    m_left -= fixed;
+    spend(fixed);
     return;
   }
   m_c->iff1 = m_c->iff2 = 0;
@@ -825,7 +891,7 @@ void Step<Fast>::acceptInterrupt() {
       // Only an RST can come from the data bus here; anything else counts as RST 38h.
       const uint8_t data = m_c->acknowledge(m_c->user);
       m_pc = (data & 0xC7) == 0xC7 ? (data & 0x38) : 0x38;
-      m_left -= 2;
+      spend(2);
       return;
     }
     case 1: m_pc = 0x0038; break;
@@ -836,7 +902,7 @@ void Step<Fast>::acceptInterrupt() {
     }
   }
   ++m_c->r;
-  m_left -= fixed + 2;
+  spend(fixed + 2);
 }
 
 template <bool Fast, Spec S>
@@ -868,8 +934,8 @@ const std::array<Handler, 256> Pages<Fast>::indexCb = page<Fast, Page::IndexCb>(
 // zero or below. Instantiated in Z80RunFast.cpp and Z80RunHooked.cpp.
 template <bool Fast>
 int64_t runSlice(CoreContext& c, int64_t slice) {
-  c.r = static_cast<uint8_t>(c.r - c.instructions);
-  return Step<Fast>(&c, c.memory, c.pc, slice, c.lastPage, 0).beginInstruction();
+  return Step<Fast>(&c, c.memory, c.pc, slice * (int64_t{1} << kCountBits), c.lastPage, 0)
+      .beginInstruction();
 }
 extern template int64_t runSlice<true>(CoreContext& c, int64_t slice);
 extern template int64_t runSlice<false>(CoreContext& c, int64_t slice);
