@@ -52,6 +52,10 @@ struct CoreContext {
   uint16_t latch;      // the last indexed address (WZ); BIT n,(mem) shows its high byte
   uint32_t cycles;     // executed in the current RunCycles call
   uint64_t instructions;  // steps executed since the last reset, for the benchmark
+  // While a slice runs: cycles held back so that the next instruction boundary
+  // tests for an interrupt request (recheck set); zero between slices.
+  int64_t withheld;
+  uint8_t recheck;
   const ExtraCycles* extra;    // null until R800Setup
   uint8_t lastPage;            // high byte of the last memory access
   uint8_t processorFlags;      // kAcceptClearsRequest

@@ -45,6 +45,7 @@ using Handler = int64_t (*)(CoreContext* c, uint8_t* ram, uint32_t pc, int64_t l
 // slice begins far fewer instructions than 2^kCountBits, and no sum of costs
 // carries into the count.
 constexpr int kCountBits = 20;
+constexpr int64_t kCountMask = (int64_t{1} << kCountBits) - 1;
 
 enum class Page : uint8_t { Main, Ed, Cb, IndexCb };
 
@@ -186,18 +187,30 @@ class Step {
 
   // The end of an instruction: an interrupt if one is pending, then the next.
   // Next: the last access was the fetch of the byte before PC (see fetchOpcode).
+  //
+  // The Hooked set tests for a request after every instruction, since any
+  // memory callback may raise one. The Fast set tests only where a request may
+  // have become acceptable: at the start of a slice, after an I/O callback, EI
+  // or RETN/RETI. There `recheck` holds the cycles left back in the context,
+  // so the slice looks spent and the next instruction boundary takes the slow
+  // way through `boundary`, which gives them back and then tests.
   template <bool Next = false>
   [[gnu::always_inline]] inline int64_t endInstruction() {
-    // One load and test while no request is pending, the usual case.
-    uint16_t requests;
-    std::memcpy(&requests, &m_c->nmiRequest, sizeof requests);
-    if (requests != 0 && (m_c->nmiRequest || m_c->iff1)) [[unlikely]]
-      return pass(&interrupt, 0);
+    if constexpr (!Fast) {
+      // One load and test while no request is pending, the usual case.
+      uint16_t requests;
+      std::memcpy(&requests, &m_c->nmiRequest, sizeof requests);
+      if (requests != 0 && acceptable()) [[unlikely]]
+        return pass(&interrupt, 0);
+    }
     return beginInstruction<Next>();
   }
   template <bool Next = false>
   [[gnu::always_inline]] inline int64_t beginInstruction() {
-    if (spent()) return leave();
+    if (spent()) [[unlikely]] {
+      if constexpr (Fast) return pass(&boundary, 0);
+      return leave();
+    }
     ++m_left;  // an instruction begun, see spend(); also R's count of these fetches
     m_c->pc = m_pc;
     const uint8_t opcode = fetchOpcode<false, Next>(kMainSection);
@@ -205,6 +218,9 @@ class Step {
   }
   // Hands the slice back; PC is where the next step starts.
   int64_t leave() {
+    m_left += m_c->withheld;
+    m_c->withheld = 0;
+    m_c->recheck = 0;
     m_c->r = refresh();
     m_c->instructions += begun();
     m_c->pc = m_pc;
@@ -216,6 +232,28 @@ class Step {
     Step step(c, ram, pc, left, lastPage, opcode);
     step.acceptInterrupt();
     return step.beginInstruction();
+  }
+  [[gnu::noinline]] static int64_t boundary(CoreContext* c, uint8_t* ram, uint32_t pc, int64_t left,
+                                            uint32_t lastPage, uint32_t opcode) {
+    Step step(c, ram, pc, left, lastPage, opcode);
+    if (c->recheck) {
+      c->recheck = 0;
+      step.m_left += c->withheld;
+      c->withheld = 0;
+      if (step.acceptable()) {
+        step.acceptInterrupt();
+        // Another request goes on waiting for the end of the next instruction.
+        if (step.acceptable()) step.testAfterNext();
+        return step.beginInstruction();
+      }
+      if (!step.spent()) return step.beginInstruction();
+    }
+    return step.leave();
+  }
+  // Slice start: a request already acceptable is taken after the first instruction.
+  void startSlice() {
+    if constexpr (Fast)
+      if (acceptable()) testAfterNext();
   }
 
  private:
@@ -359,18 +397,42 @@ class Step {
     m_c->sp = static_cast<uint16_t>(sp + 2);
     return readWord(sp);
   }
+  // A device may raise a request in its callback.
   uint8_t input(uint16_t port) {
     spend(ioCost());
-    return m_c->ioRead(m_c->user, port);
+    const uint8_t value = m_c->ioRead(m_c->user, port);
+    testNext();
+    return value;
   }
   void output(uint16_t port, uint8_t value) {
     spend(ioCost());
     m_c->ioWrite(m_c->user, port, value);
+    testNext();
   }
 
+  bool acceptable() const { return m_c->nmiRequest || (m_c->irqRequest && m_c->iff1); }
+  // The next boundary tests for a request (Fast set, see endInstruction).
+  void testNext() {
+    if constexpr (Fast) {
+      if (!spent()) {
+        m_c->withheld += m_left & ~kCountMask;
+        m_left &= kCountMask;
+      }
+      m_c->recheck = 1;
+    }
+  }
+  // The boundary after the next instruction tests for a request: one cycle
+  // stays to run it. With nothing left the slice ends first and the next one
+  // starts with the test.
+  void testAfterNext() {
+    if (spent()) return;
+    m_c->withheld += (m_left & ~kCountMask) - (int64_t{1} << kCountBits);
+    m_left = (m_left & kCountMask) | (int64_t{1} << kCountBits);
+    m_c->recheck = 1;
+  }
   void spend(int64_t cycles) { m_left -= cycles * (int64_t{1} << kCountBits); }
   bool spent() const { return m_left < (int64_t{1} << kCountBits); }
-  uint32_t begun() const { return static_cast<uint32_t>(m_left & ((int64_t{1} << kCountBits) - 1)); }
+  uint32_t begun() const { return static_cast<uint32_t>(m_left & kCountMask); }
 
   // R: while a slice runs, the context holds R minus the instructions begun,
   // so that the first fetch of an instruction needs no count of its own.
@@ -407,7 +469,7 @@ class Step {
   // Goes on with the next opcode from the given main page (after DD, FD, EI,
   // DI) within the same step, or ends the step at it (see Z80Core.cpp).
   [[gnu::always_inline]] inline int64_t continueMain(unsigned index) {
-    if (spent()) {
+    if (spent() && ((m_left + m_c->withheld) >> kCountBits) <= 0) {
       const uint8_t next = peek(m_pc);
       if (next == 0xDD || next == 0xFD || next == 0xFB || next == 0xF3) return leave();
     }
@@ -482,6 +544,7 @@ int64_t Step<Fast>::execute() {
     return pass(Pages<Fast>::ed[opcode], opcode);
   } else if constexpr (op == Op::Di || op == Op::Ei) {
     m_c->iff1 = m_c->iff2 = op == Op::Ei;
+    if constexpr (op == Op::Ei) testNext();
     return continueMain(0);
   } else {
     if constexpr (S.indexCb) m_address = m_c->latch;
@@ -775,6 +838,7 @@ void Step<Fast>::operate() {
     }
   } else if constexpr (op == Op::Retn) {
     m_c->iff1 = m_c->iff2;
+    testNext();
     m_pc = static_cast<uint16_t>(m_operand);
   } else if constexpr (op == Op::Rst) {
     push(m_pc);
@@ -934,8 +998,9 @@ const std::array<Handler, 256> Pages<Fast>::indexCb = page<Fast, Page::IndexCb>(
 // zero or below. Instantiated in Z80RunFast.cpp and Z80RunHooked.cpp.
 template <bool Fast>
 int64_t runSlice(CoreContext& c, int64_t slice) {
-  return Step<Fast>(&c, c.memory, c.pc, slice * (int64_t{1} << kCountBits), c.lastPage, 0)
-      .beginInstruction();
+  Step<Fast> step(&c, c.memory, c.pc, slice * (int64_t{1} << kCountBits), c.lastPage, 0);
+  step.startSlice();
+  return step.beginInstruction();
 }
 extern template int64_t runSlice<true>(CoreContext& c, int64_t slice);
 extern template int64_t runSlice<false>(CoreContext& c, int64_t slice);

@@ -14,6 +14,8 @@ constexpr uint16_t kOrigin = 0x0100;
 
 // A core on 64 KB of flat RAM, reached through the callbacks or, with
 // `direct`, handed to the core; the program goes to 0100h, the stack top is 0200h.
+// A write to port 99h counts, and every `raiseEvery`th one raises an
+// interrupt request, as a device would.
 class Bench {
  public:
   explicit Bench(bool direct = false) {
@@ -23,7 +25,11 @@ class Bench {
     core.memoryRead = [](void* u, uint16_t a) { return static_cast<Bench*>(u)->memory[a]; };
     core.memoryWrite = [](void* u, uint16_t a, uint8_t v) { static_cast<Bench*>(u)->memory[a] = v; };
     core.ioRead = [](void*, uint16_t port) { return static_cast<uint8_t>(port >> 8); };
-    core.ioWrite = [](void*, uint16_t, uint8_t) {};
+    core.ioWrite = [](void* u, uint16_t port, uint8_t) {
+      auto* bench = static_cast<Bench*>(u);
+      if ((port & 0xFF) == 0x99 && bench->raiseEvery && ++bench->writes % bench->raiseEvery == 0)
+        bench->core.irqRequest = 1;
+    };
     core.acknowledge = [](void* u) { return static_cast<Bench*>(u)->dataBus; };
     SetPc(core, kOrigin);
     SetSp(core, 0x0200);
@@ -46,14 +52,22 @@ class Bench {
     core.ixy[0] = static_cast<uint8_t>(v);
   }
 
+  uint16_t pushed() const { return static_cast<uint16_t>(memory[core.sp] | memory[core.sp + 1] << 8); }
+
   CoreContext core{};
   std::array<uint8_t, 65536> memory{};
   uint8_t dataBus = 0xFF;
+  int raiseEvery = 0;
+  int writes = 0;
 };
+
+// Every test runs twice: memory through the callbacks, then handed to the
+// core, which runs the other set of handlers.
+class Z80CoreTest : public ::testing::TestWithParam<bool> {};
 
 // R800 timing: fetch cost 2 per opcode byte, 1 per memory or I/O access, +1
 // when an access leaves the page of the last one, plus the extra-cycle table.
-TEST(Z80CoreTest, CyclesFollowTheR800Timing) {
+TEST_P(Z80CoreTest, CyclesFollowTheR800Timing) {
   struct Row {
     const char* name;
     std::vector<uint8_t> code;
@@ -109,19 +123,17 @@ TEST(Z80CoreTest, CyclesFollowTheR800Timing) {
       {"MULUW HL,DE", {0xED, 0xD3}, none, 40},
       {"ED FE does nothing", {0xED, 0xFE}, none, 6},
   };
-  for (const bool direct : {false, true}) {
-    for (const Row& row : rows) {
-      SCOPED_TRACE(std::string(row.name) + (direct ? ", direct memory" : ", callbacks"));
-      Bench bench(direct);
-      bench.load(row.code);
-      row.setup(bench);
-      EXPECT_EQ(bench.step(), row.cycles);
-    }
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Bench bench(GetParam());
+    bench.load(row.code);
+    row.setup(bench);
+    EXPECT_EQ(bench.step(), row.cycles);
   }
 }
 
-TEST(Z80CoreTest, PageBreakPenaltyFollowsTheLastAccessedPage) {
-  Bench bench;
+TEST_P(Z80CoreTest, PageBreakPenaltyFollowsTheLastAccessedPage) {
+  Bench bench(GetParam());
   bench.load({0x7E, 0x00});  // LD A,(HL); NOP
   bench.setPair(kH, 0x8000);
   EXPECT_EQ(bench.step(), 5u);
@@ -129,7 +141,7 @@ TEST(Z80CoreTest, PageBreakPenaltyFollowsTheLastAccessedPage) {
   EXPECT_EQ(bench.step(), 4u);  // the NOP's fetch returns to page 01h
 }
 
-TEST(Z80CoreTest, RefreshCountsEveryOpcodeFetchIncludingPrefixes) {
+TEST_P(Z80CoreTest, RefreshCountsEveryOpcodeFetchIncludingPrefixes) {
   struct Row {
     const char* name;
     std::vector<uint8_t> code;
@@ -144,7 +156,7 @@ TEST(Z80CoreTest, RefreshCountsEveryOpcodeFetchIncludingPrefixes) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    Bench bench;
+    Bench bench(GetParam());
     bench.load(row.code);
     bench.core.r = 0x7F;
     bench.step();
@@ -153,8 +165,8 @@ TEST(Z80CoreTest, RefreshCountsEveryOpcodeFetchIncludingPrefixes) {
   }
 }
 
-TEST(Z80CoreTest, LdRAKeepsIAndBit7) {
-  Bench bench;
+TEST_P(Z80CoreTest, LdRAKeepsIAndBit7) {
+  Bench bench(GetParam());
   bench.load({0xED, 0x4F, 0xED, 0x5F});  // LD R,A; LD A,R
   bench.core.reg[kA] = 0x80;
   bench.core.i = 0x55;
@@ -165,7 +177,7 @@ TEST(Z80CoreTest, LdRAKeepsIAndBit7) {
   EXPECT_EQ(bench.core.reg[kF] & (kFlagS | kFlagZ), kFlagS);
 }
 
-TEST(Z80CoreTest, IndexedCbFormsWriteMemoryAndRegister) {
+TEST_P(Z80CoreTest, IndexedCbFormsWriteMemoryAndRegister) {
   struct Row {
     const char* name;
     uint8_t opcode;
@@ -181,7 +193,7 @@ TEST(Z80CoreTest, IndexedCbFormsWriteMemoryAndRegister) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    Bench bench;
+    Bench bench(GetParam());
     bench.load({0xDD, 0xCB, 0x01, row.opcode});
     bench.setIx(0x0180);
     bench.memory[0x0181] = 0x81;
@@ -193,7 +205,7 @@ TEST(Z80CoreTest, IndexedCbFormsWriteMemoryAndRegister) {
   }
 }
 
-TEST(Z80CoreTest, MultiplicationResultsAndFlags) {
+TEST_P(Z80CoreTest, MultiplicationResultsAndFlags) {
   struct Row {
     const char* name;
     uint8_t opcode;
@@ -220,7 +232,7 @@ TEST(Z80CoreTest, MultiplicationResultsAndFlags) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    Bench bench;
+    Bench bench(GetParam());
     bench.load({0xED, row.opcode});
     bench.core.reg[kA] = row.a;
     bench.core.reg[kF] = row.flagsIn;
@@ -235,8 +247,8 @@ TEST(Z80CoreTest, MultiplicationResultsAndFlags) {
   }
 }
 
-TEST(Z80CoreTest, BitSevenOfA) {
-  Bench bench;
+TEST_P(Z80CoreTest, BitSevenOfA) {
+  Bench bench(GetParam());
   bench.load({0xCB, 0x7F});  // BIT 7,A
   bench.core.reg[kA] = 0x80;
   bench.core.reg[kF] = kFlagN | kFlagC;
@@ -244,8 +256,8 @@ TEST(Z80CoreTest, BitSevenOfA) {
   EXPECT_EQ(bench.core.reg[kF], kFlagS | kFlagH | kFlagC);
 }
 
-TEST(Z80CoreTest, RegisterBitShowsTheMaskedValueInBits5And3) {
-  Bench bench;
+TEST_P(Z80CoreTest, RegisterBitShowsTheMaskedValueInBits5And3) {
+  Bench bench(GetParam());
   bench.load({0xCB, 0x68, 0xCB, 0x58});  // BIT 5,B; BIT 3,B
   bench.core.reg[kB] = 0x28;
   bench.step();
@@ -254,16 +266,16 @@ TEST(Z80CoreTest, RegisterBitShowsTheMaskedValueInBits5And3) {
   EXPECT_EQ(bench.core.reg[kF] & (kFlagY | kFlagX), kFlagX);
 }
 
-TEST(Z80CoreTest, CpCopiesBits5And3FromA) {
-  Bench bench;
+TEST_P(Z80CoreTest, CpCopiesBits5And3FromA) {
+  Bench bench(GetParam());
   bench.load({0xFE, 0x28});  // CP 28h
   bench.core.reg[kA] = 0x00;
   bench.step();
   EXPECT_EQ(bench.core.reg[kF] & (kFlagY | kFlagX), 0);
 }
 
-TEST(Z80CoreTest, DaaTakesItsCarryFromF) {
-  Bench bench;
+TEST_P(Z80CoreTest, DaaTakesItsCarryFromF) {
+  Bench bench(GetParam());
   bench.load({0xF1, 0x27});  // POP AF; DAA
   bench.core.sp = 0x01F0;
   bench.memory[0x01F0] = kFlagC;  // F
@@ -274,8 +286,8 @@ TEST(Z80CoreTest, DaaTakesItsCarryFromF) {
   EXPECT_TRUE(bench.core.reg[kF] & kFlagC);
 }
 
-TEST(Z80CoreTest, LdirWithBcZeroCopies65536Bytes) {
-  Bench bench;
+TEST_P(Z80CoreTest, LdirWithBcZeroCopies65536Bytes) {
+  Bench bench(GetParam());
   bench.load({0xED, 0xB0, 0x76});
   bench.setPair(kH, 0x4000);
   bench.setPair(kD, 0x4000);
@@ -291,8 +303,8 @@ TEST(Z80CoreTest, LdirWithBcZeroCopies65536Bytes) {
   EXPECT_EQ(GetPc(bench.core), kOrigin + 2);
 }
 
-TEST(Z80CoreTest, LastPrefixWins) {
-  Bench bench;
+TEST_P(Z80CoreTest, LastPrefixWins) {
+  Bench bench(GetParam());
   bench.load({0xDD, 0xFD, 0x21, 0x34, 0x12, 0xFD, 0xDD, 0x21, 0x78, 0x56, 0x76});
   RunCycles(bench.core, 100);
   EXPECT_EQ(bench.iy(), 0x1234);
@@ -302,8 +314,8 @@ TEST(Z80CoreTest, LastPrefixWins) {
 
 // A step that ends inside a prefix chain (budget spent) resumes where it stopped
 // with the same result.
-TEST(Z80CoreTest, ChainSplitAtTheBudgetKeepsItsMeaning) {
-  Bench bench;
+TEST_P(Z80CoreTest, ChainSplitAtTheBudgetKeepsItsMeaning) {
+  Bench bench(GetParam());
   bench.load({0xDD, 0xFD, 0x21, 0x34, 0x12});
   bench.step();
   EXPECT_EQ(GetPc(bench.core), kOrigin + 1);
@@ -314,8 +326,8 @@ TEST(Z80CoreTest, ChainSplitAtTheBudgetKeepsItsMeaning) {
   EXPECT_EQ(bench.core.r, 3);
 }
 
-TEST(Z80CoreTest, IndexPrefixLeavesPlainRegistersWhereTheChipDoes) {
-  Bench bench;
+TEST_P(Z80CoreTest, IndexPrefixLeavesPlainRegistersWhereTheChipDoes) {
+  Bench bench(GetParam());
   // LD H,(IX+1); EX DE,HL with DD (still DE and HL)
   bench.load({0xDD, 0x66, 0x01, 0xDD, 0xEB});
   bench.setIx(0x0180);
@@ -329,8 +341,8 @@ TEST(Z80CoreTest, IndexPrefixLeavesPlainRegistersWhereTheChipDoes) {
   EXPECT_EQ(bench.pair(kH), 0x1111);
 }
 
-TEST(Z80CoreTest, HaltRepeatsUntilAnInterruptLeavesIt) {
-  Bench bench;
+TEST_P(Z80CoreTest, HaltRepeatsUntilAnInterruptLeavesIt) {
+  Bench bench(GetParam());
   bench.load({0x76});
   bench.memory[0x0038] = 0xC9;
   RunCycles(bench.core, 100);
@@ -346,8 +358,8 @@ TEST(Z80CoreTest, HaltRepeatsUntilAnInterruptLeavesIt) {
   EXPECT_EQ(bench.memory[0x01FE] | bench.memory[0x01FF] << 8, kOrigin + 1);
 }
 
-TEST(Z80CoreTest, NoInterruptBetweenEiAndTheNextInstruction) {
-  Bench bench;
+TEST_P(Z80CoreTest, NoInterruptBetweenEiAndTheNextInstruction) {
+  Bench bench(GetParam());
   bench.load({0xFB, 0x00, 0x00});  // EI; NOP; NOP
   bench.core.irqRequest = 1;
   bench.step();
@@ -355,8 +367,8 @@ TEST(Z80CoreTest, NoInterruptBetweenEiAndTheNextInstruction) {
   EXPECT_EQ(bench.memory[0x01FE] | bench.memory[0x01FF] << 8, kOrigin + 2);
 }
 
-TEST(Z80CoreTest, InterruptModeTwoReadsTheVectorTable) {
-  Bench bench;
+TEST_P(Z80CoreTest, InterruptModeTwoReadsTheVectorTable) {
+  Bench bench(GetParam());
   bench.load({0x00});
   bench.core.im = 2;
   bench.core.i = 0x80;
@@ -369,8 +381,8 @@ TEST(Z80CoreTest, InterruptModeTwoReadsTheVectorTable) {
   EXPECT_EQ(GetPc(bench.core), 0x1234);
 }
 
-TEST(Z80CoreTest, NmiSavesIff1AndJumpsTo66h) {
-  Bench bench;
+TEST_P(Z80CoreTest, NmiSavesIff1AndJumpsTo66h) {
+  Bench bench(GetParam());
   bench.load({0x00});
   bench.core.iff1 = bench.core.iff2 = 1;
   bench.core.nmiRequest = 1;
@@ -382,10 +394,10 @@ TEST(Z80CoreTest, NmiSavesIff1AndJumpsTo66h) {
 }
 
 // An endless chain of prefixes or of EI/DI must still hand control back.
-TEST(Z80CoreTest, EndlessChainsReturnWhenTheBudgetIsSpent) {
+TEST_P(Z80CoreTest, EndlessChainsReturnWhenTheBudgetIsSpent) {
   for (uint8_t fill : {0xDD, 0xFD, 0xFB, 0xF3}) {
     SCOPED_TRACE(fill);
-    Bench bench;
+    Bench bench(GetParam());
     bench.memory.fill(fill);
     bench.core.irqRequest = 1;
     const uint32_t spent = RunCycles(bench.core, 128);
@@ -397,8 +409,8 @@ TEST(Z80CoreTest, EndlessChainsReturnWhenTheBudgetIsSpent) {
   }
 }
 
-TEST(Z80CoreTest, UnusedEdCodesOnlyCostTheirFetch) {
-  Bench bench;
+TEST_P(Z80CoreTest, UnusedEdCodesOnlyCostTheirFetch) {
+  Bench bench(GetParam());
   bench.load({0xED, 0x77, 0xED, 0x00});
   bench.step();
   bench.step();
@@ -406,8 +418,8 @@ TEST(Z80CoreTest, UnusedEdCodesOnlyCostTheirFetch) {
   EXPECT_EQ(bench.core.reg[kA], 0);
 }
 
-TEST(Z80CoreTest, HostRegisterAccess) {
-  Bench bench;
+TEST_P(Z80CoreTest, HostRegisterAccess) {
+  Bench bench(GetParam());
   for (int n = 0; n < 8; ++n) SetRegister(bench.core, n, static_cast<uint8_t>(0x10 + n));
   EXPECT_EQ(bench.pair(kB), 0x1011);
   EXPECT_EQ(GetRegister(bench.core, kF), 0x16);
@@ -417,6 +429,82 @@ TEST(Z80CoreTest, HostRegisterAccess) {
   EXPECT_EQ(TakeHaltLength(bench.core), 1);
   EXPECT_EQ(bench.core.haltLength, 0);
 }
+
+TEST_P(Z80CoreTest, RequestPendingAtTheStartIsTakenAfterTheFirstInstruction) {
+  Bench bench(GetParam());
+  bench.load({0x00, 0x00, 0x00});
+  bench.memory[0x0038] = 0x76;
+  bench.core.iff1 = bench.core.iff2 = 1;
+  bench.core.irqRequest = 1;
+  RunCycles(bench.core, 100);
+  EXPECT_EQ(GetPc(bench.core), 0x0038);
+  EXPECT_EQ(bench.pushed(), kOrigin + 1);
+}
+
+TEST_P(Z80CoreTest, RequestRaisedByADeviceIsTakenAfterThatInstruction) {
+  Bench bench(GetParam());
+  bench.raiseEvery = 1;
+  bench.load({0xFB, 0x00, 0xD3, 0x99, 0x00, 0x00});  // EI; NOP; OUT (99h),A; NOP; NOP
+  bench.memory[0x0038] = 0x76;
+  RunCycles(bench.core, 100);
+  EXPECT_EQ(GetPc(bench.core), 0x0038);
+  EXPECT_EQ(bench.pushed(), kOrigin + 4);
+}
+
+TEST_P(Z80CoreTest, RetnThatEnablesAPendingRequestIsFollowedByIt) {
+  Bench bench(GetParam());
+  bench.load({0xED, 0x45});  // RETN to 0150h
+  bench.load({0x00, 0x00}, 0x0150);
+  bench.memory[0x0038] = 0x76;
+  bench.core.sp = 0x01F0;
+  bench.memory[0x01F0] = 0x50;
+  bench.memory[0x01F1] = 0x01;
+  bench.core.iff2 = 1;
+  bench.core.irqRequest = 1;
+  RunCycles(bench.core, 100);
+  EXPECT_EQ(GetPc(bench.core), 0x0038);
+  EXPECT_EQ(bench.pushed(), 0x0150);
+}
+
+// Both sets of handlers must agree on everything a host sees between calls,
+// whatever the budgets, while a device (and now and then the host between
+// calls) raises requests that the program enables, takes and returns from.
+TEST(Z80CoreSetsTest, BothSetsAgreeWithInterruptsOnEveryBudget) {
+  struct Seen {
+    uint32_t cycles;
+    uint16_t pc, sp, bc, de;
+    uint8_t r, a;
+    uint64_t instructions;
+    bool operator==(const Seen&) const = default;
+  };
+  const auto run = [](bool direct) {
+    Bench bench(direct);
+    bench.raiseEvery = 3;
+    // EI; LD B,40; loop: OUT (99h),A; INC A; DJNZ loop; DI; HALT
+    bench.load({0xFB, 0x06, 0x28, 0xD3, 0x99, 0x3C, 0x10, 0xFB, 0xF3, 0x76});
+    // The handler counts in D and returns with interrupts enabled.
+    bench.load({0x14, 0xFB, 0xED, 0x4D}, 0x0038);  // INC D; EI; RETI
+    std::vector<Seen> seen;
+    const uint32_t budgets[] = {1, 2, 3, 5, 7, 11, 64};
+    for (int n = 0; n < 120; ++n) {
+      if (n % 10 == 9) bench.core.irqRequest = 1;
+      const uint32_t cycles = RunCycles(bench.core, budgets[n % 7]);
+      seen.push_back({cycles, GetPc(bench.core), bench.core.sp, bench.pair(kB), bench.pair(kD),
+                      bench.core.r, bench.core.reg[kA], bench.core.instructions});
+    }
+    return seen;
+  };
+  const std::vector<Seen> callbacks = run(false);
+  const std::vector<Seen> direct = run(true);
+  ASSERT_EQ(callbacks.size(), direct.size());
+  for (size_t n = 0; n < callbacks.size(); ++n) EXPECT_TRUE(callbacks[n] == direct[n]) << "call " << n;
+  EXPECT_GE(callbacks.back().de >> 8, 10);  // the handler ran once per three writes
+}
+
+INSTANTIATE_TEST_SUITE_P(BothSets, Z80CoreTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "DirectMemory" : "Callbacks";
+                         });
 
 }  // namespace
 }  // namespace z80
