@@ -113,6 +113,22 @@
 //   1.65, 1.56, 1.34, 1.39, 1.41). The old core's time varies with the load
 //   far more (36 to 46 s) than the new one's (27 to 29 s). Callgrind on equal
 //   work: 1.49 times fewer host instructions.
+// - the next opcode after an entry that touches no memory and does not jump
+//   (and after a prefix) charged as the neighbour of the entry's last byte:
+//   a test for the step into the next page instead of a comparison with the
+//   last page, 167.9 million; the instructions begun counted in the low 20
+//   bits of the register of cycles left instead of in the context, one
+//   register increment instead of a load and a store, 159.6 million;
+//   conditional jumps, calls and returns not taken treated like the first
+//   kind, 158.4 million.
+// - the Fast set tests for an interrupt request only where one may have
+//   become acceptable (see Z80Handlers.h), not after every instruction:
+//   144.8 million, 1.82 times fewer than the old core's 263.6 million. Whole
+//   ZEXDOC by bench/compare.sh (five pairs, the machine otherwise idle but
+//   its speed drifting by a third): 24.15 s against 41.39 s, 1.71 times as
+//   fast (pairs 1.57, 1.61, 1.61, 1.77, 1.97). Host time no longer follows
+//   the instruction count closely: what is left is mostly the mispredicted
+//   jumps of the emulated program's own branches.
 // ZEXDOC under ASan and UBSan takes 5 1/2 minutes (19 minutes under ASan
 // alone before).
 // With -g and full variable tracking GCC now needs about 15 s and 320 MB for
@@ -128,7 +144,14 @@
 // fewer mispredicted indirect jumps in callgrind's simple branch simulation,
 // but no faster on this machine (first 4 billion cycles, alternate runs:
 // 3.9 s against 3.6 s), whose predictor tells the shared handlers' targets
-// apart by their history.
+// apart by their history. Tried again after this round's changes: 2 % fewer
+// host instructions, but the whole ZEXDOC 4 % slower by the median of five
+// alternate pairs (5 % faster on the first 4 billion cycles, twelve pairs):
+// no clear gain for 179 more handlers. Profile-guided optimisation of the
+// handler units, trained on the first 500 million cycles of ZEXDOC: 3 % fewer
+// host instructions before this round's changes, 3 % more after them (805.5
+// against 783.1 million on the first 100 million cycles), and no gain in time
+// that the machine's drift let show; not worth a second build of the core.
 // Where handlers are not compiled as sibling calls (GCC makes none under ASan
 // and UBSan) each instruction nests a stack frame; RunCycles runs slices of at
 // most 4096 cycles, so the depth stays bounded (about 1400 frames with the
