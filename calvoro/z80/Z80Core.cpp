@@ -129,10 +129,11 @@
 //   fast (pairs 1.57, 1.61, 1.61, 1.77, 1.97). Host time no longer follows
 //   the instruction count closely: what is left is mostly the mispredicted
 //   jumps of the emulated program's own branches.
-// ZEXDOC under ASan and UBSan takes 5 1/2 minutes (19 minutes under ASan
-// alone before).
-// With -g and full variable tracking GCC now needs about 15 s and 320 MB for
-// a unit (it needed over 10 GB for the old loop).
+// ZEXDOC under ASan and UBSan takes about 4 minutes (5 1/2 before this
+// round, 19 minutes under ASan alone with the old loop). GCC compiles the two
+// handler units under ASan and UBSan in 41 s and 50 s side by side (420 MB
+// at most), and with -g and full variable tracking alone in 10 s and 12 s
+// (320 MB); it needed over 10 GB for the old loop.
 // Tried and dropped: A and F passed as the sixth argument instead of the
 // opcode (read again from RAM where a field needs it): 192.8 million and
 // about 9 % slower, the packing and unpacking outweighing the loads and
