@@ -2,7 +2,8 @@
 // keys placed as the key grid computes them, and the status bar below them. The keys
 // that a row leaves empty are hidden; the key that shows "Shift" is `btnShift`.
 // A layout change only relabels: places, sizes, the keys shown and btnShift stay as
-// the panel was built.
+// the panel was built. The key pitch is the settings' one, widened where a caption
+// (of this layout or a special key of any) would not show whole.
 //
 // Leaves out: what a key does when clicked (the window connects keyClicked).
 #pragma once
@@ -13,6 +14,7 @@
 #include <QWidget>
 
 #include <array>
+#include <string>
 
 class QPushButton;
 class QStatusBar;
@@ -36,6 +38,8 @@ signals:
     void shiftClicked();
 
 private:
+    void widenPitch(const std::array<std::string, kKeyRows * kKeyColumns>& captions, int fontSize);
+
     std::array<QPushButton*, kKeyRows * kKeyColumns> m_keys{};
     QPushButton* m_shift = nullptr;
     QStatusBar* m_statusBar;

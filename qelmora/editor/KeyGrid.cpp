@@ -57,6 +57,12 @@ KeyCap KeyLabel(const platform::SettingsList& settings, int row, int column) {
     return {ch, kColorBlack};
 }
 
+std::vector<std::string> SpecialKeyCaptions() {
+    std::vector<std::string> captions;
+    for (const Code& code : kSpecialKeys) captions.emplace_back(code.caption);
+    return captions;
+}
+
 KeyPitch ReadKeyPitch(const platform::SettingsList& settings) {
     auto y = ParseWholeNumber(settings.value("BtnKeySizeY"));
     auto x = ParseWholeNumber(settings.value("BtnKeySizeX"));

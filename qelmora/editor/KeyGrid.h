@@ -15,6 +15,7 @@
 #include "SettingsList.h"
 
 #include <string>
+#include <vector>
 
 namespace qelmora {
 
@@ -31,6 +32,10 @@ struct KeyCap {
 
 // The key in row (0..7) and column (0..9) of the layout named by `BtnKeyLayout`.
 KeyCap KeyLabel(const platform::SettingsList& settings, int row, int column);
+
+// The captions of the special keys ("<-" .. "Layout"): any key may show one after a
+// layout change, so the panel makes room for each of them.
+std::vector<std::string> SpecialKeyCaptions();
 
 struct KeyPitch {
     int x = kDefaultKeyPitch;

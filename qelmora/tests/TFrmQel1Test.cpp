@@ -540,19 +540,20 @@ TEST(TFrmQel1Test, FirstStartRunsBasicSourcesInOpenMsx) {
 
 TEST(TFrmQel1Test, KeyGridAndTopButtonsFollowThePitch) {
     EditorDir dir;
-    dir.write("qelmora.ini", kLook + "BtnKeySizeX=40\r\nBtnKeySizeY=50\r\nBtnKey3=abcdefghij\r\nBtnKey2=N\r\n");
+    // A pitch with room for every caption, so the panel keeps it as set.
+    dir.write("qelmora.ini", kLook + "BtnKeySizeX=60\r\nBtnKeySizeY=50\r\nBtnKey3=abcdefghij\r\nBtnKey2=N\r\n");
     platform::ScriptedPrompts prompts;
     platform::WindowRegistry registry(dir.path());
     TFrmQel1 window(dir.appDir(), prompts, {}, &registry);
     EXPECT_TRUE(prompts.shown.empty());
     KeyPanel* panel = window.keyPanel();
-    EXPECT_EQ(panel->key(2, 3)->geometry(), QRect(124, 104, 32, 42));
-    EXPECT_EQ(panel->key(1, 0)->geometry(), QRect(4, 54, 32, 92));  // "Enter" is double high
+    EXPECT_EQ(panel->key(2, 3)->geometry(), QRect(184, 104, 52, 42));
+    EXPECT_EQ(panel->key(1, 0)->geometry(), QRect(4, 54, 52, 92));  // "Enter" is double high
     EXPECT_TRUE(panel->key(1, 1)->isHidden());
     EXPECT_EQ(panel->height(), 400 + panel->statusBar()->sizeHint().height());
     auto* run = window.topPanel()->findChild<QPushButton*>("btnRun");
     ASSERT_NE(run, nullptr);
-    EXPECT_EQ(run->geometry(), QRect(9 * 40, 0, 40, 70));
+    EXPECT_EQ(run->geometry(), QRect(9 * 60, 0, 60, 70));
 }
 
 TEST(TFrmQel1Test, MissingLookKeyShowsIniError) {
