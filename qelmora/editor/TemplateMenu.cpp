@@ -48,9 +48,11 @@ void TemplateMenu::addEntries(QMenu* menu, QAction* before, const std::vector<pl
 }
 
 void TemplateMenu::InsertTemplate(const std::string& path) {
-    const std::optional<std::string> text = TemplateText(path);
+    std::string why;
+    const std::optional<std::string> text = TemplateText(path, why);
     if (!text) {
-        m_host.prompts->message("Cannot open the template \"" + path + "\".", "Error");
+        m_host.prompts->message("The template \"" + path + "\" " + why + "; nothing was inserted.", "Error",
+                                platform::Buttons::Ok, {platform::Icon::Stop, {}});
         return;
     }
     m_host.memo->setSelText(*text);

@@ -2,8 +2,11 @@
 // template items, TemplateMenu.h): its lines, read with LoadSjisLines (UTF-8 when
 // valid, else Shift_JIS), joined with CR LF, without the trailing bytes below 0x20
 // (the last line break, TABs, other control characters; a blank stays).
+// A file holding NUL bytes is no text (a binary file put there by mistake) and gives
+// no text, so nothing of it reaches the document.
 //
-//   std::optional<std::string> text = TemplateText(path);   // Shift_JIS
+//   std::string why;
+//   std::optional<std::string> text = TemplateText(path, why);   // Shift_JIS
 #pragma once
 
 #include <optional>
@@ -11,7 +14,8 @@
 
 namespace qelmora {
 
-// nullopt when the file is not a regular file or cannot be read.
-std::optional<std::string> TemplateText(const std::string& path);
+// nullopt, with why set to the reason, when the file is not a regular file, cannot be
+// read or holds NUL bytes.
+std::optional<std::string> TemplateText(const std::string& path, std::string& why);
 
 }  // namespace qelmora

@@ -122,3 +122,18 @@ TEST(TemplateMenuTest, ATemplateGoneSinceTheScanIsReportedAndNothingInserted) {
     ASSERT_EQ(t.messages().size(), 1u);
     EXPECT_NE(t.messages()[0].find("a.txt"), std::string::npos);
 }
+
+TEST(TemplateMenuTest, ABinaryTemplateIsReportedAndNothingInserted) {
+    Templates t;
+    t.dir.write("template/logo.bin", std::string("AB\0\x10\0text", 8));
+    t.templates.BuildTemplatesMenu();
+    t.memo->setText("keep");
+    t.memo->setSelStart(0);
+    t.memo->setSelLength(4);
+    t.item(QStringLiteral("logo.bin"))->trigger();
+    EXPECT_EQ(t.memo->text(), "keep");
+    EXPECT_EQ(t.memo->selLength(), 4);
+    ASSERT_EQ(t.messages().size(), 1u);
+    EXPECT_EQ(t.messages()[0], "Error: The template \"" + (t.dir / "template/logo.bin").string() +
+                                   "\" is no text file (it holds NUL bytes); nothing was inserted.");
+}

@@ -31,16 +31,41 @@ TEST(TemplateTextTest, LinesJoinedWithCrLfLosingTrailingControlsAsShiftJis) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         dir.write("t.txt", row.file);
-        EXPECT_EQ(TemplateText((dir / "t.txt").string()), row.text);
+        std::string why;
+        EXPECT_EQ(TemplateText((dir / "t.txt").string(), why), row.text);
+        EXPECT_EQ(why, "");
+    }
+}
+
+TEST(TemplateTextTest, AFileWithNulBytesGivesNoText) {
+    using namespace std::string_literals;
+    struct Row {
+        const char* name;
+        std::string file;
+    } rows[] = {
+        {"one NUL inside a line", "ab\0cd\r\n"s},
+        {"UTF-16 text", "\xff\xfe" "a\0b\0\r\0\n\0"s},
+        {"a NUL that the trailing controls would drop", "text\r\n\0"s},
+        {"the head of a ROM image", "AB\x10\x40\0\0\0\0"s},
+    };
+    TestDir dir;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        dir.write("t.bin", row.file);
+        std::string why;
+        EXPECT_EQ(TemplateText((dir / "t.bin").string(), why), std::nullopt);
+        EXPECT_EQ(why, "is no text file (it holds NUL bytes)");
     }
 }
 
 TEST(TemplateTextTest, NoTextFromWhatIsNoReadableFile) {
     TestDir dir;
     ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
-    EXPECT_FALSE(TemplateText((dir / "missing.txt").string()));
-    EXPECT_FALSE(TemplateText(dir.path().string()));
-    EXPECT_FALSE(TemplateText((dir / "fifo").string()));  // would block the editor
+    std::string why;
+    EXPECT_FALSE(TemplateText((dir / "missing.txt").string(), why));
+    EXPECT_EQ(why, "cannot be opened");
+    EXPECT_FALSE(TemplateText(dir.path().string(), why));
+    EXPECT_FALSE(TemplateText((dir / "fifo").string(), why));  // would block the editor
 }
 
 TEST(TemplateTextTest, ShippedTemplatesAreThereAndTheRomHeaderAssembles) {
