@@ -48,7 +48,9 @@ private:
     QAction* m_update = nullptr;
 };
 
-// A file or folder name as a menu caption: an "&" is doubled so that it shows as itself.
+// A file or folder name as a menu caption: its bytes read as UTF-8 when they are valid
+// UTF-8, else as Shift_JIS; an "&" is doubled so that it shows as itself. Opening an
+// item still uses the name's bytes as they are on the disk.
 QString TemplateCaption(const std::string& name);
 
 }  // namespace qelmora

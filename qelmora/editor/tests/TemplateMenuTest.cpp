@@ -137,3 +137,21 @@ TEST(TemplateMenuTest, ABinaryTemplateIsReportedAndNothingInserted) {
     EXPECT_EQ(t.messages()[0], "Error: The template \"" + (t.dir / "template/logo.bin").string() +
                                    "\" is no text file (it holds NUL bytes); nothing was inserted.");
 }
+
+TEST(TemplateMenuTest, ShiftJisNamesShowDecodedAndStillOpen) {
+    Templates t;
+    // Names as a Windows archive leaves them (iconv -t SHIFT_JIS): "テンプレ" and "表示",
+    // whose second byte is 0x5C.
+    const std::string tenpure = "\x83\x65\x83\x93\x83\x76\x83\x8c";
+    const std::string hyouji = "\x95\x5c\x8e\xa6";
+    t.dir.write("template/" + tenpure + "/" + hyouji + "&.txt", "sjis");
+    t.dir.write("template/\xe3\x81\x82.txt", "utf8");
+    t.templates.BuildTemplatesMenu();
+    ASSERT_EQ(Templates::Dump(t.menu), "テンプレ[表示&&.txt] あ.txt <Update> - Assign...");
+    t.memo->setText("");
+    t.item(QStringLiteral("テンプレ"))->menu()->actions().at(0)->trigger();
+    EXPECT_EQ(t.memo->text(), "sjis");
+    t.item(QStringLiteral("あ.txt"))->trigger();
+    EXPECT_EQ(t.memo->text(), "sjisutf8");
+    EXPECT_TRUE(t.prompts.shown.empty());
+}
