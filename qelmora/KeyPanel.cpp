@@ -1,10 +1,15 @@
 #include "KeyPanel.h"
 
+#include "EditorSettings.h"
+#include "KeyLayout.h"
+
 #include <QFontMetrics>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace qelmora {
 
@@ -14,6 +19,10 @@ QColor ColorFromSetting(int value, const QColor& fallback) {
 }
 
 namespace {
+
+constexpr int kKeyCount = kKeyRows * kKeyColumns;
+constexpr const char* kLayoutCaption = "Layout";
+using KeyCaps = std::array<KeyCap, kKeyCount>;
 
 void Label(QPushButton* key, const KeyCap& cap, int fontSize) {
     key->setText(QString::fromStdString(cap.caption));
@@ -25,20 +34,52 @@ void Label(QPushButton* key, const KeyCap& cap, int fontSize) {
     key->setPalette(palette);
 }
 
+KeyCaps ReadKeyCaps(const platform::SettingsList& settings) {
+    KeyCaps caps;
+    for (int index = 0; index < kKeyCount; ++index)
+        caps[size_t(index)] = KeyLabel(settings, index / kKeyColumns, index % kKeyColumns);
+    return caps;
+}
+
+int FindLayoutKey(const KeyCaps& caps, const std::function<bool(int)>& shown) {
+    for (int index = 0; index < kKeyCount; ++index)
+        if (caps[size_t(index)].caption == kLayoutCaption && shown(index)) return index;
+    return -1;
+}
+
+// The first place without a key, and not covered by a wide blank to its left or an
+// Enter above; the last place when there is none.
+int FreePlace(const KeyCaps& caps) {
+    for (int index = 0; index < kKeyCount; ++index) {
+        const bool covered = (index % kKeyColumns > 0 && caps[size_t(index - 1)].caption == " ") ||
+                             (index >= kKeyColumns && caps[size_t(index - kKeyColumns)].caption == "Enter");
+        if (caps[size_t(index)].caption.empty() && !covered) return index;
+    }
+    return kKeyCount - 1;
+}
+
 }  // namespace
 
 KeyPanel::KeyPanel(const platform::SettingsList& settings, QWidget* parent)
     : QWidget(parent), m_statusBar(new QStatusBar(this)), m_pitch(ReadKeyPitch(settings)) {
     const int fontSize = ReadKeyFontSize(settings);
     auto* grid = new QWidget(this);
-    std::array<std::string, kKeyRows * kKeyColumns> captions;
+    KeyCaps caps = ReadKeyCaps(settings);
+    // A start layout without a Layout key gets one where it has no key (the last key
+    // when it has a key everywhere), so that the other layouts stay within reach.
+    m_layoutKey = FindLayoutKey(caps, [](int) { return true; });
+    if (m_layoutKey < 0 && LayoutKeyNeeded(settings)) {
+        m_layoutKey = FreePlace(caps);
+        caps[size_t(m_layoutKey)] = {kLayoutCaption, kColorTeal};
+    }
+    std::array<std::string, kKeyCount> captions;
     for (int row = 0; row < kKeyRows; ++row) {
         for (int column = 0; column < kKeyColumns; ++column) {
-            const KeyCap cap = KeyLabel(settings, row, column);
+            const size_t index = size_t(row * kKeyColumns + column);
+            const KeyCap& cap = caps[index];
             auto* key = new QPushButton(grid);
             key->setFocusPolicy(Qt::NoFocus);
             Label(key, cap, PlaceKey(row, column, cap.caption, m_pitch, fontSize).fontSize);
-            const size_t index = size_t(row * kKeyColumns + column);
             m_keys[index] = key;
             captions[index] = cap.caption;
             if (cap.caption == "Shift" && !m_shift) {
@@ -97,11 +138,23 @@ void KeyPanel::widenPitch(const std::array<std::string, kKeyRows * kKeyColumns>&
 
 void KeyPanel::relabel(const platform::SettingsList& settings) {
     const int fontSize = ReadKeyFontSize(settings);
-    for (int row = 0; row < kKeyRows; ++row) {
-        for (int column = 0; column < kKeyColumns; ++column) {
-            const KeyCap cap = KeyLabel(settings, row, column);
-            Label(key(row, column), cap, PlaceKey(row, column, cap.caption, m_pitch, fontSize).fontSize);
-        }
+    KeyCaps caps = ReadKeyCaps(settings);
+    // A layout without a Layout key on a shown key (none stored, or only where the
+    // start layout had no key) would be a dead end: the key that showed "Layout"
+    // before keeps showing it.
+    const auto shown = [this](int index) { return !m_keys[size_t(index)]->isHidden(); };
+    const int own = FindLayoutKey(caps, shown);
+    if (own >= 0) {
+        m_layoutKey = own;
+    } else if (LayoutKeyNeeded(settings)) {
+        for (int index = kKeyCount - 1; m_layoutKey < 0 && index >= 0; --index)
+            if (shown(index)) m_layoutKey = index;
+        if (m_layoutKey >= 0) caps[size_t(m_layoutKey)] = {kLayoutCaption, kColorTeal};
+    }
+    for (int index = 0; index < kKeyCount; ++index) {
+        const KeyCap& cap = caps[size_t(index)];
+        const int row = index / kKeyColumns, column = index % kKeyColumns;
+        Label(key(row, column), cap, PlaceKey(row, column, cap.caption, m_pitch, fontSize).fontSize);
     }
 }
 

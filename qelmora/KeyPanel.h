@@ -2,7 +2,9 @@
 // keys placed as the key grid computes them, and the status bar below them. The keys
 // that a row leaves empty are hidden; the key that shows "Shift" is `btnShift`.
 // A layout change only relabels: places, sizes, the keys shown and btnShift stay as
-// the panel was built. The key pitch is the settings' one, widened where a caption
+// the panel was built. While there are layouts to step to, a Layout key is always
+// shown: a start layout without one gets one at its first free place, and a later
+// layout without one on a shown key leaves "Layout" on the key that showed it. The key pitch is the settings' one, widened where a caption
 // (of this layout or a special key of any) would not show whole.
 //
 // Leaves out: what a key does when clicked (the window connects keyClicked).
@@ -44,6 +46,7 @@ private:
     QPushButton* m_shift = nullptr;
     QStatusBar* m_statusBar;
     KeyPitch m_pitch;
+    int m_layoutKey = -1;  // the key that shows "Layout", or -1
 };
 
 // A colour as the settings store it (0x00BBGGRR) on screen; a negative (system)

@@ -28,4 +28,9 @@ std::optional<std::string> NextKeyLayout(const platform::SettingsList& settings)
     return HasRows(settings, next) ? next : std::string();
 }
 
+bool LayoutKeyNeeded(const platform::SettingsList& settings) {
+    const std::optional<std::string> next = NextKeyLayout(settings);
+    return !next || *next != settings.value("BtnKeyLayout");
+}
+
 }  // namespace qelmora

@@ -17,4 +17,8 @@ namespace qelmora {
 // the stored value is no whole number (the caller reports it, the layout stays).
 std::optional<std::string> NextKeyLayout(const platform::SettingsList& settings);
 
+// Whether the keyboard needs a Layout key: its step changes the layout, or reports that
+// `BtnKeyLayout` is no layout number. With the empty layout alone it would do nothing.
+bool LayoutKeyNeeded(const platform::SettingsList& settings);
+
 }  // namespace qelmora

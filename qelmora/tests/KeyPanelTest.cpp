@@ -1,5 +1,6 @@
 // The on-screen key panel's sizes: every caption shows whole, whatever the pitch and
 // font size in the settings, and a pitch with room to spare is kept as set.
+#include "KeyLayout.h"
 #include "KeyPanel.h"
 
 #include <QFontMetrics>
@@ -8,6 +9,10 @@
 #include <QStyleOptionButton>
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <utility>
+#include <vector>
 
 using namespace qelmora;
 
@@ -80,4 +85,52 @@ TEST(KeyPanelTest, APitchWithRoomToSpareStaysAsSet) {
     EXPECT_EQ(panel.pitch().x, 90);
     EXPECT_EQ(panel.pitch().y, 80);
     EXPECT_EQ(panel.key(1, 1)->geometry(), QRect(94, 84, 82, 72));
+}
+
+// Which keys show "Layout", as "row,column" places, shown keys only.
+static std::string LayoutKeys(const KeyPanel& panel) {
+    std::string out;
+    for (int row = 0; row < kKeyRows; ++row)
+        for (int column = 0; column < kKeyColumns; ++column)
+            if (!panel.key(row, column)->isHidden() && panel.key(row, column)->text() == "Layout")
+                out += (out.empty() ? "" : " ") + std::to_string(row) + "," + std::to_string(column);
+    return out;
+}
+
+TEST(KeyPanelTest, ALayoutKeyIsShownWhileThereAreLayoutsToStepTo) {
+    struct Row {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> settings;
+        const char* atStart;
+        const char* afterStep;  // in the layout the shown Layout key leads to
+    };
+    const Row rows[] = {
+        {"a single layout without one gets none", {{"BtnKey1", "1234567890"}}, "", ""},
+        {"the start layout's own key, and kept on a layout without one",
+         {{"BtnKey1", "1234567890"}, {"BtnKey2", "abcI"}, {"BtnKey11", "qwertyuiop"}}, "1,3", "1,3"},
+        {"kept where the next layout has its own only on a hidden key",
+         {{"BtnKey1", "1234567890"}, {"BtnKey2", "abcI"}, {"BtnKey18", "I"}}, "1,3", "1,3"},
+        {"moved to the next layout's own shown key",
+         {{"BtnKey1", "1234567890"}, {"BtnKey2", "abcI"}, {"BtnKey11", "I"}}, "1,3", "0,0"},
+        {"a start layout without one gets one at its first free place, past a wide blank",
+         {{"BtnKeyLayout", "1"}, {"BtnKey1", "abI"}, {"BtnKey11", "1234567890"}, {"BtnKey12", "ab c"}}, "1,4", "0,2"},
+        {"a start layout with no rows at all gets one at the first place, which leads home, the only layout left",
+         {{"BtnKeyLayout", "0"}, {"BtnKey1", "abI"}}, "0,0", ""},
+        {"a start layout with a key everywhere gets it on the last one",
+         {{"BtnKeyLayout", "1"}, {"BtnKey1", "abI"}, {"BtnKey11", "aaaaaaaaaa"}, {"BtnKey12", "aaaaaaaaaa"},
+          {"BtnKey13", "aaaaaaaaaa"}, {"BtnKey14", "aaaaaaaaaa"}, {"BtnKey15", "aaaaaaaaaa"},
+          {"BtnKey16", "aaaaaaaaaa"}, {"BtnKey17", "aaaaaaaaaa"}, {"BtnKey18", "aaaaaaaaaa"}},
+         "7,9", "0,2"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        platform::SettingsList s;
+        for (const auto& [name, value] : row.settings) s.setValue(name, value);
+        KeyPanel panel(s);
+        EXPECT_EQ(LayoutKeys(panel), row.atStart);
+        // The step the Layout key takes, with the relabel that follows it.
+        if (std::optional<std::string> next = NextKeyLayout(s)) s.setValue("BtnKeyLayout", *next);
+        panel.relabel(s);
+        EXPECT_EQ(LayoutKeys(panel), row.afterStep);
+    }
 }

@@ -33,3 +33,27 @@ TEST(KeyLayoutTest, TheLayoutKeyStepsUpAndReturnsToTheEmptyLayout) {
         EXPECT_EQ(NextKeyLayout(s), row.next);
     }
 }
+
+TEST(KeyLayoutTest, ALayoutKeyIsNeededWhereverItsStepLeadsSomewhere) {
+    struct Row {
+        const char* name;
+        const char* current;
+        const char* layout1;
+        bool needed;
+    };
+    const Row rows[] = {
+        {"the empty layout alone", "", "", false},
+        {"the empty layout and layout 1", "", "abc", true},
+        {"layout 1 leads home", "1", "abc", true},
+        {"layout 0 has no rows but leads home", "0", "", true},
+        {"no layout number: the step reports it", "x", "", true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        platform::SettingsList s;
+        s.setValue("BtnKey1", "1234567890");
+        s.setValue("BtnKey11", row.layout1);
+        s.setValue("BtnKeyLayout", row.current);
+        EXPECT_EQ(LayoutKeyNeeded(s), row.needed);
+    }
+}
