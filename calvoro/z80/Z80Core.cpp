@@ -124,11 +124,16 @@
 // - the Fast set tests for an interrupt request only where one may have
 //   become acceptable (see Z80Handlers.h), not after every instruction:
 //   144.8 million, 1.82 times fewer than the old core's 263.6 million. Whole
-//   ZEXDOC by bench/compare.sh (five pairs, the machine otherwise idle but
-//   its speed drifting by a third): 24.15 s against 41.39 s, 1.71 times as
-//   fast (pairs 1.57, 1.61, 1.61, 1.77, 1.97). Host time no longer follows
-//   the instruction count closely: what is left is mostly the mispredicted
-//   jumps of the emulated program's own branches.
+//   ZEXDOC by bench/compare.sh, three runs on the shared 8-core machine with
+//   nothing else of ours running: 1.71 (five pairs: 1.57, 1.61, 1.61, 1.77,
+//   1.97), 1.60 (five: 1.79, 1.43, 2.03, 1.58, 1.66) and 1.67 (seven: 1.43,
+//   1.44, 1.74, 1.92, 1.63, 1.49, 1.99); all 17 pairs: 23.65 s against
+//   39.99 s, 1.69. The ratio follows the host's load: the old core's time
+//   varies far more (26.8 to 45.4 s) than the new one's (18.7 to 25.8 s),
+//   and the two pairs in which the old core ran fastest (26.8 and 28.6 s)
+//   gave only 1.43 and 1.44. On a quiet host the gain is therefore nearer
+//   1.45 than 1.6. Host time no longer follows the instruction count
+//   closely; branchy page checks (-fno-if-conversion) were 8 % slower again.
 // ZEXDOC under ASan and UBSan takes about 4 minutes (5 1/2 before this
 // round, 19 minutes under ASan alone with the old loop). GCC compiles the two
 // handler units under ASan and UBSan in 41 s and 50 s side by side (420 MB
