@@ -12,7 +12,8 @@
 #           -l; the counts do not depend on the machine's load)
 #
 # Prints each run's host time (or instruction count), both medians and the
-# ratio old / new (above 1: the current tree is faster).
+# ratio old / new (above 1: the current tree is faster), and the median of the
+# pairs' own ratios, which a drifting machine speed moves less.
 set -euo pipefail
 
 base=df19aa6aba4e776903d4b0091333ba83c430cc77
@@ -74,14 +75,17 @@ unit=s
 [ "$callgrind" = 1 ] && unit="host instructions"
 : > "$work/old.txt"
 : > "$work/new.txt"
+: > "$work/ratio.txt"
 for ((n = 1; n <= pairs; ++n)); do
   a=$(measure "$old")
   b=$(measure "$new")
   echo "pair $n: old $a, new $b ($unit)"
   echo "$a" >> "$work/old.txt"
   echo "$b" >> "$work/new.txt"
+  awk -v a="$a" -v b="$b" 'BEGIN { print a / b }' >> "$work/ratio.txt"
 done
 m_old=$(median < "$work/old.txt")
 m_new=$(median < "$work/new.txt")
 echo "median: old $m_old, new $m_new ($unit)"
 awk -v a="$m_old" -v b="$m_new" 'BEGIN { printf "ratio old/new: %.3f\n", a / b }'
+awk -v r="$(median < "$work/ratio.txt")" 'BEGIN { printf "median of the pair ratios: %.3f\n", r }'
