@@ -550,7 +550,7 @@ void TFrmQel1::ReadSettings() {
         m_settingsUnreadable = true;
         m_prompts.message(m_iniPath + "\ncannot be read: " + why +
                               "\nThe editor starts with its first-run settings and does not save them at close.",
-                          "err", platform::Buttons::Ok, {platform::Icon::Stop});
+                          "err", platform::Buttons::Ok, {platform::Icon::Stop, {}});
     }
     if (existed) {
         const EditorLook look = ReadEditorLook(m_settings);

@@ -199,7 +199,9 @@ TEST_F(DiskRoad, SlowWindowToolIsWaitedFor) {
         EXPECT_EQ(Has(host.log, "key prompt Y"), !row.before.empty());
         EXPECT_FALSE(host.windows.count("prompt"));  // none left unanswered
         EXPECT_EQ(OnImage("GAME.BIN"), "program");
-        if (row.loader) EXPECT_EQ(OnImage("AUTOEXEC.BAS"), "10 BLOAD\"GAME.BIN\",R\r\n");
+        if (row.loader) {
+            EXPECT_EQ(OnImage("AUTOEXEC.BAS"), "10 BLOAD\"GAME.BIN\",R\r\n");
+        }
     }
 }
 
@@ -527,7 +529,9 @@ TEST_F(OpenMsxRoad, EmulatorIsWatchedAfterItsStart) {
         auto states = RunToEnd(seq);
         EXPECT_EQ(host.lastOutput, job.emulatorOutput);
         EXPECT_EQ(seq.failed(), row.ends);
-        if (!row.ends) EXPECT_EQ(std::count(states.begin(), states.end(), 8), EmulatorWatch::kWatchTicks);
+        if (!row.ends) {
+            EXPECT_EQ(std::count(states.begin(), states.end(), 8), EmulatorWatch::kWatchTicks);
+        }
         ASSERT_EQ(host.messages.size(), row.inMessage.empty() ? 0u : 1u);
         for (const auto& text : row.inMessage) EXPECT_NE(host.messages[0].find(text), std::string::npos) << host.messages[0];
     }

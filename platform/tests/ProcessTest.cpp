@@ -96,7 +96,9 @@ TEST(CapturedProcess, AChildThatClosedItsStreamsHoldsUpNoPollAndEndsOnRequest) {
         p.terminate();
         // Asked, not waited for: only a child that ignores TERM is sure to be there still;
         // one that obeys may already be gone when the request returns.
-        if (row.ignoresTerm) EXPECT_TRUE(p.running());
+        if (row.ignoresTerm) {
+            EXPECT_TRUE(p.running());
+        }
         while (p.poll(out, 50) && std::chrono::steady_clock::now() - before < std::chrono::seconds(20)) {
         }
         // The child's own end is 30 s away: only the request ended it.

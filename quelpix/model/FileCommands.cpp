@@ -196,7 +196,7 @@ bool FileCommands::applyOptions(const OptionInput& input) {
         return false;
     }
     if (auto problem = ViewFitProblem(input, m_screenArea)) {
-        m_prompts.message(*problem, "Option", Buttons::Ok, {platform::Icon::Warning});
+        m_prompts.message(*problem, "Option", Buttons::Ok, {platform::Icon::Warning, {}});
         return false;
     }
     changed.save(iniPath());

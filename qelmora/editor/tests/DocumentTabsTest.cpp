@@ -65,7 +65,9 @@ TEST(DocumentTabsTest, FileDirectiveNeverLeavesTheProjectsFolder) {
         SCOPED_TRACE(row.value);
         SaveAsTarget t = ResolveFileDirective(row.value, "/suite/");
         EXPECT_EQ(t.kind, row.kind);
-        if (row.kind != SaveAsTarget::Refused) EXPECT_EQ(t.path, row.path);
+        if (row.kind != SaveAsTarget::Refused) {
+            EXPECT_EQ(t.path, row.path);
+        }
     }
 }
 

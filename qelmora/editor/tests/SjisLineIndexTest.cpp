@@ -167,7 +167,9 @@ TEST(SjisLineIndexTest, ContinuingRowsAcrossRunsAgreeWithAPlainList) {
             ASSERT_EQ(index.rowBytes(row), model[row].bytes) << "row " << row;
             ASSERT_EQ(index.rowStart(row), start) << "row " << row;
             ASSERT_EQ(index.lineOfRow(row), line) << "row " << row;
-            if (model[row].bytes > 0) ASSERT_EQ(index.rowOfOffset(start), row);
+            if (model[row].bytes > 0) {
+                ASSERT_EQ(index.rowOfOffset(start), row);
+            }
         }
         ASSERT_EQ(index.lineCount(), line + 1);
         EXPECT_EQ(index.totalBytes(), start + model.back().bytes);

@@ -51,7 +51,9 @@ TEST(PasswordScrambler, Cases) {
         SCOPED_TRACE(row.name);
         const std::string stored = ScramblePassword(row.plain, row.start);
         EXPECT_EQ(UnscramblePassword(stored, row.start), row.plain);
-        if (!row.plain.empty()) EXPECT_NE(stored, row.plain);
+        if (!row.plain.empty()) {
+            EXPECT_NE(stored, row.plain);
+        }
     }
     EXPECT_EQ(ScramblePassword("", 3), "");
     // The start index matters: a different one reads something else.
