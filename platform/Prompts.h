@@ -62,8 +62,8 @@ public:
         std::string kind;  // "message", "input", "open", "save", "folder", "color", "font"
         std::string text;
         std::string caption;
-        MessageStyle style;  // messages only
-        std::string initial;  // inputs only
+        MessageStyle style{};  // messages only
+        std::string initial{};  // inputs only
         Buttons buttons = Buttons::Ok;  // messages only
     };
 
