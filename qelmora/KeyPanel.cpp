@@ -58,6 +58,34 @@ int FreePlace(const KeyCaps& caps) {
     return kKeyCount - 1;
 }
 
+// The pitch widened where a caption would not show whole on a key styled like `probe`.
+KeyPitch WidenedPitch(const KeyCaps& caps, KeyPitch pitch, int fontSize, const QPushButton* probe) {
+    // A pitch from the settings (the first-start one included) can be too narrow for
+    // the longer captions, which the button would clip ("Layou"). Sizes are fixed when
+    // the panel is built, so room is made for every caption a key may show later.
+    const QStyle* style = probe->style();
+    const int frame = style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, probe) +
+                      2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, probe);
+    QSize room;
+    auto fit = [&](const std::string& caption, int size) {
+        QFont font = probe->font();
+        font.setPointSize(std::max(size, 1));
+        const QFontMetrics metrics(font);
+        const QString shown = QString::fromStdString(caption).replace(QLatin1String("&&"), QLatin1String("&"));
+        room = room.expandedTo(QSize(metrics.horizontalAdvance(shown), metrics.height()) + QSize(frame, frame));
+    };
+    for (const std::string& caption : SpecialKeyCaptions()) fit(caption, fontSize - 8);
+    for (int index = 0; index < kKeyCount; ++index) {
+        const std::string& caption = caps[size_t(index)].caption;
+        if (!caption.empty())
+            fit(caption, PlaceKey(index / kKeyColumns, index % kKeyColumns, caption, pitch, fontSize).fontSize);
+    }
+    // PlaceKey leaves 8 pixels between neighbours.
+    pitch.x = std::max(pitch.x, room.width() + 8);
+    pitch.y = std::max(pitch.y, room.height() + 8);
+    return pitch;
+}
+
 }  // namespace
 
 KeyPanel::KeyPanel(const platform::SettingsList& settings, QWidget* parent)
@@ -72,7 +100,6 @@ KeyPanel::KeyPanel(const platform::SettingsList& settings, QWidget* parent)
         m_layoutKey = FreePlace(caps);
         caps[size_t(m_layoutKey)] = {kLayoutCaption, kColorTeal};
     }
-    std::array<std::string, kKeyCount> captions;
     for (int row = 0; row < kKeyRows; ++row) {
         for (int column = 0; column < kKeyColumns; ++column) {
             const size_t index = size_t(row * kKeyColumns + column);
@@ -81,7 +108,6 @@ KeyPanel::KeyPanel(const platform::SettingsList& settings, QWidget* parent)
             key->setFocusPolicy(Qt::NoFocus);
             Label(key, cap, PlaceKey(row, column, cap.caption, m_pitch, fontSize).fontSize);
             m_keys[index] = key;
-            captions[index] = cap.caption;
             if (cap.caption == "Shift" && !m_shift) {
                 m_shift = key;
                 connect(key, &QPushButton::clicked, this, &KeyPanel::shiftClicked);
@@ -90,10 +116,10 @@ KeyPanel::KeyPanel(const platform::SettingsList& settings, QWidget* parent)
             }
         }
     }
-    widenPitch(captions, fontSize);
+    m_pitch = WidenedPitch(caps, m_pitch, fontSize, m_keys[0]);
     for (int row = 0; row < kKeyRows; ++row) {
         for (int column = 0; column < kKeyColumns; ++column) {
-            const KeyPlace place = PlaceKey(row, column, captions[size_t(row * kKeyColumns + column)], m_pitch, fontSize);
+            const KeyPlace place = PlaceKey(row, column, caps[size_t(row * kKeyColumns + column)].caption, m_pitch, fontSize);
             key(row, column)->setGeometry(place.left, place.top, place.width, place.height);
             key(row, column)->setVisible(!place.hidden);
         }
@@ -107,33 +133,6 @@ KeyPanel::KeyPanel(const platform::SettingsList& settings, QWidget* parent)
     layout->addWidget(m_statusBar);
     m_statusBar->setSizeGripEnabled(false);
     setFixedHeight(KeyPanelHeight(m_pitch) + m_statusBar->sizeHint().height());
-}
-
-void KeyPanel::widenPitch(const std::array<std::string, kKeyRows * kKeyColumns>& captions, int fontSize) {
-    // A pitch from the settings (the first-start one included) can be too narrow for
-    // the longer captions, which the button would clip ("Layou"). Sizes are fixed when
-    // the panel is built, so room is made for every caption a key may show later.
-    QPushButton* probe = m_keys[0];
-    const QStyle* style = probe->style();
-    const int frame = style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, probe) +
-                      2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, probe);
-    QSize room;
-    auto fit = [&](const std::string& caption, int size) {
-        QFont font = probe->font();
-        font.setPointSize(std::max(size, 1));
-        const QFontMetrics metrics(font);
-        const QString shown = QString::fromStdString(caption).replace(QLatin1String("&&"), QLatin1String("&"));
-        room = room.expandedTo(QSize(metrics.horizontalAdvance(shown), metrics.height()) + QSize(frame, frame));
-    };
-    for (const std::string& caption : SpecialKeyCaptions()) fit(caption, fontSize - 8);
-    for (int index = 0; index < kKeyRows * kKeyColumns; ++index) {
-        const std::string& caption = captions[size_t(index)];
-        if (!caption.empty())
-            fit(caption, PlaceKey(index / kKeyColumns, index % kKeyColumns, caption, m_pitch, fontSize).fontSize);
-    }
-    // PlaceKey leaves 8 pixels between neighbours.
-    m_pitch.x = std::max(m_pitch.x, room.width() + 8);
-    m_pitch.y = std::max(m_pitch.y, room.height() + 8);
 }
 
 void KeyPanel::relabel(const platform::SettingsList& settings) {

@@ -16,7 +16,6 @@
 #include <QWidget>
 
 #include <array>
-#include <string>
 
 class QPushButton;
 class QStatusBar;
@@ -40,8 +39,6 @@ signals:
     void shiftClicked();
 
 private:
-    void widenPitch(const std::array<std::string, kKeyRows * kKeyColumns>& captions, int fontSize);
-
     std::array<QPushButton*, kKeyRows * kKeyColumns> m_keys{};
     QPushButton* m_shift = nullptr;
     QStatusBar* m_statusBar;
