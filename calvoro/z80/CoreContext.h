@@ -18,9 +18,14 @@ using IoWrite = void (*)(void* user, uint16_t port, uint8_t value);
 using Acknowledge = uint8_t (*)(void* user);  // the interrupt data byte
 
 // Indices of the main registers. They match the opcode's 3-bit register
-// field, with F in the slot of field 6 (the memory byte), so the host and the
+// field, with F in the place of field 6 (the memory byte), so the host and the
 // CB decoder address them the same way.
 enum Register : uint8_t { kB, kC, kD, kE, kH, kL, kF, kA };
+
+// Where CoreContext::reg holds a register: each pair low byte first, as the
+// index registers, so that BC, DE and HL are one 16-bit access each on a
+// little-endian host. A and F are the exception (A first).
+constexpr int RegisterSlot(int index) { return index ^ 1; }
 
 // Flag bits of F; Y and X are the undocumented bits 5 and 3.
 enum Flag : uint8_t {
@@ -32,7 +37,7 @@ enum Flag : uint8_t {
 constexpr uint8_t kAcceptClearsRequest = 2;
 
 struct CoreContext {
-  uint8_t reg[8];      // B C D E H L F A, see Register
+  uint8_t reg[8];      // C B E D L H A F, see RegisterSlot
   uint8_t ixy[4];      // IXL IXH IYL IYH
   uint8_t r;           // refresh counter, +1 per opcode fetch (prefixes too)
   uint8_t i;
@@ -48,7 +53,7 @@ struct CoreContext {
   uint8_t pageBreakCost;  // R800: an access to another 256-byte page than the last
   uint16_t af2, bc2, de2, hl2;
   uint16_t sp;
-  uint16_t pc;         // the current instruction's first (prefix) byte
+  uint16_t pc;         // between runs: where the next step starts
   uint16_t latch;      // the last indexed address (WZ); BIT n,(mem) shows its high byte
   uint32_t cycles;     // executed in the current RunCycles call
   uint64_t instructions;  // steps executed since the last reset, for the benchmark

@@ -8,6 +8,7 @@
 // from A, LDI/LDD from A + value, CPI/CPD from A - value - H.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "CoreContext.h"
@@ -30,23 +31,44 @@ constexpr uint8_t kSZYXP = kSZYX | kFlagP;
 
 constexpr uint8_t flagsOf(unsigned v) { return kFlagTable[v & 0x1FF]; }
 
+// Tables over a nine-bit result (bit 8 the carry or borrow): the flags it
+// decides alone, for the adds and subtracts and for CP (whose Y and X come from A).
+template <uint8_t Mask>
+constexpr std::array<uint8_t, 512> resultFlags() {
+  std::array<uint8_t, 512> flags{};
+  for (unsigned r = 0; r < 512; ++r) flags[r] = static_cast<uint8_t>(flagsOf(r) & Mask);
+  return flags;
+}
+inline constexpr std::array<uint8_t, 512> kSumFlags = resultFlags<kSZYX | kFlagC>();
+inline constexpr std::array<uint8_t, 512> kCompareFlags = resultFlags<kFlagS | kFlagZ | kFlagC>();
+
+// With x = a ^ v ^ r over nine bits, bit 4 of x is the carry (or borrow) into
+// bit 4, bit 7 the one into bit 7 and bit 8 the one out of it; overflow is
+// the last two differing. So H and P/V are one read by x >> 4.
+inline constexpr std::array<uint8_t, 32> kHalfOverflow = [] {
+  std::array<uint8_t, 32> flags{};
+  for (unsigned x = 0; x < 32; ++x)
+    flags[x] = static_cast<uint8_t>((x & 1 ? kFlagH : 0) | (((x >> 3) ^ (x >> 4)) & 1 ? kFlagP : 0));
+  return flags;
+}();
+constexpr uint8_t halfOverflow(unsigned a, unsigned v, unsigned r) {
+  return kHalfOverflow[((a ^ v ^ r) >> 4) & 0x1F];
+}
+
 constexpr ByteResult add8(unsigned a, unsigned v, unsigned carry) {
   const unsigned r = a + v + carry;
-  return {static_cast<uint8_t>(r),
-          static_cast<uint8_t>((flagsOf(r) & (kSZYX | kFlagC)) | ((a ^ v ^ r) & kFlagH) |
-                               (((a ^ ~v) & (a ^ r) & 0x80) >> 5))};
+  return {static_cast<uint8_t>(r), static_cast<uint8_t>(kSumFlags[r & 0x1FF] | halfOverflow(a, v, r))};
 }
 
 constexpr ByteResult sub8(unsigned a, unsigned v, unsigned carry) {
   const unsigned r = (a - v - carry) & 0x1FF;  // bit 8 is the borrow
-  return {static_cast<uint8_t>(r),
-          static_cast<uint8_t>((flagsOf(r) & (kSZYX | kFlagC)) | kFlagN | ((a ^ v ^ r) & kFlagH) |
-                               (((a ^ v) & (a ^ r) & 0x80) >> 5))};
+  return {static_cast<uint8_t>(r), static_cast<uint8_t>(kSumFlags[r] | kFlagN | halfOverflow(a, v, r))};
 }
 
 // CP: SUB without storing, Y and X from A.
 constexpr uint8_t cp8(unsigned a, unsigned v) {
-  return static_cast<uint8_t>((sub8(a, v, 0).flags & ~(kFlagY | kFlagX)) | (a & (kFlagY | kFlagX)));
+  const unsigned r = (a - v) & 0x1FF;
+  return static_cast<uint8_t>(kCompareFlags[r] | kFlagN | halfOverflow(a, v, r) | (a & (kFlagY | kFlagX)));
 }
 
 constexpr ByteResult and8(unsigned a, unsigned v) {
@@ -62,17 +84,29 @@ constexpr ByteResult xor8(unsigned a, unsigned v) {
   return {static_cast<uint8_t>(r), static_cast<uint8_t>(flagsOf(r) & kSZYXP)};
 }
 
+// INC and DEC keep C; every other flag follows from the result alone, so
+// each is one table read.
+template <bool Decrement>
+constexpr std::array<uint8_t, 256> stepFlags() {
+  std::array<uint8_t, 256> flags{};
+  for (unsigned r = 0; r < 256; ++r) {
+    const bool half = (r & 0x0F) == (Decrement ? 0x0F : 0x00);
+    const bool overflow = r == (Decrement ? 0x7Fu : 0x80u);
+    flags[r] = static_cast<uint8_t>((flagsOf(r) & kSZYX) | (Decrement ? kFlagN : 0) | (half ? kFlagH : 0) |
+                                    (overflow ? kFlagP : 0));
+  }
+  return flags;
+}
+inline constexpr std::array<uint8_t, 256> kIncFlags = stepFlags<false>();
+inline constexpr std::array<uint8_t, 256> kDecFlags = stepFlags<true>();
+
 constexpr ByteResult inc8(unsigned v, uint8_t f) {
   const unsigned r = (v + 1) & 0xFF;
-  return {static_cast<uint8_t>(r),
-          static_cast<uint8_t>((f & kFlagC) | (flagsOf(r) & kSZYX) | ((v ^ r) & kFlagH) |
-                               (r == 0x80 ? kFlagP : 0))};
+  return {static_cast<uint8_t>(r), static_cast<uint8_t>((f & kFlagC) | kIncFlags[r])};
 }
 constexpr ByteResult dec8(unsigned v, uint8_t f) {
   const unsigned r = (v - 1) & 0xFF;
-  return {static_cast<uint8_t>(r),
-          static_cast<uint8_t>((f & kFlagC) | kFlagN | (flagsOf(r) & kSZYX) | ((v ^ r) & kFlagH) |
-                               (v == 0x80 ? kFlagP : 0))};
+  return {static_cast<uint8_t>(r), static_cast<uint8_t>((f & kFlagC) | kDecFlags[r])};
 }
 
 constexpr ByteResult daa(unsigned a, uint8_t f) {
@@ -146,6 +180,8 @@ constexpr bool condition(int cc, uint8_t f) {
 static_assert(add8(0x7F, 1, 0).flags == (kFlagS | kFlagH | kFlagP));
 static_assert(sub8(0x00, 1, 0).value == 0xFF && (sub8(0, 1, 0).flags & kFlagC));
 static_assert(daa(0x9A, 0).value == 0x00 && (daa(0x9A, 0).flags & (kFlagC | kFlagZ)) == (kFlagC | kFlagZ));
+static_assert(inc8(0x7F, kFlagC).flags == (kFlagS | kFlagH | kFlagP | kFlagC));
+static_assert(dec8(0x80, 0).flags == (kFlagH | kFlagP | kFlagN | kFlagY | kFlagX));
 static_assert(condition(1, kFlagZ) && !condition(0, kFlagZ) && condition(7, kFlagS));
 
 }  // namespace z80::alu

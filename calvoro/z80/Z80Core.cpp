@@ -218,7 +218,7 @@ void R800Setup(CoreContext& c) {
 void CpuReset(CoreContext& c) {
   R800Setup(c);
   c.fetchCost = 2;
-  c.reg[kA] = 0;
+  c.reg[RegisterSlot(kA)] = 0;
   c.haltLength = 0;
   c.processorFlags = kAcceptClearsRequest;
   c.iff1 = c.iff2 = 0;
@@ -226,8 +226,8 @@ void CpuReset(CoreContext& c) {
   c.nmiRequest = c.irqRequest = 0;
 }
 
-uint8_t GetRegister(const CoreContext& c, int index) { return c.reg[index & 7]; }
-void SetRegister(CoreContext& c, int index, uint8_t value) { c.reg[index & 7] = value; }
+uint8_t GetRegister(const CoreContext& c, int index) { return c.reg[RegisterSlot(index & 7)]; }
+void SetRegister(CoreContext& c, int index, uint8_t value) { c.reg[RegisterSlot(index & 7)] = value; }
 
 uint8_t TakeHaltLength(CoreContext& c) {
   const uint8_t length = c.haltLength;

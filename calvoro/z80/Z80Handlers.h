@@ -17,6 +17,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -33,10 +34,10 @@ using namespace alu;
 // The working state, as the handlers pass it on: the context, flat RAM (or
 // null), the working PC, the cycles left of the slice with the instructions
 // begun in it (see kCountBits), the page of the last memory access and the
-// opcode that chose the handler. Few enough arguments to
-// stay in registers on x86-64 and AArch64; the current instruction's first
-// byte waits in the context's PC.
-using Handler = int64_t (*)(CoreContext* c, uint8_t* ram, uint32_t pc, int64_t left, uint32_t lastPage,
+// opcode that chose the handler. Few enough arguments to stay in registers
+// on x86-64 and AArch64. PC travels in a full register that never holds more
+// than 16 bits (see Step), so it indexes RAM without a zero extension.
+using Handler = int64_t (*)(CoreContext* c, uint8_t* ram, uint64_t pc, int64_t left, uint32_t lastPage,
                             uint32_t opcode);
 
 // The cycles left and the instructions begun share one register, the cycles
@@ -174,13 +175,17 @@ struct Pages {
 template <bool Fast>
 class Step {
  public:
-  Step(CoreContext* c, uint8_t* ram, uint32_t pc, int64_t left, uint32_t lastPage, uint32_t opcode)
+  Step(CoreContext* c, uint8_t* ram, uint64_t pc, int64_t left, uint32_t lastPage, uint32_t opcode)
       : m_c(c),
         m_ram(ram),
         m_pc(static_cast<uint16_t>(pc)),
         m_left(left),
         m_lastPage(lastPage),
-        m_opcode(static_cast<uint8_t>(opcode)) {}
+        m_opcode(static_cast<uint8_t>(opcode)) {
+    // Every handler passes on a 16-bit PC; saying so spares the zero
+    // extension before each access through it.
+    if (pc > 0xFFFF) __builtin_unreachable();
+  }
 
   template <Spec S>
   [[gnu::always_inline]] inline int64_t execute();
@@ -212,7 +217,6 @@ class Step {
       return leave();
     }
     ++m_left;  // an instruction begun, see spend(); also R's count of these fetches
-    m_c->pc = m_pc;
     const uint8_t opcode = fetchOpcode<false, Next>(kMainSection);
     return pass(Pages<Fast>::main[0][opcode], opcode);
   }
@@ -227,13 +231,13 @@ class Step {
     m_c->lastPage = static_cast<uint8_t>(m_lastPage);
     return m_left >> kCountBits;
   }
-  [[gnu::noinline]] static int64_t interrupt(CoreContext* c, uint8_t* ram, uint32_t pc, int64_t left,
+  [[gnu::noinline]] static int64_t interrupt(CoreContext* c, uint8_t* ram, uint64_t pc, int64_t left,
                                              uint32_t lastPage, uint32_t opcode) {
     Step step(c, ram, pc, left, lastPage, opcode);
     step.acceptInterrupt();
     return step.beginInstruction();
   }
-  [[gnu::noinline]] static int64_t boundary(CoreContext* c, uint8_t* ram, uint32_t pc, int64_t left,
+  [[gnu::noinline]] static int64_t boundary(CoreContext* c, uint8_t* ram, uint64_t pc, int64_t left,
                                             uint32_t lastPage, uint32_t opcode) {
     Step step(c, ram, pc, left, lastPage, opcode);
     if (c->recheck) {
@@ -261,27 +265,27 @@ class Step {
     return next(m_c, m_ram, m_pc, m_left, m_lastPage, opcode);
   }
 
-  uint8_t& reg(int index) { return m_c->reg[index]; }
-  uint8_t& f() { return m_c->reg[kF]; }
-  uint8_t& a() { return m_c->reg[kA]; }
+  uint8_t& reg(int index) { return m_c->reg[RegisterSlot(index)]; }
+  uint8_t& f() { return reg(kF); }
+  uint8_t& a() { return reg(kA); }
   uint16_t pair(int high) const {
-    return static_cast<uint16_t>(m_c->reg[high] << 8 | m_c->reg[high + 1]);
+    return static_cast<uint16_t>(m_c->reg[RegisterSlot(high)] << 8 | m_c->reg[RegisterSlot(high + 1)]);
   }
   void setPair(int high, unsigned v) {
-    m_c->reg[high] = static_cast<uint8_t>(v >> 8);
-    m_c->reg[high + 1] = static_cast<uint8_t>(v);
+    m_c->reg[RegisterSlot(high)] = static_cast<uint8_t>(v >> 8);
+    m_c->reg[RegisterSlot(high + 1)] = static_cast<uint8_t>(v);
   }
   template <unsigned X>
   uint8_t& hx() {
     if constexpr (X == 0)
-      return m_c->reg[kH];
+      return reg(kH);
     else
       return m_c->ixy[X * 2 - 1];
   }
   template <unsigned X>
   uint8_t& lx() {
     if constexpr (X == 0)
-      return m_c->reg[kL];
+      return reg(kL);
     else
       return m_c->ixy[X * 2 - 2];
   }
@@ -361,15 +365,42 @@ class Step {
       m_lastPage = address >> 8;
     }
   }
+  // Flat RAM on a little-endian host holds a word within one page as the
+  // host does: one access instead of two, and one page test.
+  static constexpr bool kWordAccess = Fast && std::endian::native == std::endian::little;
+  uint16_t loadWord(uint16_t address) const {
+    uint16_t value;
+    std::memcpy(&value, m_ram + address, sizeof value);
+    return value;
+  }
+  void storeWord(uint16_t address, unsigned value) {
+    const auto word = static_cast<uint16_t>(value);
+    std::memcpy(m_ram + address, &word, sizeof word);
+  }
   uint16_t readWord(uint16_t address) {
-    const uint8_t low = read(address);
     const auto high = static_cast<uint16_t>(address + 1);
+    if constexpr (kWordAccess) {
+      if ((high & 0xFF) != 0) [[likely]] {
+        charge(address);
+        spend(memoryCost());
+        return loadWord(address);
+      }
+    }
+    const uint8_t low = read(address);
     chargeNext(high, (high & 0xFF) == 0);
     return static_cast<uint16_t>(low | peek(high) << 8);
   }
   void writeWord(uint16_t address, unsigned value) {
-    write(address, static_cast<uint8_t>(value));
     const auto high = static_cast<uint16_t>(address + 1);
+    if constexpr (kWordAccess) {
+      if ((high & 0xFF) != 0) [[likely]] {
+        charge(address);
+        spend(memoryCost());
+        storeWord(address, value);
+        return;
+      }
+    }
+    write(address, static_cast<uint8_t>(value));
     chargeNext(high, (high & 0xFF) == 0);
     poke(high, static_cast<uint8_t>(value >> 8));
   }
@@ -379,6 +410,15 @@ class Step {
     return peek(m_pc++);
   }
   uint16_t fetchWord() {
+    if constexpr (kWordAccess) {
+      // Neither byte is the first of a page.
+      if (((m_pc + 1) & 0xFE) != 0) [[likely]] {
+        spend(2 * memoryCost());
+        const uint16_t word = loadWord(m_pc);
+        m_pc = static_cast<uint16_t>(m_pc + 2);
+        return word;
+      }
+    }
     const uint8_t low = fetch();
     return static_cast<uint16_t>(low | fetch() << 8);
   }
@@ -388,6 +428,14 @@ class Step {
     m_c->sp = static_cast<uint16_t>(sp - 2);
     const auto high = static_cast<uint16_t>(sp - 1);
     const auto low = static_cast<uint16_t>(sp - 2);
+    if constexpr (kWordAccess) {
+      if ((high & 0xFF) != 0) [[likely]] {
+        charge(high);
+        spend(memoryCost());
+        storeWord(low, value);
+        return;
+      }
+    }
     write(high, static_cast<uint8_t>(value >> 8));
     chargeNext(low, (high & 0xFF) == 0);
     poke(low, static_cast<uint8_t>(value));
@@ -513,8 +561,10 @@ class Step {
                                (sum > 0xFF ? (kFlagH | kFlagC) : 0) |
                                (flagsOf((sum & 7) ^ b) & kFlagP));
   }
+  // Back to the ED byte, as the chip does: an ignored DD or FD before it
+  // is not run again.
   void repeat() {
-    m_pc = m_c->pc;
+    m_pc = static_cast<uint16_t>(m_pc - 2);
     spend(extra().blockRepeat);
   }
   void acceptInterrupt();
@@ -970,7 +1020,7 @@ void Step<Fast>::acceptInterrupt() {
 }
 
 template <bool Fast, Spec S>
-int64_t handler(CoreContext* c, uint8_t* ram, uint32_t pc, int64_t left, uint32_t lastPage,
+int64_t handler(CoreContext* c, uint8_t* ram, uint64_t pc, int64_t left, uint32_t lastPage,
                 uint32_t opcode) {
   return Step<Fast>(c, ram, pc, left, lastPage, opcode).template execute<S>();
 }

@@ -40,10 +40,14 @@ class Bench {
   }
   // A budget of 1 runs exactly one step.
   uint32_t step() { return RunCycles(core, 1); }
-  uint16_t pair(int high) const { return static_cast<uint16_t>(core.reg[high] << 8 | core.reg[high + 1]); }
+  uint8_t& reg(Register r) { return core.reg[RegisterSlot(r)]; }
+  uint8_t reg(Register r) const { return core.reg[RegisterSlot(r)]; }
+  uint16_t pair(int high) const {
+    return static_cast<uint16_t>(GetRegister(core, high) << 8 | GetRegister(core, high + 1));
+  }
   void setPair(int high, uint16_t v) {
-    core.reg[high] = static_cast<uint8_t>(v >> 8);
-    core.reg[high + 1] = static_cast<uint8_t>(v);
+    SetRegister(core, high, static_cast<uint8_t>(v >> 8));
+    SetRegister(core, high + 1, static_cast<uint8_t>(v));
   }
   uint16_t ix() const { return static_cast<uint16_t>(core.ixy[1] << 8 | core.ixy[0]); }
   uint16_t iy() const { return static_cast<uint16_t>(core.ixy[3] << 8 | core.ixy[2]); }
@@ -85,10 +89,10 @@ TEST_P(Z80CoreTest, CyclesFollowTheR800Timing) {
       {"PUSH BC", {0xC5}, none, 6},
       {"POP BC", {0xC1}, [](Bench& b) { b.core.sp = 0x01F0; }, 5},
       {"JR e", {0x18, 0x02}, none, 5},
-      {"JR NZ not taken", {0x20, 0x02}, [](Bench& b) { b.core.reg[kF] = kFlagZ; }, 4},
+      {"JR NZ not taken", {0x20, 0x02}, [](Bench& b) { b.reg(kF) = kFlagZ; }, 4},
       {"JR NZ taken", {0x20, 0x02}, none, 5},
-      {"DJNZ taken", {0x10, 0x02}, [](Bench& b) { b.core.reg[kB] = 2; }, 5},
-      {"DJNZ not taken", {0x10, 0x02}, [](Bench& b) { b.core.reg[kB] = 1; }, 5},
+      {"DJNZ taken", {0x10, 0x02}, [](Bench& b) { b.reg(kB) = 2; }, 5},
+      {"DJNZ not taken", {0x10, 0x02}, [](Bench& b) { b.reg(kB) = 1; }, 5},
       {"JP nn", {0xC3, 0x00, 0x01}, none, 5},
       {"CALL nn", {0xCD, 0x00, 0x01}, none, 7},
       {"CALL Z not taken", {0xCC, 0x00, 0x01}, none, 5},
@@ -168,13 +172,13 @@ TEST_P(Z80CoreTest, RefreshCountsEveryOpcodeFetchIncludingPrefixes) {
 TEST_P(Z80CoreTest, LdRAKeepsIAndBit7) {
   Bench bench(GetParam());
   bench.load({0xED, 0x4F, 0xED, 0x5F});  // LD R,A; LD A,R
-  bench.core.reg[kA] = 0x80;
+  bench.reg(kA) = 0x80;
   bench.core.i = 0x55;
   bench.step();
   EXPECT_EQ(bench.core.i, 0x55);
   bench.step();
-  EXPECT_EQ(bench.core.reg[kA], 0x82);  // bit 7 kept, two more fetches
-  EXPECT_EQ(bench.core.reg[kF] & (kFlagS | kFlagZ), kFlagS);
+  EXPECT_EQ(bench.reg(kA), 0x82);  // bit 7 kept, two more fetches
+  EXPECT_EQ(bench.reg(kF) & (kFlagS | kFlagZ), kFlagS);
 }
 
 TEST_P(Z80CoreTest, IndexedCbFormsWriteMemoryAndRegister) {
@@ -197,10 +201,10 @@ TEST_P(Z80CoreTest, IndexedCbFormsWriteMemoryAndRegister) {
     bench.load({0xDD, 0xCB, 0x01, row.opcode});
     bench.setIx(0x0180);
     bench.memory[0x0181] = 0x81;
-    bench.core.reg[kB] = 0xEE;
+    bench.reg(kB) = 0xEE;
     bench.step();
     EXPECT_EQ(bench.memory[0x0181], row.memory);
-    EXPECT_EQ(bench.core.reg[kB], row.b);
+    EXPECT_EQ(bench.reg(kB), row.b);
     EXPECT_EQ(bench.core.latch, 0x0181);
   }
 }
@@ -234,8 +238,8 @@ TEST_P(Z80CoreTest, MultiplicationResultsAndFlags) {
     SCOPED_TRACE(row.name);
     Bench bench(GetParam());
     bench.load({0xED, row.opcode});
-    bench.core.reg[kA] = row.a;
-    bench.core.reg[kF] = row.flagsIn;
+    bench.reg(kA) = row.a;
+    bench.reg(kF) = row.flagsIn;
     bench.setPair(kH, row.hl);
     bench.setPair(kB, row.bc);
     bench.setPair(kD, row.de);
@@ -243,35 +247,35 @@ TEST_P(Z80CoreTest, MultiplicationResultsAndFlags) {
     bench.step();
     EXPECT_EQ(bench.pair(kD), row.expectDe);
     EXPECT_EQ(bench.pair(kH), row.expectHl);
-    EXPECT_EQ(bench.core.reg[kF], row.flagsOut);
+    EXPECT_EQ(bench.reg(kF), row.flagsOut);
   }
 }
 
 TEST_P(Z80CoreTest, BitSevenOfA) {
   Bench bench(GetParam());
   bench.load({0xCB, 0x7F});  // BIT 7,A
-  bench.core.reg[kA] = 0x80;
-  bench.core.reg[kF] = kFlagN | kFlagC;
+  bench.reg(kA) = 0x80;
+  bench.reg(kF) = kFlagN | kFlagC;
   bench.step();
-  EXPECT_EQ(bench.core.reg[kF], kFlagS | kFlagH | kFlagC);
+  EXPECT_EQ(bench.reg(kF), kFlagS | kFlagH | kFlagC);
 }
 
 TEST_P(Z80CoreTest, RegisterBitShowsTheMaskedValueInBits5And3) {
   Bench bench(GetParam());
   bench.load({0xCB, 0x68, 0xCB, 0x58});  // BIT 5,B; BIT 3,B
-  bench.core.reg[kB] = 0x28;
+  bench.reg(kB) = 0x28;
   bench.step();
-  EXPECT_EQ(bench.core.reg[kF] & (kFlagY | kFlagX), kFlagY);
+  EXPECT_EQ(bench.reg(kF) & (kFlagY | kFlagX), kFlagY);
   bench.step();
-  EXPECT_EQ(bench.core.reg[kF] & (kFlagY | kFlagX), kFlagX);
+  EXPECT_EQ(bench.reg(kF) & (kFlagY | kFlagX), kFlagX);
 }
 
 TEST_P(Z80CoreTest, CpCopiesBits5And3FromA) {
   Bench bench(GetParam());
   bench.load({0xFE, 0x28});  // CP 28h
-  bench.core.reg[kA] = 0x00;
+  bench.reg(kA) = 0x00;
   bench.step();
-  EXPECT_EQ(bench.core.reg[kF] & (kFlagY | kFlagX), 0);
+  EXPECT_EQ(bench.reg(kF) & (kFlagY | kFlagX), 0);
 }
 
 TEST_P(Z80CoreTest, DaaTakesItsCarryFromF) {
@@ -282,8 +286,8 @@ TEST_P(Z80CoreTest, DaaTakesItsCarryFromF) {
   bench.memory[0x01F1] = 0x00;    // A
   bench.step();
   bench.step();
-  EXPECT_EQ(bench.core.reg[kA], 0x60);
-  EXPECT_TRUE(bench.core.reg[kF] & kFlagC);
+  EXPECT_EQ(bench.reg(kA), 0x60);
+  EXPECT_TRUE(bench.reg(kF) & kFlagC);
 }
 
 TEST_P(Z80CoreTest, LdirWithBcZeroCopies65536Bytes) {
@@ -301,6 +305,26 @@ TEST_P(Z80CoreTest, LdirWithBcZeroCopies65536Bytes) {
   EXPECT_EQ(repeats, 65536);
   EXPECT_EQ(bench.pair(kB), 0);
   EXPECT_EQ(GetPc(bench.core), kOrigin + 2);
+}
+
+// A repeating block instruction goes back to its ED byte, as on the chip: an
+// ignored DD before it runs once.
+TEST_P(Z80CoreTest, BlockRepeatResumesAtTheEdByte) {
+  Bench bench(GetParam());
+  bench.load({0xDD, 0xED, 0xB0, 0x76});  // DD (ignored); LDIR; HALT
+  bench.setPair(kH, 0x4000);
+  bench.setPair(kD, 0x5000);
+  bench.setPair(kB, 3);
+  bench.core.r = 0;
+  bench.step();
+  EXPECT_EQ(GetPc(bench.core), kOrigin + 1);
+  EXPECT_EQ(bench.core.r, 3);
+  bench.step();
+  EXPECT_EQ(GetPc(bench.core), kOrigin + 1);
+  EXPECT_EQ(bench.core.r, 5);  // ED and B0 again, not the DD
+  bench.step();
+  EXPECT_EQ(GetPc(bench.core), kOrigin + 3);
+  EXPECT_EQ(bench.pair(kB), 0);
 }
 
 TEST_P(Z80CoreTest, LastPrefixWins) {
@@ -334,7 +358,7 @@ TEST_P(Z80CoreTest, IndexPrefixLeavesPlainRegistersWhereTheChipDoes) {
   bench.memory[0x0181] = 0x5A;
   bench.setPair(kD, 0x1111);
   bench.step();
-  EXPECT_EQ(bench.core.reg[kH], 0x5A);
+  EXPECT_EQ(bench.reg(kH), 0x5A);
   EXPECT_EQ(bench.ix(), 0x0180);
   bench.step();
   EXPECT_EQ(bench.pair(kD), 0x5A00);
@@ -415,7 +439,7 @@ TEST_P(Z80CoreTest, UnusedEdCodesOnlyCostTheirFetch) {
   bench.step();
   bench.step();
   EXPECT_EQ(GetPc(bench.core), kOrigin + 4);
-  EXPECT_EQ(bench.core.reg[kA], 0);
+  EXPECT_EQ(bench.reg(kA), 0);
 }
 
 TEST_P(Z80CoreTest, HostRegisterAccess) {
@@ -490,7 +514,7 @@ TEST(Z80CoreSetsTest, BothSetsAgreeWithInterruptsOnEveryBudget) {
       if (n % 10 == 9) bench.core.irqRequest = 1;
       const uint32_t cycles = RunCycles(bench.core, budgets[n % 7]);
       seen.push_back({cycles, GetPc(bench.core), bench.core.sp, bench.pair(kB), bench.pair(kD),
-                      bench.core.r, bench.core.reg[kA], bench.core.instructions});
+                      bench.core.r, bench.reg(kA), bench.core.instructions});
     }
     return seen;
   };
@@ -499,6 +523,54 @@ TEST(Z80CoreSetsTest, BothSetsAgreeWithInterruptsOnEveryBudget) {
   ASSERT_EQ(callbacks.size(), direct.size());
   for (size_t n = 0; n < callbacks.size(); ++n) EXPECT_TRUE(callbacks[n] == direct[n]) << "call " << n;
   EXPECT_GE(callbacks.back().de >> 8, 10);  // the handler ran once per three writes
+}
+
+// Flat RAM takes a word within one page as one access; both sets must still
+// agree, step by step, where words and operands cross a page or wrap at FFFFh.
+TEST(Z80CoreSetsTest, BothSetsAgreeOnWordsAtPageEdges) {
+  struct Seen {
+    uint32_t cycles;
+    uint16_t pc, sp, bc, de, hl;
+    uint8_t lastPage;
+    bool operator==(const Seen&) const = default;
+  };
+  const uint16_t stacks[] = {0x4000, 0x4001, 0x4002, 0x0001, 0x0000, 0x41FF};
+  const uint16_t words[] = {0x50FF, 0x50FE, 0xFFFF, 0x5100, 0x51FF, 0x52FD};
+  const auto run = [&](bool direct) {
+    Bench bench(direct);
+    for (uint16_t n = 0; n < 0x8000; ++n) bench.memory[0x4000 + n] = static_cast<uint8_t>(n * 7 + 3);
+    // Six snippets, each starting one byte further before the end of a page,
+    // so that their operands straddle every page edge; each jumps to the next.
+    std::vector<uint16_t> starts;
+    for (int k = 0; k < 6; ++k) starts.push_back(static_cast<uint16_t>(((0x10 + k) << 8) | (0xFF - k)));
+    const auto lo = [](unsigned v) { return static_cast<uint8_t>(v); };
+    const auto hi = [](unsigned v) { return static_cast<uint8_t>(v >> 8); };
+    for (int k = 0; k < 6; ++k) {
+      const unsigned sp = stacks[k], w = words[k], next = k < 5 ? starts[k + 1] : 0x3000;
+      bench.load({0x31, lo(sp), hi(sp),       // LD SP,nn
+                  0x21, lo(w), hi(w),         // LD HL,nn
+                  0xE5, 0xD1,                 // PUSH HL; POP DE
+                  0x2A, lo(w), hi(w),         // LD HL,(nn)
+                  0x22, lo(w + 1), hi(w + 1), // LD (nn),HL
+                  0xC5, 0xE3, 0xC1,           // PUSH BC; EX (SP),HL; POP BC
+                  0xED, 0x5B, lo(w), hi(w),   // LD DE,(nn)
+                  0xCD, lo(next), hi(next)},  // CALL next
+                 starts[k]);
+    }
+    bench.load({0x76}, 0x3000);  // HALT
+    SetPc(bench.core, starts[0]);
+    std::vector<Seen> seen;
+    while (GetPc(bench.core) != 0x3000)
+      seen.push_back({RunCycles(bench.core, 1), GetPc(bench.core), bench.core.sp, bench.pair(kB),
+                      bench.pair(kD), bench.pair(kH), bench.core.lastPage});
+    return std::pair{seen, bench.memory};
+  };
+  const auto [callbacks, callbackMemory] = run(false);
+  const auto [direct, directMemory] = run(true);
+  ASSERT_EQ(callbacks.size(), direct.size());
+  for (size_t n = 0; n < callbacks.size(); ++n) EXPECT_TRUE(callbacks[n] == direct[n]) << "step " << n;
+  EXPECT_TRUE(callbackMemory == directMemory);
+  EXPECT_EQ(callbacks.size(), 6u * 11);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSets, Z80CoreTest, ::testing::Values(false, true),
