@@ -134,6 +134,26 @@
 //   gave only 1.43 and 1.44. On a quiet host the gain is therefore nearer
 //   1.45 than 1.6. Host time no longer follows the instruction count
 //   closely; branchy page checks (-fno-if-conversion) were 8 % slower again.
+// - indeed, on a quiet host (load below 1 on 8 cores) bench/compare.sh gave
+//   only 1.54 (five pairs, 27.18 s against 17.66 s). Page breaks summed apart
+//   and charged once, so that the chain of updates to the cycles left is two
+//   steps per instruction instead of four, cost 15 % more host instructions
+//   and ran 20 % slower: time follows the instruction count after all. So
+//   instructions went: INC and DEC flags by one table read of the result;
+//   ADD, ADC, SUB, SBC and CP from a table by the nine-bit result and one by
+//   (a ^ v ^ r) >> 4 for H and overflow: 140.2 million (from 144.8); with
+//   flat RAM a word that stays within a page (operands, PUSH, POP, LD rr,(nn),
+//   EX (SP),HL) as one 16-bit access and one page test: 131.0 million; PC
+//   passed in a full register that the handlers are told never exceeds
+//   FFFFh, so no zero extension comes before an access through it: 126.7
+//   million; the pairs stored low byte first (register r in slot r ^ 1), so
+//   BC, DE and HL are one 16-bit load or store: 125.5 million; PC no longer
+//   stored in the context by every instruction, block repeats going back two
+//   bytes to the ED byte, as the chip does: 121.7 million, 1.19 times fewer
+//   than before this round and 2.17 times fewer than the old core. Whole
+//   ZEXDOC by bench/compare.sh, five pairs: 36.58 s against 16.51 s, 2.22
+//   (pairs 2.22, 1.92, 2.46, 2.20, 1.81; the quietest pair, the old core at
+//   28.39 s, gave 1.81).
 // ZEXDOC under ASan and UBSan takes about 4 minutes (5 1/2 before this
 // round, 19 minutes under ASan alone with the old loop). GCC compiles the two
 // handler units under ASan and UBSan in 41 s and 50 s side by side (420 MB
