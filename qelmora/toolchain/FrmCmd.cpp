@@ -5,6 +5,7 @@
 #include "CommandLine.h"
 #include "CommandTemplate.h"
 #include "ConsoleText.h"
+#include "EditorSettings.h"
 #include "Process.h"
 #include "SjisLossless.h"
 #include "SjisTextEdit.h"
@@ -26,8 +27,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <charconv>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 
 namespace qelmora {
@@ -84,11 +85,6 @@ void CollectUntilEnd(platform::CapturedProcess& process, std::string& collected)
         collected.resize(lineEnd + 1);
     }
     collected += "(" + std::to_string(dropped) + " more bytes of output not kept)\n";
-}
-
-bool ToInt(const std::string& text, int& out) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 
 }  // namespace
@@ -208,14 +204,13 @@ void FrmCmd::applySettings() {
     m_fontCharSet = s.value("CFCharSet");
     QFont f = m_memo->font();
     if (!s.value("CFName").empty()) f.setFamily(QString::fromStdString(s.value("CFName")));
-    int size = 0;
-    if (ToInt(s.value("CFSize"), size) && size > 0) f.setPointSize(size);
+    const std::optional<int> size = ParseWholeNumber(s.value("CFSize"));
+    if (size && *size > 0) f.setPointSize(*size);
     m_memo->setFont(f);
     m_edit->setFont(f);
-    int color = 0;
-    if (ToInt(s.value("CFColor"), color)) {
+    if (const std::optional<int> color = ParseWholeNumber(s.value("CFColor"))) {
         QPalette p = m_memo->palette();
-        p.setColor(QPalette::Text, FromColorRef(color));
+        p.setColor(QPalette::Text, FromColorRef(*color));
         m_memo->setPalette(p);
     }
     bool wrap = s.value("CWrap") == "1";

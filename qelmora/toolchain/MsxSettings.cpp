@@ -32,22 +32,26 @@ bool IsDecimal(const std::string& v) {
     return !v.empty() && v.size() <= 9 && v.find_first_not_of("0123456789") == std::string::npos && std::stoi(v) > 0;
 }
 
+// The texts of the form, each stored as it stands under its key; one list
+// for loading and storing, so that the two cannot drift apart.
+struct TextSetting {
+    const char* key;
+    std::string MsxSettingsForm::*field;
+};
+constexpr TextSetting kTextSettings[] = {
+    {"DiskExplorer", &MsxSettingsForm::diskExplorer}, {"MSXEmulator", &MsxSettingsForm::msxEmulator},
+    {"MgsPlayer", &MsxSettingsForm::mgsPlayer},       {"Ccz80", &MsxSettingsForm::ccz80},
+    {"Ccz80p", &MsxSettingsForm::ccz80p},             {"Ccz80Loader", &MsxSettingsForm::loader},
+    {"Ccz80Include", &MsxSettingsForm::includePath},  {"Ccz80Org", &MsxSettingsForm::org},
+    {"Machine", &MsxSettingsForm::machine},           {"DirAsDisk", &MsxSettingsForm::dirAsDisk},
+    {"RomSize", &MsxSettingsForm::romSize},           {"Ccz80pPath", &MsxSettingsForm::classPath},
+    {"Ccz80Data", &MsxSettingsForm::data},
+};
+
 void Apply(const MsxSettingsForm& f, platform::SettingsList& s) {
-    s.setValue("DiskExplorer", f.diskExplorer);
-    s.setValue("MSXEmulator", f.msxEmulator);
-    s.setValue("MgsPlayer", f.mgsPlayer);
-    s.setValue("Ccz80", f.ccz80);
-    s.setValue("Ccz80p", f.ccz80p);
+    for (const TextSetting& t : kTextSettings) s.setValue(t.key, f.*t.field);
     s.setValue("Ccz80GenBas", Flag(f.makeLoader));
-    s.setValue("Ccz80Loader", f.loader);
-    s.setValue("Ccz80Include", f.includePath);
-    s.setValue("Ccz80Org", f.org);
-    s.setValue("Machine", f.machine);
-    s.setValue("DirAsDisk", f.dirAsDisk);
     s.setValue("ExportRom", ExportValue(f.exportKind));
-    s.setValue("RomSize", f.romSize);
-    s.setValue("Ccz80pPath", f.classPath);
-    s.setValue("Ccz80Data", f.data);
     s.setValue("DragDsk", Flag(f.dragDsk));
 }
 
@@ -61,22 +65,10 @@ std::string CompilerRoot(const std::string& compiler) {
 bool LoadMsxSettings(const platform::SettingsList& s, MsxSettingsForm& f) {
     const std::string genBas = s.value("Ccz80GenBas");
     if (genBas.empty()) return false;
-    f.diskExplorer = s.value("DiskExplorer");
-    f.msxEmulator = s.value("MSXEmulator");
-    f.ccz80 = s.value("Ccz80");
-    f.ccz80p = s.value("Ccz80p");
-    f.mgsPlayer = s.value("MgsPlayer");
+    for (const TextSetting& t : kTextSettings) f.*t.field = s.value(t.key);
     f.makeLoader = genBas == "1";
-    f.loader = s.value("Ccz80Loader");
-    f.includePath = s.value("Ccz80Include");
-    f.org = s.value("Ccz80Org");
-    f.machine = s.value("Machine");
-    f.dirAsDisk = s.value("DirAsDisk");
     const std::string kind = s.value("ExportRom");
     f.exportKind = kind == "1" ? OutputKind::Rom : kind == "2" ? OutputKind::Com : OutputKind::Bin;
-    f.romSize = s.value("RomSize");
-    f.classPath = s.value("Ccz80pPath");
-    f.data = s.value("Ccz80Data");
     f.dragDsk = s.value("DragDsk") == "1";
     return true;
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 using namespace qelmora;
 
 namespace {
@@ -36,6 +38,37 @@ TEST(MsxSettingsTest, FirstRunOpensOnTheStoredValuesAndOkKeepsTheOpenMsxSetUp) {
                             "Ccz80GenBas", "Ccz80Org", "Machine"})
         EXPECT_EQ(s.value(key), before.value(key)) << key;
     EXPECT_EQ(s.value("EmuKind"), "1");
+}
+
+TEST(MsxSettingsTest, EveryFieldSurvivesStoreAndLoad) {
+    platform::SettingsList s = FirstRun();
+    MsxSettingsForm form;
+    form.diskExplorer = "/x/explorer";
+    form.msxEmulator = "/x/emulator";
+    form.ccz80 = "/x/ccz80";
+    form.ccz80p = "/x/ccz80p";
+    form.mgsPlayer = "/x/player";
+    form.makeLoader = false;
+    form.loader = "loader %f";
+    form.romSize = "32768";
+    form.includePath = "/x/include";
+    form.classPath = "/x/classes";
+    form.org = "4000";
+    form.data = "d000";
+    form.dirAsDisk = "/x/disk";
+    form.machine = "-machine Boosted_MSX2_EN";
+    form.exportKind = OutputKind::Com;
+    form.dragDsk = true;
+    StoreMsxSettings(form, s, kApp);
+
+    MsxSettingsForm loaded;
+    ASSERT_TRUE(LoadMsxSettings(s, loaded));
+    const auto fields = [](const MsxSettingsForm& f) {
+        return std::tuple(f.diskExplorer, f.msxEmulator, f.ccz80, f.ccz80p, f.mgsPlayer, f.makeLoader, f.loader,
+                          f.romSize, f.includePath, f.classPath, f.org, f.data, f.dirAsDisk, f.machine,
+                          f.exportKind, f.dragDsk);
+    };
+    EXPECT_TRUE(fields(loaded) == fields(form));
 }
 
 TEST(MsxSettingsTest, NeverConfirmedFormIsLeftAsItWas) {
