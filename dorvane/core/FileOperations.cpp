@@ -33,6 +33,20 @@ std::vector<std::string> Children(const std::string& folder) {
     return names;
 }
 
+// Whether the existing folder `folder` is the folder `dir` or lies inside it, however
+// its path is spelled: through a link, with "..", or in a bind mount of the same tree.
+bool IsSameOrInside(const struct stat& dir, const std::string& folder) {
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::canonical(folder, ec);
+    if (ec) return false;
+    for (;;) {
+        struct stat st {};
+        if (stat(p.c_str(), &st) == 0 && st.st_dev == dir.st_dev && st.st_ino == dir.st_ino) return true;
+        if (!p.has_relative_path()) return false;
+        p = p.parent_path();
+    }
+}
+
 bool IsMountPoint(const std::string& path) {
     struct stat self {}, parent {};
     if (stat(path.c_str(), &self) != 0 || !S_ISDIR(self.st_mode)) return false;
@@ -258,7 +272,7 @@ bool FileOperations::copyItem(const std::string& src, const std::string& wanted,
         fail(report, src, "cannot be copied onto itself");
         return false;
     }
-    if (srcIsDir && (dst + "/").starts_with(src + "/")) {
+    if (srcIsDir && ((dst + "/").starts_with(src + "/") || IsSameOrInside(s, FolderPart(dst)))) {
         fail(report, src, "a folder cannot be copied into itself");
         return false;
     }

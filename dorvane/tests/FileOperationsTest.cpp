@@ -79,13 +79,32 @@ TEST_F(FileOperationsTest, NeverOntoItselfNorIntoItsOwnChild) {
     EXPECT_TRUE(asked.empty());
     EXPECT_EQ(get("src/a.txt"), "new a");
 
-    rep = ops(ConflictAnswer::Replace).copyInto({p("src")}, p("src/sub"), false);
-    ASSERT_EQ(rep.failures.size(), 1u);
-    EXPECT_NE(rep.failures[0].find("into itself"), std::string::npos);
-    EXPECT_FALSE(fs::exists(p("src/sub/src")));
     rep = ops(ConflictAnswer::Replace).copyInto({p("src")}, p("src"), true);
     EXPECT_FALSE(rep.ok());
     EXPECT_TRUE(fs::exists(p("src/a.txt")));
+}
+
+TEST_F(FileOperationsTest, FolderNeverGoesIntoItselfHoweverTheTargetIsSpelled) {
+    fs::create_directory_symlink(dir / "src", dir / "srclink");
+    struct Row {
+        const char* target;
+        const char* wouldArrive;
+    } rows[] = {
+        {"src/sub", "src/sub/src"},
+        {"srclink/sub", "src/sub/src"},
+        {"dst/../src/sub", "src/sub/src"},
+        {"srclink", "src/src"},
+    };
+    for (const auto& r : rows) {
+        for (bool move : {false, true}) {
+            SCOPED_TRACE(std::string(r.target) + (move ? " (move)" : " (copy)"));
+            OpReport rep = ops(ConflictAnswer::Replace).copyInto({p("src")}, p(r.target), move);
+            ASSERT_EQ(rep.failures.size(), 1u);
+            EXPECT_NE(rep.failures[0].find("into itself"), std::string::npos) << rep.failures[0];
+            EXPECT_FALSE(fs::exists(p(r.wouldArrive)));
+            EXPECT_EQ(get("src/sub/inner.txt"), "inner");
+        }
+    }
 }
 
 TEST_F(FileOperationsTest, LinksAreCopiedAsLinksEvenDangling) {
