@@ -281,6 +281,42 @@ TEST_F(MapWindowTest, AFailedSaveIsNotReportedAsSaved) {
     EXPECT_FALSE(w->saveMap());
     EXPECT_EQ(prompts.shown.back().caption, "save");
     EXPECT_EQ(w->modifyMark(), "@");
+    // The name that could not be written is not kept: the next Save asks again.
+    EXPECT_EQ(w->currentFile(), "");
+    prompts.values = {dir.path("m.dat").string()};
+    EXPECT_TRUE(w->saveMap());
+    EXPECT_EQ(dir.read("m.dat").size(), 768u);
+}
+
+TEST_F(MapWindowTest, AFailedSaveAsKeepsTheFileTheCaptionNames) {
+    struct Row {
+        const char* name;
+        std::string target;
+    };
+    const Row rows[] = {{"the folder does not exist", "no/such/folder/b.dat"},
+                        {"cutting a longer file short is refused", "long.dat"}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        dir.write("long.dat", std::string(1000, '\x09'));
+        auto w = open();
+        click(*w, 1, 38);
+        prompts.values = {dir.path("a.dat").string()};
+        ASSERT_TRUE(w->saveMap());
+        w->timerFired();
+        click(*w, 38, 38);
+        prompts.values = {dir.path(r.target).string()};
+        prompts.answers = {platform::Answer::Cancel};
+        w->saveMapAs();
+        EXPECT_EQ(w->modifyMark(), "@");
+        EXPECT_EQ(dir.read("long.dat"), std::string(1000, '\x09'));
+        EXPECT_EQ(w->currentFile(), dir.path("a.dat").string());
+        EXPECT_EQ(w->windowTitle().toStdString(), "tessary - " + dir.path("a.dat").string());
+        // Save writes the file the caption names, without asking.
+        prompts.shown.clear();
+        EXPECT_TRUE(w->saveMap());
+        EXPECT_TRUE(prompts.shown.empty());
+        EXPECT_EQ(dir.read("a.dat")[1], 1);
+    }
 }
 
 TEST_F(MapWindowTest, ClosingWithChangesAsks) {

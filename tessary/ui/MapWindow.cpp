@@ -323,13 +323,21 @@ bool MapWindow::writeMap(const std::string& path) {
 }
 
 bool MapWindow::saveMap() {
-    if (m_curFile.empty()) {
+    std::string target = m_curFile;
+    if (target.empty()) {
         auto chosen = m_prompts.saveFile("save", m_appDir, DatFilter, "dat");
         if (!chosen) return false;
-        m_curFile = *chosen;
+        target = *chosen;
         blockMouse();
     }
-    if (!writeMap(m_curFile)) return false;
+    return saveMapTo(target);
+}
+
+bool MapWindow::saveMapTo(const std::string& path) {
+    if (!writeMap(path)) return false;
+    // A name becomes the map's file only once the map is in it: after a failed or
+    // refused save, Save still writes the file the caption names.
+    m_curFile = path;
     setWindowTitle(QString::fromStdString(std::string(BaseCaption) + " - " + m_curFile));
     m_map->setModified(false);
     updateModifyMark();
@@ -339,8 +347,7 @@ bool MapWindow::saveMap() {
 void MapWindow::saveMapAs() {
     auto chosen = m_prompts.saveFile("save", m_curFile.empty() ? m_appDir : m_curFile, DatFilter, "dat");
     if (!chosen) return;
-    m_curFile = *chosen;
-    saveMap();
+    saveMapTo(*chosen);
 }
 
 void MapWindow::options() {

@@ -100,6 +100,7 @@ private:
     void redrawStrip();
     void blockMouse();
     bool writeMap(const std::string& path);
+    bool saveMapTo(const std::string& path);
     void run(const std::function<void()>& handler);
 
     platform::Prompts& m_prompts;
