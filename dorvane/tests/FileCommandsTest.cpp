@@ -236,6 +236,29 @@ TEST_F(WindowFixture, APasteRunsBesideTheWindowAndCancelLeavesEveryCopiedFileWho
         ASSERT_EQ(*platform::ReadFileBytes(root / "work/src/many" / ("f" + std::to_string(i))), content(i));
 }
 
+TEST_F(WindowFixture, TheProgressWindowNeverCoversAnOpenQuestion) {
+    folder("work/src");
+    folder("work/dst");
+    file("work/src/a.txt", "new");
+    file("work/dst/a.txt", "old");
+    TFrmFile& w = open({path("work/src"), path("work/dst")});
+    w.show();
+    FileProgressDialog* progress = w.fileJobs().dialog();
+    bool shownOverQuestion = false;
+    // The question stays open well past the moment a running job shows its progress.
+    whileAsked = [&] { shownOverQuestion = waitFor([&] { return progress->isVisible(); }, 3000); };
+    conflicts = {ConflictAnswer::Replace};
+    w.selectTab(0);
+    w.selectRows({"a.txt"});
+    w.action("mnCopy")->trigger();
+    w.selectTab(1);
+    w.action("mnPaste")->trigger();
+    settle();
+    EXPECT_EQ(conflictsAsked.size(), 1u);
+    EXPECT_FALSE(shownOverQuestion);
+    EXPECT_EQ(*platform::ReadFileBytes(path("work/dst/a.txt")), "new");
+}
+
 TEST_F(WindowFixture, TheConflictDialogShowsBothEntriesAndSaysMergeForFolders) {
     folder("in/sub");
     folder("out/sub");

@@ -13,6 +13,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <sys/stat.h>
 
 namespace dorvane {
@@ -70,6 +71,7 @@ protected:
         env.registry = platform::WindowRegistry(root / "runtime" / "msx-suite");
         env.askConflict = [this](const std::string&, const std::string& target) {
             conflictsAsked.push_back(target);
+            if (whileAsked) whileAsked();
             if (conflicts.empty()) return ConflictChoice(ConflictAnswer::Skip);
             ConflictChoice c = conflicts.front();
             conflicts.pop_front();
@@ -108,6 +110,7 @@ protected:
     RecordingLauncher launcher;
     std::deque<ConflictChoice> conflicts;  // answers, in order; then Skip
     std::vector<std::string> conflictsAsked;
+    std::function<void()> whileAsked;  // runs while a question is open, as a modal dialog would
     std::unique_ptr<TFrmFile> window;
 };
 

@@ -98,7 +98,9 @@ void FileJobRunner::showProgress() {
         std::lock_guard lock(m_mutex);
         p = m_progress;
     }
-    m_dialog->showProgress(p, ++m_polls >= kPollsBeforeShowing);
+    // Shown over an open question, the progress window would hide it, and its Cancel
+    // cannot be clicked while the question waits.
+    m_dialog->showProgress(p, ++m_polls >= kPollsBeforeShowing && !m_asking);
 }
 
 ConflictChoice FileJobRunner::askFromWorker(const std::string& source, const std::string& target) {
@@ -110,7 +112,9 @@ ConflictChoice FileJobRunner::askFromWorker(const std::string& source, const std
     QMetaObject::invokeMethod(
         this,
         [this, pending, source, target] {
+            m_asking = true;
             ConflictChoice c = m_cancel ? ConflictChoice(ConflictAnswer::Cancel) : m_ask(source, target);
+            m_asking = false;
             {
                 std::lock_guard lock(m_mutex);
                 pending->choice = c;

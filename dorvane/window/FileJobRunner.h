@@ -74,6 +74,7 @@ private:
     OpProgress m_progress;
     QTimer* m_poll = nullptr;
     int m_polls = 0;
+    bool m_asking = false;  // a conflict question is open
     FileProgressDialog* m_dialog = nullptr;
 };
 
