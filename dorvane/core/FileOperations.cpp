@@ -94,6 +94,33 @@ std::string HomeTrash() {
     return base + "/Trash";
 }
 
+// Moves `path` with its info file into the trash folder `trash`, under the first
+// entry name that neither files/ nor info/ holds: an earlier item whose info file is
+// gone is never replaced. The reason when it did not.
+std::optional<std::string> TrashInto(const std::string& trash, const std::string& path, const std::string& recorded) {
+    const std::string name = NamePart(path);
+    const std::string info = "[Trash Info]\nPath=" + PercentEncode(recorded) + "\nDeletionDate=" + NowIso() + "\n";
+    std::string entry = name;
+    for (int n = 2; n < 10000; entry = name + "." + std::to_string(n++)) {
+        const std::string infoPath = trash + "/info/" + entry + ".trashinfo";
+        int fd = open(infoPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return Errno();
+        }
+        errno = EIO;  // a short write sets none
+        const bool written = write(fd, info.data(), info.size()) == ssize_t(info.size());
+        close(fd);
+        if (written &&
+            renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, (trash + "/files/" + entry).c_str(), RENAME_NOREPLACE) == 0)
+            return std::nullopt;
+        const int error = errno;
+        unlink(infoPath.c_str());
+        if (!written || error != EEXIST) return std::string(std::strerror(error));
+    }
+    return "no free name in the trash";
+}
+
 std::string TopDir(const std::string& path) {
     std::string dir = FolderPart(path);
     if (dir.size() > 1) dir.pop_back();
@@ -423,26 +450,8 @@ OpReport FileOperations::moveToTrash(const std::vector<std::string>& paths) {
                 continue;
             }
         }
-        const std::string name = NamePart(p);
-        std::string entry = name;
-        int fd = -1;
-        for (int n = 2; n < 10000; ++n) {
-            fd = open((trash + "/info/" + entry + ".trashinfo").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-            if (fd >= 0 || errno != EEXIST) break;
-            entry = name + "." + std::to_string(n);
-        }
-        if (fd < 0) {
-            fail(report, p, "cannot be moved to the trash: " + Errno() + "; nothing was deleted");
-            continue;
-        }
-        const std::string info = "[Trash Info]\nPath=" + PercentEncode(recorded) + "\nDeletionDate=" + NowIso() + "\n";
-        bool written = write(fd, info.data(), info.size()) == ssize_t(info.size());
-        close(fd);
-        const std::string infoPath = trash + "/info/" + entry + ".trashinfo";
-        if (!written || rename(p.c_str(), (trash + "/files/" + entry).c_str()) != 0) {
-            std::string why = Errno();
-            unlink(infoPath.c_str());
-            fail(report, p, "cannot be moved to the trash: " + why + "; nothing was deleted");
+        if (auto why = TrashInto(trash, p, recorded)) {
+            fail(report, p, "cannot be moved to the trash: " + *why + "; nothing was deleted");
             continue;
         }
         step(p, 0, true);

@@ -299,6 +299,14 @@ TEST_F(FileOperationsTest, TrashFollowsTheFreedesktopLayout) {
     ASSERT_TRUE(ops(ConflictAnswer::Skip).moveToTrash({p("src/b c.txt")}).ok());
     EXPECT_EQ(get("data/Trash/files/b c.txt.2"), "second");
     EXPECT_EQ(get("data/Trash/files/b c.txt"), "bee");
+    // An earlier item whose info file is gone is kept as well.
+    fs::remove(p("data/Trash/info/b c.txt.trashinfo"));
+    put("src/b c.txt", "third");
+    ASSERT_TRUE(ops(ConflictAnswer::Skip).moveToTrash({p("src/b c.txt")}).ok());
+    EXPECT_EQ(get("data/Trash/files/b c.txt"), "bee");
+    EXPECT_EQ(get("data/Trash/files/b c.txt.3"), "third");
+    EXPECT_FALSE(fs::exists(p("data/Trash/info/b c.txt.trashinfo")));
+    EXPECT_TRUE(fs::exists(p("data/Trash/info/b c.txt.3.trashinfo")));
 }
 
 TEST_F(FileOperationsTest, DeleteRefusesRootHomeAndMountPoints) {
