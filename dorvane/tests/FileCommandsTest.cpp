@@ -2,6 +2,7 @@
 
 #include "ConflictDialog.h"
 #include "FileProgressDialog.h"
+#include "LaunchServices.h"
 #include "SearchWindow.h"
 #include "ShellLink.h"
 
@@ -19,6 +20,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <optional>
 
 namespace dorvane {
 namespace {
@@ -44,6 +46,28 @@ TEST_F(WindowFixture, NoAssociationFallsBackToDefaultApp) {
     launcher.associated = true;
     w.openSelected("");
     EXPECT_EQ(launcher.opened, std::vector<std::string>{path("work/notes.xyz")});
+}
+
+TEST_F(WindowFixture, TheDesktopIsAskedForAnAssociationBesideTheWindow) {
+    // A stand-in for xdg-mime that answers only once the test lets it.
+    folder("bin");
+    const std::string release = path("release");
+    file("bin/xdg-mime", "#!/bin/sh\n"
+                         "i=0; while [ ! -e '" + release + "' ] && [ $i -lt 600 ]; do sleep 0.1; i=$((i+1)); done\n"
+                         "if [ \"$2\" = filetype ]; then echo text/x-test; else echo editor.desktop; fi\n");
+    chmod(path("bin/xdg-mime").c_str(), 0755);
+    const std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
+    setenv("PATH", (path("bin") + ":" + oldPath).c_str(), 1);
+    std::optional<bool> known;
+    {
+        SystemLaunchServices services;
+        services.findAssociation(path("work/notes.xyz"), [&](bool k) { known = k; });
+        EXPECT_FALSE(known.has_value());  // the call returned while the desktop was still asked
+        file("release");
+        EXPECT_TRUE(waitFor([&] { return known.has_value(); }, 60000));
+    }
+    setenv("PATH", oldPath.c_str(), 1);
+    EXPECT_EQ(known, std::optional<bool>(true));
 }
 
 TEST_F(WindowFixture, AnExecutableTextFileOpensByAssociation) {

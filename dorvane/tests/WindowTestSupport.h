@@ -28,7 +28,7 @@ public:
         starts.push_back({argv, cwd});
         return true;
     }
-    bool hasAssociation(const std::string&) override { return associated; }
+    void findAssociation(const std::string&, std::function<void(bool)> answer) override { answer(associated); }
     bool openAssociated(const std::string& path, std::string*) override {
         opened.push_back(path);
         return true;

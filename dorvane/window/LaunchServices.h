@@ -2,7 +2,12 @@
 // window's tests can record starts instead of running programs.
 #pragma once
 
+#include <QObject>
+
+#include <functional>
+#include <list>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace dorvane {
@@ -12,16 +17,24 @@ public:
     virtual ~LaunchServices() = default;
     // Fire-and-forget; false with a reason when the program cannot be started.
     virtual bool start(const std::vector<std::string>& argv, const std::string& cwd, std::string* error) = 0;
-    // Whether the desktop knows a default program for the file's type (xdg-mime).
-    virtual bool hasAssociation(const std::string& path) = 0;
+    // Whether the desktop knows a default program for the file's type (xdg-mime). The
+    // answer comes later, on the GUI thread: asking runs programs, which the GUI
+    // thread never waits for.
+    virtual void findAssociation(const std::string& path, std::function<void(bool)> answer) = 0;
     virtual bool openAssociated(const std::string& path, std::string* error) = 0;
 };
 
-class SystemLaunchServices : public LaunchServices {
+class SystemLaunchServices : public QObject, public LaunchServices {
 public:
+    // Waits for the questions still running (each is two short xdg-mime runs); their
+    // answers are dropped.
+    ~SystemLaunchServices() override;
     bool start(const std::vector<std::string>& argv, const std::string& cwd, std::string* error) override;
-    bool hasAssociation(const std::string& path) override;
+    void findAssociation(const std::string& path, std::function<void(bool)> answer) override;
     bool openAssociated(const std::string& path, std::string* error) override;
+
+private:
+    std::list<std::thread> m_questions;
 };
 
 }  // namespace dorvane

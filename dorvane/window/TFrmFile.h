@@ -113,6 +113,7 @@ public:
     void openSelected(const std::string& command);
     bool openItem(const std::string& name, const std::string& command, bool isFolder);
     void launch(const std::string& templ, const std::vector<std::string>& files);
+    void openDocument(const std::string& templ, const std::string& document, bool known);
 
     // --- file operations and the internal clipboard ---
     void deleteSelection(bool forGood);

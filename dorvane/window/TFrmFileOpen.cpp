@@ -53,18 +53,30 @@ void TFrmFile::launch(const std::string& templ, const std::vector<std::string>& 
         if (!launcher().start(plan.argv, plan.cwd, &error)) prompts().message(templ + "\n" + error, "Failed to execute");
         return;
     case LaunchPlan::Document:
-        if (files.empty() && !IsFolder(plan.document) && !launcher().hasAssociation(plan.document)) {
-            std::string fallback = m_settings.value("DefaultApp");
-            if (fallback.empty()) fallback = FileSettings::DefaultAppDefault();
-            launch(fallback, {plan.document});
+        if (files.empty() && !IsFolder(plan.document)) {
+            launcher().findAssociation(plan.document, [this, templ, document = plan.document](bool known) {
+                guarded([&] { openDocument(templ, document, known); });
+            });
             return;
         }
-        if (!launcher().openAssociated(plan.document, &error)) prompts().message(templ, "Failed to execute");
+        openDocument(templ, plan.document, true);
         return;
     case LaunchPlan::Failed:
         prompts().message(templ, "Failed to execute");
         return;
     }
+}
+
+// A file the desktop has no program for opens with DefaultApp.
+void TFrmFile::openDocument(const std::string& templ, const std::string& document, bool known) {
+    if (!known) {
+        std::string fallback = m_settings.value("DefaultApp");
+        if (fallback.empty()) fallback = FileSettings::DefaultAppDefault();
+        launch(fallback, {document});
+        return;
+    }
+    std::string error;
+    if (!launcher().openAssociated(document, &error)) prompts().message(templ, "Failed to execute");
 }
 
 void TFrmFile::openSelected(const std::string& command) {
