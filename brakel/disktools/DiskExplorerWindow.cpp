@@ -220,6 +220,13 @@ void DiskExplorerWindow::extractSelected() {
     const auto folder = m_prompts.chooseFolder("Extract " + name + " to", m_disk.path().parent_path().string());
     if (!folder) return;
     const fs::path target = fs::path(*folder) / name;
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(target, ec)) &&
+        m_prompts.message(target.string() + " exists already. Replace it?", "Extract", platform::Buttons::YesNo,
+                          {platform::Icon::Question, platform::Answer::No}) != platform::Answer::Yes)
+        return;
+    // A drop may have started a step while the questions were open.
+    if (busy()) return;
     run([this, name, folder = fs::path(*folder)] { return m_disk.extractStep(name, folder); },
         "extracting " + Q(name) + "...", Report::Message,
         [this, target](const std::string&) { setStatus("extracted to " + Q(target.string())); });

@@ -83,6 +83,27 @@ protected:
     std::string m_path;
 };
 
+TEST_F(DiskExplorerWindowTest, ExtractingOntoAFileOfThatNameAsksFirst) {
+    DiskExplorerWindow w(image, prompts);
+    ASSERT_TRUE(WaitIdle(w));
+    dir.write("out/HELLO.BIN", "mine");
+    Select(w, "HELLO.BIN");
+    struct Row {
+        platform::Answer answer;
+        const char* kept;
+    } rows[] = {{platform::Answer::No, "mine"}, {platform::Answer::Yes, "hello, MSX"}};
+    for (const Row& r : rows) {
+        prompts.shown.clear();
+        prompts.values = {(dir / "out").string()};
+        prompts.answers = {r.answer};
+        Button(w, "btnExtract")->click();
+        ASSERT_TRUE(WaitIdle(w));
+        ASSERT_EQ(prompts.shown.size(), 2u);
+        EXPECT_EQ(prompts.shown[1].text, (dir / "out" / "HELLO.BIN").string() + " exists already. Replace it?");
+        EXPECT_EQ(platform::ReadFileBytes(dir / "out" / "HELLO.BIN"), r.kept);
+    }
+}
+
 TEST_F(DiskExplorerWindowTest, CommandsEndThroughTheEventLoop) {
     DiskExplorerWindow w(image, prompts);
     w.show();
