@@ -78,7 +78,7 @@ void WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, 
     }
 }
 
-std::optional<std::string> ReadFileBytes(const std::filesystem::path& path) {
+std::optional<FileStart> ReadFileStart(const std::filesystem::path& path, size_t maxBytes) {
     // Opened without blocking and checked on the descriptor itself: a FIFO with no
     // writer would block a plain open, and a check by name could be raced.
     int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -88,21 +88,28 @@ std::optional<std::string> ReadFileBytes(const std::filesystem::path& path) {
         close(fd);
         return std::nullopt;
     }
-    std::string bytes;
-    bytes.reserve(size_t(st.st_size));
+    FileStart start;
+    start.bytes.reserve(std::min(size_t(st.st_size), maxBytes));
     char buf[65536];
-    for (;;) {
-        ssize_t got = read(fd, buf, sizeof buf);
+    while (start.bytes.size() < maxBytes) {
+        ssize_t got = read(fd, buf, std::min(sizeof buf, maxBytes - start.bytes.size()));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
             close(fd);
             return std::nullopt;
         }
         if (got == 0) break;
-        bytes.append(buf, size_t(got));
+        start.bytes.append(buf, size_t(got));
     }
     close(fd);
-    return bytes;
+    start.fileSize = std::max(uint64_t(st.st_size), uint64_t(start.bytes.size()));
+    return start;
+}
+
+std::optional<std::string> ReadFileBytes(const std::filesystem::path& path) {
+    auto whole = ReadFileStart(path, SIZE_MAX);
+    if (!whole) return std::nullopt;
+    return std::move(whole->bytes);
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 // flushed, then renamed over the target, so a failed write leaves the old file whole.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -24,5 +25,14 @@ int WriteAll(int fd, std::string_view bytes);
 // The whole file, or nothing when it cannot be read or is not a regular file (a
 // folder, FIFO or device); a FIFO never blocks the caller.
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& path);
+
+// At most maxBytes from the start of a file, with the file's whole size, so that a
+// reader wanting only a few bytes never takes a huge file into memory; nothing as
+// for ReadFileBytes.
+struct FileStart {
+    std::string bytes;
+    uint64_t fileSize = 0;
+};
+std::optional<FileStart> ReadFileStart(const std::filesystem::path& path, size_t maxBytes);
 
 }  // namespace platform

@@ -73,3 +73,36 @@ TEST(AtomicFile, ReadsOnlyRegularFilesAndNeverBlocksOnAFifo) {
         EXPECT_EQ(ReadFileBytes(row.path), row.expected);
     }
 }
+
+TEST(AtomicFile, ReadFileStartTakesNoMoreThanAskedAndTellsTheWholeSize) {
+    TestDir dir;
+    dir.write("six.txt", "abcdef");
+    // Sparse: a terabyte on paper, nothing on disk, and far more than any memory.
+    constexpr uint64_t Huge = uint64_t(1) << 40;
+    dir.write("huge.dat", "xyz");
+    std::filesystem::resize_file(dir / "huge.dat", Huge);
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    struct Row {
+        const char* name;
+        std::filesystem::path path;
+        size_t maxBytes;
+        std::optional<std::string> bytes;
+        uint64_t fileSize;
+    };
+    const Row rows[] = {
+        {"the start of a file", dir / "six.txt", 4, "abcd", 6},
+        {"a limit past the end", dir / "six.txt", 100, "abcdef", 6},
+        {"nothing asked", dir / "six.txt", 0, "", 6},
+        {"the start of a huge file", dir / "huge.dat", 5, std::string("xyz\0\0", 5), Huge},
+        {"FIFO without a writer", dir / "fifo", 5, std::nullopt, 0},
+        {"missing", dir / "missing", 5, std::nullopt, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto start = ReadFileStart(row.path, row.maxBytes);
+        ASSERT_EQ(start.has_value(), row.bytes.has_value());
+        if (!start) continue;
+        EXPECT_EQ(start->bytes, *row.bytes);
+        EXPECT_EQ(start->fileSize, row.fileSize);
+    }
+}
