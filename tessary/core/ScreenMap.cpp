@@ -48,9 +48,9 @@ std::string ScreenMap::toDat() const {
     return std::string(m_cells.begin(), m_cells.end());
 }
 
-DatRead ScreenMap::readDat(std::string_view bytes) {
-    DatRead r{bytes.size(), m_cells.size()};
-    std::copy_n(bytes.begin(), r.cellsRead(), m_cells.begin());
+DatRead ScreenMap::readDat(std::string_view firstBytes, uint64_t fileSize) {
+    DatRead r{fileSize, m_cells.size()};
+    std::copy_n(firstBytes.begin(), std::min(firstBytes.size(), r.cellsRead()), m_cells.begin());
     return r;
 }
 

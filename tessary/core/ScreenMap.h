@@ -28,9 +28,9 @@ constexpr int CellSize = 37;
 
 // What reading a ".dat" file found.
 struct DatRead {
-    size_t fileSize = 0;
+    uint64_t fileSize = 0;
     size_t mapCells = 0;
-    size_t cellsRead() const { return fileSize < mapCells ? fileSize : mapCells; }
+    size_t cellsRead() const { return fileSize < mapCells ? size_t(fileSize) : mapCells; }
     bool exact() const { return fileSize == mapCells; }
 };
 
@@ -60,7 +60,9 @@ public:
     std::string toDat() const;
     // Reads up to width * height bytes into the first cells; a shorter file leaves
     // the other cells as they were.
-    DatRead readDat(std::string_view bytes);
+    DatRead readDat(std::string_view bytes) { return readDat(bytes, bytes.size()); }
+    // The same from the first bytes of a file of fileSize bytes.
+    DatRead readDat(std::string_view firstBytes, uint64_t fileSize);
 
     bool modified() const { return m_modified; }
     void setModified(bool on) { m_modified = on; }

@@ -198,15 +198,17 @@ TEST_F(MapWindowTest, CancelledTextDialogStampsNothingAndEndsTextMode) {
 TEST_F(MapWindowTest, DatFilesOfShorterExactAndLongerLength) {
     struct Row {
         const char* name;
-        size_t size;
+        uint64_t size;
         bool told;
     };
-    const Row rows[] = {{"shorter", 100, true}, {"exact", 768, false}, {"longer", 1000, true}};
+    // The last one is sparse: a terabyte that no memory could take whole.
+    const Row rows[] = {
+        {"shorter", 100, true}, {"exact", 768, false}, {"longer", 1000, true}, {"huge", uint64_t(1) << 40, true}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         auto w = open();
-        std::string file(r.size, '\x07');
-        dir.write("m.dat", file);
+        dir.write("m.dat", std::string(std::min<uint64_t>(r.size, 1000), '\x07'));
+        std::filesystem::resize_file(dir.path("m.dat"), r.size);
         prompts.shown.clear();
         prompts.values = {dir.path("m.dat").string()};
         w->openMap();
@@ -218,6 +220,9 @@ TEST_F(MapWindowTest, DatFilesOfShorterExactAndLongerLength) {
         EXPECT_FALSE(w->mouseReady());
         bool told = prompts.shown.size() == 2 && prompts.shown[1].kind == "message";
         EXPECT_EQ(told, r.told);
+        if (told) {
+            EXPECT_NE(prompts.shown[1].text.find(" holds " + std::to_string(r.size) + " bytes"), std::string::npos);
+        }
         w->timerFired();
         EXPECT_TRUE(w->mouseReady());
         prompts.answers.clear();

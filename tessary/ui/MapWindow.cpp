@@ -278,12 +278,13 @@ void MapWindow::openMap() {
     if (m_map->modified() && !confirmMapSave()) return;
     auto chosen = m_prompts.openFile("open", FolderOf(m_curFile, m_appDir), DatFilter);
     if (!chosen) return;
-    auto bytes = platform::ReadFileBytes(*chosen);
-    if (!bytes) {
+    // Only what fits the map: a huge file chosen by mistake is not taken into memory.
+    auto file = platform::ReadFileStart(*chosen, m_map->cellCount());
+    if (!file) {
         m_prompts.message(*chosen + ": cannot be read", "open");
         return;
     }
-    DatRead r = m_map->readDat(*bytes);
+    DatRead r = m_map->readDat(file->bytes, file->fileSize);
     m_curFile = *chosen;
     setWindowTitle(QString::fromStdString(std::string(BaseCaption) + " - " + m_curFile));
     m_map->setModified(false);
