@@ -474,12 +474,23 @@ TEST_F(MapWindowTest, DroppedPictureChangesOnlyTheBackground) {
     EXPECT_EQ(pic.pixel(60, 37 + 60), qRgb(0, 0, 0));  // below the picture: black
     EXPECT_EQ(pic.pixel(1, 38), qRgb(0, 0, 200));      // the glyph's black margin shows it
 
-    dir.write("junk.png", "not a picture");
-    prompts.shown.clear();
-    w->dropFiles({dir.path("junk.png").string()});
-    ASSERT_EQ(prompts.shown.size(), 1u);
-    EXPECT_NE(prompts.shown[0].text.find("junk.png"), std::string::npos);
-    EXPECT_EQ(w->background().size(), QSize(100, 50));
+    struct Row {
+        const char* name;
+        const char* file;
+        uint64_t size;
+    };
+    // The last one is sparse: a terabyte that no memory could take whole.
+    const Row rows[] = {{"a small file", "junk.png", 13}, {"a huge file", "film.mp4", uint64_t(1) << 40}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        dir.write(r.file, "not a picture");
+        std::filesystem::resize_file(dir.path(r.file), r.size);
+        prompts.shown.clear();
+        w->dropFiles({dir.path(r.file).string()});
+        ASSERT_EQ(prompts.shown.size(), 1u);
+        EXPECT_NE(prompts.shown[0].text.find(std::string(r.file) + ": not a picture"), std::string::npos);
+        EXPECT_EQ(w->background().size(), QSize(100, 50));
+    }
 }
 
 TEST_F(MapWindowTest, FileManagerDropsArriveAsQtDrops) {

@@ -11,9 +11,11 @@
 namespace tessary {
 
 pixel::Image ReadPicture(const std::filesystem::path& path) {
-    auto bytes = platform::ReadFileBytes(path);
-    if (!bytes) throw std::runtime_error(path.string() + ": cannot be read");
-    if (bytes->size() >= 2 && bytes->compare(0, 2, "BM") == 0) return pixel::DecodeBmp(*bytes, path.string());
+    // The signature alone first: a huge file of another kind (a film dropped by
+    // mistake) is not taken into memory whole only to be refused.
+    auto start = platform::ReadFileStart(path, 2);
+    if (!start) throw std::runtime_error(path.string() + ": cannot be read");
+    if (start->bytes == "BM") return pixel::ReadBmp(path);
     QImageReader reader(QString::fromStdString(path.string()));
     QImage img = reader.read();
     if (img.isNull())
