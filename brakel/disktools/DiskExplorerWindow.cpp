@@ -161,7 +161,16 @@ void DiskExplorerWindow::addFiles(const std::vector<std::string>& files) {
 void DiskExplorerWindow::takeNextDrop(const DiskListing& listing) {
     if (m_queue.empty() || m_prompt) return;
     const fs::path file = m_queue.front();
-    const std::string name = ShortName(file);
+    std::string name;
+    try {
+        name = ShortName(file);
+    } catch (const std::exception& e) {
+        // Refused with its reason; the files after it are taken against a fresh listing.
+        m_queue.pop_front();
+        failed(e.what(), Report::Message);
+        if (!busy()) refresh();
+        return;
+    }
     const bool exists = std::any_of(listing.files.begin(), listing.files.end(),
                                     [&](const DiskEntry& e) { return e.name == name; });
     if (!exists) {

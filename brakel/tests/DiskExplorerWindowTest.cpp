@@ -104,6 +104,18 @@ TEST_F(DiskExplorerWindowTest, ExtractingOntoAFileOfThatNameAsksFirst) {
     }
 }
 
+TEST_F(DiskExplorerWindowTest, ADroppedFileWithoutAnMsxNameIsRefusedAndTheNextOneTaken) {
+    DiskExplorerWindow w(image, prompts);
+    ASSERT_TRUE(WaitIdle(w));
+    dir.write("drop/日本語.bin", "jp");
+    dir.write("drop/next.bin", "next");
+    w.addFiles({(dir / "drop" / "日本語.bin").string(), (dir / "drop" / "next.bin").string()});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.busy() && ActionsEnabled(w); }, kBoundMs));
+    EXPECT_EQ(OnImage(), "::/HELLO.BIN\n::/NEXT.BIN\n");
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_NE(prompts.shown[0].text.find("has no MSX name"), std::string::npos) << prompts.shown[0].text;
+}
+
 TEST_F(DiskExplorerWindowTest, CommandsEndThroughTheEventLoop) {
     DiskExplorerWindow w(image, prompts);
     w.show();
