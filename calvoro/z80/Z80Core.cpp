@@ -151,9 +151,10 @@
 //   stored in the context by every instruction, block repeats going back two
 //   bytes to the ED byte, as the chip does: 121.7 million, 1.19 times fewer
 //   than before this round and 2.17 times fewer than the old core. Whole
-//   ZEXDOC by bench/compare.sh, five pairs: 36.58 s against 16.51 s, 2.22
-//   (pairs 2.22, 1.92, 2.46, 2.20, 1.81; the quietest pair, the old core at
-//   28.39 s, gave 1.81).
+//   ZEXDOC by bench/compare.sh, two runs of five and seven pairs (load about
+//   1 on 8 cores): 36.85 s against 18.57 s over all twelve, 1.98; median of
+//   the pair ratios 2.09, lowest 1.68; the pair in which the old core ran
+//   fastest (28.39 s) gave 1.81.
 // ZEXDOC under ASan and UBSan takes about 4 minutes (5 1/2 before this
 // round, 19 minutes under ASan alone with the old loop). GCC compiles the two
 // handler units under ASan and UBSan in 41 s and 50 s side by side (420 MB
