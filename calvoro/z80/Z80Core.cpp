@@ -155,11 +155,13 @@
 //   1 on 8 cores): 36.85 s against 18.57 s over all twelve, 1.98; median of
 //   the pair ratios 2.09, lowest 1.68; the pair in which the old core ran
 //   fastest (28.39 s) gave 1.81.
-// ZEXDOC under ASan and UBSan takes about 4 minutes (5 1/2 before this
-// round, 19 minutes under ASan alone with the old loop). GCC compiles the two
-// handler units under ASan and UBSan in 41 s and 50 s side by side (420 MB
-// at most), and with -g and full variable tracking alone in 10 s and 12 s
-// (320 MB); it needed over 10 GB for the old loop.
+// - the three word fast paths (read, write, push) sharing one page test and
+//   one charge: 121.0 million.
+// ZEXDOC under ASan and UBSan takes 3 to 4 minutes (193 s in CI; 5 1/2
+// minutes two rounds ago, 19 minutes under ASan alone with the old loop).
+// GCC compiles the two handler units under ASan and UBSan in 37 s and 45 s
+// side by side (460 MB at most), and with -g and full variable tracking alone
+// in 9 s and 14 s (320 MB); it needed over 10 GB for the old loop.
 // Tried and dropped: A and F passed as the sixth argument instead of the
 // opcode (read again from RAM where a field needs it): 192.8 million and
 // about 9 % slower, the packing and unpacking outweighing the loads and

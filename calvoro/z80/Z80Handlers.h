@@ -368,6 +368,12 @@ class Step {
   // Flat RAM on a little-endian host holds a word within one page as the
   // host does: one access instead of two, and one page test.
   static constexpr bool kWordAccess = Fast && std::endian::native == std::endian::little;
+  static bool inOnePage(uint16_t first) { return kWordAccess && ((first + 1) & 0xFF) != 0; }
+  // Both bytes of such a word: the second is in the page of the first.
+  void chargeWord(uint16_t first) {
+    charge(first);
+    spend(memoryCost());
+  }
   uint16_t loadWord(uint16_t address) const {
     uint16_t value;
     std::memcpy(&value, m_ram + address, sizeof value);
@@ -378,29 +384,23 @@ class Step {
     std::memcpy(m_ram + address, &word, sizeof word);
   }
   uint16_t readWord(uint16_t address) {
-    const auto high = static_cast<uint16_t>(address + 1);
-    if constexpr (kWordAccess) {
-      if ((high & 0xFF) != 0) [[likely]] {
-        charge(address);
-        spend(memoryCost());
-        return loadWord(address);
-      }
+    if (inOnePage(address)) [[likely]] {
+      chargeWord(address);
+      return loadWord(address);
     }
     const uint8_t low = read(address);
+    const auto high = static_cast<uint16_t>(address + 1);
     chargeNext(high, (high & 0xFF) == 0);
     return static_cast<uint16_t>(low | peek(high) << 8);
   }
   void writeWord(uint16_t address, unsigned value) {
-    const auto high = static_cast<uint16_t>(address + 1);
-    if constexpr (kWordAccess) {
-      if ((high & 0xFF) != 0) [[likely]] {
-        charge(address);
-        spend(memoryCost());
-        storeWord(address, value);
-        return;
-      }
+    if (inOnePage(address)) [[likely]] {
+      chargeWord(address);
+      storeWord(address, value);
+      return;
     }
     write(address, static_cast<uint8_t>(value));
+    const auto high = static_cast<uint16_t>(address + 1);
     chargeNext(high, (high & 0xFF) == 0);
     poke(high, static_cast<uint8_t>(value >> 8));
   }
@@ -428,13 +428,10 @@ class Step {
     m_c->sp = static_cast<uint16_t>(sp - 2);
     const auto high = static_cast<uint16_t>(sp - 1);
     const auto low = static_cast<uint16_t>(sp - 2);
-    if constexpr (kWordAccess) {
-      if ((high & 0xFF) != 0) [[likely]] {
-        charge(high);
-        spend(memoryCost());
-        storeWord(low, value);
-        return;
-      }
+    if (inOnePage(low)) [[likely]] {
+      chargeWord(low);
+      storeWord(low, value);
+      return;
     }
     write(high, static_cast<uint8_t>(value >> 8));
     chargeNext(low, (high & 0xFF) == 0);
