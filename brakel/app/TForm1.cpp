@@ -1,6 +1,5 @@
 #include "TForm1.h"
 
-#include "SettingsList.h"
 #include "SjisLossless.h"
 
 #include <QCoreApplication>
@@ -16,13 +15,6 @@
 namespace brakel {
 
 namespace {
-
-// Files shown for View source are in the system's code page (UTF-8) or, from older
-// sources, Shift_JIS; the lossless mapping shows every byte.
-QString ShownText(const std::string& bytes) {
-    if (platform::IsValidUtf8(bytes)) return QString::fromStdString(bytes);
-    return QString::fromStdString(encoding::SjisToUtf8Lossless(bytes));
-}
 
 void BlackOnWhiteReversed(QWidget* w) {
     QPalette p = w->palette();
@@ -81,7 +73,8 @@ TForm1::TForm1(LaunchHost& host, platform::Prompts& prompts, const std::filesyst
 
     m_launcher = std::make_unique<Launcher>(host, exeDir, std::move(args), m_re);
     m_outcome = m_launcher->run();
-    Memo1->setPlainText(m_launcher->viewIsFile() ? ShownText(m_launcher->viewText())
+    // A viewed file may be an older Shift_JIS source; the lossless mapping shows every byte.
+    Memo1->setPlainText(m_launcher->viewIsFile() ? QString::fromStdString(encoding::ShownUtf8(m_launcher->viewText()))
                                                  : QString::fromStdString(m_launcher->viewText()));
 }
 

@@ -3,6 +3,7 @@
 #include "SjisLossless.h"
 
 #include "CharCodes.h"
+#include "ChooseEncoding.h"
 #include "EncodingTables.h"
 
 #include <algorithm>
@@ -147,6 +148,11 @@ std::string SjisToUtf8Lossless(std::string_view sjis)
         text.append(bytes, static_cast<std::size_t>(PutUtf8Char(bytes, cp)));
     });
     return text;
+}
+
+std::string ShownUtf8(std::string_view bytes)
+{
+    return IsCleanUtf8(bytes) ? std::string(bytes) : SjisToUtf8Lossless(bytes);
 }
 
 std::u16string SjisToUtf16Lossless(std::string_view sjis)

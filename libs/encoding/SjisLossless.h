@@ -69,6 +69,9 @@ unsigned UnicodePairToSjisLossless(char32_t first, char32_t second);
 std::u32string SjisToUnicodeLossless(std::string_view sjis);
 std::string SjisToUtf8Lossless(std::string_view sjis);
 std::u16string SjisToUtf16Lossless(std::string_view sjis);
+// Bytes to show that are UTF-8 or, from older files and names, Shift_JIS: the
+// bytes as they are when they are well-formed UTF-8, else their mapping above.
+std::string ShownUtf8(std::string_view bytes);
 
 // *replaced (when given) tells whether any character became "?". Malformed
 // UTF-8 or UTF-16 (a lone surrogate) also becomes "?".

@@ -1,6 +1,5 @@
 #include "TemplateMenu.h"
 
-#include "SettingsList.h"
 #include "SjisLossless.h"
 #include "SjisTextEdit.h"
 #include "TemplateText.h"
@@ -9,18 +8,10 @@
 
 namespace qelmora {
 
-namespace {
-
 // A file name from the disk as text: Linux names are UTF-8, but one unpacked from a
 // Windows archive keeps its Shift_JIS bytes.
-std::string ShownName(const std::string& bytes) {
-    return platform::IsValidUtf8(bytes) ? bytes : encoding::SjisToUtf8Lossless(bytes);
-}
-
-}  // namespace
-
 QString TemplateCaption(const std::string& name) {
-    return QString::fromStdString(ShownName(name)).replace(QLatin1Char('&'), QLatin1String("&&"));
+    return QString::fromStdString(encoding::ShownUtf8(name)).replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
 TemplateMenu::TemplateMenu(QMenu* menu, std::string folder, EditingHost host, QObject* parent)
@@ -63,7 +54,7 @@ void TemplateMenu::InsertTemplate(const std::string& path) {
     std::string why;
     const std::optional<std::string> text = TemplateText(path, why);
     if (!text) {
-        m_host.prompts->message("The template \"" + ShownName(path) + "\" " + why + "; nothing was inserted.", "Error",
+        m_host.prompts->message("The template \"" + encoding::ShownUtf8(path) + "\" " + why + "; nothing was inserted.", "Error",
                                 platform::Buttons::Ok, {platform::Icon::Stop, {}});
         return;
     }

@@ -142,3 +142,22 @@ TEST(SjisLosslessTest, RandomBytesRoundTrip)
         expectIdentity(s);
     }
 }
+
+TEST(SjisLosslessTest, ShownUtf8KeepsUtf8AndMapsEverythingElse)
+{
+    struct Row {
+        const char* name;
+        std::string bytes;
+        std::string shown;
+    };
+    const Row rows[] = {
+        {"ASCII", "tmpl.txt", "tmpl.txt"},
+        {"UTF-8", "\xE3\x81\x82.txt", "\xE3\x81\x82.txt"},
+        {"Shift_JIS", bytes({0x82, 0xA0, '.', 't'}), "\xE3\x81\x82.t"},
+        {"a lone lead byte", bytes({'a', 0x82}), "a" + SjisToUtf8Lossless(bytes({0x82}))},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(ShownUtf8(row.bytes), row.shown);
+    }
+}
