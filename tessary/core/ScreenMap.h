@@ -58,10 +58,8 @@ public:
     const std::vector<uint8_t>& cells() const { return m_cells; }
 
     std::string toDat() const;
-    // Reads up to width * height bytes into the first cells; a shorter file leaves
-    // the other cells as they were.
-    DatRead readDat(std::string_view bytes) { return readDat(bytes, bytes.size()); }
-    // The same from the first bytes of a file of fileSize bytes.
+    // Reads up to width * height bytes, from the first bytes of a file of fileSize
+    // bytes, into the first cells; a shorter file leaves the other cells as they were.
     DatRead readDat(std::string_view firstBytes, uint64_t fileSize);
 
     bool modified() const { return m_modified; }

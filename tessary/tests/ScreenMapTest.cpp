@@ -83,7 +83,7 @@ TEST(ScreenMapTest, DatOfShorterExactAndLongerLength) {
         map.fill(0xEE);
         std::string file(r.fileSize, '\0');
         for (size_t i = 0; i < file.size(); ++i) file[i] = char(i % 251);
-        DatRead got = map.readDat(file);
+        DatRead got = map.readDat(file, file.size());
         EXPECT_EQ(got.exact(), r.exact);
         EXPECT_EQ(got.cellsRead(), r.read);
         EXPECT_EQ(got.fileSize, r.fileSize);
@@ -99,7 +99,7 @@ TEST(ScreenMapTest, DatOfShorterExactAndLongerLength) {
 
 TEST(ScreenMapTest, HundredBytesFillThreeRowsAndFourCells) {
     ScreenMap map(32, 24);
-    map.readDat(std::string(100, '\x05'));
+    map.readDat(std::string(100, '\x05'), 100);
     EXPECT_EQ(map.cell(31, 2), 5);
     EXPECT_EQ(map.cell(3, 3), 5);
     EXPECT_EQ(map.cell(4, 3), 0);
