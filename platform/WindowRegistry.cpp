@@ -105,7 +105,23 @@ fs::path WindowRegistry::DefaultDir() {
     return dir;
 }
 
-WindowRegistry::WindowRegistry(fs::path dir) : m_dir(std::move(dir)) {}
+std::string DisplayKey(const char* x11Display, const char* waylandDisplay) {
+    if (x11Display && *x11Display) {
+        const std::string text = x11Display;
+        const size_t colon = text.rfind(':');
+        if (colon == std::string::npos) return "x11:" + text;
+        std::string host = text.substr(0, colon);
+        if (host == "unix") host.clear();
+        const std::string number = text.substr(colon + 1, text.find('.', colon + 1) - colon - 1);
+        return "x11:" + host + ":" + number;
+    }
+    if (waylandDisplay && *waylandDisplay) return std::string("wayland:") + waylandDisplay;
+    return "";
+}
+
+std::string WindowRegistry::CurrentDisplay() { return DisplayKey(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY")); }
+
+WindowRegistry::WindowRegistry(fs::path dir, std::string display) : m_dir(std::move(dir)), m_display(std::move(display)) {}
 
 std::vector<WindowInfo> WindowRegistry::windows() const {
     std::vector<WindowInfo> result;
@@ -119,12 +135,14 @@ std::vector<WindowInfo> WindowRegistry::windows() const {
         w.className = fields.value("class");
         w.caption = fields.value("caption");
         w.pid = pid_t(std::atol(fields.value("pid").c_str()));
+        w.display = fields.value("display");
         w.activatedAt = std::atoll(fields.value("activated").c_str());
         w.socketPath = m_dir / (w.id + ".sock");
         if (!ProcessAlive(w.pid) || !fs::exists(w.socketPath)) {
             RemoveEntry(m_dir, w.id);
             continue;
         }
+        if (w.display != m_display) continue;
         result.push_back(std::move(w));
     }
     std::sort(result.begin(), result.end(),
@@ -194,6 +212,7 @@ WindowEndpoint::WindowEndpoint(const WindowRegistry& registry, std::string class
     m_info.className = OneLine(std::move(className));
     m_info.caption = OneLine(std::move(caption));
     m_info.pid = getpid();
+    m_info.display = registry.display();
     m_info.activatedAt = MonotonicNow();
     m_info.socketPath = m_dir / (m_info.id + ".sock");
 
@@ -221,6 +240,7 @@ void WindowEndpoint::writeEntry() {
     fields.setValue("class", m_info.className);
     fields.setValue("caption", m_info.caption);
     fields.setValue("pid", std::to_string(m_info.pid));
+    fields.setValue("display", m_info.display);
     fields.setValue("activated", std::to_string(m_info.activatedAt));
     try {
         WriteFileAtomic(m_dir / (m_info.id + ".win"), fields.text());

@@ -8,6 +8,10 @@
 // Receivers accept messages only from peers of the same user. Entries of programs
 // that died are removed when they are seen.
 //
+// One user may be logged in on two displays at once (locally and remotely) with one
+// runtime folder: every entry carries the display its window is on, and a registry
+// sees only the windows of its own display, so nothing goes to the other screen.
+//
 //   WindowRegistry reg;
 //   if (auto w = reg.FindWindow("TFrmQel1", "Qelmora")) reg.BringToFront(*w);
 #pragma once
@@ -29,6 +33,7 @@ struct WindowInfo {
     std::string className;
     std::string caption;
     pid_t pid = 0;
+    std::string display;  // DisplayKey of the screen the window is on
     int64_t activatedAt = 0;  // steady ordering stamp, larger is more recent
     std::filesystem::path socketPath;
 };
@@ -47,9 +52,13 @@ public:
     // folder exists but belongs to someone else or is open to others.
     static std::filesystem::path DefaultDir();
 
-    explicit WindowRegistry(std::filesystem::path dir = DefaultDir());
+    // The display this process puts its windows on, from $DISPLAY (else $WAYLAND_DISPLAY).
+    static std::string CurrentDisplay();
+
+    explicit WindowRegistry(std::filesystem::path dir = DefaultDir(), std::string display = CurrentDisplay());
 
     const std::filesystem::path& dir() const { return m_dir; }
+    const std::string& display() const { return m_display; }
 
     // Live windows, most recently activated first; stale entries are removed.
     std::vector<WindowInfo> windows() const;
@@ -69,7 +78,13 @@ public:
 private:
     bool post(const WindowInfo& w, uint32_t kind, const std::vector<uint8_t>& payload) const;
     std::filesystem::path m_dir;
+    std::string m_display;
 };
+
+// One name for one display whatever way the variables spell it: ":0", ":0.1" and
+// "unix:0" are the X display ":0" (a screen number is a part of it, not another
+// display); without an X display, the Wayland one; "" without either.
+std::string DisplayKey(const char* x11Display, const char* waylandDisplay);
 
 // The receiving side: one per top-level window. Poll fd() (a QSocketNotifier does) and
 // call receive() when it is readable.

@@ -12,6 +12,8 @@
 
 #include <unistd.h>
 
+#include <memory>
+
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string startDir;
@@ -19,9 +21,13 @@ int main(int argc, char** argv) {
         startDir = cwd;
         free(cwd);
     }
+    // Held while this window runs.
+    std::unique_ptr<platform::InstanceLock> instanceLock;
     try {
         platform::WindowRegistry registry;
-        if (dorvane::ForwardToRunningInstance(args, startDir, registry)) return 0;
+        platform::InstanceClaim claim = dorvane::ClaimFileManager(args, startDir, registry);
+        if (claim.handedOver) return 0;
+        instanceLock = std::move(claim.lock);
     } catch (const std::exception&) {
         // No usable registry folder: this instance simply runs on its own.
     }

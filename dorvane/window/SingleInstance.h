@@ -1,8 +1,10 @@
-// One file manager per desktop: a second start hands its arguments to the running
-// window (class "TFrmFile", caption exactly "dorvane") as one dropped-file block,
-// brings it to the front and ends. "-n" anywhere asks for a new instance.
+// One file manager per user and display: a second start hands its arguments to the
+// running window (class "TFrmFile", caption exactly "dorvane") as one dropped-file
+// block, brings it to the front and ends; two starts close together still give one
+// window (platform/InstanceClaim.h). "-n" anywhere asks for a new instance.
 #pragma once
 
+#include "InstanceClaim.h"
 #include "WindowRegistry.h"
 
 #include <string>
@@ -10,10 +12,11 @@
 
 namespace dorvane {
 
-// True when the process must end because a running instance took over. Relative
-// arguments are made absolute against startDir first: the running instance has a
-// current folder of its own.
-bool ForwardToRunningInstance(const std::vector<std::string>& args, const std::string& startDir,
-                              const platform::WindowRegistry& registry);
+// handedOver when the process must end because a running instance took over; else
+// the lock this window holds while it runs (none with "-n"). Relative arguments are
+// made absolute against startDir first: the running instance has a current folder of
+// its own.
+platform::InstanceClaim ClaimFileManager(const std::vector<std::string>& args, const std::string& startDir,
+                                         const platform::WindowRegistry& registry);
 
 }  // namespace dorvane

@@ -15,6 +15,8 @@
 
 #include <sys/stat.h>
 
+#include <memory>
+
 using namespace qelmora;
 
 namespace {
@@ -50,6 +52,20 @@ std::filesystem::path RegistryDir(const TestDir& runtime) {
     const std::filesystem::path dir = runtime.path() / "msx-suite";
     mkdir(dir.c_str(), 0700);
     return dir;
+}
+
+// Starts the built editor as the test's second start, without waiting for it.
+std::unique_ptr<QProcess> StartSecond(const TestDir& runtime, const std::filesystem::path& cwd,
+                                      const QStringList& args, const QString& display = {}) {
+    auto process = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.path().string()));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    if (!display.isEmpty()) env.insert("DISPLAY", display);
+    process->setProcessEnvironment(env);
+    process->setWorkingDirectory(QString::fromStdString(cwd.string()));
+    process->start(QStringLiteral(QELMORA_EXE), args);
+    return process;
 }
 
 void ProcessEventsUntil(const std::function<bool()>& done) {
@@ -111,4 +127,50 @@ TEST(SingleInstanceTest, RunningEditorOpensTheFileARelativeSecondStartNamed) {
     EXPECT_EQ(window.currentPath(), (other / "prog.bas").string());
     EXPECT_EQ(window.memo()->text(), "10 PRINT \"HI\"\r\n");
     EXPECT_TRUE(prompts.shown.empty());
+}
+
+// The first start decides under the lock at once, then takes its time to build the
+// window; a second start 50 ms later must wait for it and hand its file over.
+TEST(SingleInstanceTest, TwoStartsFiftyMillisecondsApartGiveOneEditorWithBothFiles) {
+    TestDir runtime, app, work;
+    app.write("kouho.ini", "PRINT\r\n");
+    work.write("A.bas", "1 A\r\n");
+    work.write("B.bas", "1 B\r\n");
+    platform::WindowRegistry registry(RegistryDir(runtime));
+    platform::InstanceClaim first = ClaimEditor(registry, {"A.bas"}, work.path());
+    ASSERT_FALSE(first.handedOver);
+    ASSERT_TRUE(first.lock);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 50) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    std::unique_ptr<QProcess> second = StartSecond(runtime, work.path(), {"B.bas"});
+    ASSERT_TRUE(second->waitForStarted());
+    // The first start's window, built while the second start runs.
+    platform::ScriptedPrompts prompts;
+    TFrmQel1 window(app.appDir(), prompts, {(work / "A.bas").string()}, &registry);
+    ProcessEventsUntil([&] { return second->state() == QProcess::NotRunning && window.tabBar()->count() == 2; });
+    EXPECT_EQ(second->state(), QProcess::NotRunning);
+    EXPECT_EQ(second->exitCode(), 0);
+    ASSERT_EQ(window.tabBar()->count(), 2);
+    EXPECT_EQ(window.documents()->tabs().at(0).path, (work / "A.bas").string());
+    EXPECT_EQ(window.documents()->tabs().at(1).path, (work / "B.bas").string());
+    int editors = 0;
+    for (const platform::WindowInfo& w : registry.windows()) editors += w.className == kMainWindowClass;
+    EXPECT_EQ(editors, 1);
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+// The same user on another display has an editor of his own there.
+TEST(SingleInstanceTest, AStartOnAnotherDisplayIsNotHandedToThisEditor) {
+    TestDir runtime, app, work;
+    app.write("kouho.ini", "PRINT\r\n");
+    platform::WindowRegistry registry(RegistryDir(runtime), "x11::7");
+    platform::ScriptedPrompts prompts;
+    TFrmQel1 window(app.appDir(), prompts, {}, &registry);
+    platform::WindowRegistry otherScreen(registry.dir(), "x11::99");
+    EXPECT_FALSE(ForwardToRunningInstance(otherScreen, {"C.bas"}, work.path()));
+    platform::InstanceClaim claim = ClaimEditor(otherScreen, {"C.bas"}, work.path());
+    EXPECT_FALSE(claim.handedOver);
+    EXPECT_TRUE(claim.lock);
+    EXPECT_TRUE(ForwardToRunningInstance(registry, {}, work.path()));
 }
