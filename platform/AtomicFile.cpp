@@ -78,15 +78,32 @@ void WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, 
     }
 }
 
-std::optional<FileStart> ReadFileStart(const std::filesystem::path& path, size_t maxBytes) {
+namespace {
+
+std::nullopt_t Refused(std::string* why, std::string text) {
+    if (why) *why = std::move(text);
+    return std::nullopt;
+}
+
+std::string NotRegular(mode_t mode) {
+    if (S_ISDIR(mode)) return "it is a folder";
+    if (S_ISFIFO(mode)) return "it is a FIFO (named pipe)";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device";
+    if (S_ISSOCK(mode)) return "it is a socket";
+    return "it is not a regular file";
+}
+
+}  // namespace
+
+std::optional<FileStart> ReadFileStart(const std::filesystem::path& path, size_t maxBytes, std::string* why) {
     // Opened without blocking and checked on the descriptor itself: a FIFO with no
     // writer would block a plain open, and a check by name could be raced.
     int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+    if (fd < 0) return Refused(why, std::strerror(errno));
     struct stat st{};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(fd);
-        return std::nullopt;
+        return Refused(why, NotRegular(st.st_mode));
     }
     FileStart start;
     start.bytes.reserve(std::min(size_t(st.st_size), maxBytes));
@@ -95,8 +112,9 @@ std::optional<FileStart> ReadFileStart(const std::filesystem::path& path, size_t
         ssize_t got = read(fd, buf, std::min(sizeof buf, maxBytes - start.bytes.size()));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
+            const int err = errno;
             close(fd);
-            return std::nullopt;
+            return Refused(why, std::strerror(err));
         }
         if (got == 0) break;
         start.bytes.append(buf, size_t(got));
@@ -106,8 +124,8 @@ std::optional<FileStart> ReadFileStart(const std::filesystem::path& path, size_t
     return start;
 }
 
-std::optional<std::string> ReadFileBytes(const std::filesystem::path& path) {
-    auto whole = ReadFileStart(path, SIZE_MAX);
+std::optional<std::string> ReadFileBytes(const std::filesystem::path& path, std::string* why) {
+    auto whole = ReadFileStart(path, SIZE_MAX, why);
     if (!whole) return std::nullopt;
     return std::move(whole->bytes);
 }

@@ -23,8 +23,9 @@ std::string TemporaryNameTemplate(const std::filesystem::path& dir, std::string_
 int WriteAll(int fd, std::string_view bytes);
 
 // The whole file, or nothing when it cannot be read or is not a regular file (a
-// folder, FIFO or device); a FIFO never blocks the caller.
-std::optional<std::string> ReadFileBytes(const std::filesystem::path& path);
+// folder, FIFO or device); a FIFO never blocks the caller. *why then says which, in
+// words for a message ("No such file or directory", "it is a FIFO").
+std::optional<std::string> ReadFileBytes(const std::filesystem::path& path, std::string* why = nullptr);
 
 // At most maxBytes from the start of a file, with the file's whole size, so that a
 // reader wanting only a few bytes never takes a huge file into memory; nothing as
@@ -33,6 +34,7 @@ struct FileStart {
     std::string bytes;
     uint64_t fileSize = 0;
 };
-std::optional<FileStart> ReadFileStart(const std::filesystem::path& path, size_t maxBytes);
+std::optional<FileStart> ReadFileStart(const std::filesystem::path& path, size_t maxBytes,
+                                       std::string* why = nullptr);
 
 }  // namespace platform

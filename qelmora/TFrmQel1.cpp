@@ -29,6 +29,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
@@ -108,6 +109,10 @@ TFrmQel1::TFrmQel1(std::string appDir, platform::Prompts& prompts, const std::ve
             [this](const QString& name) { mnKnj->setTitle(name + QStringLiteral("(&E)")); });
     connect(m_documents, &DocumentTabsController::statusShown, this,
             [this](const QString& text) { PnlBottom->statusBar()->showMessage(text); });
+    auto* tabNote = new QLabel;
+    tabNote->setObjectName(QStringLiteral("tabNote"));
+    PnlBottom->statusBar()->addPermanentWidget(tabNote);
+    connect(m_documents, &DocumentTabsController::noteShown, tabNote, &QLabel::setText);
     connect(m_documents, &DocumentTabsController::switched, this, &TFrmQel1::ShowCaretPosition);
     connect(Memo1, &QPlainTextEdit::cursorPositionChanged, this, &TFrmQel1::ShowCaretPosition);
     connect(Memo1, &SjisTextEdit::filesDropped, m_documents, &DocumentTabsController::WMDropFiles);
@@ -123,7 +128,8 @@ TFrmQel1::TFrmQel1(std::string appDir, platform::Prompts& prompts, const std::ve
     if (registry) registerForHandOver(*registry);
     {
         DocumentTabsController::FileHold loading(*m_documents);
-        for (const std::string& arg : args) m_documents->openDocument(arg, false);
+        // What could not be opened is told once the window is up, naming each file.
+        m_documents->openDocuments(args, false, true);
         if (m_documents->tabs().count() == 0) m_documents->AddTab("");
     }
 
@@ -714,16 +720,15 @@ std::string TFrmQel1::selectedText() const { return Memo1->selText(); }
 std::string TFrmQel1::currentEncoding() const { return m_documents->current().encoding; }
 bool TFrmQel1::currentModified() const { return m_documents->current().modified; }
 bool TFrmQel1::saveCurrent() { return m_documents->SaveCurrentTab(); }
-void TFrmQel1::openFile(const std::string& path) { m_documents->showDocument(path); }
+void TFrmQel1::openFile(const std::string& path) { m_documents->openDocument(path, false); }
 
 void TFrmQel1::reopenFile(const std::string& path) {
-    const int before = m_documents->tabs().count();
-    m_documents->showDocument(path);
+    if (m_documents->openDocument(path, false) != DocumentTabsController::OpenOutcome::Shown) return;
     const DocumentTab& tab = m_documents->current();
-    if (m_documents->tabs().count() != before || tab.unsaved || tab.path != path) return;
     // The tab was open already: what it shows is the tool's earlier output.
     if (tab.modified && m_prompts.message(path + "\nhas changed on disk. Discard your changes and read it again?",
-                                          "View source", platform::Buttons::YesNo) != platform::Answer::Yes)
+                                          "View source", platform::Buttons::YesNo,
+                                          {platform::Icon::Question, platform::Answer::No}) != platform::Answer::Yes)
         return;
     m_documents->LoadTabFile("", true);
 }

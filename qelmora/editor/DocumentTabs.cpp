@@ -2,6 +2,7 @@
 
 #include "EditorSettings.h"
 
+#include <filesystem>
 #include <stdexcept>
 
 namespace qelmora {
@@ -28,6 +29,22 @@ int DocumentTabs::addFile(const std::string& path) {
     tab.path = path;
     m_tabs.push_back(std::move(tab));
     return count() - 1;
+}
+
+int DocumentTabs::findFile(const std::string& path) const {
+    for (int i = 0; i < count(); ++i)
+        if (!m_tabs[size_t(i)].unsaved && SameFile(m_tabs[size_t(i)].path, path)) return i;
+    return -1;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::equivalent(a, b, ec)) return true;
+    // weakly_canonical: a file deleted since it was opened still matches its own name.
+    const fs::path ca = fs::weakly_canonical(fs::absolute(a, ec), ec);
+    const fs::path cb = fs::weakly_canonical(fs::absolute(b, ec), ec);
+    return !ca.empty() && ca == cb;
 }
 
 void DocumentTabs::remove(int index) { m_tabs.erase(m_tabs.begin() + index); }

@@ -39,6 +39,8 @@ struct DocumentTab {
     // What loading lost (replaced characters, or a text cut short), as the first save
     // over the file says it when it asks first; empty when nothing was lost.
     std::string lossyLoad;
+    // The file was not writable for this user when it was read: saving it will fail.
+    bool readOnly = false;
     // The code points the file used for cells that two reach; its saves write them.
     CellSpellings spellings;
 };
@@ -56,6 +58,9 @@ public:
     int addNew();
     int addFile(const std::string& path);
     std::string nextNewName() const;
+    // The tab that holds this file, reached by any path (a link, a hard link, "..");
+    // -1 when none does. Unsaved documents hold no file.
+    int findFile(const std::string& path) const;
 
     void remove(int index);
     // Moves one entry; the entries in between shift by one.
@@ -67,5 +72,9 @@ private:
 
 // The file-name part of a path (what a tab shows).
 std::string FileNamePart(const std::string& path);
+
+// Whether two paths name one file: the same file on disk (device and inode, so links
+// and hard links count), or, for a file that is gone, the same cleaned absolute path.
+bool SameFile(const std::string& a, const std::string& b);
 
 }  // namespace qelmora

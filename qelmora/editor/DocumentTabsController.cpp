@@ -12,6 +12,9 @@
 #include <QTabBar>
 #include <QTimer>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -49,6 +52,25 @@ std::string LossNote(const LoadedDocument& doc, size_t fileSize) {
     return note;
 }
 
+// At most this many names are listed in one message; the rest are counted.
+constexpr size_t kNamesListed = 20;
+
+std::string NameList(const std::vector<std::string>& names) {
+    std::string list;
+    for (size_t i = 0; i < names.size() && i < kNamesListed; ++i) list += "\n" + names[i];
+    if (names.size() > kNamesListed) list += "\n... and " + std::to_string(names.size() - kNamesListed) + " more";
+    return list;
+}
+
+const char* kReadOnlyNote = "The file is read-only: saving over it may fail; Save as... saves a copy.";
+
+// Not writable for this user, or marked read-only for everyone (which root may
+// override, but should know about before writing).
+bool ReadOnlyFile(const std::string& path) {
+    struct stat st{};
+    return access(path.c_str(), W_OK) != 0 || (stat(path.c_str(), &st) == 0 && (st.st_mode & 0222) == 0);
+}
+
 }  // namespace
 
 std::string DialogFilter(const std::string& barFilter) {
@@ -84,9 +106,28 @@ void DocumentTabsController::AddTab(const std::string& path) {
     {
         QSignalBlocker block(m_tabBar);
         m_tabBar->addTab(Qs(FileNamePart(m_tabs.at(index).path)));
-        m_tabBar->setTabToolTip(index, Qs(m_tabs.at(index).path));
     }
+    showTabState(index);
     SwitchTab(index, true);
+}
+
+void DocumentTabsController::showTabState(int index) {
+    const DocumentTab& tab = m_tabs.at(index);
+    std::string caption = FileNamePart(tab.path);
+    std::string tip = tab.path;
+    std::string note;
+    if (!tab.lossyLoad.empty()) {
+        caption = "! " + caption;
+        note = tab.lossyLoad;
+    }
+    if (tab.readOnly) {
+        caption += " (read-only)";
+        note += std::string(note.empty() ? "" : " ") + kReadOnlyNote;
+    }
+    if (!note.empty()) tip += "\n" + note;
+    m_tabBar->setTabText(index, Qs(caption));
+    m_tabBar->setTabToolTip(index, Qs(tip));
+    if (index == m_cur) emit noteShown(Qs(note));
 }
 
 void DocumentTabsController::SwitchTab(int index, bool keepCurrent) {
@@ -107,13 +148,15 @@ void DocumentTabsController::SwitchTab(int index, bool keepCurrent) {
         QSignalBlocker block(m_tabBar);
         m_tabBar->setCurrentIndex(index);
     }
+    showTabState(index);
     emit switched();
 }
 
 bool DocumentTabsController::CloseTab() {
     FileHold hold(*this);
     if (current().modified) {
-        switch (m_prompts.message(current().path + "\nsave?", "Confirm", platform::Buttons::YesNoCancel)) {
+        switch (m_prompts.message(current().path + "\nsave?", "Confirm", platform::Buttons::YesNoCancel,
+                                  {platform::Icon::Question, {}})) {
         case platform::Answer::Yes:
         case platform::Answer::Ok:
             if (!SaveCurrentTab()) return false;
@@ -144,12 +187,15 @@ bool DocumentTabsController::CloseTab() {
 bool DocumentTabsController::LoadTabFile(const std::string& encoding, bool keepTabOnFailure) {
     FileHold hold(*this);
     DocumentTab& tab = current();
-    std::optional<std::string> bytes = platform::ReadFileBytes(tab.path);
-    if (!bytes || IsFile(tab.path) == false) {
+    std::string why;
+    std::optional<std::string> bytes = platform::ReadFileBytes(tab.path, &why);
+    if (!bytes) {
+        const std::string path = tab.path;
         if (!keepTabOnFailure) CloseTab();
-        m_prompts.message("failed", "open");
+        reportLoadFailure(path, why);
         return false;
     }
+    m_lastFolder = fs::path(tab.path).parent_path().string();
     LoadedDocument doc = m_sjisOnly ? RawDocument(*bytes) : DecodeDocument(*bytes, encoding);
     m_memo->setText(doc.text);
     if (!doc.encoding.empty()) tab.encoding = doc.encoding;
@@ -157,8 +203,31 @@ bool DocumentTabsController::LoadTabFile(const std::string& encoding, bool keepT
     tab.spellings = doc.spellings;
     if (!m_sjisOnly) emit encodingShown(Qs(tab.encoding));
     tab.lossyLoad = LossNote(doc, bytes->size());
-    if (!tab.lossyLoad.empty()) emit statusShown(Qs(tab.lossyLoad));
+    tab.readOnly = ReadOnlyFile(tab.path);
+    showTabState(m_cur);
     return true;
+}
+
+void DocumentTabsController::reportLoadFailure(const std::string& path, const std::string& why) {
+    if (m_gathering)
+        m_failedLoads.push_back(path + ": " + why);
+    else
+        showOpenReport({path + ": " + why}, {});
+}
+
+void DocumentTabsController::showOpenReport(const std::vector<std::string>& failed,
+                                            const std::vector<std::string>& noRoom) {
+    if (!failed.empty()) {
+        std::string text = "failed";
+        for (const std::string& line : failed) text += "\n" + line;
+        m_prompts.message(text, "open", platform::Buttons::Ok, {platform::Icon::Stop, {}});
+    }
+    if (!noRoom.empty())
+        m_prompts.message(std::to_string(noRoom.size()) + (noRoom.size() == 1 ? " file was" : " files were") +
+                              " not opened: " + std::to_string(DocumentTabs::kMaxTabs) +
+                              " tabs are open, the most the editor holds. Close some tabs and open " +
+                              (noRoom.size() == 1 ? "it" : "them") + " again." + NameList(noRoom),
+                          "open", platform::Buttons::Ok, {platform::Icon::Warning, {}});
 }
 
 bool DocumentTabsController::SaveTabText() {
@@ -185,10 +254,14 @@ bool DocumentTabsController::SaveTabText() {
     try {
         platform::SaveDocumentFile(tab.path, bytes);
     } catch (const std::exception& e) {
-        m_prompts.message(std::string("failed\n") + e.what(), "Save");
+        m_prompts.message(std::string("failed\n") + e.what(), "Save", platform::Buttons::Ok,
+                          {platform::Icon::Stop, {}});
         return false;
     }
     current().lossyLoad.clear();
+    current().readOnly = ReadOnlyFile(tab.path);
+    m_lastFolder = fs::path(tab.path).parent_path().string();
+    showTabState(m_cur);
     return true;
 }
 
@@ -215,7 +288,8 @@ bool DocumentTabsController::SaveTabAs() {
         }
         break;
     case SaveAsTarget::Dialog: {
-        const std::string proposed = !target.path.empty() ? target.path : current().unsaved ? "" : current().path;
+        const std::string proposed =
+            !target.path.empty() ? target.path : current().unsaved ? startFolder() : current().path;
         const std::string filter = DialogFilter(SniffSaveFilter(text, m_settings.value("FileMask")));
         // The dialog adds ".bas" itself, so its overwrite question sees the real name.
         std::optional<std::string> chosen = m_prompts.saveFile("Save as", proposed, filter, "bas");
@@ -224,13 +298,21 @@ bool DocumentTabsController::SaveTabAs() {
         break;
     }
     }
-    DocumentTab& tab = current();
     name = Absolute(name);
-    if (name != tab.path) tab.lossyLoad.clear();
+    if (const int other = m_tabs.findFile(name); other >= 0 && other != m_cur) {
+        // Two tabs on one file would each save over the other's edits.
+        m_prompts.message("failed\n" + name + "\nis open in another tab. Save it there, or close that tab first.",
+                          "Save", platform::Buttons::Ok, {platform::Icon::Stop, {}});
+        return false;
+    }
+    DocumentTab& tab = current();
+    if (name != tab.path) {
+        tab.lossyLoad.clear();
+        tab.readOnly = false;
+    }
     tab.path = name;
     tab.unsaved = false;
-    m_tabBar->setTabText(m_cur, Qs(FileNamePart(name)));
-    m_tabBar->setTabToolTip(m_cur, Qs(name));
+    showTabState(m_cur);
     if (!SaveTabText()) return false;
     tab.modified = false;
     emit modifiedShown(false);
@@ -253,21 +335,37 @@ void DocumentTabsController::MarkTabModified() {
     emit modifiedShown(true);
 }
 
-void DocumentTabsController::openDocument(const std::string& path, bool mustExist) {
-    if (m_tabs.full()) return;
-    if (mustExist && !IsFile(path)) return;
-    AddTab(Absolute(path));
-    LoadTabFile("");
+DocumentTabsController::OpenOutcome DocumentTabsController::openDocument(const std::string& path, bool mustExist) {
+    const std::string abs = Absolute(path);
+    if (const int held = m_tabs.findFile(abs); held >= 0) {
+        if (held != m_cur) SwitchTab(held, true);
+        return OpenOutcome::Shown;
+    }
+    if (mustExist && !IsFile(abs)) return OpenOutcome::Skipped;
+    if (m_tabs.full()) return OpenOutcome::NoRoom;
+    AddTab(abs);
+    return LoadTabFile("") ? OpenOutcome::Opened : OpenOutcome::Failed;
 }
 
-void DocumentTabsController::showDocument(const std::string& path) {
-    const std::string abs = Absolute(path);
-    for (int i = 0; i < m_tabs.count(); ++i)
-        if (!m_tabs.at(i).unsaved && m_tabs.at(i).path == abs) {
-            if (i != m_cur) SwitchTab(i, true);
-            return;
-        }
-    openDocument(abs, false);
+void DocumentTabsController::openDocuments(const std::vector<std::string>& names, bool mustExist, bool reportLater) {
+    FileHold hold(*this);
+    m_gathering = true;
+    std::vector<std::string> noRoom;
+    for (const std::string& name : names)
+        if (openDocument(name, mustExist) == OpenOutcome::NoRoom) noRoom.push_back(Absolute(name));
+    m_gathering = false;
+    std::vector<std::string> failed = std::exchange(m_failedLoads, {});
+    if (failed.empty() && noRoom.empty()) return;
+    if (reportLater)
+        QTimer::singleShot(0, this, [this, failed, noRoom] { showOpenReport(failed, noRoom); });
+    else
+        showOpenReport(failed, noRoom);
+}
+
+std::string DocumentTabsController::startFolder() const {
+    if (!current().unsaved) return fs::path(current().path).parent_path().string();
+    if (!m_lastFolder.empty()) return m_lastFolder;
+    return m_appDir + "projects";
 }
 
 void DocumentTabsController::New1Click() {
@@ -281,7 +379,7 @@ void DocumentTabsController::Open1Click() {
     focusMemo();
     if (m_tabs.full()) return;
     const std::string mask = m_settings.value("FileMask");
-    const std::string dir = current().unsaved ? "" : fs::path(current().path).parent_path().string();
+    const std::string dir = startFolder();
     std::optional<std::string> chosen = m_prompts.openFile("Open", dir, DialogFilter(mask + "|" + mask));
     if (!chosen || chosen->empty()) return;
     openDocument(*chosen, false);
@@ -366,9 +464,8 @@ void DocumentTabsController::openWaiting() {
         QTimer::singleShot(100, this, &DocumentTabsController::openWaiting);
         return;
     }
-    FileHold hold(*this);
     const std::vector<std::string> names = std::exchange(m_waiting, {});
-    for (const std::string& name : names) openDocument(name, true);
+    openDocuments(names, true);
 }
 
 void DocumentTabsController::tabClicked(int index) {

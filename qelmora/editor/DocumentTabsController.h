@@ -13,6 +13,11 @@
 //   DocumentTabsController tabs(memo, tabBar, prompts, settings, appDir, false);
 //   tabs.AddTab("");            // New0
 //   tabs.openDocument("/home/me/a.bas", false);
+//
+// One tab per file: opening a file that a tab holds, by whatever path (a link, a hard
+// link, another spelling of the folder), shows that tab, so no two tabs can save over
+// each other's edits. What was lost at loading, and a read-only file, stay marked on
+// their tab (caption, tooltip, noteShown) until it is saved or read again.
 #pragma once
 
 #include "DocumentTabs.h"
@@ -40,6 +45,7 @@ public:
     DocumentTabs& tabs() { return m_tabs; }
     int CurTab() const { return m_cur; }
     DocumentTab& current() { return m_tabs.at(m_cur); }
+    const DocumentTab& current() const { return m_tabs.at(m_cur); }
     bool sjisOnly() const { return m_sjisOnly; }
 
     // "" opens a new unsaved document; a path a tab for that file (loaded by the
@@ -57,12 +63,16 @@ public:
     bool SaveCurrentTab();
     void MarkTabModified();
 
-    // Opens a file in a new tab unless 64 are open; with mustExist a name that is
-    // no existing file is skipped silently. Relative names are taken from the
-    // current folder.
-    void openDocument(const std::string& path, bool mustExist);
-    // The tab of that file if one is open, else a new one.
-    void showDocument(const std::string& path);
+    enum class OpenOutcome { Opened, Shown, Skipped, Failed, NoRoom };
+    // Shows the tab that holds the file, or opens it in a new tab unless 64 are open;
+    // with mustExist a name that is no existing file is skipped silently. Relative
+    // names are taken from the current folder.
+    OpenOutcome openDocument(const std::string& path, bool mustExist);
+    // Several files at once (the command line, a hand-over, a drop). The files that
+    // could not be read, and those that found no tab free, are told in one message
+    // each at the end; with reportLater once the event loop runs, so that at start-up
+    // they appear over the window rather than before it.
+    void openDocuments(const std::vector<std::string>& names, bool mustExist, bool reportLater = false);
 
     void New1Click();
     void Open1Click();
@@ -97,10 +107,20 @@ signals:
     void modifiedShown(bool modified);
     void encodingShown(const QString& encoding);
     void statusShown(const QString& text);
+    // What the current tab's loading lost and whether its file is read-only; "" when
+    // there is nothing to say. Kept until the tab is saved or read again.
+    void noteShown(const QString& note);
     void switched();
 
 private:
     void releaseHold();
+    // Caption, tooltip and note of a tab from its state.
+    void showTabState(int index);
+    // The message for loads that failed ("path: why" each), now or gathered for a batch.
+    void reportLoadFailure(const std::string& path, const std::string& why);
+    void showOpenReport(const std::vector<std::string>& failed, const std::vector<std::string>& noRoom);
+    // Where the file dialogs of an unsaved document start.
+    std::string startFolder() const;
     void openWaiting();
     void focusMemo();
     void tabClicked(int index);
@@ -118,6 +138,11 @@ private:
     // wait here until every hold has ended and no modal prompt is open.
     int m_holds = 0;
     std::vector<std::string> m_waiting;
+    // Gathering the load failures of openDocuments while it runs.
+    bool m_gathering = false;
+    std::vector<std::string> m_failedLoads;
+    // The folder of the file last opened or saved.
+    std::string m_lastFolder;
 };
 
 // "desc|mask" with masks separated by ";" as a file dialog filter.

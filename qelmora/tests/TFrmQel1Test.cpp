@@ -165,7 +165,8 @@ TEST(TFrmQel1Test, ASecondStartDuringStartUpHandsItsFileToTheLoadingEditor) {
     // lets the message arrive.
     prompts.delivered = [] { return QTest::qWait(200), true; };
     TFrmQel1 window(dir.appDir(), prompts, {(dir / "a.bas").string(), (dir / "missing.bas").string()}, &registry);
-    ASSERT_TRUE(prompts.handedOver) << "the loading editor was findable";
+    // The message comes once the start-up loading is done and the event loop runs.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return prompts.handedOver; }, 5000)) << "the editor was findable";
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.tabBar()->count() == 2; }, 10000));
     EXPECT_EQ(window.tabBar()->tabText(0), "a.bas");
     EXPECT_EQ(window.tabBar()->tabText(1), "b.bas");
@@ -659,8 +660,9 @@ TEST(TFrmQel1Test, CommandLineFilesOpenInTabsAndCaretShowsLineAndColumn) {
     TFrmQel1 window(dir.appDir(), prompts, {(dir / "a.bas").string(), (dir / "missing.bas").string()}, &registry);
     ASSERT_EQ(window.tabBar()->count(), 1);  // the missing file's tab was closed again
     EXPECT_EQ(window.tabBar()->tabText(0), "a.bas");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !prompts.shown.empty(); }, 5000));  // once the window is up
     ASSERT_EQ(prompts.shown.size(), 1u);
-    EXPECT_EQ(prompts.shown[0].text, "failed");
+    EXPECT_EQ(prompts.shown[0].text, "failed\n" + (dir / "missing.bas").string() + ": No such file or directory");
     EXPECT_EQ(prompts.shown[0].caption, "open");
     window.memo()->setSelStart(10 + 5);  // after the double-byte character on line 2
     EXPECT_EQ(window.menuColCaption(), "2:6");
@@ -765,4 +767,27 @@ TEST(TFrmQel1Test, PlacesStoredOffEveryScreenStillShowTheWindows) {
         EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
                                             << frame.height();
     }
+}
+
+// Files of the command line that cannot be opened are named, each with its reason, in
+// one message that comes once the window is up, not before it.
+TEST(TFrmQel1Test, CommandLineFilesThatFailAreToldOverTheWindow) {
+    EditorDir dir;
+    dir.write("qelmora.ini", kLook);
+    dir.write("ok.bas", "1\r\n");
+    ASSERT_EQ(mkfifo((dir / "pipe.bas").c_str(), 0600), 0);
+    platform::ScriptedPrompts prompts;
+    TFrmQel1 window(dir.appDir(), prompts,
+                    {(dir / "missing.bas").string(), (dir / "pipe.bas").string(), (dir / "ok.bas").string()});
+    EXPECT_TRUE(prompts.shown.empty());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts.shown.empty(); }, 5000));
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, "failed\n" + (dir / "missing.bas").string() + ": No such file or directory\n" +
+                                         (dir / "pipe.bas").string() + ": it is a FIFO (named pipe)");
+    EXPECT_EQ(prompts.shown[0].caption, "open");
+    EXPECT_EQ(prompts.shown[0].style.icon, platform::Icon::Stop);
+    // Closing the first failed tab, the only one then, made a fresh one.
+    EXPECT_EQ(window.tabBar()->count(), 2);
+    EXPECT_EQ(window.currentPath(), (dir / "ok.bas").string());
 }

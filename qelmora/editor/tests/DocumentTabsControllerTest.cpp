@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 
 using namespace qelmora;
 using platform::Answer;
@@ -98,10 +99,166 @@ TEST(DocumentTabsControllerTest, SixtyFourTabsAreFull) {
     e.tabs.New1Click();
     e.tabs.Pasteasnew1Click();
     e.tabs.Open1Click();
-    e.tabs.WMDropFiles({dir / "a.bas"});
     EXPECT_EQ(e.bar.count(), 64);
     EXPECT_EQ(e.tabs.tabs().count(), 64);
     EXPECT_TRUE(e.prompts.shown.empty());  // not even the open dialog
+    // A file that arrives finds no room: that is said, with its name.
+    e.tabs.WMDropFiles({dir / "a.bas"});
+    EXPECT_EQ(e.tabs.tabs().count(), 64);
+    ASSERT_EQ(e.prompts.shown.size(), 1u);
+    EXPECT_EQ(e.prompts.shown[0].text, "1 file was not opened: 64 tabs are open, the most the editor holds. "
+                                       "Close some tabs and open it again.\n" + dir / "a.bas");
+}
+
+TEST(DocumentTabsControllerTest, FilesBeyondTheSixtyFourthTabAreCountedAndNamed) {
+    Folder dir;
+    std::vector<std::string> names;
+    for (int i = 0; i < 70; ++i) {
+        names.push_back(dir / ("f" + std::to_string(i) + ".bas"));
+        Write(names.back(), std::to_string(i) + "\r\n");
+    }
+    Editor e(dir);  // New0 takes one tab
+    e.tabs.WMDropFiles(names);
+    EXPECT_EQ(e.tabs.tabs().count(), 64);
+    EXPECT_EQ(e.tabs.tabs().at(63).path, names[62]);
+    ASSERT_EQ(e.prompts.shown.size(), 1u);
+    const platform::ScriptedPrompts::Shown& notice = e.prompts.shown[0];
+    EXPECT_EQ(notice.caption, "open");
+    EXPECT_EQ(notice.style.icon, platform::Icon::Warning);
+    std::string expected = "7 files were not opened: 64 tabs are open, the most the editor holds. "
+                           "Close some tabs and open them again.";
+    for (int i = 63; i < 70; ++i) expected += "\n" + names[size_t(i)];
+    EXPECT_EQ(notice.text, expected);
+
+    // A long list is cut, with what is left counted.
+    std::vector<std::string> many(25, names[0] + "x");
+    for (size_t i = 0; i < many.size(); ++i) many[i] += std::to_string(i);
+    for (const std::string& name : many) Write(name, "x");
+    e.tabs.WMDropFiles(many);
+    ASSERT_EQ(e.prompts.shown.size(), 2u);
+    const std::string& cut = e.prompts.shown[1].text;
+    EXPECT_NE(cut.find("25 files were not opened"), std::string::npos);
+    EXPECT_NE(cut.find("\n" + many[19] + "\n... and 5 more"), std::string::npos) << cut;
+    EXPECT_EQ(cut.find(many[20]), std::string::npos);
+}
+
+TEST(DocumentTabsControllerTest, AFileATabHoldsIsShownByAnyPath) {
+    Folder dir;
+    std::filesystem::create_directory(dir.path() / "src");
+    Write(dir / "src/a.bas", "1 A\r\n");
+    std::filesystem::create_symlink("src/a.bas", dir / "link.bas");
+    std::filesystem::create_hard_link(dir / "src/a.bas", dir / "hard.bas");
+    std::filesystem::create_symlink("src", dir / "srclink");
+    struct Row {
+        const char* name;
+        std::string path;
+        std::function<void(Editor&, const std::string&)> open;
+    };
+    auto drop = [](Editor& e, const std::string& p) { e.tabs.WMDropFiles({p}); };
+    auto open = [](Editor& e, const std::string& p) { e.tabs.openDocument(p, false); };
+    auto dialog = [](Editor& e, const std::string& p) {
+        e.prompts.values = {p};
+        e.tabs.Open1Click();
+    };
+    const Row rows[] = {
+        {"the same path, handed over", dir / "src/a.bas", drop},
+        {"a symbolic link to it, opened", dir / "link.bas", open},
+        {"a hard link to it, from the Open dialog", dir / "hard.bas", dialog},
+        {"its folder by a link and \"..\"", dir / "srclink/../src/./a.bas", drop},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Editor e(dir);
+        e.tabs.openDocument(dir / "src/a.bas", true);
+        e.memo.setSelText("edited ");
+        e.tabs.New1Click();
+        row.open(e, row.path);
+        EXPECT_EQ(e.names(), "New0 a.bas New1");
+        EXPECT_EQ(e.tabs.CurTab(), 1);
+        EXPECT_EQ(e.memo.text(), "edited 1 A\r\n");  // the tab as it was, not read again
+        EXPECT_TRUE(e.tabs.current().modified);
+        for (const auto& shown : e.prompts.shown) EXPECT_NE(shown.kind, "message") << shown.text;
+    }
+}
+
+TEST(DocumentTabsControllerTest, SaveAsOntoAFileAnotherTabHoldsIsRefused) {
+    Folder dir;
+    Write(dir / "a.bas", "1 A\r\n");
+    Editor e(dir);
+    e.tabs.openDocument(dir / "a.bas", true);
+    e.memo.setSelText("kept ");
+    e.tabs.New1Click();
+    e.memo.setSelText("other");
+    e.prompts.values = {dir / "a.bas"};
+    EXPECT_FALSE(e.tabs.SaveTabAs());
+    EXPECT_EQ(Read(dir / "a.bas"), "1 A\r\n");
+    ASSERT_EQ(e.prompts.shown.size(), 2u);  // the dialog, then why
+    EXPECT_EQ(e.prompts.shown[1].text, "failed\n" + dir / "a.bas" +
+                                            "\nis open in another tab. Save it there, or close that tab first.");
+    EXPECT_EQ(e.prompts.shown[1].style.icon, platform::Icon::Stop);
+    EXPECT_TRUE(e.tabs.current().unsaved);
+}
+
+TEST(DocumentTabsControllerTest, LoadFailuresNameEachFileAndTheReasonWithAStopIcon) {
+    Folder dir;
+    ASSERT_EQ(mkfifo((dir / "pipe.bas").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir.path() / "folder");
+    Write(dir / "ok.bas", "1\r\n");
+    Editor e(dir);
+    e.tabs.openDocuments({dir / "missing.bas", dir / "pipe.bas", dir / "ok.bas", dir / "folder"}, false);
+    EXPECT_EQ(e.names(), "New0 ok.bas");
+    ASSERT_EQ(e.prompts.shown.size(), 1u);  // one message for the lot
+    EXPECT_EQ(e.prompts.shown[0].text, "failed\n" + dir / "missing.bas" + ": No such file or directory\n" +
+                                           dir / "pipe.bas" + ": it is a FIFO (named pipe)\n" + dir / "folder" +
+                                           ": it is a folder");
+    EXPECT_EQ(e.prompts.shown[0].caption, "open");
+    EXPECT_EQ(e.prompts.shown[0].style.icon, platform::Icon::Stop);
+}
+
+TEST(DocumentTabsControllerTest, QuestionsAndFailuresCarryTheirIcons) {
+    Folder dir;
+    Write(dir / "a.bas", "1\r\n");
+    Editor e(dir);
+    e.tabs.openDocument(dir / "a.bas", true);
+    e.memo.setSelText("x");
+    e.prompts.answers = {Answer::Cancel};
+    EXPECT_FALSE(e.tabs.CloseTab());
+    {
+        FileSizeLimit limit(0);
+        EXPECT_FALSE(e.tabs.SaveCurrentTab());
+    }
+    ASSERT_EQ(e.prompts.shown.size(), 2u);
+    EXPECT_EQ(e.prompts.shown[0].caption, "Confirm");
+    EXPECT_EQ(e.prompts.shown[0].style.icon, platform::Icon::Question);
+    EXPECT_EQ(e.prompts.shown[1].caption, "Save");
+    EXPECT_EQ(e.prompts.shown[1].style.icon, platform::Icon::Stop);
+    EXPECT_NE(e.prompts.shown[1].text.find(dir / "a.bas"), std::string::npos);
+}
+
+TEST(DocumentTabsControllerTest, WhatALoadLostAndAReadOnlyFileStayMarkedOnTheirTab) {
+    Folder dir;
+    Write(dir / "n.txt", std::string("ab\0cd\r\n", 7));
+    Write(dir / "ro.bas", "1\r\n");
+    chmod((dir / "ro.bas").c_str(), 0444);
+    Write(dir / "plain.bas", "1\r\n");
+    Editor e(dir);
+    QString note = "none yet";
+    QObject::connect(&e.tabs, &DocumentTabsController::noteShown, [&note](const QString& n) { note = n; });
+    e.tabs.openDocuments({dir / "n.txt", dir / "ro.bas", dir / "plain.bas"}, true);
+    EXPECT_EQ(e.names(), "New0 ! n.txt ro.bas (read-only) plain.bas");
+    EXPECT_EQ(note, "");
+    EXPECT_EQ(e.bar.tabToolTip(1).toStdString(),
+              dir / "n.txt" + "\nOnly 2 of 7 bytes could be read when this file was opened (the text ends at a NUL byte).");
+    e.tabs.SwitchTab(1, true);
+    EXPECT_EQ(note.toStdString(), "Only 2 of 7 bytes could be read when this file was opened (the text ends at a NUL byte).");
+    e.tabs.SwitchTab(2, true);
+    EXPECT_NE(note.indexOf("read-only"), -1);
+    e.tabs.SwitchTab(1, true);
+    e.prompts.answers = {Answer::Yes};
+    ASSERT_TRUE(e.tabs.SaveCurrentTab());  // the save clears the mark
+    EXPECT_EQ(note, "");
+    EXPECT_EQ(e.names(), "New0 n.txt ro.bas (read-only) plain.bas");
+    EXPECT_EQ(e.bar.tabToolTip(1).toStdString(), dir / "n.txt");
 }
 
 TEST(DocumentTabsControllerTest, SwitchingTabsRestoresSelectionAndFirstLine) {
@@ -268,7 +425,12 @@ TEST(DocumentTabsControllerTest, SaveAsWithADialogAddsTheDefaultExtension) {
     ASSERT_TRUE(e.tabs.SaveCurrentTab());
     EXPECT_EQ(Read(dir / "prog.bas"), "10 PRINT\r\n");
     EXPECT_EQ(e.names(), "prog.bas");
-    EXPECT_EQ(e.prompts.shown.back().text, "");  // an unsaved document proposes no name
+    // An unsaved document proposes no name, in the projects folder when nothing was
+    // opened or saved yet (not the folder the editor happened to be started in).
+    EXPECT_EQ(e.prompts.shown.back().text, dir / "projects");
+    e.tabs.New1Click();
+    e.tabs.SaveCurrentTab();
+    EXPECT_EQ(e.prompts.shown.back().text, dir.path().string());  // where prog.bas went
 }
 
 namespace {
@@ -339,7 +501,7 @@ TEST(DocumentTabsControllerTest, RecoverReloadsAndAFailedRecoverKeepsTheTab) {
     e.memo.setSelText("keep ");
     e.prompts.answers = {Answer::Yes};
     e.tabs.N11Click();
-    EXPECT_EQ(e.prompts.shown.back().text, "failed");
+    EXPECT_EQ(e.prompts.shown.back().text, "failed\n" + dir / "u.txt" + ": No such file or directory");
     EXPECT_EQ(e.bar.count(), 2);
     EXPECT_EQ(e.memo.text().rfind("keep ", 0), 0u);
 }
@@ -435,7 +597,7 @@ TEST(DocumentTabsControllerTest, ANamedPipeNeverBlocksAnyRoad) {
     e.tabs.openDocument(dir / "pipe.bas", false);  // Open or the command line: "failed"
     EXPECT_EQ(e.names(), "New0");
     ASSERT_EQ(e.prompts.shown.size(), 1u);
-    EXPECT_EQ(e.prompts.shown[0].text, "failed");
+    EXPECT_EQ(e.prompts.shown[0].text, "failed\n" + dir / "pipe.bas" + ": it is a FIFO (named pipe)");
 }
 
 // Each tab keeps its own file's spelling of the cells that two code points reach, across
