@@ -28,6 +28,13 @@ void BringWindowToFront(QWidget* window) {
     window->show();
     window->raise();
     window->activateWindow();
+    // A question that is open must stay on top: behind the window it would leave the
+    // window looking frozen, every click refused.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != window) {
+        modal->raise();
+        modal->activateWindow();
+    }
 }
 
 WindowLink::WindowLink(QWidget* window, const std::string& className, const WindowRegistry& registry)

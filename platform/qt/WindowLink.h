@@ -44,7 +44,8 @@ private:
     QSocketNotifier* m_notifier;
 };
 
-// Shows and activates a window as a user switching to it would.
+// Shows and activates a window as a user switching to it would; a modal dialog that is
+// open comes up on top of it, as the window cannot be used until it is answered.
 void BringWindowToFront(QWidget* window);
 
 }  // namespace platform

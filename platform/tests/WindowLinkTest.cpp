@@ -2,9 +2,11 @@
 #include "TestDir.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -46,4 +48,26 @@ TEST(WindowLink, CaptionFollowsTheTitleAndMessagesReachTheWindow) {
 
     ASSERT_TRUE(registry.PostClose(*w));
     EXPECT_TRUE(WaitFor([&] { return !window.isVisible(); }));
+}
+
+TEST(WindowLink, ARaiseWhileAQuestionIsOpenBringsTheQuestionOnTop) {
+    TestDir dir;
+    WindowRegistry registry(dir.path());
+    QMainWindow window;
+    window.setWindowTitle("Qelmora");
+    new WindowLink(&window, "TFrmQel1", registry);
+    window.show();
+    QWidget other;  // the user was working in another program
+    QDialog question(&window);
+    bool questionActive = false;
+    QTimer::singleShot(0, &question, [&] {
+        other.show();
+        other.activateWindow();
+        WaitFor([&] { return QApplication::activeWindow() == &other; });
+        registry.BringToFront(*registry.FindWindow("TFrmQel1", "Qelmora"));
+        questionActive = WaitFor([&] { return QApplication::activeWindow() == &question; });
+        question.accept();
+    });
+    question.exec();
+    EXPECT_TRUE(questionActive);
 }
