@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -151,18 +152,34 @@ fs::path CacheFolder() {
     return dir;
 }
 
-// A flushed copy of the file's contents with its mode; its path in *backup.
+// A flushed copy of the file's contents with its mode; its path in *backup. It goes
+// beside the file when the folder is writable, else to the user's cache folder, else
+// (a cache folder that is not this user's, as an inherited XDG_CACHE_HOME can name)
+// to the system's temporary folder: a save is refused only when none takes it.
 Fd MakeBackup(const fs::path& shown, const fs::path& target, const struct stat& old, bool besideFile,
               std::string& backup) {
-    fs::path dir;
-    try {
-        dir = besideFile ? FolderOf(target) : CacheFolder();
-    } catch (const std::exception& e) {
-        Fail(shown, std::string("no place for a backup: ") + e.what());
+    const std::function<fs::path()> places[] = {
+        [&] { return besideFile ? FolderOf(target) : fs::path(); },
+        [] { return CacheFolder(); },
+        [] { return fs::temp_directory_path(); },
+    };
+    Fd copy(-1);
+    std::string why;
+    for (const auto& place : places) {
+        fs::path dir;
+        try {
+            dir = place();
+        } catch (const std::exception& e) {
+            why = e.what();
+            continue;
+        }
+        if (dir.empty()) continue;
+        backup = TemporaryNameTemplate(dir, target.filename().string() + "~");
+        copy = Fd(mkostemp(backup.data(), O_CLOEXEC));
+        if (copy.get() >= 0) break;
+        why = "cannot make a backup in " + dir.string() + ": " + std::strerror(errno);
     }
-    backup = TemporaryNameTemplate(dir, target.filename().string() + "~");
-    Fd copy(mkostemp(backup.data(), O_CLOEXEC));
-    if (copy.get() < 0) Fail(shown, std::string("cannot make a backup in ") + dir.string() + ": " + std::strerror(errno));
+    if (copy.get() < 0) Fail(shown, "no place for a backup: " + why);
     Fd in(open(target.c_str(), O_RDONLY | O_CLOEXEC));
     int err = in.get() < 0 ? errno : 0;
     if (!err && fchmod(copy.get(), old.st_mode & 0777) != 0) err = errno;

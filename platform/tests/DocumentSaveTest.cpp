@@ -153,6 +153,31 @@ TEST(DocumentSave, AWritableFileInAReadOnlyFolderIsWrittenInPlace) {
     });
 }
 
+// An inherited cache folder that this user cannot write must not stop the save: the
+// backup goes to the temporary folder; only when that fails too is the save refused.
+TEST(DocumentSave, ABackupFindsAnotherPlaceWhenTheCacheFolderCannotTakeIt) {
+    TestDir dir;
+    InChild(dir, true, [&] {
+        dir.write("src/a.bas", "old text");
+        chmod((dir / "src/a.bas").c_str(), 0606);
+        dir.write("cache", "a file where a folder should be");
+        fs::create_directory(dir / "tmp");
+        chmod((dir / "src").c_str(), 0555);
+        setenv("XDG_CACHE_HOME", (dir / "cache").c_str(), 1);
+        setenv("TMPDIR", (dir / "tmp").c_str(), 1);
+        SaveDocumentFile(dir / "src/a.bas", "new");
+        EXPECT_EQ(*ReadFileBytes(dir / "src/a.bas"), "new");
+        EXPECT_EQ(Entries(dir / "tmp"), 0u) << "the backup is removed";
+
+        chmod((dir / "tmp").c_str(), 0555);
+        const std::string error = ErrorOf(dir / "src/a.bas", "newer");
+        EXPECT_NE(error.find("no place for a backup: cannot make a backup in " + (dir / "tmp").string()),
+                  std::string::npos) << error;
+        EXPECT_EQ(*ReadFileBytes(dir / "src/a.bas"), "new");
+        chmod((dir / "src").c_str(), 0755);
+    });
+}
+
 TEST(DocumentSave, AFileOfAnotherOwnerKeepsItsOwnerAndInode) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to make a file of another user";
     TestDir dir;
