@@ -1,11 +1,11 @@
 #include "EditCommands.h"
 
 #include "Calc.h"
-#include "ConsoleText.h"
 #include "CoordinateCopy.h"
 #include "EditorSettings.h"
 #include "SjisLossless.h"
 #include "SjisTextEdit.h"
+#include "TextLines.h"
 #include "TextScan.h"
 #include "UndoStep.h"
 

@@ -1,9 +1,9 @@
 #include "SearchCommands.h"
 
-#include "ConsoleText.h"
 #include "EditorSettings.h"
 #include "FindReplaceDialog.h"
 #include "SjisTextEdit.h"
+#include "TextLines.h"
 #include "TextScan.h"
 #include "UndoStep.h"
 

@@ -1,6 +1,6 @@
 #include "TextScan.h"
 
-#include "ConsoleText.h"
+#include "TextLines.h"
 #include "TextUtil.h"
 
 #include <vector>

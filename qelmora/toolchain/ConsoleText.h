@@ -1,5 +1,6 @@
 // The console window's text work, apart from the widgets: what captured output
-// becomes before it is shown, and the rectangle copy, search and export helpers.
+// becomes before it is shown, and the export helpers. The line, rectangle and search
+// helpers it shares with the editor are in TextLines.h.
 //
 // The console shows Shift_JIS text, like the editor. Captured output is bytes:
 //   - a NUL byte becomes a blank, so it never cuts off the rest of the output;
@@ -8,9 +9,9 @@
 //   - otherwise output that is valid UTF-8 (what most Linux tools print) is converted
 //     from UTF-8; anything else is taken as Shift_JIS bytes as they are;
 //   - CR CR LF becomes blank CR LF, so the text control shows no soft line break.
-// Columns are byte offsets from the line start, as everywhere in the editor; a column
-// inside a double-byte character belongs to that character.
 #pragma once
+
+#include "TextLines.h"
 
 #include <string>
 #include <string_view>
@@ -23,23 +24,6 @@ std::string DecodeConsoleOutput(std::string_view bytes, std::string_view encodin
 
 // The output text after appending t as new lines (an empty t adds one empty line).
 std::string AppendAsLines(std::string_view shown, std::string_view t);
-
-// Lines of a text split at CR LF, CR or LF.
-std::vector<std::string> SplitTextLines(std::string_view text);
-
-// The rectangle between the anchor and the caret: for each line from anchorLine to
-// line, the characters from anchorColumn up to column; joined by CR LF. Empty when the
-// caret line is above the anchor.
-std::string RectangleText(const std::vector<std::string>& lines, int anchorLine, int anchorColumn,
-                          int line, int column);
-
-// ASCII letters lower-cased where they are characters of their own (a trail byte may
-// look like "A"): what FindInOutput compares without matchCase.
-std::string FoldCase(std::string_view text);
-
-// First occurrence of word at or after byte offset from; npos when none. Without
-// matchCase ASCII letters compare ignoring case. Never wraps around.
-size_t FindInOutput(std::string_view text, std::string_view word, size_t from, bool matchCase);
 
 // The first "temp<n>.csv" in folder for which neither that file nor "temp<n>.cst" exists.
 std::string NextExportPath(const std::string& folder);
