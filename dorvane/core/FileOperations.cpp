@@ -134,6 +134,13 @@ void FileOperations::fail(OpReport& report, const std::string& path, const std::
     report.failures.push_back(path + ": " + why);
 }
 
+void FileOperations::failWrite(OpReport& report, const std::string& path, int error) {
+    const std::string why = std::strerror(error);
+    fail(report, path, why);
+    if (error != ENOSPC && error != EDQUOT) return;
+    if (!m_askWhenFull || !m_askWhenFull(path, why)) report.cancelled = true;
+}
+
 bool FileOperations::stopped(OpReport& report) {
     if (m_cancel && m_cancel->load()) report.cancelled = true;
     return report.cancelled;
@@ -146,10 +153,11 @@ void FileOperations::step(const std::string& path, uint64_t bytes, bool fileDone
     if (m_onProgress) m_onProgress(m_progress);
 }
 
-ConflictChoice FileOperations::ask(const std::string& src, const std::string& dst) {
-    if (m_forAll) return *m_forAll;
+ConflictChoice FileOperations::ask(const std::string& src, const std::string& dst, bool folders) {
+    std::optional<ConflictAnswer>& forAll = folders ? m_forAllFolders : m_forAllFiles;
+    if (forAll) return *forAll;
     ConflictChoice c = m_ask ? m_ask(src, dst) : ConflictChoice(ConflictAnswer::Skip);
-    if (c.toAll && c.answer != ConflictAnswer::Cancel) m_forAll = c.answer;
+    if (c.toAll && c.answer != ConflictAnswer::Cancel) forAll = c.answer;
     return c;
 }
 
@@ -203,7 +211,7 @@ bool FileOperations::copyFile(const std::string& src, const std::string& dst, bo
         target.resize(size_t(n));
         std::string tmp = folder + ".dorvane-link-" + std::to_string(getpid()) + "-" + std::to_string(rand());
         if (symlink(target.c_str(), tmp.c_str()) != 0) {
-            fail(report, dst, Errno());
+            failWrite(report, dst, errno);
             return false;
         }
         if (renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, dst.c_str(), replace ? 0 : RENAME_NOREPLACE) != 0) {
@@ -226,7 +234,7 @@ bool FileOperations::copyFile(const std::string& src, const std::string& dst, bo
     std::string tmp = folder + ".dorvane-XXXXXX";
     int out = mkostemp(tmp.data(), O_CLOEXEC);
     if (out < 0) {
-        fail(report, dst, Errno());
+        failWrite(report, dst, errno);
         close(in);
         return false;
     }
@@ -245,7 +253,7 @@ bool FileOperations::copyFile(const std::string& src, const std::string& dst, bo
             ssize_t w = write(out, buf + done, size_t(n - done));
             if (w < 0 && errno == EINTR) continue;
             if (w <= 0) {
-                fail(report, dst, Errno());
+                failWrite(report, dst, w < 0 ? errno : ENOSPC);
                 ok = false;
                 break;
             }
@@ -267,12 +275,12 @@ bool FileOperations::copyFile(const std::string& src, const std::string& dst, bo
         // On disk before it replaces a file or its source goes; a new copy whose
         // source stays needs no flush (one per file made large copies ten times slower).
         if ((replace || move) && fsync(out) != 0) {
-            fail(report, dst, Errno());
+            failWrite(report, dst, errno);
             ok = false;
         }
     }
     if (close(out) != 0 && ok) {
-        fail(report, dst, Errno());
+        failWrite(report, dst, errno);
         ok = false;
     }
     if (ok && renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, dst.c_str(), replace ? 0 : RENAME_NOREPLACE) != 0) {
@@ -310,7 +318,7 @@ bool FileOperations::copyItem(const std::string& src, const std::string& wanted,
             fail(report, dst, dstIsDir ? "a folder of that name exists" : "a file of that name exists");
             return false;
         }
-        switch (ask(src, dst).answer) {
+        switch (ask(src, dst, srcIsDir).answer) {
         case ConflictAnswer::Cancel: report.cancelled = true; return false;
         case ConflictAnswer::Skip: return false;
         case ConflictAnswer::Replace: replace = true; break;
@@ -334,7 +342,7 @@ bool FileOperations::copyItem(const std::string& src, const std::string& wanted,
     bool ok = true;
     if (srcIsDir) {
         if (!exists && mkdir(dst.c_str(), 0700) != 0) {
-            fail(report, dst, Errno());
+            failWrite(report, dst, errno);
             return false;
         }
         step(src, 0, false);

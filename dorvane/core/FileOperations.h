@@ -3,15 +3,19 @@
 //
 // Rules it keeps whoever calls it:
 //   - it never overwrites without asking (the conflict callback answers per item, or
-//     once for all that follow; a folder onto a folder merges, asking again for what
-//     clashes inside; "keep both" gives the incoming entry Duplicate's free name);
+//     once for all that follow of the same kind: an answer given for a folder never
+//     serves a file and the other way round, so merging every folder still asks about
+//     each file that clashes inside, and skipping every clashing file still enters the
+//     folders that lack files; "keep both" gives the incoming entry Duplicate's free name);
 //   - it never copies an entry onto itself or a folder into itself or its children;
 //   - links are copied as links (their target text), never followed;
 //   - a file is written to a temporary name in the target folder and renamed into
 //     place, so a failure never leaves a half-written file under the real name;
 //   - a move across file systems deletes the source only after the copy succeeded, so a
 //     failed move keeps the source;
-//   - every item that fails is reported with its reason, and the rest goes on;
+//   - every item that fails is reported with its reason, and the rest goes on, except
+//     when the target is full: then it asks once whether to skip that file and go on or
+//     stop (without a question, it stops), so a full disk is not tried file by file;
 //   - a cancel (the flag, set from another thread) stops between files; a file being
 //     copied then loses its partial copy, so every file that arrived is whole.
 // It runs on a worker thread: the callbacks are called there.
@@ -34,7 +38,7 @@ enum class ConflictAnswer { Replace, Skip, KeepBoth, Cancel };
 struct ConflictChoice {
     ConflictChoice(ConflictAnswer a = ConflictAnswer::Skip, bool all = false) : answer(a), toAll(all) {}
     ConflictAnswer answer;
-    bool toAll;  // the same answer for every later conflict of the operation
+    bool toAll;  // the same answer for every later conflict of the same kind (folder or file)
 };
 
 struct OpProgress {
@@ -57,9 +61,14 @@ public:
     // Asked with the source and the existing target before anything is replaced.
     using AskConflict = std::function<ConflictChoice(const std::string& source, const std::string& target)>;
     using OnProgress = std::function<void(const OpProgress&)>;
+    // Asked when the target has no room left for a file (the reason names it): true
+    // skips that file and goes on, false stops.
+    using AskWhenFull = std::function<bool(const std::string& target, const std::string& reason)>;
 
     explicit FileOperations(AskConflict ask, OnProgress progress = {}, const std::atomic<bool>* cancel = nullptr)
         : m_ask(std::move(ask)), m_onProgress(std::move(progress)), m_cancel(cancel) {}
+
+    void setAskWhenFull(AskWhenFull ask) { m_askWhenFull = std::move(ask); }
 
     // Counts the files and bytes below the paths (links not followed) as the totals
     // that progress reports.
@@ -83,14 +92,18 @@ private:
                   std::string* arrived = nullptr);
     bool copyFile(const std::string& src, const std::string& dst, bool replace, bool move, OpReport& report);
     bool removeTree(const std::string& path, OpReport& report);
-    ConflictChoice ask(const std::string& src, const std::string& dst);
+    ConflictChoice ask(const std::string& src, const std::string& dst, bool folders);
     bool stopped(OpReport& report);
     void step(const std::string& path, uint64_t bytes, bool fileDone);
     void fail(OpReport& report, const std::string& path, const std::string& why);
+    // A failed write or create of the target: recorded; a full target asks whether to go on.
+    void failWrite(OpReport& report, const std::string& path, int error);
     AskConflict m_ask;
+    AskWhenFull m_askWhenFull;
     OnProgress m_onProgress;
     const std::atomic<bool>* m_cancel;
-    std::optional<ConflictAnswer> m_forAll;
+    std::optional<ConflictAnswer> m_forAllFolders;
+    std::optional<ConflictAnswer> m_forAllFiles;
     OpProgress m_progress;
 };
 

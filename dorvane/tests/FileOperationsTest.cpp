@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -178,12 +179,12 @@ TEST_F(FileOperationsTest, ConflictChoices) {
         {"skip", {{ConflictAnswer::Skip}}, 3, "old a", "<none>", "old inner", "<none>", {}, false},
         {"keep both", {{ConflictAnswer::KeepBoth}}, 3, "old a", "new a", "old inner", "inner",
          {"dst/Copy a.txt", "dst/Copy b.txt", "dst/Copy sub"}, false},
-        {"replace, to all", {{ConflictAnswer::Replace, true}}, 1, "new a", "<none>", "inner", "<none>",
+        {"replace, to all (files, then folders)", {{ConflictAnswer::Replace, true}}, 2, "new a", "<none>", "inner", "<none>",
          {"dst/a.txt", "dst/b.txt", "dst/sub"}, false},
-        {"skip, to all", {{ConflictAnswer::Skip, true}}, 1, "old a", "<none>", "old inner", "<none>", {}, false},
-        {"keep both, to all", {{ConflictAnswer::KeepBoth, true}}, 1, "old a", "new a", "old inner", "inner",
+        {"skip, to all (files, then folders)", {{ConflictAnswer::Skip, true}}, 2, "old a", "<none>", "old inner", "<none>", {}, false},
+        {"keep both, to all (files, then folders)", {{ConflictAnswer::KeepBoth, true}}, 2, "old a", "new a", "old inner", "inner",
          {"dst/Copy a.txt", "dst/Copy b.txt", "dst/Copy sub"}, false},
-        {"skip the file, keep both for all after it", {{ConflictAnswer::Skip}, {ConflictAnswer::KeepBoth, true}}, 2,
+        {"skip the file, keep both for all after it", {{ConflictAnswer::Skip}, {ConflictAnswer::KeepBoth, true}}, 3,
          "old a", "<none>", "old inner", "inner", {"dst/Copy b.txt", "dst/Copy sub"}, false},
         {"cancel stops before the rest", {{ConflictAnswer::Cancel}}, 1, "old a", "<none>", "old inner", "<none>", {},
          true},
@@ -221,6 +222,61 @@ TEST_F(FileOperationsTest, ConflictChoices) {
     EXPECT_EQ(get("dst/Copy a.txt"), "new a");
     EXPECT_EQ(get("dst/a.txt"), "old a");
     EXPECT_FALSE(fs::exists(p("src/a.txt")));
+}
+
+// An answer given to all folders never serves a file, nor one given to all files a
+// folder: merging folders still asks about each clashing file, and skipping every
+// clashing file still fills in the folders that lack files.
+TEST_F(FileOperationsTest, AnswersToAllKeepFoldersAndFilesApart) {
+    struct Row {
+        const char* name;
+        ConflictChoice forFolders, forFiles;
+        std::vector<std::string> asked;  // sorted
+        const char* a;                   // dst/a.txt afterwards
+        const char* f1;                  // dst/x/f1
+        const char* f2;                  // dst/x/sub/f2
+        const char* lacking;             // dst/x/sub/lacking: only the source has it
+    } rows[] = {
+        {"merge to all still asks about the files that clash inside",
+         {ConflictAnswer::Replace, true}, {ConflictAnswer::Skip},
+         {"dst/a.txt", "dst/x", "dst/x/f1", "dst/x/sub/f2"}, "old a", "old f1", "old f2", "new"},
+        {"skip to all on files still merges a folder that lacks files",
+         {ConflictAnswer::Replace}, {ConflictAnswer::Skip, true},
+         {"dst/a.txt", "dst/x", "dst/x/sub"}, "old a", "old f1", "old f2", "new"},
+        {"replace to all on files still asks before a folder is merged",
+         {ConflictAnswer::Skip}, {ConflictAnswer::Replace, true},
+         {"dst/a.txt", "dst/x"}, "new a", "old f1", "old f2", "<none>"},
+        {"merge to all and replace to all",
+         {ConflictAnswer::Replace, true}, {ConflictAnswer::Replace, true},
+         {"dst/a.txt", "dst/x"}, "new a", "new f1", "new f2", "new"},
+    };
+    fs::create_directories(dir / "src" / "x" / "sub");
+    put("src/x/f1", "new f1");
+    put("src/x/sub/f2", "new f2");
+    put("src/x/sub/lacking", "new");
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        fs::remove_all(dir / "dst");
+        fs::create_directories(dir / "dst" / "x" / "sub");
+        put("dst/a.txt", "old a");
+        put("dst/x/f1", "old f1");
+        put("dst/x/sub/f2", "old f2");
+        std::vector<std::string> asked;
+        FileOperations ops([&](const std::string& src, const std::string& target) {
+            asked.push_back(target);
+            return fs::is_directory(src) ? r.forFolders : r.forFiles;
+        });
+        OpReport rep = ops.copyInto({p("src/a.txt"), p("src/x")}, p("dst"), false);
+        EXPECT_TRUE(rep.ok());
+        std::sort(asked.begin(), asked.end());
+        std::vector<std::string> expected;
+        for (const std::string& a : r.asked) expected.push_back(p(a));
+        EXPECT_EQ(asked, expected);
+        EXPECT_EQ(get("dst/a.txt"), r.a);
+        EXPECT_EQ(get("dst/x/f1"), r.f1);
+        EXPECT_EQ(get("dst/x/sub/f2"), r.f2);
+        EXPECT_EQ(get("dst/x/sub/lacking"), r.lacking);
+    }
 }
 
 TEST_F(FileOperationsTest, ACopyOf20000FilesCancelledHalfWayLeavesEveryCopiedFileWhole) {

@@ -41,9 +41,12 @@ ConflictDialog::ConflictDialog(QWidget* parent, const std::string& source, const
     text->setText(QString::fromStdString(
         "\"" + NamePart(target) + "\" exists already in\n" + FolderPart(target) + "\n\n" +
         "existing: " + existing + "\nincoming: " + incoming + "  (from " + FolderPart(source) + ")" +
-        (merge ? "\n\nReplace merges the folders: what clashes inside is asked again." : "")));
+        (merge ? "\n\nMerge puts the incoming folder's contents into the existing one;\n"
+                 "each file that clashes inside is asked about on its own." : "")));
     layout->addWidget(text);
-    m_all = new QCheckBox("Apply to all", this);
+    // Folder and file answers are kept apart: merging every folder must not replace
+    // the files inside unasked.
+    m_all = new QCheckBox(sourceFolder ? "Apply to all folders" : "Apply to all files", this);
     m_all->setObjectName("ApplyToAll");
     layout->addWidget(m_all);
     auto* buttons = new QDialogButtonBox(this);

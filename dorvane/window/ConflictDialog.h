@@ -1,6 +1,7 @@
 // The question when a copied or moved entry meets one of its name: Replace (for two
 // folders: merge), Skip, Keep both (the incoming entry gets Duplicate's free name) or
-// Cancel, with "Apply to all" for the conflicts that follow, and the size and date of
+// Cancel, with "Apply to all" for the conflicts of the same kind (folders or files) that
+// follow, and the size and date of
 // both entries so the user can tell which is newer.
 #pragma once
 

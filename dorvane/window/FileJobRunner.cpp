@@ -64,12 +64,19 @@ void FileJobRunner::startNext() {
     m_dialog->start(m_running.title, int(m_waiting.size()));
     m_poll->start();
     m_worker = std::thread([this, work = m_running.work, measured = m_running.measured] {
-        FileOperations ops([this](const std::string& s, const std::string& t) { return askFromWorker(s, t); },
-                           [this](const OpProgress& p) {
-                               std::lock_guard lock(m_mutex);
-                               m_progress = p;
-                           },
-                           &m_cancel);
+        FileOperations ops(
+            [this](const std::string& s, const std::string& t) { return askFromWorker([=] { return m_ask(s, t); }); },
+            [this](const OpProgress& p) {
+                std::lock_guard lock(m_mutex);
+                m_progress = p;
+            },
+            &m_cancel);
+        ops.setAskWhenFull([this](const std::string& target, const std::string& why) {
+            return askFromWorker([=] {
+                       const bool skip = askWhenFull && askWhenFull(target, why);
+                       return ConflictChoice(skip ? ConflictAnswer::Skip : ConflictAnswer::Cancel);
+                   }).answer == ConflictAnswer::Skip;
+        });
         ops.measure(measured);
         OpReport report = work(ops);
         // Dropped unread when the runner is gone first.
@@ -103,7 +110,7 @@ void FileJobRunner::showProgress() {
     m_dialog->showProgress(p, ++m_polls >= kPollsBeforeShowing && !m_asking);
 }
 
-ConflictChoice FileJobRunner::askFromWorker(const std::string& source, const std::string& target) {
+ConflictChoice FileJobRunner::askFromWorker(std::function<ConflictChoice()> question) {
     struct Pending {
         bool done = false;
         ConflictChoice choice;
@@ -111,9 +118,9 @@ ConflictChoice FileJobRunner::askFromWorker(const std::string& source, const std
     auto pending = std::make_shared<Pending>();
     QMetaObject::invokeMethod(
         this,
-        [this, pending, source, target] {
+        [this, pending, question] {
             m_asking = true;
-            ConflictChoice c = m_cancel ? ConflictChoice(ConflictAnswer::Cancel) : m_ask(source, target);
+            ConflictChoice c = m_cancel ? ConflictChoice(ConflictAnswer::Cancel) : question();
             m_asking = false;
             {
                 std::lock_guard lock(m_mutex);

@@ -1,6 +1,7 @@
 // Copy, move and delete off the GUI thread: one job at a time on a worker thread, the
 // others waiting in order, a progress window with Cancel, and conflict questions asked
-// on the GUI thread while the worker waits for the answer.
+// on the GUI thread while the worker waits for the answer (as is the question of a full
+// target).
 //
 //   runner.enqueue({"Copying", {src}, [=](FileOperations& ops) { return ops.copyInto({src}, to, false); },
 //                   [this](const OpReport& r) { /* GUI thread: show what changed */ }});
@@ -56,12 +57,17 @@ public:
     FileProgressDialog* dialog() const { return m_dialog; }
     // Called on the GUI thread each time the last job has finished.
     std::function<void()> onIdle;
+    // Asked on the GUI thread when a target is full: true skips the file, false (and
+    // no answer) stops the job.
+    FileOperations::AskWhenFull askWhenFull;
 
 private:
     void startNext();
     void finish(const OpReport& report);
     void showProgress();
-    ConflictChoice askFromWorker(const std::string& source, const std::string& target);
+    // Runs the question on the GUI thread while the worker waits; Cancel when the job
+    // is cancelled meanwhile.
+    ConflictChoice askFromWorker(std::function<ConflictChoice()> question);
 
     AskConflict m_ask;
     std::deque<FileJob> m_waiting;
