@@ -303,13 +303,19 @@ bool WriteShellLinkFile(const std::string& path, const ShellLink& link, std::str
 }
 
 std::optional<ShellLink> ReadShellLinkFile(const std::string& path, std::string* error) {
-    auto bytes = platform::ReadFileBytes(path);
-    if (!bytes) {
+    // A link is a few KB; a bigger file is refused without being taken into memory.
+    auto start = platform::ReadFileStart(path, kMaxShellLinkBytes + 1);
+    if (!start) {
         Fail(error, path + " cannot be read");
         return std::nullopt;
     }
+    if (start->fileSize > kMaxShellLinkBytes) {
+        Fail(error, path + ": " + std::to_string(start->fileSize) + " bytes is too big for a link file (at most " +
+                        std::to_string(kMaxShellLinkBytes / 1024) + " KB)");
+        return std::nullopt;
+    }
     std::string why;
-    auto link = ParseShellLink(*bytes, &why);
+    auto link = ParseShellLink(start->bytes, &why);
     if (!link) Fail(error, path + ": " + why);
     return link;
 }

@@ -48,6 +48,8 @@ std::optional<ShellLink> ParseShellLink(std::string_view bytes, std::string* err
 
 // Writes path atomically; refuses (false, *error) to replace anything that exists.
 bool WriteShellLinkFile(const std::string& path, const ShellLink& link, std::string* error = nullptr);
+// Reads at most kMaxShellLinkBytes: a larger file is refused as no link.
+inline constexpr size_t kMaxShellLinkBytes = 256 * 1024;
 std::optional<ShellLink> ReadShellLinkFile(const std::string& path, std::string* error = nullptr);
 
 }  // namespace dorvane

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 namespace dorvane {
@@ -109,6 +110,25 @@ TEST_F(ShellLinkTest, AnsiOnlyLinksAreReadAsCp932) {
     EXPECT_EQ(link->target, "C:\\音楽\\ﾃｽﾄ①㈱表.txt");
     EXPECT_EQ(link->target, Iconv(path, dir / "path.txt"));
     EXPECT_EQ(link->arguments, Iconv(arguments, dir / "args.txt"));
+}
+
+TEST_F(ShellLinkTest, AHugeFileNamedLikeALinkIsRefusedAtOnce) {
+    const fs::path huge = dir / "huge.lnk";
+    platform::WriteFileAtomic(huge, "");
+    fs::resize_file(huge, uint64_t(2) << 30);  // sparse: 2 GB that take no room
+    const auto started = std::chrono::steady_clock::now();
+    std::string error;
+    EXPECT_FALSE(ReadShellLinkFile(huge.string(), &error));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    EXPECT_NE(error.find(huge.string() + ": 2147483648 bytes is too big for a link file"), std::string::npos) << error;
+    // One a little past the limit is refused too; one at the limit is read (and found
+    // to be no link).
+    fs::resize_file(huge, kMaxShellLinkBytes + 1);
+    EXPECT_FALSE(ReadShellLinkFile(huge.string(), &error));
+    EXPECT_NE(error.find("too big"), std::string::npos) << error;
+    fs::resize_file(huge, kMaxShellLinkBytes);
+    EXPECT_FALSE(ReadShellLinkFile(huge.string(), &error));
+    EXPECT_EQ(error.find("too big"), std::string::npos) << error;
 }
 
 TEST_F(ShellLinkTest, NeverReplacesAnExistingFile) {
