@@ -17,7 +17,12 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include <fstream>
 #include <optional>
@@ -68,6 +73,67 @@ TEST_F(WindowFixture, TheDesktopIsAskedForAnAssociationBesideTheWindow) {
     }
     setenv("PATH", oldPath.c_str(), 1);
     EXPECT_EQ(known, std::optional<bool>(true));
+}
+
+// A name is data: the template variables and a double quote inside it reach the opener
+// untouched, as one path.
+TEST_F(WindowFixture, NamesThatLookLikeTemplatesOpenAsThemselves) {
+    const std::vector<std::string> names = {"%dir.txt", "100%file.txt", "50%names.csv", "a \"q\".txt"};
+    for (const auto& n : names) file("work/" + n);
+    file("work/run %appdir.sh", "#!/bin/sh\n");
+    chmod(path("work/run %appdir.sh").c_str(), 0755);
+    TFrmFile& w = open({});
+    std::vector<std::string> expected;
+    for (const auto& n : names) {
+        w.selectRows({n});
+        w.openSelected("");
+        expected.push_back(path("work/" + n));
+    }
+    EXPECT_EQ(launcher.opened, expected);
+    w.selectRows({"run %appdir.sh"});
+    w.openSelected("");
+    ASSERT_EQ(launcher.starts.size(), 1u);
+    EXPECT_EQ(launcher.starts[0].argv, std::vector<std::string>{path("work/run %appdir.sh")});
+    EXPECT_TRUE(prompts.shown.empty()) << messages()[0];
+}
+
+TEST_F(WindowFixture, ALinkThatLeadsNowhereSaysSo) {
+    TFrmFile& w = open({});
+    symlink(path("work/gone.txt").c_str(), path("work/dangling.txt").c_str());
+    symlink("loop.txt", path("work/loop.txt").c_str());
+    w.refresh();
+    struct Row {
+        const char* name;
+        const char* says;
+    } rows[] = {{"dangling.txt", "which does not exist"}, {"loop.txt", "leads back to itself"}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        prompts.shown.clear();
+        w.selectRows({r.name});
+        w.openSelected("");
+        ASSERT_EQ(prompts.shown.size(), 1u);
+        EXPECT_NE(prompts.shown[0].text.find(path(std::string("work/") + r.name)), std::string::npos);
+        EXPECT_NE(prompts.shown[0].text.find(r.says), std::string::npos) << prompts.shown[0].text;
+    }
+    EXPECT_TRUE(launcher.opened.empty());
+    EXPECT_TRUE(launcher.starts.empty());
+}
+
+TEST_F(WindowFixture, TheDesktopOpenersOwnReasonIsShown) {
+    folder("bin");
+    file("bin/xdg-open", "#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n");
+    chmod(path("bin/xdg-open").c_str(), 0755);
+    const std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
+    setenv("PATH", (path("bin") + ":" + oldPath).c_str(), 1);
+    std::string said;
+    {
+        SystemLaunchServices services;
+        std::string error;
+        EXPECT_TRUE(services.openAssociated(path("work/x.odd"), &error, [&](const std::string& why) { said = why; }));
+        EXPECT_TRUE(waitFor([&] { return !said.empty(); }, 10000));
+    }
+    setenv("PATH", oldPath.c_str(), 1);
+    EXPECT_EQ(said, "xdg-open: no method available for opening '" + path("work/x.odd") + "'");
 }
 
 TEST_F(WindowFixture, AnExecutableTextFileOpensByAssociation) {
@@ -154,12 +220,23 @@ TEST_F(WindowFixture, DeleteGoesToTheTrashAndFoldersAreNamedFirst) {
     EXPECT_TRUE(prompts.shown.empty());  // a file goes to the trash without asking
     settle();
     EXPECT_TRUE(std::filesystem::exists(path("data/Trash/files/f.txt")));
+    for (int i = 0; i < 3; ++i) folder("work/dir/" + std::to_string(i));
+    for (int i = 0; i < 1234; ++i) file("work/dir/" + std::to_string(i % 3) + "/f" + std::to_string(i));
     w.selectRows({"dir"});
-    prompts.answers = {platform::Answer::Cancel};
+    prompts.answers = {platform::Answer::No};
     w.action("mnDelete")->trigger();
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_NE(prompts.shown[0].text.find("dir"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(path("work/dir")));
+    // For good: the question says what is inside, and Enter alone keeps it all.
+    w.selectRows({"dir"});
+    w.deleteSelection(true);
+    ASSERT_EQ(prompts.shown.size(), 2u);
+    EXPECT_NE(prompts.shown[1].text.find("The folders hold 1,234 files."), std::string::npos) << prompts.shown[1].text;
+    EXPECT_EQ(prompts.shown[1].style.defaultAnswer, platform::Answer::No);
+    settle();
+    EXPECT_TRUE(std::filesystem::exists(path("work/dir/0/f0")));
+    prompts.answers = {platform::Answer::Yes};
     w.selectRows({"dir"});
     w.deleteSelection(true);
     settle();
@@ -233,6 +310,7 @@ TEST_F(WindowFixture, APasteRunsBesideTheWindowAndCancelLeavesEveryCopiedFileWho
     w.selectTab(0);
     EXPECT_EQ(w.rowNames(), (std::vector<std::string>{"many", "small.txt"}));
     w.selectRows({"small.txt"});
+    prompts.answers = {platform::Answer::Yes};
     w.deleteSelection(true);
     // Closing asks first; No keeps the window and the job.
     prompts.answers = {platform::Answer::No};
@@ -258,6 +336,64 @@ TEST_F(WindowFixture, APasteRunsBesideTheWindowAndCancelLeavesEveryCopiedFileWho
     EXPECT_LT(copied, kFiles);
     for (int i = 0; i < kFiles; ++i)
         ASSERT_EQ(*platform::ReadFileBytes(root / "work/src/many" / ("f" + std::to_string(i))), content(i));
+
+    // The user is told, and the clipboard still holds the folder: Paste again, merging
+    // the folder and skipping every file that is there, finishes the copy.
+    EXPECT_NE(prompts.shown.back().text.find("Paste again to go on"), std::string::npos) << prompts.shown.back().text;
+    EXPECT_TRUE(w.clipboardHasItems());
+    EXPECT_TRUE(w.action("mnPaste")->isEnabled());
+    w.selectTab(1);
+    conflicts = {ConflictChoice(ConflictAnswer::Replace), ConflictChoice(ConflictAnswer::Skip, true)};
+    w.action("mnPaste")->trigger();
+    settle();
+    copied = 0;
+    for (const auto& e : std::filesystem::directory_iterator(root / "work/dst/many")) {
+        (void)e;
+        ++copied;
+    }
+    EXPECT_EQ(copied, kFiles);
+    EXPECT_FALSE(w.clipboardHasItems());
+}
+
+// A full target stops the paste at the first file that does not fit, with one
+// question; what arrived is whole and nothing is left half-written.
+TEST_F(WindowFixture, APasteOntoAFullFileSystemStopsOnceAndAsks) {
+    folder("work/src");
+    folder("work/full");
+    for (int i = 0; i < 40; ++i) file("work/src/f" + std::to_string(100 + i), std::string(20000, char('a' + i % 26)));
+    if (mount("tmpfs", path("work/full").c_str(), "tmpfs", 0, "size=256k") != 0)
+        GTEST_SKIP() << "a small file system cannot be mounted here: " << std::strerror(errno);
+    struct Unmount {
+        std::string at;
+        ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+    } unmount{path("work/full")};
+    TFrmFile& w = open({path("work/src"), path("work/full")});
+    w.selectTab(0);
+    w.list()->selectAll();
+    w.action("mnCopy")->trigger();
+    w.selectTab(1);
+    prompts.answers = {platform::Answer::No};  // stop
+    w.action("mnPaste")->trigger();
+    settle();
+    std::vector<std::string> full;
+    for (const auto& s : prompts.shown)
+        if (s.caption == "Disk full") full.push_back(s.text);
+    ASSERT_EQ(full.size(), 1u) << messages().back();
+    EXPECT_NE(full[0].find("No space left on device"), std::string::npos) << full[0];
+    int arrived = 0;
+    for (const auto& e : std::filesystem::directory_iterator(path("work/full"))) {
+        const std::string name = e.path().filename().string();
+        ASSERT_EQ(name[0], 'f') << name;  // no temporary file left behind
+        EXPECT_EQ(*platform::ReadFileBytes(e.path()), *platform::ReadFileBytes(path("work/src/" + name))) << name;
+        ++arrived;
+    }
+    EXPECT_GT(arrived, 0);
+    EXPECT_LT(arrived, 40);
+    // The report names the one file that did not fit, not every one after it.
+    const std::string report = prompts.shown.back().text;
+    EXPECT_EQ(report.find("No space left"), report.rfind("No space left")) << report;
+    EXPECT_NE(report.find("No space left on device\n\nCopying was stopped."), std::string::npos) << report;
+    EXPECT_TRUE(w.clipboardHasItems());
 }
 
 TEST_F(WindowFixture, TheProgressWindowNeverCoversAnOpenQuestion) {
@@ -384,7 +520,9 @@ TEST_F(WindowFixture, QuickMaskHelpAndCopiedNames) {
     EXPECT_EQ(w.rowNames().size(), 3u);
     w.selectRows({"alpha.txt", "beta.txt"});
     w.action("mnCopyFilen")->trigger();
-    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "alpha.txt\r\nbeta.txt");
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "alpha.txt\nbeta.txt");
+    w.action("mnCopyFullpath")->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), path("work/alpha.txt") + "\n" + path("work/beta.txt"));
     file("app/readme.txt", "help");
     w.action("mnHelp")->trigger();
     EXPECT_EQ(launcher.opened.back(), path("app/readme.txt"));

@@ -39,6 +39,7 @@ TEST_F(WindowFixture, CompletionInAnotherFolderThenDeleteActsOnTheFileShown) {
     EXPECT_EQ(w.currentFolder(), path("other"));
     EXPECT_EQ(w.rowNames(), (std::vector<std::string>{"Win dir", "same.txt", "sample.txt"}));
     ASSERT_EQ(launcher.opened, std::vector<std::string>{path("other/same.txt")});
+    prompts.answers = {platform::Answer::Yes};
     w.deleteSelection(true);
     settle();
     EXPECT_FALSE(std::filesystem::exists(path("other/same.txt")));

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
@@ -157,14 +158,83 @@ TEST_F(WindowFixture, RenameInPlaceNeverReplacesAnEntry) {
         if (r.renamed) current = r.typed;
         EXPECT_TRUE(std::filesystem::exists(path("work/" + current)));
         if (!r.renamed) {
-            // The editor opens again on the row; leave it.
+            // The editor opens again on the row, with the name as typed; leave it.
             QApplication::processEvents();
-            if (auto* again = qobject_cast<QLineEdit*>(QApplication::focusWidget())) QTest::keyClick(again, Qt::Key_Escape);
+            auto* again = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            ASSERT_TRUE(again);
+            EXPECT_EQ(again->text().toStdString(), r.typed);
+            QTest::keyClick(again, Qt::Key_Escape);
             QApplication::processEvents();
         }
     }
     EXPECT_EQ(*platform::ReadFileBytes(path("work/taken.txt")), "keep");
     EXPECT_FALSE(std::filesystem::exists(path("work/old.txt")));
+}
+
+// A name that is not UTF-8 shows without loss, and a rename keeps every byte the user
+// did not touch.
+TEST_F(WindowFixture, ARenameOfANameThatIsNotUtf8ChangesOnlyWhatWasTyped) {
+    file("work/latin\xE9.txt", "latin");
+    file("work/sjis_\x93\xfa\x96\x7b.txt", "sjis");
+    TFrmFile& w = open({});
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.list()->setFocus();
+    std::vector<std::string> shown = w.rowNames();
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, (std::vector<std::string>{"latin\\xE9.txt", "sjis_\xE6\x97\xA5\xE6\x9C\xAC.txt"}));
+    struct Row {
+        const char* name;
+        std::string old;
+        std::string renamed;
+        const char* content;
+    } rows[] = {{"stray byte", "latin\xE9.txt", "Xlatin\xE9.txt", "latin"},
+                {"Shift_JIS", "sjis_\x93\xfa\x96\x7b.txt", "Xsjis_\x93\xfa\x96\x7b.txt", "sjis"}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        w.selectRows({r.old});
+        QTest::keyClick(w.list(), Qt::Key_F2);
+        auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(line);
+        QTest::keyClick(line, Qt::Key_Home);
+        QTest::keyClicks(line, "X");
+        QTest::keyClick(line, Qt::Key_Return);
+        ASSERT_TRUE(waitFor([&] { return !qobject_cast<QLineEdit*>(QApplication::focusWidget()); }));
+        EXPECT_TRUE(prompts.shown.empty());
+        EXPECT_EQ(platform::ReadFileBytes(path("work/" + r.renamed)).value_or("<none>"), r.content);
+        EXPECT_FALSE(std::filesystem::exists(path("work/" + r.old)));
+    }
+}
+
+// Escape in the caption editor leaves the list as it was: same rows, same place, same
+// selection, so the next command works on it.
+TEST_F(WindowFixture, EscapeInARenameKeepsThePlaceAndTheSelection) {
+    for (int i = 0; i < 80; ++i) file("work/f" + std::to_string(100 + i) + ".txt");
+    TFrmFile& w = open({});
+    w.resize(400, 300);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.list()->setFocus();
+    w.selectRows({"f170.txt"});
+    w.list()->scrollToItem(w.list()->currentItem());
+    QApplication::processEvents();
+    const int scrolled = w.list()->verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+    QTest::keyClick(w.list(), Qt::Key_F2);
+    auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(line);
+    QTest::keyClicks(line, "zz");
+    QTest::keyClick(line, Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return !qobject_cast<QLineEdit*>(QApplication::focusWidget()); }));
+    QApplication::processEvents();
+    EXPECT_EQ(w.list()->verticalScrollBar()->value(), scrolled);
+    EXPECT_TRUE(std::filesystem::exists(path("work/f170.txt")));
+    QTest::keyClick(w.list(), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(w.statusText(), "Cut 1");
+    ASSERT_TRUE(w.list()->currentItem());
+    EXPECT_EQ(w.list()->currentItem()->text(0).toStdString(), "f170.txt");
 }
 
 TEST_F(WindowFixture, RenameAndNewFolderByKeysStartNothingAndKeepTheShortcuts) {

@@ -29,7 +29,7 @@ public:
         return true;
     }
     void findAssociation(const std::string&, std::function<void(bool)> answer) override { answer(associated); }
-    bool openAssociated(const std::string& path, std::string*) override {
+    bool openAssociated(const std::string& path, std::string*, FailedLater) override {
         opened.push_back(path);
         return true;
     }

@@ -21,7 +21,11 @@ public:
     // answer comes later, on the GUI thread: asking runs programs, which the GUI
     // thread never waits for.
     virtual void findAssociation(const std::string& path, std::function<void(bool)> answer) = 0;
-    virtual bool openAssociated(const std::string& path, std::string* error) = 0;
+    // False with a reason when the desktop's opener cannot be started; when it starts
+    // and then gives up (no program for the type, a broken entry), failedLater gets its
+    // own words, on the GUI thread.
+    using FailedLater = std::function<void(const std::string&)>;
+    virtual bool openAssociated(const std::string& path, std::string* error, FailedLater failedLater) = 0;
 };
 
 class SystemLaunchServices : public QObject, public LaunchServices {
@@ -31,10 +35,11 @@ public:
     ~SystemLaunchServices() override;
     bool start(const std::vector<std::string>& argv, const std::string& cwd, std::string* error) override;
     void findAssociation(const std::string& path, std::function<void(bool)> answer) override;
-    bool openAssociated(const std::string& path, std::string* error) override;
+    bool openAssociated(const std::string& path, std::string* error, FailedLater failedLater) override;
 
 private:
     std::list<std::thread> m_questions;
+    std::string m_outputDir;  // private: the openers' output files
 };
 
 }  // namespace dorvane

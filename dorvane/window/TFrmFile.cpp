@@ -1,5 +1,7 @@
 #include "TFrmFile.h"
 
+#include "ShownName.h"
+
 #include "ColorMap.h"
 #include "FileIcons.h"
 #include "FolderPath.h"
@@ -15,6 +17,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
+#include <QLabel>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHeaderView>
@@ -60,6 +63,13 @@ TFrmFile::TFrmFile(FileWindowEnv env) : m_env(std::move(env)) {
         this, [this](const std::string& source, const std::string& target) { return askConflict(source, target); });
     m_jobs->onIdle = [this] {
         if (m_closeWhenIdle) close();
+    };
+    m_jobs->askWhenFull = [this](const std::string& target, const std::string& why) {
+        return prompts().message(target + "\n" + why +
+                                     "\n\nSkip this file and go on with the rest?\n"
+                                     "No stops here. Every file that arrived is whole; nothing is half-written.",
+                                 "Disk full", platform::Buttons::YesNo,
+                                 {platform::Icon::Warning, platform::Answer::No}) == platform::Answer::Yes;
     };
 
     m_link = std::make_unique<platform::WindowLink>(this, "TFrmFile", m_env.registry);
@@ -129,12 +139,11 @@ void TFrmFile::buildControls() {
         if (column == 0 && m_editing) guarded([&] { finishRename(item); });
     });
     // However the editor closes (Enter with or without a change, Escape, a click
-    // elsewhere), the list's keys and the suspended shortcuts come back.
+    // elsewhere), the list's keys and the suspended shortcuts come back. Escape leaves
+    // the row as it was; the list keeps its place and selection.
     connect(m_list->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
-            [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
-                if (!m_editing) return;
-                endRename();
-                if (hint == QAbstractItemDelegate::RevertModelCache) showListing();
+            [this](QWidget*, QAbstractItemDelegate::EndEditHint) {
+                if (m_editing) endRename();
             });
     connect(m_list, &QTreeWidget::itemSelectionChanged, this, [this] {
         if (m_shortcutsSuspended && !m_editing) suspendShortcuts(true);
@@ -154,6 +163,11 @@ void TFrmFile::buildControls() {
     });
 
     statusBar()->setObjectName("StatusBar1");
+    // A label, not a temporary message: a menu's status tips would wipe that out.
+    m_status = new QLabel(statusBar());
+    m_status->setObjectName("StatusText");
+    m_status->setTextFormat(Qt::PlainText);
+    statusBar()->addWidget(m_status, 1);
 
     m_listPopup = new QMenu(this);
     m_listPopup->setObjectName("PopupMenu1");
@@ -297,12 +311,12 @@ void TFrmFile::buildMenus() {
     view->addSeparator();
     addAction(view, "mnRefresh", "Refresh", "F5", [this] { refresh(); });
     view->addSeparator();
-    addAction(view, "mnHelp", "Help", "F1", [this] { launch("\"" + m_env.appDir + "readme.txt\"", {}); });
+    addAction(view, "mnHelp", "Help", "F1", [this] { openPath(m_env.appDir + "readme.txt", {}); });
     addAction(view, "mnAbout", "Version", "", [this] { prompts().message("dorvane 1.0\nthe file manager of the MSX suite", "Version"); });
 
     QMenu* book = menuBar()->addMenu("Book");
     book->setObjectName("B1");
-    addAction(book, "mnDesktop", "Desktop", "F3", [this] { goFolder(m_env.desktopDir); });
+    addAction(book, "mnDesktop", "Desktop", "F3", [this] { goFolder(desktopFolder()); });
 
     // Tool buttons: two rows, in layout order.
     struct Btn {
@@ -437,14 +451,16 @@ void TFrmFile::copyNames(bool fullPath) {
     std::string text;
     for (size_t i = 0; i < names.size(); ++i) {
         // The path box's text is used as it stands, so "/" gives "//name" as the root did.
-        text += (i ? "\r\n" : "") + (fullPath ? m_dirBox->text().toStdString() + "/" : std::string()) + names[i];
+        // Lines end in LF, the line end of the X clipboard; names as the list shows them.
+        text += (i ? "\n" : "") + (fullPath ? m_dirBox->text().toStdString() + "/" : std::string()) +
+                ShownNameText(names[i]);
     }
     QApplication::clipboard()->setText(QString::fromStdString(text));
     if (!names.empty()) setStatus(names.front());
 }
 
-void TFrmFile::setStatus(const std::string& text) { statusBar()->showMessage(QString::fromStdString(text)); }
+void TFrmFile::setStatus(const std::string& text) { m_status->setText(QString::fromStdString(text)); }
 
-std::string TFrmFile::statusText() const { return statusBar()->currentMessage().toStdString(); }
+std::string TFrmFile::statusText() const { return m_status->text().toStdString(); }
 
 }  // namespace dorvane

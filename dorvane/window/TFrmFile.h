@@ -20,6 +20,7 @@
 #include "WindowRegistry.h"
 
 #include <QKeySequence>
+#include <QString>
 #include <QMainWindow>
 
 #include <array>
@@ -33,6 +34,7 @@
 class QAction;
 class QActionGroup;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QMimeData;
 class QMouseEvent;
@@ -93,6 +95,10 @@ public:
 
     // --- tabs and navigation ---
     void openInNewTab(const std::string& path);
+    // Shows the folder in the tab that shows it already, else in a new tab.
+    void showInTab(const std::string& path);
+    // The desktop folder, or the home folder on an account that has none.
+    std::string desktopFolder() const;
     bool navigate(const std::string& path, bool record);
     void closeCurrentTab();
     void selectTab(int index);
@@ -100,6 +106,7 @@ public:
     void goBack();
     void goForward();
     void goFolder(const std::string& path);
+    void focusFirstRow();
     void showCompletion();
     QListWidget* completionList() const { return m_completion; }
     SearchWindow* searchWindow() const { return m_search; }
@@ -113,7 +120,11 @@ public:
     void openSelected(const std::string& command);
     bool openItem(const std::string& name, const std::string& command, bool isFolder);
     void launch(const std::string& templ, const std::vector<std::string>& files);
-    void openDocument(const std::string& templ, const std::string& document, bool known);
+    void openDocument(const std::string& document, bool known);
+    // Opens one existing path as itself (a program runs, a document goes to its
+    // program); `link` names the shell link that led there, for the messages.
+    void openPath(const std::string& path, const std::vector<std::string>& args, const std::string& link = "");
+    void openAsDocument(const std::string& document);
 
     // --- file operations and the internal clipboard ---
     void deleteSelection(bool forGood);
@@ -173,6 +184,7 @@ private:
                       const std::vector<std::string>& names);
     void markCutRows();
     void reportFailures(const OpReport& report, const std::string& caption);
+    void afterPaste(const OpReport& report, uint64_t clip, bool move);
     std::optional<ShellLink> readShellLink(const std::string& path);
     bool needsRealFolder() const { return !folderSlash().empty(); }
     void relistSelecting(const std::vector<std::string>& names);
@@ -204,7 +216,8 @@ private:
     void dirBoxKey(QKeyEvent* event, bool& handled);
     void listDoubleClicked();
     void startRename();
-    void editCaption(int row);
+    // Opens the caption editor on the row, holding `text` instead of the name when given.
+    void editCaption(int row, const std::optional<QString>& text = std::nullopt);
     void finishRename(QTreeWidgetItem* item);
     void endRename();
     void suspendShortcuts(bool restore);
@@ -213,6 +226,7 @@ private:
     std::string folderSlash() const;
     std::vector<int> selectedEntries() const;  // entry indices in list order
     std::vector<std::string> selectedNames() const;
+    std::string rowName(const QTreeWidgetItem* item) const;  // the entry's name, as bytes
     bool ctrlHeld() const;
     bool shiftHeld() const;
     platform::Prompts& prompts();
@@ -239,6 +253,7 @@ private:
     bool m_refreshOnActivate = false;
     std::optional<std::string> m_openDirPath;
     std::vector<ClipItem> m_clipList;
+    uint64_t m_clipGeneration = 0;  // grows each time Copy or Cut fills the clipboard
     bool m_cutMode = false;
     bool m_handOffArmed = false;
     int m_dragMoves = 0;  // consecutive moves over the list with a button held
@@ -251,6 +266,7 @@ private:
     QListWidget* m_completion = nullptr;
     std::string m_completionFolder;  // with "/": where the completed names are
     QTimer* m_openDirTimer = nullptr;
+    QLabel* m_status = nullptr;
     QWidget* m_central = nullptr;
     std::array<QToolButton*, 8> m_row1{};
     std::array<QToolButton*, 8> m_row2{};

@@ -8,25 +8,43 @@
 #include "CommandLine.h"
 #include "DropFileBlock.h"
 
+#include <QPointer>
 #include <QTimer>
 #include <QTreeWidget>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace dorvane {
 
 namespace {
 
-// A path as the first argument of a template: quoted, so blanks do not split it.
-// (The splitting rule has no way to keep a double quote inside an argument; such a
-// name is refused by the launch as an unknown program.)
-std::string QuoteForTemplate(const std::string& path) {
-    return path.find('"') == std::string::npos ? "\"" + path + "\"" : path;
-}
-
 bool IsFolder(const std::string& path) {
     struct stat st {};
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string LinkText(const std::string& path) {
+    char buf[4096];
+    ssize_t n = readlink(path.c_str(), buf, sizeof buf);
+    return n < 0 ? std::string() : std::string(buf, size_t(n));
+}
+
+// Why a path cannot be opened, in words that say what the user sees; nullopt when it
+// can. A link says where it leads.
+std::optional<std::string> WhyNotOpenable(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) == 0) return std::nullopt;
+    const int error = errno;
+    struct stat own {};
+    if (lstat(path.c_str(), &own) == 0 && S_ISLNK(own.st_mode)) {
+        if (error == ELOOP) return path + "\nis a link that leads back to itself (a loop of links).";
+        if (error == ENOENT) return path + "\nis a link to \"" + LinkText(path) + "\", which does not exist.";
+    }
+    return path + "\n" + std::strerror(error);
 }
 
 }  // namespace
@@ -53,22 +71,45 @@ void TFrmFile::launch(const std::string& templ, const std::vector<std::string>& 
         if (!launcher().start(plan.argv, plan.cwd, &error)) prompts().message(templ + "\n" + error, "Failed to execute");
         return;
     case LaunchPlan::Document:
-        if (files.empty() && !IsFolder(plan.document)) {
-            launcher().findAssociation(plan.document, [this, templ, document = plan.document](bool known) {
-                guarded([&] { openDocument(templ, document, known); });
-            });
-            return;
-        }
-        openDocument(templ, plan.document, true);
+        openAsDocument(plan.document);
         return;
     case LaunchPlan::Failed:
-        prompts().message(templ, "Failed to execute");
+        prompts().message(templ + "\nnames neither a program nor an existing file", "Failed to execute");
         return;
     }
 }
 
-// A file the desktop has no program for opens with DefaultApp.
-void TFrmFile::openDocument(const std::string& templ, const std::string& document, bool known) {
+void TFrmFile::openAsDocument(const std::string& document) {
+    if (IsFolder(document)) {
+        openDocument(document, true);
+        return;
+    }
+    launcher().findAssociation(document, [this, document](bool known) {
+        guarded([&] { openDocument(document, known); });
+    });
+}
+
+// The path is data from start to end: a program is started with it as its own first
+// argument, anything else goes to the desktop's program for its type. Nothing in it is
+// split or expanded.
+void TFrmFile::openPath(const std::string& path, const std::vector<std::string>& args, const std::string& link) {
+    if (auto why = WhyNotOpenable(path)) {
+        prompts().message(link.empty() ? *why : "The link " + link + " leads to\n" + *why, "Cannot open");
+        return;
+    }
+    if (ResolveProgram(path)) {
+        std::string error;
+        std::vector<std::string> argv = {path};
+        argv.insert(argv.end(), args.begin(), args.end());
+        if (!launcher().start(argv, FolderPart(path), &error)) prompts().message(path + "\n" + error, "Failed to execute");
+        return;
+    }
+    openAsDocument(path);
+}
+
+// A file the desktop has no program for opens with DefaultApp. The desktop opener's
+// own reason is shown when it fails, at once or a moment later.
+void TFrmFile::openDocument(const std::string& document, bool known) {
     if (!known) {
         std::string fallback = m_settings.value("DefaultApp");
         if (fallback.empty()) fallback = FileSettings::DefaultAppDefault();
@@ -76,7 +117,12 @@ void TFrmFile::openDocument(const std::string& templ, const std::string& documen
         return;
     }
     std::string error;
-    if (!launcher().openAssociated(document, &error)) prompts().message(templ, "Failed to execute");
+    QPointer<TFrmFile> self(this);
+    auto failedLater = [self, document](const std::string& why) {
+        if (self) self->guarded([&] { self->prompts().message(document + "\n" + why, "Failed to open"); });
+    };
+    if (!launcher().openAssociated(document, &error, failedLater))
+        prompts().message(document + "\n" + error, "Failed to open");
 }
 
 void TFrmFile::openSelected(const std::string& command) {
@@ -151,13 +197,13 @@ bool TFrmFile::openItem(const std::string& name, const std::string& command, boo
             return false;
         }
         if (command.empty())
-            launch(QuoteForTemplate(link->target), platform::SplitCommandLine(link->arguments));
+            openPath(link->target, platform::SplitCommandLine(link->arguments), path);
         else
             launch(command, {link->target});
         return true;
     }
     if (command.empty())
-        launch(QuoteForTemplate(path), {});
+        openPath(path, {});
     else
         launch(command, {path});
     return true;

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,6 +42,35 @@ std::string JoinLines(const std::vector<std::string>& lines, size_t max = 20) {
     for (size_t i = 0; i < lines.size() && i < max; ++i) out += (i ? "\n" : "") + lines[i];
     if (lines.size() > max) out += "\n... and " + std::to_string(lines.size() - max) + " more";
     return out;
+}
+
+// "1 file", "1,234 files" or "more than 100,000 files": counted without following links,
+// and only so far, so the question comes at once even over a huge tree.
+std::string CountFilesText(const std::vector<std::string>& folders) {
+    constexpr uint64_t kMost = 100000;
+    uint64_t files = 0;
+    std::vector<std::string> todo = folders;
+    while (!todo.empty() && files <= kMost) {
+        const std::string dir = todo.back();
+        todo.pop_back();
+        DIR* d = opendir(dir.c_str());
+        if (!d) continue;
+        while (dirent* de = readdir(d)) {
+            const std::string n = de->d_name;
+            if (n == "." || n == "..") continue;
+            struct stat st {};
+            if (lstat((dir + "/" + n).c_str(), &st) != 0) continue;
+            if (S_ISDIR(st.st_mode))
+                todo.push_back(dir + "/" + n);
+            else
+                ++files;
+        }
+        closedir(d);
+    }
+    if (files > kMost) return "more than 100,000 files";
+    std::string digits = std::to_string(files);
+    for (int i = int(digits.size()) - 3; i > 0; i -= 3) digits.insert(size_t(i), ",");
+    return digits + (files == 1 ? " file" : " files");
 }
 
 std::string Permissions(mode_t m) {
@@ -89,7 +119,7 @@ void TFrmFile::markCutRows() {
     const QBrush dim = m_list->palette().brush(QPalette::Disabled, QPalette::Text);
     for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = m_list->topLevelItem(i);
-        const bool isCut = !cut.empty() && cut.count(f + item->text(0).toStdString());
+        const bool isCut = !cut.empty() && cut.count(f + rowName(item));
         QFont font = item->font(0);
         if (font.italic() == isCut) continue;
         font.setItalic(isCut);
@@ -127,12 +157,18 @@ void TFrmFile::deleteSelection(bool forGood) {
         struct stat st {};
         if (lstat((f + n).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) folders.push_back(n);
     }
-    // A folder goes as a whole only when the user has seen its name; deleting for good
-    // always asks.
+    // A folder goes as a whole only when the user has seen its name and what it holds;
+    // deleting for good always asks. No is the default.
     if (forGood || !folders.empty()) {
         std::string what = forGood ? "Delete for good:\n" : "Move to the trash, with everything inside the folders:\n";
-        if (prompts().message(what + JoinLines(names) + "\n?", "Delete", platform::Buttons::OkCancel) !=
-            platform::Answer::Ok)
+        std::string inside;
+        if (!folders.empty()) {
+            std::vector<std::string> folderPaths;
+            for (const auto& n : folders) folderPaths.push_back(f + n);
+            inside = "\n\nThe folders hold " + CountFilesText(folderPaths) + ".";
+        }
+        if (prompts().message(what + JoinLines(names) + inside + "\n?", "Delete", platform::Buttons::YesNo,
+                              {platform::Icon::Warning, platform::Answer::No}) != platform::Answer::Yes)
             return;
     }
     const std::string folder = currentFolder();
@@ -221,10 +257,11 @@ void TFrmFile::search() {
     if (!sel.empty() && slot.entries[sel[0]].isFolder) folder = folderSlash() + slot.entries[sel[0]].name;
     if (!m_search) {
         m_search = new SearchWindow(this);
-        // A result opens or shows in a tab of its own, the current tab stays as it is.
+        // A result shows in the tab that shows its folder, else in a tab of its own; the
+        // current tab stays as it is.
         auto show = [this](const std::string& where, const std::string& name, bool open) {
             guarded([&] {
-                openInNewTab(where);
+                showInTab(where);
                 if (currentFolder() != where) return;
                 selectRows({name});
                 if (open) openSelected("");
@@ -326,6 +363,7 @@ void TFrmFile::deleteTabFolder(bool forGood) {
 void TFrmFile::copyToClip(bool cut) {
     if (!needsRealFolder()) return;
     m_clipList.clear();
+    ++m_clipGeneration;
     m_cutMode = cut;
     const TabSlot& slot = m_tabSet.slot(currentSlot());
     for (int i : selectedEntries()) m_clipList.push_back({slot.entries[i].isFolder, folderSlash() + slot.entries[i].name});
@@ -343,22 +381,39 @@ void TFrmFile::paste() {
     for (const ClipItem& c : m_clipList) paths.push_back(c.path);
     const bool move = m_cutMode;
     const std::string target = currentFolder();
-    // The rows drawn as cut are drawn normally again once the paste has taken them.
-    m_clipList.clear();
-    action("mnPaste")->setEnabled(false);
-    markCutRows();
     std::string source = sourceFolder;
     if (source.size() > 1) source.pop_back();
+    const uint64_t clip = m_clipGeneration;
     m_jobs->enqueue({move ? "Moving" : "Copying", paths,
                      [paths, target, move](FileOperations& ops) { return ops.copyInto(paths, target, move); },
-                     [this, target, source, move](const OpReport& report) {
-                         reportFailures(report, move ? "Move" : "Copy");
+                     [this, target, source, move, clip](const OpReport& report) {
+                         afterPaste(report, clip, move);
                          std::vector<std::string> made;
                          for (const auto& p : report.created) made.push_back(NamePart(p));
                          // After a move, the tabs showing the source lose what really left it.
                          afterFileJob(move ? std::vector<std::string>{target, source} : std::vector<std::string>{target},
                                       target, made);
                      }});
+}
+
+// A paste that went through empties the internal clipboard. One that was cancelled or
+// stopped keeps what is still there to take (a moved item has left its place), so
+// Paste again goes on; the user is told so, in one message with the failures.
+void TFrmFile::afterPaste(const OpReport& report, uint64_t clip, bool move) {
+    const bool current = clip == m_clipGeneration;  // else Copy or Cut filled it anew meanwhile
+    if (current && report.ok()) m_clipList.clear();
+    if (current && !report.ok()) std::erase_if(m_clipList, [](const ClipItem& c) { return !Exists(c.path); });
+    std::string text = JoinLines(report.failures);
+    if (report.cancelled) {
+        text += std::string(text.empty() ? "" : "\n\n") + (move ? "Moving" : "Copying") +
+                " was stopped. Every file that arrived is whole.";
+        if (current && !m_clipList.empty())
+            text += "\nThe items stay on the clipboard: Paste again to go on (what is there already is asked about).";
+    }
+    if (!text.empty()) prompts().message(text, move ? "Move" : "Copy");
+    if (!current) return;
+    action("mnPaste")->setEnabled(!m_clipList.empty());
+    markCutRows();
 }
 
 void TFrmFile::copyInto(const std::vector<int>& entries, const std::string& folder, bool move) {

@@ -119,7 +119,7 @@ void TFrmFile::dirBoxKey(QKeyEvent* event, bool& handled) {
         break;
     case Qt::Key_F3:
         if (ctrl)
-            navigate(m_env.desktopDir, true);
+            navigate(desktopFolder(), true);
         else
             handled = false;
         break;
@@ -144,8 +144,7 @@ void TFrmFile::openClipFolder() {
     }
     saveViewPos();
     openInNewTab(*path);
-    m_list->setFocus();
-    if (m_list->topLevelItemCount() > 0) m_list->setCurrentItem(m_list->topLevelItem(0));
+    focusFirstRow();
 }
 
 }  // namespace dorvane

@@ -4,6 +4,7 @@
 #include "FileIcons.h"
 #include "FolderPath.h"
 #include "FolderReader.h"
+#include "ShownName.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <stdio.h>
 
 namespace dorvane {
@@ -67,7 +69,11 @@ std::string TFrmFile::folderSlash() const { return WithSlash(currentFolder()); }
 
 void TFrmFile::openInNewTab(const std::string& path) {
     int slot = m_tabSet.allocSlot(m_sortDefault, m_reverseDefault);
-    if (slot < 0) return;
+    if (slot < 0) {
+        prompts().message("At most " + std::to_string(kMaxTabs) + " tabs can be open: close one to open\n" + path,
+                          "Tabs");
+        return;
+    }
     m_tabSet.tabToSlot().push_back(slot);
     {
         QSignalBlocker block(m_tabs);
@@ -228,7 +234,7 @@ void TFrmFile::showListing() {
     for (int index : m_listing.rows) {
         const Entry& e = slot.entries[index];
         auto* item = new QTreeWidgetItem;
-        item->setText(0, QString::fromStdString(e.name));
+        item->setText(0, QString::fromStdString(ShownNameText(e.name)));
         item->setText(1, e.isFolder ? QString() : QString::fromStdString(std::to_string(e.size)));
         item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
         item->setText(2, QString::fromStdString(RowTime(e)));
@@ -313,8 +319,30 @@ void TFrmFile::goFolder(const std::string& path) {
     }
     saveViewPos();
     openInNewTab(path);
+    focusFirstRow();
+}
+
+// The keyboard starts at the first row, which stays unselected: the status line keeps
+// the folder's count.
+void TFrmFile::focusFirstRow() {
     m_list->setFocus();
-    if (m_list->topLevelItemCount() > 0) m_list->setCurrentItem(m_list->topLevelItem(0));
+    if (m_list->topLevelItemCount() > 0)
+        m_list->selectionModel()->setCurrentIndex(m_list->indexFromItem(m_list->topLevelItem(0)),
+                                                  QItemSelectionModel::NoUpdate);
+}
+
+std::string TFrmFile::desktopFolder() const {
+    struct stat st {};
+    return stat(m_env.desktopDir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? m_env.desktopDir : HomeFolder();
+}
+
+void TFrmFile::showInTab(const std::string& path) {
+    for (int tab = 0; tab < tabCount(); ++tab)
+        if (m_tabSet.slot(m_tabSet.tabToSlot()[tab]).folder == path) {
+            selectTab(tab);
+            return;
+        }
+    openInNewTab(path);
 }
 
 std::vector<int> TFrmFile::selectedEntries() const {
@@ -340,12 +368,17 @@ std::vector<std::string> TFrmFile::rowNames() const {
     return out;
 }
 
+std::string TFrmFile::rowName(const QTreeWidgetItem* item) const {
+    const int s = currentSlot();
+    return s < 0 ? std::string() : m_tabSet.slot(s).entries[size_t(item->data(0, kEntryRole).toInt())].name;
+}
+
 void TFrmFile::selectRows(const std::vector<std::string>& names) {
     m_list->clearSelection();
     QTreeWidgetItem* first = nullptr;
     for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = m_list->topLevelItem(i);
-        if (std::find(names.begin(), names.end(), item->text(0).toStdString()) == names.end()) continue;
+        if (std::find(names.begin(), names.end(), rowName(item)) == names.end()) continue;
         item->setSelected(true);
         if (!first) first = item;
     }
@@ -376,12 +409,15 @@ void TFrmFile::startRename() {
     if (item) editCaption(m_list->indexOfTopLevelItem(item));
 }
 
-void TFrmFile::editCaption(int row) {
+void TFrmFile::editCaption(int row, const std::optional<QString>& text) {
     QTreeWidgetItem* item = m_list->topLevelItem(row);
     if (!item) return;
     m_editing = true;
     suspendShortcuts(false);
     m_list->editItem(item, 0);
+    if (!text) return;
+    if (auto* editor = qobject_cast<QLineEdit*>(m_list->indexWidget(m_list->indexFromItem(item, 0))))
+        editor->setText(*text);
 }
 
 void TFrmFile::endRename() {
@@ -396,23 +432,27 @@ void TFrmFile::finishRename(QTreeWidgetItem* item) {
     TabSlot& slot = m_tabSet.slot(s);
     int index = item->data(0, kEntryRole).toInt();
     const std::string oldName = slot.entries[index].name;
-    const std::string newName = item->text(0).toStdString();
+    const QString typed = item->text(0);
+    // Only what the user typed changes: the untouched parts keep their own bytes.
+    const std::string newName = RenamedName(oldName, typed.toStdU32String());
     if (newName == oldName) return;
+    const std::string shownNew = typed.toStdString();
     std::string problem;
     if (newName.empty() || newName.find('/') != std::string::npos || newName == "." || newName == "..")
-        problem = "\"" + newName + "\" cannot be a name";
+        problem = "\"" + shownNew + "\" cannot be a name";
     else if (renameat2(AT_FDCWD, (folderSlash() + oldName).c_str(), AT_FDCWD, (folderSlash() + newName).c_str(),
                        RENAME_NOREPLACE) != 0)
-        problem = errno == EEXIST ? "\"" + newName + "\" exists already" : std::string(std::strerror(errno));
+        problem = errno == EEXIST ? "\"" + shownNew + "\" exists already" : std::string(std::strerror(errno));
     if (!problem.empty()) {
-        prompts().message("Cannot rename " + oldName + ": " + problem, "Rename");
+        prompts().message("Cannot rename " + ShownNameText(oldName) + ": " + problem, "Rename");
         {
             QSignalBlocker block(m_list);
-            item->setText(0, QString::fromStdString(oldName));
+            item->setText(0, QString::fromStdString(ShownNameText(oldName)));
         }
-        // Editing again lets the user correct the name (after the editor has closed).
+        // Editing again, with the typed name, lets the user correct it (after the
+        // editor has closed).
         const int row = m_list->indexOfTopLevelItem(item);
-        QTimer::singleShot(0, this, [this, row] { editCaption(row); });
+        QTimer::singleShot(0, this, [this, row, typed] { editCaption(row, typed); });
         return;
     }
     for (Entry& e : slot.entries)
@@ -496,7 +536,7 @@ void TFrmFile::listKeyPress(QKeyEvent* event, bool& handled) {
     case Qt::Key_Right: alt ? goForward() : void(handled = false); break;
     case Qt::Key_Up: alt ? nextPage() : void(handled = false); break;
     case Qt::Key_Down: alt ? prevPage() : void(handled = false); break;
-    case Qt::Key_F3: ctrl ? void(navigate(m_env.desktopDir, true)) : void(handled = false); break;
+    case Qt::Key_F3: ctrl ? void(navigate(desktopFolder(), true)) : void(handled = false); break;
     default: handled = false;
     }
 }
