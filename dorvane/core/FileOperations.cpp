@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -193,13 +194,8 @@ std::string FileOperations::FreeDuplicateName(const std::string& folder, const s
     return candidate;
 }
 
-bool FileOperations::copyFile(const std::string& src, const std::string& dst, bool replace, bool move,
-                              OpReport& report) {
-    struct stat st {};
-    if (!Lstat(src, st)) {
-        fail(report, src, Errno());
-        return false;
-    }
+bool FileOperations::copyFile(const std::string& src, const struct stat& st, const std::string& dst, bool replace,
+                              bool move, OpReport& report) {
     const std::string folder = FolderPart(dst);
     if (S_ISLNK(st.st_mode)) {
         std::string target(size_t(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
@@ -240,8 +236,9 @@ bool FileOperations::copyFile(const std::string& src, const std::string& dst, bo
     }
     bool ok = true;
     char buf[65536];
-    for (;;) {
-        ssize_t n = read(in, buf, sizeof buf);
+    // The size read at the start ends the copy: a small file takes one read, not two.
+    for (off_t left = st.st_size; left > 0;) {
+        ssize_t n = read(in, buf, size_t(std::min<off_t>(left, off_t(sizeof buf))));
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -260,6 +257,7 @@ bool FileOperations::copyFile(const std::string& src, const std::string& dst, bo
             done += w;
         }
         if (!ok) break;
+        left -= n;
         step(src, uint64_t(n), false);
         if (m_cancel && m_cancel->load()) {
             report.cancelled = true;  // the partial copy goes below
@@ -355,7 +353,7 @@ bool FileOperations::copyItem(const std::string& src, const std::string& wanted,
         }
         return ok;
     }
-    ok = copyFile(src, dst, replace, move, report);
+    ok = copyFile(src, s, dst, replace, move, report);
     if (move && ok && unlink(src.c_str()) != 0) {
         fail(report, src, "copied, but the source could not be removed: " + Errno());
         ok = false;

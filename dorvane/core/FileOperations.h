@@ -31,6 +31,8 @@
 #include <string>
 #include <vector>
 
+struct stat;
+
 namespace dorvane {
 
 enum class ConflictAnswer { Replace, Skip, KeepBoth, Cancel };
@@ -90,7 +92,9 @@ public:
 private:
     bool copyItem(const std::string& src, const std::string& dst, bool move, OpReport& report,
                   std::string* arrived = nullptr);
-    bool copyFile(const std::string& src, const std::string& dst, bool replace, bool move, OpReport& report);
+    // st: the source's lstat, taken by the caller.
+    bool copyFile(const std::string& src, const struct stat& st, const std::string& dst, bool replace, bool move,
+                  OpReport& report);
     bool removeTree(const std::string& path, OpReport& report);
     ConflictChoice ask(const std::string& src, const std::string& dst, bool folders);
     bool stopped(OpReport& report);

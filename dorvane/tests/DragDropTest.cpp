@@ -30,6 +30,7 @@ protected:
         env.startDrag = [this](QWidget*, uint32_t render, uint32_t end, const uint32_t* formats, uint32_t count,
                                uint32_t effects) {
             drags.push_back({render, end, std::vector<uint32_t>(formats, formats + count), effects});
+            if (duringDrag) duringDrag();
             return -1;
         };
         window = std::make_unique<TFrmFile>(std::move(env));
@@ -53,6 +54,7 @@ protected:
     static QPointF empty(TFrmFile& w) { return QPointF(5, w.list()->viewport()->height() - 2); }
     static QPointF row(TFrmFile& w, int i) { return w.list()->visualItemRect(w.list()->topLevelItem(i)).center(); }
     std::vector<RecordedDrag> drags;
+    std::function<void()> duringDrag;  // runs inside the drag, as the drag's loop would
 };
 
 TEST_F(DragDropFixture, ALinuxDropOfAFolderAndTwoFilesOpensTheFolderAndCopiesTheFiles) {
@@ -120,6 +122,27 @@ TEST_F(DragDropFixture, TheDragStartsOnTheFourthMoveWithAButtonHeldAndOnlyOnce) 
     mouse(w, QEvent::MouseButtonPress, onA, Qt::LeftButton, Qt::LeftButton);
     for (int i = 0; i < 4; ++i) mouse(w, QEvent::MouseMove, onA, Qt::NoButton, Qt::LeftButton);
     EXPECT_EQ(drags.size(), 1u);
+}
+
+TEST_F(DragDropFixture, ADropOnItsOwnSourceDoesNothing) {
+    folder("work/sub");
+    file("work/sub/inner.txt");
+    TFrmFile& w = openWithDragRecorder();
+    w.resize(900, 700);
+    w.show();
+    QApplication::processEvents();
+    duringDrag = [&] { drop(w, {path("work/sub")}); };
+    const QPointF onSub = row(w, 0);
+    mouse(w, QEvent::MouseButtonPress, onSub, Qt::LeftButton, Qt::LeftButton);
+    w.selectRows({"sub"});
+    for (int i = 0; i < 4; ++i) mouse(w, QEvent::MouseMove, onSub, Qt::NoButton, Qt::LeftButton);
+    mouse(w, QEvent::MouseButtonRelease, onSub, Qt::LeftButton, Qt::NoButton);
+    ASSERT_EQ(drags.size(), 1u);
+    EXPECT_EQ(w.tabCount(), 1);
+    EXPECT_EQ(w.currentFolder(), path("work"));
+    // A drop from elsewhere is still taken.
+    drop(w, {path("work/sub")});
+    EXPECT_EQ(w.tabCount(), 2);
 }
 
 TEST_F(DragDropFixture, APressOnARowDragsInsteadOfSelectingByMoving) {

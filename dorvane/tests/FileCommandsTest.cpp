@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusTipEvent>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -485,6 +486,53 @@ TEST_F(WindowFixture, SearchListsTheMatchesBelowTheFolderAndOpensOne) {
     EXPECT_EQ(w.list()->currentItem()->text(0).toStdString(), "run.bas");
     s->findChild<QPushButton*>("SearchOpen")->click();
     EXPECT_EQ(launcher.opened, std::vector<std::string>{path("work/games/old/run.bas")});
+    // Again and again: the tab that shows the folder serves, from any tab.
+    for (int i = 0; i < 5; ++i) {
+        w.selectTab(0);
+        s->findChild<QPushButton*>(i % 2 ? "SearchOpen" : "SearchGoTo")->click();
+    }
+    EXPECT_EQ(w.tabCount(), 2);
+    EXPECT_EQ(w.currentFolder(), path("work/games/old"));
+}
+
+TEST_F(WindowFixture, NewTabsKeepTheCountInTheStatusAndTheLimitIsSaid) {
+    for (int i = 0; i < 3; ++i) file("work/f" + std::to_string(i));
+    TFrmFile& w = open({}, "Go1=" + path("work") + "\r\n");
+    w.show();
+    const std::string count = w.statusText();
+    ASSERT_FALSE(count.starts_with("timestamp:")) << count;
+    // A bookmark and the clipboard's folder: the first row has the keyboard, unselected.
+    w.goFolder(path("work"));
+    EXPECT_EQ(w.tabCount(), 2);
+    EXPECT_EQ(w.statusText(), count);
+    EXPECT_TRUE(w.list()->selectedItems().isEmpty());
+    QApplication::clipboard()->setText(QString::fromStdString(path("work")));
+    w.action("mnOpenClipDir")->trigger();
+    EXPECT_EQ(w.tabCount(), 3);
+    EXPECT_EQ(w.statusText(), count);
+    // A menu's status tip passes; the line keeps what it said.
+    QStatusTipEvent tip("a menu item's tip");
+    QApplication::sendEvent(&w, &tip);
+    EXPECT_EQ(w.statusText(), count);
+    // The thirty-third tab is refused with a word.
+    while (w.tabCount() < kMaxTabs) w.goFolder(path("work"));
+    prompts.shown.clear();
+    w.goFolder(path("work"));
+    EXPECT_EQ(w.tabCount(), kMaxTabs);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_TRUE(prompts.shown[0].text.starts_with("At most 32 tabs")) << prompts.shown[0].text;
+}
+
+TEST_F(WindowFixture, DesktopFallsBackToTheHomeFolderWhereThereIsNone) {
+    const std::string oldHome = getenv("HOME") ? getenv("HOME") : "";
+    folder("home");
+    setenv("HOME", path("home").c_str(), 1);
+    std::filesystem::remove_all(path("desk"));
+    TFrmFile& w = open({});
+    w.action("mnDesktop")->trigger();
+    setenv("HOME", oldHome.c_str(), 1);
+    EXPECT_TRUE(prompts.shown.empty()) << messages()[0];
+    EXPECT_EQ(w.currentFolder(), path("home"));
 }
 
 TEST_F(WindowFixture, DroppedFilesGoIntoTheFolderCurrentBeforeTheDrop) {

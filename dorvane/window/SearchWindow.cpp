@@ -1,5 +1,7 @@
 #include "SearchWindow.h"
 
+#include "ShownName.h"
+
 #include "FolderListing.h"
 #include "FolderPath.h"
 #include "FolderReader.h"
@@ -19,6 +21,7 @@ namespace {
 
 constexpr int kPollMs = 100;
 constexpr int kFolderRole = Qt::UserRole;
+constexpr int kNameRole = Qt::UserRole + 1;
 
 }  // namespace
 
@@ -130,12 +133,14 @@ void SearchWindow::collect() {
     QList<QTreeWidgetItem*> items;
     for (const SearchHit& h : hits) {
         auto* item = new QTreeWidgetItem;
-        item->setText(0, QString::fromStdString(h.name));
-        item->setText(1, QString::fromStdString(h.folder));
+        // Shown losslessly; the bytes themselves ride along for Open and Go to.
+        item->setText(0, QString::fromStdString(ShownNameText(h.name)));
+        item->setText(1, QString::fromStdString(ShownNameText(h.folder)));
         item->setText(2, h.isFolder ? QString() : QString::fromStdString(FormatSize(h.size)));
         item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
         item->setText(3, QString::fromStdString(FormatLocalTime(h.mtime)));
-        item->setData(0, kFolderRole, QString::fromStdString(h.folder));
+        item->setData(0, kFolderRole, QByteArray::fromStdString(h.folder));
+        item->setData(0, kNameRole, QByteArray::fromStdString(h.name));
         items.append(item);
     }
     m_results->addTopLevelItems(items);
@@ -154,8 +159,8 @@ void SearchWindow::finishRun() {
 bool SearchWindow::chosen(std::string& folder, std::string& name) const {
     QTreeWidgetItem* item = m_results->currentItem();
     if (!item) return false;
-    folder = item->data(0, kFolderRole).toString().toStdString();
-    name = item->text(0).toStdString();
+    folder = item->data(0, kFolderRole).toByteArray().toStdString();
+    name = item->data(0, kNameRole).toByteArray().toStdString();
     return true;
 }
 

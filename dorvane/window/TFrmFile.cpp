@@ -332,7 +332,7 @@ void TFrmFile::buildMenus() {
         {"spbtnNext", "", styleIcon(QStyle::SP_ArrowForward), [this] { goForward(); }},
         {"spbtnUpdir", "", styleIcon(QStyle::SP_ArrowUp), [this] { goUp(); }},
         {"spbtnDirCopy", "ﾌｫﾙﾀﾞｺﾋﾟｰ", ToolIcon(ToolGlyph::FolderName), trigger("mnCopyDirn")},
-        {"spbtnDirPaste", "ﾌｫﾙﾀﾞﾍﾟｰｽﾄ", styleIcon(QStyle::SP_DirOpenIcon), trigger("mnOpenClipDir")},
+        {"spbtnDirPaste", "ﾌｫﾙﾀﾞﾍﾟｰｽﾄ", ToolIcon(ToolGlyph::FolderPaste), trigger("mnOpenClipDir")},
         {"spbtnCut", "ｶｯﾄ", ToolIcon(ToolGlyph::Cut), trigger("mnCut")},
         {"spbtnCopy", "ｺﾋﾟｰ", ToolIcon(ToolGlyph::Copy), trigger("mnCopy")},
         {"spbtnPaste", "ﾍﾟｰｽﾄ", ToolIcon(ToolGlyph::Paste), trigger("mnPaste")},
@@ -341,8 +341,8 @@ void TFrmFile::buildMenus() {
         {"spbtnNewtab", "新規ﾀﾌﾞ", ToolIcon(ToolGlyph::NewTab), trigger("mnNewTab")},
         {"spbtnPop", "ﾎﾟｯﾌﾟｱｯﾌﾟ", ToolIcon(ToolGlyph::Menu), trigger("mnPopup")},
         {"spbtnOk", "開く", styleIcon(QStyle::SP_DialogOpenButton), [this] { openSelected(""); }},
-        {"spbtnDragStart", "次ﾄﾞﾗｯｸﾞ", styleIcon(QStyle::SP_CommandLink), trigger("mnDragStart")},
-        {"spbtnClose", "閉じる", styleIcon(QStyle::SP_DialogCloseButton), trigger("mnCloseTab")},
+        {"spbtnDragStart", "次ﾄﾞﾗｯｸﾞ", ToolIcon(ToolGlyph::DragNext), trigger("mnDragStart")},
+        {"spbtnClose", "閉じる", ToolIcon(ToolGlyph::CloseTab), trigger("mnCloseTab")},
         {"spbtnDelete", "削除", styleIcon(QStyle::SP_TrashIcon), trigger("mnDelete")},
         {"spbtnLeft", "前ﾀﾌﾞ", styleIcon(QStyle::SP_MediaSeekBackward), trigger("mnBackTab")},
         {"spbtnRight", "次ﾀﾌﾞ", styleIcon(QStyle::SP_MediaSeekForward), trigger("mnNextTab")},
@@ -363,6 +363,10 @@ void TFrmFile::buildMenus() {
         m_row2[i] = make(row2[i]);
     }
     m_row1[2]->installEventFilter(this);  // right button: previous page
+    // The Paste button greys out with its menu item.
+    QAction* pasteItem = action("mnPaste");
+    m_row1[7]->setEnabled(pasteItem->isEnabled());
+    connect(pasteItem, &QAction::changed, m_row1[7], [this, pasteItem] { m_row1[7]->setEnabled(pasteItem->isEnabled()); });
 
 }
 

@@ -258,6 +258,7 @@ private:
     bool m_handOffArmed = false;
     int m_dragMoves = 0;  // consecutive moves over the list with a button held
     bool m_pressOnRow = false;  // the last press on the list hit a row
+    bool m_ownDrag = false;     // a drag of the list is running
 
     QTabBar* m_tabs = nullptr;
     QLineEdit* m_dirBox = nullptr;

@@ -6,6 +6,7 @@
 
 #include "DragSource.h"
 #include "FolderPath.h"
+#include "ShownName.h"
 
 #include "DropFileBlock.h"
 #include "qt/WindowLink.h"
@@ -140,14 +141,14 @@ std::vector<std::string> TFrmFile::LocalFilesOf(const QMimeData* mime) {
 }
 
 void TFrmFile::dragEnterEvent(QDragEnterEvent* event) {
-    if (!m_handOffArmed && !LocalFilesOf(event->mimeData()).empty())
+    if (!m_handOffArmed && !m_ownDrag && !LocalFilesOf(event->mimeData()).empty())
         event->acceptProposedAction();
     else
         event->ignore();
 }
 
 void TFrmFile::dragMoveEvent(QDragMoveEvent* event) {
-    if (!m_handOffArmed)
+    if (!m_handOffArmed && !m_ownDrag)
         event->acceptProposedAction();
     else
         event->ignore();
@@ -155,7 +156,7 @@ void TFrmFile::dragMoveEvent(QDragMoveEvent* event) {
 
 void TFrmFile::dropEvent(QDropEvent* event) {
     auto names = LocalFilesOf(event->mimeData());
-    if (m_handOffArmed || names.empty()) {
+    if (m_handOffArmed || m_ownDrag || names.empty()) {
         event->ignore();
         return;
     }
@@ -174,10 +175,14 @@ void TFrmFile::listMouseMove(QMouseEvent* event) {
     const uint32_t formats[1] = {kCfHdrop};
     const uint32_t effects = kDropEffectCopy | kDropEffectMove | kDropEffectLink | kDropEffectScroll;
     setProperty(kDragPixmapProperty, dragPixmap());
+    // The drag runs its own loop; a drop back onto this window meanwhile is its own
+    // source and means nothing (a short drag of a folder must not open it).
+    m_ownDrag = true;
     if (m_env.startDrag)
         m_env.startDrag(this, kRenderDropMessage, 0, formats, 1, effects);
     else
         _OLE_IDropSource_Start(this, kRenderDropMessage, 0, formats, 1, effects);
+    m_ownDrag = false;
 }
 
 QPixmap TFrmFile::dragPixmap() const {
@@ -185,7 +190,7 @@ QPixmap TFrmFile::dragPixmap() const {
     QTreeWidgetItem* first = nullptr;
     for (int i = 0; i < m_list->topLevelItemCount() && !first; ++i)
         if (m_list->topLevelItem(i)->isSelected()) first = m_list->topLevelItem(i);
-    const QString text = names.size() == 1 ? QString::fromStdString(names[0])
+    const QString text = names.size() == 1 ? QString::fromStdString(ShownNameText(names[0]))
                                            : QString("%1 items").arg(names.size());
     const QFontMetrics metrics(m_list->font());
     const int icon = 32, gap = 4;

@@ -16,6 +16,9 @@ const char* ThemeName(ToolGlyph glyph) {
     case ToolGlyph::Menu: return "open-menu";
     case ToolGlyph::NewTab: return "tab-new";
     case ToolGlyph::FolderName: return "folder";
+    case ToolGlyph::FolderPaste:
+    case ToolGlyph::DragNext:
+    case ToolGlyph::CloseTab: return "";  // no freedesktop name says these
     }
     return "";
 }
@@ -74,14 +77,39 @@ void Draw(QPainter& p, ToolGlyph glyph) {
         p.setBrush(Qt::NoBrush);
         for (int y : {14, 18, 22}) p.drawLine(QPointF(9, y), QPointF(23, y));
         break;
+    case ToolGlyph::FolderPaste:  // a folder the clipboard's path opens: an arrow into it
+        p.setBrush(QColor(230, 190, 90));
+        p.drawRect(QRectF(4, 13, 24, 15));
+        p.setBrush(Qt::NoBrush);
+        p.drawLine(QPointF(16, 3), QPointF(16, 22));
+        p.drawLine(QPointF(11, 17), QPointF(16, 22));
+        p.drawLine(QPointF(21, 17), QPointF(16, 22));
+        break;
+    case ToolGlyph::DragNext:  // the selection carried on to the next window
+        Sheet(p, QRectF(3, 5, 11, 14));
+        p.drawRect(QRectF(18, 12, 11, 15));
+        p.drawLine(QPointF(8, 24), QPointF(15, 24));
+        p.drawLine(QPointF(12, 21), QPointF(15, 24));
+        p.drawLine(QPointF(12, 27), QPointF(15, 24));
+        break;
+    case ToolGlyph::CloseTab:  // a tab with a cross
+        p.drawRect(QRectF(4, 10, 24, 17));
+        p.drawLine(QPointF(4, 10), QPointF(6, 5));
+        p.drawLine(QPointF(6, 5), QPointF(15, 5));
+        p.drawLine(QPointF(15, 5), QPointF(17, 10));
+        p.drawLine(QPointF(12, 14), QPointF(20, 23));
+        p.drawLine(QPointF(20, 14), QPointF(12, 23));
+        break;
     }
 }
 
 }  // namespace
 
 QIcon ToolIcon(ToolGlyph glyph) {
-    QIcon themed = QIcon::fromTheme(ThemeName(glyph));
-    if (!themed.isNull()) return themed;
+    if (*ThemeName(glyph)) {
+        QIcon themed = QIcon::fromTheme(ThemeName(glyph));
+        if (!themed.isNull()) return themed;
+    }
     QIcon icon;
     for (int size : {16, 24, 32, 48, 64}) {
         QPixmap pixmap(size, size);
