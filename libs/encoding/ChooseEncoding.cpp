@@ -62,6 +62,82 @@ int utf8Length(Bytes s, std::size_t i)
     return need + 1;
 }
 
+// What one whole-text reading makes of the bytes: the bytes no character
+// takes (a NUL byte among them: no 8-bit text has one) and the characters
+// from 0x80 up it decodes. Counting stops once errors pass the limit.
+struct Tally {
+    int errors = 0;
+    int characters = 0;
+};
+
+Tally sjisTally(Bytes s, int limit)
+{
+    Tally t;
+    for (std::size_t i = 0; i < s.size() && t.errors <= limit; ++i) {
+        const unsigned char b = s[i];
+        if (b == 0) {
+            ++t.errors;
+        } else if (isKana(b)) {
+            ++t.characters;
+        } else if (b >= 0x80) {
+            if (isSjisLead(b) && i + 1 < s.size() && isSjisTrail(s[i + 1])) {
+                ++t.characters;
+                ++i;
+            } else {
+                ++t.errors;
+            }
+        }
+    }
+    return t;
+}
+
+Tally eucTally(Bytes s, int limit)
+{
+    Tally t;
+    for (std::size_t i = 0; i < s.size() && t.errors <= limit; ++i) {
+        const unsigned char b = s[i];
+        if (b == 0) {
+            ++t.errors;
+            continue;
+        }
+        if (b < 0x80)
+            continue;
+        std::size_t trail = 1;
+        bool ok;
+        if (b == 0x8E) {
+            ok = i + 1 < s.size() && isKana(s[i + 1]);
+        } else if (b == 0x8F) {
+            trail = 2;
+            ok = i + 2 < s.size() && isEucByte(s[i + 1]) && isEucByte(s[i + 2]);
+        } else {
+            ok = isEucByte(b) && i + 1 < s.size() && isEucByte(s[i + 1]);
+        }
+        if (ok) {
+            ++t.characters;
+            i += trail;
+        } else {
+            ++t.errors;
+        }
+    }
+    return t;
+}
+
+Tally utf8Tally(Bytes s, int limit)
+{
+    Tally t;
+    for (std::size_t i = 0; i < s.size() && t.errors <= limit;) {
+        const int n = utf8Length(s, i);
+        if (n == 0 || s[i] == 0) {
+            ++t.errors;
+            ++i;
+            continue;
+        }
+        t.characters += n > 1;
+        i += static_cast<std::size_t>(n);
+    }
+    return t;
+}
+
 bool hasJisDesignation(std::string_view text)
 {
     for (std::string_view seq : {"\x1B$@", "\x1B$B", "\x1B$(O", "\x1B$(P", "\x1B$(Q", "\x1B$(D", "\x1B(I"})
@@ -93,9 +169,12 @@ bool isAsciiLetter(unsigned char b)
 }
 
 // Whether the bytes at i (before a run) or j (after it) leave it a word of its
-// own: a text end or an ASCII byte that is no letter.
+// own: a text end or an ASCII byte that is no letter. A run that is the whole
+// text shows no word edge at all: two kanji in EUC-JP read so as well.
 bool standsAlone(Bytes s, std::size_t i, std::size_t j)
 {
+    if (i == 0 && j >= s.size())
+        return false;
     const bool before = i == 0 || (s[i - 1] < 0x80 && !isAsciiLetter(s[i - 1]));
     const bool after = j >= s.size() || (s[j] < 0x80 && !isAsciiLetter(s[j]));
     return before && after;
@@ -105,7 +184,7 @@ int utf8Evidence(Bytes s)
 {
     int evidence = 0;
     for (std::size_t i = 0; i < s.size();) {
-        const int n = utf8Length(s, i);
+        const int n = std::max(utf8Length(s, i), 1);  // a stray byte is no evidence
         const std::size_t next = i + static_cast<std::size_t>(n);
         if (n >= 3)
             evidence += 2;
@@ -170,56 +249,81 @@ int eucEvidence(Bytes s)
     return 2 * kana + (common * 4 >= pairs ? common : 0);
 }
 
+// The reading of the whole text among UTF-8, Shift_JIS and EUC-JP, 0 for
+// none. charactersPerError 0: only readings without an error take part.
+// Otherwise a reading takes part when it decodes at least charactersPerError
+// characters from 0x80 up per byte it cannot place (a stray byte from an MSX
+// graphic character, a cut), and the fewest errors win: every reading covers
+// the same bytes. Among equals, the most evidence wins; ties go to UTF-8,
+// then Shift_JIS, except in a text without any ASCII byte, where a pair
+// reading beats half-width katakana (as nkf decides).
+int bestReading(Bytes s, int charactersPerError)
+{
+    const bool clean = charactersPerError == 0;
+    struct Reading {
+        int code;
+        Tally (*tally)(Bytes, int);
+        int (*evidence)(Bytes);
+    };
+    static constexpr Reading readings[] = {
+        {kEncodingUtf8, utf8Tally, utf8Evidence},
+        {kEncodingEuc, eucTally, eucEvidence},
+        {kEncodingSjis, sjisTally, sjisEvidence},
+    };
+    const bool anyAscii = std::any_of(s.begin(), s.end(), [](unsigned char b) { return b < 0x80; });
+    struct Candidate {
+        int code;
+        int errors;
+        const Reading* reading;
+    };
+    Candidate found[std::size(readings)];
+    std::size_t count = 0;
+    const int limit = clean ? 0 : static_cast<int>(s.size() / static_cast<std::size_t>(charactersPerError));
+    for (const Reading& r : readings) {
+        const Tally t = r.tally(s, limit);
+        if (t.errors > 0 && (clean || t.errors * charactersPerError > t.characters))
+            continue;
+        found[count++] = {r.code, t.errors, &r};
+    }
+    if (count == 0)
+        return 0;
+    if (count == 1)
+        return found[0].code;
+    int fewest = found[0].errors;
+    for (std::size_t k = 1; k < count; ++k)
+        fewest = std::min(fewest, found[k].errors);
+    int best = 0;
+    int bestEvidence = 0;
+    const int preferredPair = anyAscii ? kEncodingSjis : kEncodingEuc;
+    auto rank = [&](int code) { return code == kEncodingUtf8 ? 0 : code == preferredPair ? 1 : 2; };
+    for (std::size_t k = 0; k < count; ++k) {
+        if (found[k].errors != fewest)
+            continue;
+        const int evidence = found[k].reading->evidence(s);
+        if (best == 0 || evidence > bestEvidence
+            || (evidence == bestEvidence && rank(found[k].code) < rank(best))) {
+            best = found[k].code;
+            bestEvidence = evidence;
+        }
+    }
+    return best;
+}
+
 }  // namespace
 
 bool IsCleanSjis(std::string_view text)
 {
-    const Bytes s = bytesOf(text);
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const unsigned char b = s[i];
-        if (b < 0x80 || isKana(b))
-            continue;
-        if (!isSjisLead(b) || i + 1 >= s.size() || !isSjisTrail(s[i + 1]))
-            return false;
-        ++i;
-    }
-    return true;
+    return sjisTally(bytesOf(text), 0).errors == 0;
 }
 
 bool IsCleanEuc(std::string_view text)
 {
-    const Bytes s = bytesOf(text);
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const unsigned char b = s[i];
-        if (b < 0x80)
-            continue;
-        if (b == 0x8E) {
-            if (i + 1 >= s.size() || !isKana(s[i + 1]))
-                return false;
-            ++i;
-        } else if (b == 0x8F) {
-            if (i + 2 >= s.size() || !isEucByte(s[i + 1]) || !isEucByte(s[i + 2]))
-                return false;
-            i += 2;
-        } else {
-            if (!isEucByte(b) || i + 1 >= s.size() || !isEucByte(s[i + 1]))
-                return false;
-            ++i;
-        }
-    }
-    return true;
+    return eucTally(bytesOf(text), 0).errors == 0;
 }
 
 bool IsCleanUtf8(std::string_view text)
 {
-    const Bytes s = bytesOf(text);
-    for (std::size_t i = 0; i < s.size();) {
-        const int n = utf8Length(s, i);
-        if (n == 0)
-            return false;
-        i += static_cast<std::size_t>(n);
-    }
-    return true;
+    return utf8Tally(bytesOf(text), 0).errors == 0;
 }
 
 int ChooseEncoding(std::string_view file)
@@ -228,6 +332,7 @@ int ChooseEncoding(std::string_view file)
         return kEncodingUtf8;
     if (file.starts_with("\xFF\xFE") || file.starts_with("\xFE\xFF"))
         return kEncodingUtf16;
+    const Bytes s = bytesOf(file);
     // Counting is a pass of its own, so it runs only where its answer is used:
     // in a text without NUL bytes it finds JIS only at a designation and UTF-16
     // never, and a clean reading outranks it.
@@ -237,42 +342,24 @@ int ChooseEncoding(std::string_view file)
         const int counted = DetectEncoding(file);
         if (counted == kEncodingUtf16 || counted == kEncodingJis)
             return counted;
-        return looksLikeUtf16(bytesOf(file)) ? kEncodingUtf16 : counted;
+        // A stray NUL in an 8-bit text leaves one reading nearly whole; a
+        // UTF-16 text read 8 bits at a time breaks at every Latin letter and
+        // line end, but a short one may show few errors: the bar is high.
+        if (const int nearly = bestReading(s, 8); nearly != 0)
+            return nearly;
+        return looksLikeUtf16(s) ? kEncodingUtf16 : counted;
     }
+    // Without NUL bytes a text is UTF-16 only with a byte-order mark: nearly
+    // every even-length 8-bit text is a row of valid UTF-16 units.
     if (hasJisDesignation(file))
         return kEncodingJis;
-    const Bytes s = bytesOf(file);
     if (std::none_of(s.begin(), s.end(), [](unsigned char b) { return b >= 0x80; }))
         return DetectEncoding(file);
-
-    struct Reading {
-        int code;
-        bool clean;
-        int (*evidence)(Bytes);
-    };
-    const Reading readings[] = {
-        {kEncodingUtf8, IsCleanUtf8(file), utf8Evidence},
-        {kEncodingSjis, IsCleanSjis(file), sjisEvidence},
-        {kEncodingEuc, IsCleanEuc(file), eucEvidence},
-    };
-    const int clean = static_cast<int>(std::count_if(std::begin(readings), std::end(readings),
-        [](const Reading& r) { return r.clean; }));
-    int best = 0;
-    int bestEvidence = 0;
-    for (const Reading& r : readings) {
-        if (!r.clean)
-            continue;
-        if (clean == 1)
-            return r.code;
-        const int evidence = r.evidence(s);
-        if (best == 0 || evidence > bestEvidence) {
-            best = r.code;
-            bestEvidence = evidence;
-        }
-    }
-    if (best != 0)
-        return best;
-    return looksLikeUtf16(s) ? kEncodingUtf16 : DetectEncoding(file);
+    if (const int clean = bestReading(s, 0); clean != 0)
+        return clean;
+    if (const int nearly = bestReading(s, 1); nearly != 0)
+        return nearly;
+    return DetectEncoding(file);
 }
 
 }  // namespace encoding

@@ -7,6 +7,12 @@ katakana, Japanese prose with kanji and symbols, single words) is written in eve
 encoding by glibc iconv and by nkf, with LF or CR LF line ends, plus one ASCII-only
 text and one binary file.
 
+Damaged variants: each 8-bit file again with one stray byte (0x80 or 0xFF, as an
+MSX graphic character leaves in a text) put in at a character boundary near its
+middle, named damaged80.* and damagedFF.*; they carry the answer of the clean file.
+Tiny EUC-JP files (one or two kanji or a hiragana, no line end) join them, as nkf
+and the loader must tell them from half-width katakana.
+
 answers.txt, one line per file: the file name, the right answer (SJIS, EUC, JIS,
 UTF8, Unicode, ASCII for a text without bytes above 0x7F, BINARY), the line-end
 setting that saves it unchanged (Unix or Win), and what `nkf --guess` and
@@ -64,6 +70,9 @@ LONG = {
 TEXTS = {'basic_kana': BASIC_KANA, 'basic_mixed': BASIC_MIXED, 'prose': PROSE,
          'symbols': SYMBOLS, 'asm': ASM, **SHORT, **LONG}
 
+TINY_EUC = {'tiny_hiragana': 'あ', 'tiny_kanji2': '表示', 'tiny_kanji1': '済'}
+STRAY_BYTES = (0x80, 0xFF)
+
 # name, right answer, command (reads UTF-8 on standard input)
 PRODUCERS = [
     ('sjis-iconv', 'SJIS', ['iconv', '-f', 'UTF-8', '-t', 'CP932']),
@@ -89,6 +98,28 @@ def first_word(argv, path):
     return (out.split() or ['-'])[0]
 
 
+def stray_position(data):
+    """After the last ASCII byte at or before the middle, so the stray byte
+    splits no character, and outside a JIS escape sequence; at the start when no
+    such byte comes that early."""
+    for i in range(len(data) // 2, -1, -1):
+        if data[i] < 0x80 and 0x1B not in data[max(i - 3, 0):i + 1]:
+            return i + 1
+    return 0
+
+
+def damaged_variants(files):
+    out = []
+    for name, answer, retcode, data in files:
+        if answer == 'Unicode':
+            continue
+        at = stray_position(data)
+        for stray in STRAY_BYTES:
+            out.append(('damaged%02X.%s' % (stray, name), answer, retcode,
+                        data[:at] + bytes([stray]) + data[at:]))
+    return out
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     for old in os.listdir(OUT):
@@ -102,6 +133,10 @@ def main():
             if data is None:
                 raise SystemExit('%s failed on %s' % (producer, text_name))
             files.append(('%s.%s.txt' % (text_name, producer), answer, 'Win' if crlf else 'Unix', data))
+    for text_name, text in sorted(TINY_EUC.items()):
+        files.append(('%s.euc-iconv.txt' % text_name, 'EUC', 'Unix',
+                      run(PRODUCERS[2][2], text.encode('utf-8'))))
+    files += damaged_variants(files)
     ascii_text = b'10 SCREEN 1\r\n20 PRINT "HELLO, MSX"\r\n30 GOTO 20\r\n'
     files.append(('ascii.txt', 'ASCII', 'Win', ascii_text))
     files.append(('ascii.utf16-iconv.txt', 'Unicode', 'Win', run(PRODUCERS[8][2], ascii_text)))

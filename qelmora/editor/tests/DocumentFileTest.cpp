@@ -161,7 +161,8 @@ TEST(DocumentFileTest, EveryCorpusTextOpensAndSavesUnchanged) {
         std::istringstream fields(line);
         std::string file, label, retcode;
         fields >> file >> label >> retcode;
-        if (file.empty() || file[0] == '#' || label == "BINARY") continue;
+        // A damaged file (a stray byte) is there for detection; its bytes are no text.
+        if (file.empty() || file[0] == '#' || label == "BINARY" || file.starts_with("damaged")) continue;
         SCOPED_TRACE(file);
         std::ifstream in(std::string(ENCODING_CORPUS "/") + file, std::ios::binary);
         const std::string bytes{std::istreambuf_iterator<char>(in), {}};
