@@ -246,8 +246,10 @@ bool DocumentTabsController::SaveTabText() {
     } else {
         EncodedDocument out =
             EncodeDocument(text, tab.encoding, m_settings.value("Retcode" + tab.encoding), tab.jisKana, tab.spellings);
+        // The question rewrites characters: Enter must keep the file as it is.
         if (out.lossy && m_prompts.message(tab.path + "\n" + LossWarning(out, tab.encoding) + " Save anyway?", "Save",
-                                           platform::Buttons::YesNo) != platform::Answer::Yes)
+                                           platform::Buttons::YesNo,
+                                           {platform::Icon::Warning, platform::Answer::No}) != platform::Answer::Yes)
             return false;
         bytes = std::move(out.bytes);
     }

@@ -381,8 +381,10 @@ TEST(DocumentTabsControllerTest, SaveIntoAnEncodingThatCannotHoldTheTextAsks) {
     e.memo.setSelStart(int(e.memo.text().size()));
     e.memo.setSelText("\x82");  // a lead byte alone has no form in UTF-8
     e.tabs.mnKnj1Click("UTF8");
-    e.prompts.answers = {Answer::No};
-    EXPECT_FALSE(e.tabs.SaveCurrentTab());
+    EXPECT_FALSE(e.tabs.SaveCurrentTab());  // no answer given: Enter on the default
+    ASSERT_EQ(e.prompts.shown.size(), 1u);
+    EXPECT_EQ(e.prompts.shown[0].style.defaultAnswer, Answer::No);
+    EXPECT_EQ(e.prompts.shown[0].style.icon, platform::Icon::Warning);
     EXPECT_EQ(Read(dir / "s.txt"), "a\x82\xa0\r\n");
     EXPECT_TRUE(e.tabs.current().modified);
 }
