@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <iterator>
 #include <span>
+#include <vector>
 
 namespace encoding {
 
@@ -291,6 +292,26 @@ unsigned Jis0212ToSjisCode(unsigned jis)
     if (row < 0x22 || row > 0x6D || cell < 0x21 || cell > 0x7E)
         return 0;
     return Jis0212ToSjisTable[row - 0x22][cell - 0x21];
+}
+
+unsigned SjisToJis0212Code(unsigned code)
+{
+    // Built once from the forward table: 7,144 cells, read only by a save that
+    // keeps JIS X 0212.
+    static const std::vector<uint16_t> inverse = [] {
+        std::vector<uint16_t> table(60 * 188, 0);
+        for (unsigned row = 0x22; row <= 0x6D; ++row) {
+            for (unsigned cell = 0x21; cell <= 0x7E; ++cell) {
+                const unsigned sjis = Jis0212ToSjisTable[row - 0x22][cell - 0x21];
+                const int index = sjisCellIndex(sjis);
+                if (sjis != 0 && index >= 0 && table[index] == 0 && (SjisCharClass(sjis) & (1 | 2 | 16)) == 0)
+                    table[index] = static_cast<uint16_t>(row * 256 + cell);
+            }
+        }
+        return table;
+    }();
+    const int index = sjisCellIndex(code);
+    return index < 0 ? 0 : inverse[index];
 }
 
 }  // namespace encoding

@@ -80,5 +80,9 @@ int PutUtf8Char(char* out, char32_t codePoint);
 // JIS X 0212 letters (rows 0x22, 0x26, 0x27, 0x29..0x2B) and kanji
 // (0x3021..0x6D7E) to the Shift_JIS-2004 code of the same character, 0 for none.
 unsigned Jis0212ToSjisCode(unsigned jis);
+// The inverse for a character JIS X 0208 does not have: the JIS X 0212 code of
+// a Shift_JIS-2004 code, 0 when JIS X 0212 has no such character or JIS X 0208
+// has it (a JIS X 0212 text writes those in JIS X 0208).
+unsigned SjisToJis0212Code(unsigned code);
 
 }  // namespace encoding

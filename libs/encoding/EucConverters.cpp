@@ -28,7 +28,7 @@ bool isJis0212Row(unsigned row)
 }  // namespace
 
 template <typename Sink>
-void sjisToEucCore(const char* in, Sink& sink)
+void sjisToEucCore(const char* in, Sink& sink, bool jis0212 = false)
 {
     const char* p = in;
     bool fits = true;
@@ -45,6 +45,10 @@ void sjisToEucCore(const char* in, Sink& sink)
         if (code >= 0xA1 && code <= 0xDF) {
             buf[n++] = static_cast<char>(kSingleShift2);
             buf[n++] = static_cast<char>(code);
+        } else if (const unsigned supplement = jis0212 ? SjisToJis0212Code(code) : 0; supplement != 0) {
+            buf[n++] = static_cast<char>(kSingleShift3);
+            buf[n++] = static_cast<char>((supplement >> 8) | 0x80);
+            buf[n++] = static_cast<char>((supplement & 0xFF) | 0x80);
         } else if (code >= 0x100) {
             int plane;
             const unsigned jis = SjisToJisCode(code, &plane);
@@ -126,9 +130,13 @@ std::ptrdiff_t EucToSjis(char* out, const char* in, std::ptrdiff_t size, bool* r
     return sink.finish();
 }
 
-std::string SjisToEucText(const std::string& sjis, bool* replaced)
+std::string SjisToEucText(const std::string& sjis, bool* replaced, bool jis0212)
 {
     // A half-width katakana byte becomes two bytes, nothing grows more.
+    if (jis0212) {
+        return convertBounded<char>(
+            2 * sjis.size(), replaced, [&](auto& sink) { sjisToEucCore(sjis.c_str(), sink, true); });
+    }
     return convertBounded<char>(2 * sjis.size(), replaced, [&](auto& sink) {
         const SjisCells& table = SjisCells::instance();
         const auto* p = reinterpret_cast<const unsigned char*>(sjis.c_str());
@@ -145,6 +153,21 @@ std::string SjisToEucText(const std::string& sjis, bool* replaced)
             sink.put(cell.euc, cell.eucLength);
         }
     });
+}
+
+bool EucHasJis0212(std::string_view euc)
+{
+    for (std::size_t i = 0; i < euc.size(); ++i) {
+        const auto b = static_cast<unsigned char>(euc[i]);
+        if (b == kSingleShift3 && i + 1 < euc.size()) {
+            const auto row = static_cast<unsigned char>(euc[i + 1]);
+            if (isEucByte(row) && isJis0212Row(row & 0x7Fu))
+                return true;
+        }
+        if (b >= 0x80)
+            i += b == kSingleShift3 ? 2 : 1;  // the rest of the character
+    }
+    return false;
 }
 
 std::string EucToSjisText(const std::string& euc, bool* replaced)

@@ -1,6 +1,8 @@
 // Text converters between Shift_JIS and EUC-JP (EUC-JISX0213: plane 2 behind
-// the single shift 0x8F; JIS X 0212 kanji rows 0x30..0x6D behind 0x8F are read
-// too, as the same character in JIS X 0213).
+// the single shift 0x8F; JIS X 0212 rows behind 0x8F are read too, as the same
+// character in JIS X 0213). A text that was JIS X 0212 is written so again when
+// the caller asks (jis0212): a character JIS X 0212 has and JIS X 0208 lacks
+// goes out behind 0x8F in its JIS X 0212 code, as EUC-JP readers expect.
 //
 // Same contract as UnicodeConverters.h. Half-width katakana stay half-width
 // both ways, behind the single shift 0x8E, so an EUC-JP file opened and saved
@@ -15,6 +17,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace encoding {
 
@@ -25,7 +28,10 @@ std::ptrdiff_t EucToSjis(char* out, const char* in, std::ptrdiff_t size,
 
 // One-pass forms: the same output in one pass into a string sized for the
 // worst case, for callers that hold the whole text (input ends at its first NUL).
-std::string SjisToEucText(const std::string& sjis, bool* replaced = nullptr);
+std::string SjisToEucText(const std::string& sjis, bool* replaced = nullptr, bool jis0212 = false);
 std::string EucToSjisText(const std::string& euc, bool* replaced = nullptr);
+
+// Whether an EUC-JP text holds a JIS X 0212 character (0x8F and a JIS X 0212 row).
+bool EucHasJis0212(std::string_view euc);
 
 }  // namespace encoding

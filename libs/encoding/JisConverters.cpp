@@ -13,7 +13,7 @@ constexpr char kEsc = 0x1B;
 constexpr char kShiftOut = 0x0E;
 constexpr char kShiftIn = 0x0F;
 
-enum class OutState { Ascii, Kana, Jis0208, Plane1, Plane2 };
+enum class OutState { Ascii, Kana, Jis0208, Plane1, Plane2, Jis0212 };
 
 enum class InState { Ascii, Roman, Kana, Jis0208, Plane1, Plane2, Jis0212 };
 
@@ -24,6 +24,7 @@ int putDesignation(char* buf, OutState state)
     static constexpr char k0208[] = {kEsc, '$', 'B'};
     static constexpr char kPlane1[] = {kEsc, '$', '(', 'O'};
     static constexpr char kPlane2[] = {kEsc, '$', '(', 'P'};
+    static constexpr char k0212[] = {kEsc, '$', '(', 'D'};
     const char* seq;
     int n;
     switch (state) {
@@ -31,6 +32,7 @@ int putDesignation(char* buf, OutState state)
     case OutState::Kana: seq = kKana; n = 3; break;
     case OutState::Jis0208: seq = k0208; n = 3; break;
     case OutState::Plane1: seq = kPlane1; n = 4; break;
+    case OutState::Jis0212: seq = k0212; n = 4; break;
     default: seq = kPlane2; n = 4; break;
     }
     for (int i = 0; i < n; ++i)
@@ -84,8 +86,10 @@ bool isHalfwidthKanaByte(unsigned char b)
 
 // keepKana: half-width katakana go out under ESC ( I; otherwise they are
 // folded into full-width characters, which counts as a replacement.
+// jis0212: a character JIS X 0212 has and JIS X 0208 lacks goes out under
+// ESC $ ( D.
 template <typename Sink>
-void sjisToJisCore(const char* in, int mode, bool keepKana, Sink& sink)
+void sjisToJisCore(const char* in, int mode, bool keepKana, Sink& sink, bool jis0212 = false)
 {
     OutState state = OutState::Ascii;
     const char* p = in;
@@ -103,6 +107,12 @@ void sjisToJisCore(const char* in, int mode, bool keepKana, Sink& sink)
             if (next != state)
                 n = putDesignation(buf, next);
             buf[n++] = static_cast<char>(code & 0x7F);
+        } else if (const unsigned supplement = jis0212 ? SjisToJis0212Code(code) : 0; supplement != 0) {
+            next = OutState::Jis0212;
+            if (next != state)
+                n = putDesignation(buf, next);
+            buf[n++] = static_cast<char>(supplement >> 8);
+            buf[n++] = static_cast<char>(supplement & 0xFF);
         } else if (code >= 0x100) {
             if (kana)
                 sink.markReplaced();
@@ -231,12 +241,12 @@ std::ptrdiff_t JisToSjis(char* out, const char* in, std::ptrdiff_t size, bool* r
     return sink.finish();
 }
 
-std::string SjisToJisText(const std::string& sjis, bool keepKana, bool* replaced)
+std::string SjisToJisText(const std::string& sjis, bool keepKana, bool* replaced, bool jis0212)
 {
     // Worst case: a folded katakana byte after ASCII, a designation and two
     // bytes; then the closing ESC ( B.
     return convertBounded<char>(5 * sjis.size() + 3, replaced,
-        [&](auto& sink) { sjisToJisCore(sjis.c_str(), 2, keepKana, sink); });
+        [&](auto& sink) { sjisToJisCore(sjis.c_str(), 2, keepKana, sink, jis0212); });
 }
 
 std::string JisToSjisText(const std::string& jis, bool* replaced)

@@ -34,8 +34,10 @@ std::ptrdiff_t JisToSjis(char* out, const char* in, std::ptrdiff_t size,
     bool* replaced = nullptr);
 
 // One-pass forms (see EucConverters.h): SjisToJis, or SjisToJisKana when
-// keepKana, and JisToSjis.
-std::string SjisToJisText(const std::string& sjis, bool keepKana, bool* replaced = nullptr);
+// keepKana, and JisToSjis. jis0212: a text that was JIS X 0212 is written so
+// again, a character JIS X 0212 has and JIS X 0208 lacks under ESC $ ( D.
+std::string SjisToJisText(const std::string& sjis, bool keepKana, bool* replaced = nullptr,
+    bool jis0212 = false);
 std::string JisToSjisText(const std::string& jis, bool* replaced = nullptr);
 
 }  // namespace encoding

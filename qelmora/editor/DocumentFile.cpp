@@ -144,8 +144,10 @@ LoadedDocument DecodeDocument(std::string_view fileBytes, const std::string& for
         }
         if (doc.encoding == "JIS") {
             doc.jisKana = bytes.find("\x1B(I") != std::string::npos;
+            doc.jis0212 = bytes.find("\x1B$(D") != std::string::npos;
             doc.text = Convert(bytes, encoding::JisToSjisText, lossy);
         } else if (doc.encoding == "EUC") {
+            doc.jis0212 = encoding::EucHasJis0212(bytes);
             doc.text = Convert(bytes, encoding::EucToSjisText, lossy);
         } else if (doc.encoding == "UTF8") {
             doc.spellings = FindCellSpellings(Measured<char16_t>(bytes.c_str(), encoding::Utf8ToUtf16));
@@ -160,15 +162,18 @@ LoadedDocument DecodeDocument(std::string_view fileBytes, const std::string& for
 }
 
 EncodedDocument EncodeDocument(std::string_view text, const std::string& encoding, const std::string& lineEnds,
-                               bool jisKana, const CellSpellings& spellings) {
+                               bool jisKana, const CellSpellings& spellings, bool jis0212) {
     std::string sjis(text);
     if (lineEnds == "Unix")
         std::erase(sjis, '\r');
     else if (lineEnds == "Mac")
         std::erase(sjis, '\n');
     EncodedDocument out;
-    const auto toJis = [jisKana](const std::string& in, bool* replaced) {
-        return encoding::SjisToJisText(in, jisKana, replaced);
+    const auto toJis = [jisKana, jis0212](const std::string& in, bool* replaced) {
+        return encoding::SjisToJisText(in, jisKana, replaced, jis0212);
+    };
+    const auto toEuc = [jis0212](const std::string& in, bool* replaced) {
+        return encoding::SjisToEucText(in, replaced, jis0212);
     };
     if (encoding == "JIS") {
         out.bytes = Convert(sjis, toJis, out.lossy);
@@ -178,7 +183,7 @@ EncodedDocument EncodeDocument(std::string_view text, const std::string& encodin
             encoding::SjisToJisKana(nullptr, sjis.c_str(), 0, &out.otherLost);
         }
     } else if (encoding == "EUC") {
-        out.bytes = Convert(sjis, encoding::SjisToEucText, out.lossy);
+        out.bytes = Convert(sjis, toEuc, out.lossy);
     } else if (encoding == "UTF8" && spellings.used.empty()) {
         out.bytes = Convert(sjis, encoding::SjisToUtf8Text, out.lossy);
     } else if (encoding == "UTF8") {

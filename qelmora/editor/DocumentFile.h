@@ -36,6 +36,7 @@ struct LoadedDocument {
     std::string text;      // Shift_JIS
     std::string encoding;  // the encoding found or forced; "" when the bytes were taken as they are
     bool jisKana = false;  // a JIS file that holds half-width katakana under ESC ( I
+    bool jis0212 = false;  // an EUC-JP or JIS file that holds JIS X 0212 characters
     bool lossy = false;    // characters were replaced, or the text was cut at a NUL
     // Where a NUL ended the text: how many bytes of the file came before it.
     std::optional<size_t> bytesRead;
@@ -57,9 +58,11 @@ struct EncodedDocument {
 // text: Shift_JIS with CR LF. lineEnds: "Unix" LF, "Mac" CR, anything else CR LF.
 // jisKana: JIS keeps half-width katakana under ESC ( I instead of folding them.
 // spellings: UTF-8 and UTF-16 write these code points for the cells that two reach.
+// jis0212: EUC-JP and JIS write the characters JIS X 0212 has in JIS X 0212, as
+// the file had them (readers of EUC-JP know no JIS X 0213).
 EncodedDocument EncodeDocument(std::string_view text, const std::string& encoding,
                                const std::string& lineEnds, bool jisKana = false,
-                               const CellSpellings& spellings = {});
+                               const CellSpellings& spellings = {}, bool jis0212 = false);
 // The sentence that tells what a lossy save does to the text.
 std::string LossWarning(const EncodedDocument& out, const std::string& encoding);
 

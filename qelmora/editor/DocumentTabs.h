@@ -36,6 +36,7 @@ struct DocumentTab {
     bool modified = false;
     std::string encoding = "SJIS";
     bool jisKana = false;  // "JIS" read with ESC ( I: saved with it, not folded to full-width
+    bool jis0212 = false;  // "EUC" or "JIS" read with JIS X 0212 characters: saved in JIS X 0212
     // What loading lost (replaced characters, or a text cut short), as the first save
     // over the file says it when it asks first; empty when nothing was lost.
     std::string lossyLoad;

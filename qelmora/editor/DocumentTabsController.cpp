@@ -200,6 +200,7 @@ bool DocumentTabsController::LoadTabFile(const std::string& encoding, bool keepT
     m_memo->setText(doc.text);
     if (!doc.encoding.empty()) tab.encoding = doc.encoding;
     tab.jisKana = doc.jisKana;
+    tab.jis0212 = doc.jis0212;
     tab.spellings = doc.spellings;
     if (!m_sjisOnly) emit encodingShown(Qs(tab.encoding));
     tab.lossyLoad = LossNote(doc, bytes->size());
@@ -245,7 +246,8 @@ bool DocumentTabsController::SaveTabText() {
         bytes = text;
     } else {
         EncodedDocument out =
-            EncodeDocument(text, tab.encoding, m_settings.value("Retcode" + tab.encoding), tab.jisKana, tab.spellings);
+            EncodeDocument(text, tab.encoding, m_settings.value("Retcode" + tab.encoding), tab.jisKana, tab.spellings,
+                           tab.jis0212);
         // The question rewrites characters: Enter must keep the file as it is.
         if (out.lossy && m_prompts.message(tab.path + "\n" + LossWarning(out, tab.encoding) + " Save anyway?", "Save",
                                            platform::Buttons::YesNo,

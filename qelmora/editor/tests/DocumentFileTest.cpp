@@ -209,6 +209,30 @@ TEST(DocumentFileTest, HalfwidthKatakanaSurviveEucAndJisSaves) {
     }
 }
 
+TEST(DocumentFileTest, JisX0212TextsAreSavedInJisX0212AsIconvWritesThem) {
+    // Latin letters and a kanji that JIS X 0208 lacks; JIS X 0213 has them elsewhere.
+    const std::string utf8 = "caf\xc3\xa9 na\xc3\xafve \xc3\xbc \xe4\xb8\x82\n";  // café naïve ü 丂
+    struct Row {
+        const char* name;
+        const char* iconvName;
+        const char* encoding;
+    } rows[] = {{"EUC-JP behind 0x8F", "EUC-JP", "EUC"}, {"JIS under ESC $ ( D", "ISO-2022-JP-2", "JIS"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string file = RunFilter(std::string("iconv -f UTF-8 -t ") + row.iconvName, utf8).value();
+        LoadedDocument doc = DecodeDocument(file, row.encoding);
+        EXPECT_FALSE(doc.lossy);
+        EXPECT_TRUE(doc.jis0212);
+        EncodedDocument out = EncodeDocument(doc.text, row.encoding, "Unix", false, {}, doc.jis0212);
+        EXPECT_FALSE(out.lossy);
+        EXPECT_TRUE(out.bytes == file) << testing::PrintToString(out.bytes);
+        EXPECT_EQ(RunFilter(std::string("iconv -f ") + row.iconvName + " -t UTF-8", out.bytes), utf8);
+    }
+    // Without JIS X 0212 in the file the JIS X 0213 codes stay.
+    const LoadedDocument plain = DecodeDocument(RunFilter("iconv -f UTF-8 -t EUC-JISX0213", utf8).value(), "EUC");
+    EXPECT_FALSE(plain.jis0212);
+}
+
 TEST(DocumentFileTest, JisWithoutTheKatakanaSetFoldsAndSaysSo) {
     const std::string kana = "\xB6\xDE\x82\xA0";  // ｶﾞあ
     EncodedDocument folded = EncodeDocument(kana, "JIS", "Win");
