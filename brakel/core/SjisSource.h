@@ -1,9 +1,9 @@
 // The converter works on Shift_JIS text, what the MSX shows. A source (or rule file)
-// that is valid UTF-8 and holds non-ASCII characters comes from an editor that keeps
-// UTF-8 documents in UTF-8: stepping through it as Shift_JIS would let a UTF-8 byte
-// swallow the next character (the trail byte of "ト" eats the "*" of "*/"), so it is
-// converted to Shift_JIS first, through the suite's encoders. A byte-order mark is
-// dropped. Shift_JIS and plain ASCII texts pass unchanged.
+// is read as the editor reads it, through the suite's detection and converters
+// (SourceToSjis.h): UTF-8 from a Linux editor, EUC-JP, JIS and UTF-16 become
+// Shift_JIS first, so no byte of another encoding is taken for a Shift_JIS
+// character (the trail byte of a UTF-8 "ト" would eat the "*" of "*/"). A
+// byte-order mark is dropped. Shift_JIS and plain ASCII texts pass unchanged.
 //
 //   std::string sjis = SourceAsSjis(fileBytes, "game.bas");  // throws BasicConvertError
 #pragma once

@@ -1,6 +1,7 @@
 #include "BasicConverter.h"
 
 #include "AtomicFile.h"
+#include "Process.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -144,6 +146,58 @@ TEST(BasicConverterTest, Utf8AndShiftJisSourcesGiveTheSameProgram) {
         EXPECT_EQ(CheckBasicStructure(fromSjis), "") << fromSjis;
     }
     EXPECT_EQ(Convert("print 1 /* \xE3\x83\x88*/\nprint 2\n"), "1 print 1\r\n2 print 2\r\n");
+}
+
+// The bytes iconv writes for a Shift_JIS text in another encoding.
+std::string Iconv(const std::string& sjis, const std::string& to) {
+    const fs::path file = fs::temp_directory_path() / ("brakel-twin-" + std::to_string(::getpid()) + ".txt");
+    platform::WriteFileAtomic(file, sjis);
+    const platform::CapturedResult r = platform::RunCaptured({"iconv", "-f", "SHIFT_JISX0213", "-t", to, file.string()}, fs::temp_directory_path());
+    fs::remove(file);
+    EXPECT_EQ(r.exitCode, 0) << r.output << r.error;
+    return r.output;
+}
+
+// The editor opens and saves a source in five encodings; the converter reads each as
+// the editor does, so the twins of a Shift_JIS source give its program byte for byte.
+TEST(BasicConverterTest, EucJisUtf16AndUtf8TwinsGiveTheShiftJisProgram) {
+    const std::string sjis =
+        "' \x83\x58\x83\x52\x83\x41\x82\xcc\x95\x5c\x8e\xa6\n"  // ' スコアの表示
+        "print \"\x83\x58\x83\x52\x83\x41\";s\n"                    // print "スコア";s
+        "print \"\xb9\xde\xb0\xd1 \xb5\xb0\xca\xde\xb0\"\n"          // print "ｹﾞｰﾑ ｵｰﾊﾞｰ"
+        "a=1 /*\x83\x65\x83\x58\x83\x67*/\n";                       // a=1 /*テスト*/
+    const std::string expected = Convert(sjis);
+    ASSERT_NE(expected.find("\x83\x58\x83\x52\x83\x41"), std::string::npos) << expected;
+    for (const char* to : {"EUC-JP", "ISO-2022-JP-3", "UTF-16LE", "UTF-16", "UTF-8"}) {
+        SCOPED_TRACE(to);
+        const std::string twin = Iconv(sjis, to);
+        ASSERT_NE(twin, sjis);
+        EXPECT_EQ(Convert(twin), expected);
+    }
+}
+
+TEST(BasicConverterTest, ACharacterWithoutAShiftJisFormInAnyEncodingIsRefusedByLine) {
+    struct Row {
+        const char* name;
+        std::string source;
+        std::string message;
+    } rows[] = {
+        {"UTF-16", Iconv("print 1\nprint \"\x83\x58\"\n", "UTF-16LE") + std::string("p\0r\0i\0n\0t\0 \0\x3d\xd8\x00\xde\n\0", 18),
+         "line 3: the character \"\xF0\x9F\x98\x80\" (U+1F600) has no Shift_JIS form"},
+        {"EUC-JP with a JIS X 0212 letter JIS X 0213 lacks",
+         "print \"\xa5\xb9\xa5\xb3\xa5\xa2\"\nprint \"\xa4\xa2\x8f\xa2\xa1\"\n", "line 2: a character has no Shift_JIS form"},
+        {"UTF-8 with a stray byte", "print \"\xE3\x83\x86\xE3\x82\xB9\"\nprint \"\xE3\x83\x88\xFF\"\n",
+         "line 2: bytes that are no character"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        try {
+            const std::string out = Convert(row.source);
+            ADD_FAILURE() << "no error, output:\n" << out;
+        } catch (const BasicConvertError& e) {
+            EXPECT_NE(std::string(e.what()).find(row.message), std::string::npos) << e.what();
+        }
+    }
 }
 
 TEST(BasicConverterTest, ConversionErrorsNameTheSourceLine) {

@@ -1,5 +1,5 @@
 // The encoding library in one include: detection, character codes, the text
-// converters and the lossless Shift_JIS <-> Unicode mapping.
+// converters, the lossless Shift_JIS <-> Unicode mapping and source reading.
 #pragma once
 
 #include "CharCodes.h"
@@ -8,4 +8,5 @@
 #include "EucConverters.h"
 #include "JisConverters.h"
 #include "SjisLossless.h"
+#include "SourceToSjis.h"
 #include "UnicodeConverters.h"

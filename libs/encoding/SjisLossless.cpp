@@ -7,6 +7,7 @@
 #include "EncodingTables.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace encoding {
 
@@ -182,10 +183,39 @@ std::string UnicodeToSjisLossless(std::u32string_view text, bool* replaced)
     return out;
 }
 
+std::size_t FirstWithoutSjisForm(std::u32string_view text)
+{
+    std::string scratch;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        bool lost = false;
+        scratch.clear();
+        i += appendSjis(scratch, text[i], i + 1 < text.size() ? text[i + 1] : 0, lost);
+        if (lost)
+            return i;
+    }
+    return std::u32string_view::npos;
+}
+
+std::string NamedCharacter(char32_t codePoint)
+{
+    if (codePoint == kInvalidUtf8)
+        return "bytes that are no character";
+    char utf8[5];
+    PutUtf8Char(utf8, codePoint);
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(codePoint));
+    return std::string("the character \"") + utf8 + "\" (" + code + ")";
+}
+
 // Both readers below collect code points first, a malformed sequence as
 // kInvalidUtf8 (which has no Shift_JIS form), so that a character and a
 // combining mark after it meet in UnicodeToSjisLossless.
 std::string Utf8ToSjisLossless(std::string_view utf8, bool* replaced)
+{
+    return UnicodeToSjisLossless(Utf8CodePoints(utf8), replaced);
+}
+
+std::u32string Utf8CodePoints(std::string_view utf8)
 {
     std::u32string text;
     text.reserve(utf8.size());
@@ -207,10 +237,15 @@ std::string Utf8ToSjisLossless(std::string_view utf8, bool* replaced)
         text += ReadUtf8Char(window, &length);
         pos += static_cast<std::size_t>(length);
     }
-    return UnicodeToSjisLossless(text, replaced);
+    return text;
 }
 
 std::string Utf16ToSjisLossless(std::u16string_view utf16, bool* replaced)
+{
+    return UnicodeToSjisLossless(Utf16CodePoints(utf16), replaced);
+}
+
+std::u32string Utf16CodePoints(std::u16string_view utf16)
 {
     std::u32string text;
     text.reserve(utf16.size());
@@ -225,7 +260,7 @@ std::string Utf16ToSjisLossless(std::u16string_view utf16, bool* replaced)
         }
         text += cp;
     }
-    return UnicodeToSjisLossless(text, replaced);
+    return text;
 }
 
 }  // namespace encoding

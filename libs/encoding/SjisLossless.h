@@ -79,4 +79,15 @@ std::string UnicodeToSjisLossless(std::u32string_view text, bool* replaced = nul
 std::string Utf8ToSjisLossless(std::string_view utf8, bool* replaced = nullptr);
 std::string Utf16ToSjisLossless(std::u16string_view utf16, bool* replaced = nullptr);
 
+// The code points those two read: a malformed UTF-8 sequence or a lone surrogate
+// is kInvalidUtf8.
+std::u32string Utf8CodePoints(std::string_view utf8);
+std::u32string Utf16CodePoints(std::u16string_view utf16);
+// Where the first character that UnicodeToSjisLossless would make "?" stands,
+// npos when there is none (a kana with the combining semi-voiced mark has a form).
+std::size_t FirstWithoutSjisForm(std::u32string_view text);
+// A character for a message, in UTF-8: the character "😀" (U+1F600); for
+// kInvalidUtf8, bytes that are no character.
+std::string NamedCharacter(char32_t codePoint);
+
 }  // namespace encoding

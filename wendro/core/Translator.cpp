@@ -2,6 +2,9 @@
 
 #include "AtomicFile.h"
 #include "SjisLossless.h"
+#include "SourceToSjis.h"
+
+#include <algorithm>
 
 #include <optional>
 
@@ -11,12 +14,30 @@ namespace {
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
+// Thrown for failures that carry no text position (include, rule): the marker goes to
+// the start of the text.
+struct StepError {
+    std::string message;
+};
+
 // An include name is Shift_JIS, file names are UTF-8: the converted name, or nothing
-// when the name holds bytes that are no Shift_JIS character.
+// when the name holds bytes that are no Shift_JIS character. A source written for
+// Windows separates folders with "\", which after the conversion can no longer be
+// the trail byte of a character such as "\x83\x5C".
 std::optional<std::string> SjisNameToUtf8(const std::string& name) {
     for (char32_t c : encoding::SjisToUnicodeLossless(name))
         if (c >= encoding::kSjisPrivateBase) return std::nullopt;
-    return encoding::SjisToUtf8Lossless(name);
+    std::string utf8 = encoding::SjisToUtf8Lossless(name);
+    std::replace(utf8.begin(), utf8.end(), '\\', '/');
+    return utf8;
+}
+
+// The included text as Shift_JIS, read as the source is (SourceToSjis.h); a character
+// without a Shift_JIS form stops the translation with the file and its line.
+std::string IncludedText(const std::string& content, const std::string& path) {
+    encoding::SourceSjis text = encoding::SourceToSjis(content);
+    if (text.line != 0) throw StepError{path + ", line " + std::to_string(text.line) + ": " + text.problem};
+    return std::move(text.sjis);
 }
 
 // The included file under the source folder: by its converted name first, then by its
@@ -24,18 +45,13 @@ std::optional<std::string> SjisNameToUtf8(const std::string& name) {
 std::optional<std::string> ReadInclude(const std::string& dir, const std::string& name, std::string* shown) {
     const auto utf8 = SjisNameToUtf8(name);
     if (utf8)
-        if (auto content = platform::ReadFileBytes(dir + *utf8)) return content;
+        if (auto content = platform::ReadFileBytes(dir + *utf8)) return IncludedText(*content, dir + *utf8);
     if (utf8 != name)
-        if (auto content = platform::ReadFileBytes(dir + name)) return content;
+        if (auto content = platform::ReadFileBytes(dir + name))
+            return IncludedText(*content, dir + encoding::SjisToUtf8Lossless(name));
     *shown = dir + (utf8 ? *utf8 : encoding::SjisToUtf8Lossless(name));
     return std::nullopt;
 }
-
-// Thrown for failures that carry no text position (include, rule): the marker goes to
-// the start of the text.
-struct StepError {
-    std::string message;
-};
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "AtomicFile.h"
 #include "CompileRun.h"
 #include "GameRecord.h"
+#include "SourceToSjis.h"
 #include "Translator.h"
 
 #include <charconv>
@@ -105,7 +106,15 @@ JobOutcome TranslateSource(Flavor flavor, const Arguments& args, const JobEnviro
 
     if (flavor == Flavor::DarkBasic) CloseRunningGame(env, WithExtension(sourcePath, ".exe"));
 
-    auto result = Translator(SplitLines(*rules)).Translate(SplitLines(*source), sourceDir);
+    // Read as the editor reads it: a ".g" saved on Linux is UTF-8, and its bytes
+    // taken for Shift_JIS would swallow the "*" of "*/" after a katakana.
+    const encoding::SourceSjis text = encoding::SourceToSjis(*source);
+    if (text.line != 0) {
+        out.kind = JobOutcome::Fatal;
+        out.fatal = args.source + ", line " + std::to_string(text.line) + ": " + text.problem;
+        return out;
+    }
+    auto result = Translator(SplitLines(*rules)).Translate(SplitLines(text.sjis), sourceDir);
     out.text = result.text;
     if (!result.ok) {
         out.kind = JobOutcome::TranslationFailed;

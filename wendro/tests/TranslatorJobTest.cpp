@@ -1,6 +1,7 @@
 #include "TranslatorJob.h"
 
 #include "AtomicFile.h"
+#include "Process.h"
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -55,6 +56,17 @@ protected:
     JobEnvironment env;
     Arguments args;
 };
+
+// The bytes iconv writes for a Shift_JIS text in another encoding.
+std::string Iconv(const std::string& sjis, const std::string& to) {
+    const fs::path file = fs::temp_directory_path() / ("wendro-twin-" + std::to_string(getpid()) + ".g");
+    platform::WriteFileAtomic(file, sjis);
+    const platform::CapturedResult r =
+        platform::RunCaptured({"iconv", "-f", "SHIFT_JIS", "-t", to, file.string()}, fs::temp_directory_path());
+    fs::remove(file);
+    EXPECT_EQ(r.exitCode, 0) << r.output << r.error;
+    return r.output;
+}
 
 bool Alive(pid_t pid) {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
@@ -209,6 +221,43 @@ TEST_F(JobTest, JapaneseIncludeNamesAndFolders) {
     out = RunTranslatorJob(Flavor::Agk, args, env);
     EXPECT_EQ(out.kind, JobOutcome::TranslationFailed);
     EXPECT_EQ(out.messages, (std::vector<std::string>{(folder / "定数.g").string()}));
+}
+
+// A ".g" saved on Linux is UTF-8; the editor also saves EUC-JP and UTF-16. Each is read
+// as the editor reads it, so every twin of a Shift_JIS source translates alike.
+TEST_F(JobTest, EucUtf16AndUtf8TwinsTranslateAsTheShiftJisSource) {
+    const std::string sjis = "a=1;/*\x83\x65\x83\x58\x83\x67*/\r\n"                      // a=1;/*テスト*/
+                             "if(a==1){b$=\"\x83\x58\x83\x52\x83\x41\xb9\xde\xb0\xd1\";}\r\n";  // スコアｹﾞｰﾑ
+    args.compile = false;
+    writeSource(sjis);
+    const JobOutcome expected = RunTranslatorJob(Flavor::DarkBasic, args, env);
+    ASSERT_EQ(expected.kind, JobOutcome::Translated) << expected.messages[0];
+    for (const char* to : {"EUC-JP", "UTF-16LE", "UTF-16", "UTF-8"}) {
+        SCOPED_TRACE(to);
+        writeSource(Iconv(sjis, to));
+        const JobOutcome out = RunTranslatorJob(Flavor::DarkBasic, args, env);
+        ASSERT_EQ(out.kind, JobOutcome::Translated) << (out.messages.empty() ? out.fatal : out.messages[0]);
+        EXPECT_EQ(out.text, expected.text);
+    }
+    // A character the Shift_JIS text cannot hold stops the job, naming the line.
+    writeSource("a=1;\nb$=\"\xF0\x9F\x98\x80\";\n");
+    const JobOutcome refused = RunTranslatorJob(Flavor::DarkBasic, args, env);
+    EXPECT_EQ(refused.kind, JobOutcome::Fatal);
+    EXPECT_NE(refused.fatal.find("game.g, line 2: the character \"\xF0\x9F\x98\x80\" (U+1F600)"), std::string::npos)
+        << refused.fatal;
+}
+
+// Sources written for Windows name folders with "\"; a trail byte 0x5C ("ソ" is 83 5C)
+// is no separator. Included files are read as the source is (here EUC-JP).
+TEST_F(JobTest, BackslashesOfIncludeNamesSeparateFolders) {
+    fs::create_directories(root / "my game" / "フォルダ");
+    platform::WriteFileAtomic(root / "my game" / "フォルダ" / "b.inc", Iconv("c$=\"\x83\x65\x83\x58\x83\x67\";\n", "EUC-JP"));
+    platform::WriteFileAtomic(root / "my game" / "ソ.inc", "d=4;\n");
+    args.compile = false;
+    writeSource("#include \"\x83\x74\x83\x48\x83\x8b\x83\x5f\\b.inc\"\r\n#include \"\x83\x5c.inc\"\r\n");
+    const JobOutcome out = RunTranslatorJob(Flavor::DarkBasic, args, env);
+    ASSERT_EQ(out.kind, JobOutcome::Translated) << (out.messages.empty() ? out.fatal : out.messages[0]);
+    EXPECT_EQ(out.text, "c$=\"\x83\x65\x83\x58\x83\x67\";\r\n\r\nd=4;\r\n\r\n");
 }
 
 // A folder or a FIFO named as an include is no file: the include's path is the message.
