@@ -116,6 +116,8 @@ TFrmQel1::TFrmQel1(std::string appDir, platform::Prompts& prompts, const std::ve
     connect(m_documents, &DocumentTabsController::switched, this, &TFrmQel1::ShowCaretPosition);
     connect(Memo1, &QPlainTextEdit::cursorPositionChanged, this, &TFrmQel1::ShowCaretPosition);
     connect(Memo1, &SjisTextEdit::filesDropped, m_documents, &DocumentTabsController::WMDropFiles);
+    connect(Memo1, &SjisTextEdit::insertReplaced, this,
+            [this](const QString& note) { PnlBottom->statusBar()->showMessage(note); });
     setAcceptDrops(true);
     connectEditing();
     connectKeys();

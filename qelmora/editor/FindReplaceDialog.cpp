@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -17,6 +18,16 @@ std::string ToSjis(const QLineEdit* edit) { return encoding::Utf16ToSjisLossless
 
 void SetFromSjis(QLineEdit* edit, std::string_view sjis) {
     edit->setText(QString::fromStdU16String(encoding::SjisToUtf16Lossless(sjis)));
+}
+
+// The sentence refusing the field's text, or "" when every character has a form.
+std::string Refusal(const QLineEdit* edit, const char* field) {
+    if (!edit) return {};
+    const std::u32string text = encoding::Utf16CodePoints(edit->text().toStdU16String());
+    const size_t bad = encoding::FirstWithoutSjisForm(text);
+    if (bad == std::u32string::npos) return {};
+    return std::string(field) + ": " + encoding::NamedCharacter(text[bad]) +
+           " has no Shift_JIS form, so the text cannot be used.";
 }
 
 }  // namespace
@@ -39,14 +50,26 @@ FindReplaceDialog::FindReplaceDialog(Kind kind, QWidget* parent) : QDialog(paren
     m_matchCase = new QCheckBox(QStringLiteral("Match &case"), this);
     m_matchCase->setObjectName(QStringLiteral("matchCase"));
     fields->addRow(m_matchCase);
+    m_problem = new QLabel(this);
+    m_problem->setObjectName(QStringLiteral("problem"));
+    m_problem->setWordWrap(true);
+    m_problem->hide();
+    fields->addRow(m_problem);
+    // The refusal follows the texts as they are typed, so it never stays stale.
+    connect(m_find, &QLineEdit::textChanged, this, &FindReplaceDialog::checkTexts);
+    if (m_replace) connect(m_replace, &QLineEdit::textChanged, this, &FindReplaceDialog::checkTexts);
 
     auto* buttons = new QVBoxLayout;
     auto addButton = [&](const char* caption, const char* name, void (FindReplaceDialog::*signal)()) {
         auto* button = new QPushButton(QString::fromUtf8(caption), this);
         button->setObjectName(QString::fromUtf8(name));
         buttons->addWidget(button);
-        if (signal) connect(button, &QPushButton::clicked, this, signal);
-        else connect(button, &QPushButton::clicked, this, &QDialog::close);
+        if (signal)
+            connect(button, &QPushButton::clicked, this, [this, signal] {
+                if (checkTexts()) emit(this->*signal)();
+            });
+        else
+            connect(button, &QPushButton::clicked, this, &QDialog::close);
         return button;
     };
     addButton("&Find Next", "btnFindNext", &FindReplaceDialog::findNext)->setDefault(true);
@@ -69,6 +92,14 @@ void FindReplaceDialog::setReplaceText(std::string_view sjis) {
     if (m_replace) SetFromSjis(m_replace, sjis);
 }
 bool FindReplaceDialog::matchCase() const { return m_matchCase->isChecked(); }
+
+bool FindReplaceDialog::checkTexts() {
+    std::string refusal = Refusal(m_find, "Find what");
+    if (refusal.empty()) refusal = Refusal(m_replace, "Replace with");
+    m_problem->setText(QString::fromStdString(refusal));
+    m_problem->setVisible(!refusal.empty());
+    return refusal.empty();
+}
 
 void FindReplaceDialog::showModeless() {
     show();

@@ -3,6 +3,10 @@
 // the match-case choice between uses; the texts are Shift_JIS bytes, converted from
 // what the user typed through the lossless mapping once.
 //
+// A text holding a character without a Shift_JIS form (an emoji) would become "?",
+// which finds every "?" (PRINT in MSX BASIC) or writes one: the dialog refuses it,
+// naming the character in a line of its own, and sends no command.
+//
 //   Find:    "Find what", "Match case", Find Next, Cancel
 //   Replace: "Find what", "Replace with", "Match case", Find Next, Replace,
 //            Replace All, Cancel
@@ -14,6 +18,7 @@
 #include <string_view>
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 
 namespace qelmora {
@@ -29,6 +34,9 @@ public:
     std::string replaceText() const;
     void setReplaceText(std::string_view sjis);
     bool matchCase() const;
+    // Whether both texts have a Shift_JIS form; when not, the dialog says which
+    // character of which text has none.
+    bool checkTexts();
     QLineEdit* findEdit() const { return m_find; }
     QLineEdit* replaceEdit() const { return m_replace; }
 
@@ -44,6 +52,7 @@ private:
     QLineEdit* m_find;
     QLineEdit* m_replace = nullptr;
     QCheckBox* m_matchCase;
+    QLabel* m_problem;
 };
 
 }  // namespace qelmora

@@ -56,7 +56,8 @@ void SearchCommands::Find1Click() {
 }
 
 void SearchCommands::Findnext1Click() {
-    if (m_findDialog->findText().empty())
+    // A refused text shows the dialog with its reason instead of searching.
+    if (m_findDialog->findText().empty() || !m_findDialog->checkTexts())
         m_findDialog->showModeless();
     else
         FindFromDialog();

@@ -11,7 +11,9 @@
 #include <QTextBlock>
 #include <QUrl>
 
+#include <algorithm>
 #include <unordered_set>
+#include <vector>
 
 namespace qelmora {
 
@@ -202,6 +204,26 @@ QString ToSjisRepresentable(const QString& text) {
         out += QString::fromUcs4(&cp, 1);
     }
     return out;
+}
+
+std::string ReplacedCharactersNote(std::u16string_view text) {
+    const std::u32string codePoints = encoding::Utf16CodePoints(text);
+    const std::u32string_view all(codePoints);
+    std::vector<char32_t> shown;
+    int count = 0;
+    for (size_t from = 0;;) {
+        const size_t bad = encoding::FirstWithoutSjisForm(all.substr(from));
+        if (bad == std::u32string_view::npos) break;
+        const char32_t cp = all[from + bad];
+        ++count;
+        if (shown.size() < 3 && std::find(shown.begin(), shown.end(), cp) == shown.end()) shown.push_back(cp);
+        from += bad + 1;
+    }
+    if (count == 0) return {};
+    std::string note = std::to_string(count) + (count == 1 ? " character has" : " characters have") +
+                       " no Shift_JIS form and became \"?\": ";
+    for (size_t i = 0; i < shown.size(); ++i) note += (i ? ", " : "") + encoding::NamedCharacter(shown[i]);
+    return note;
 }
 
 SjisTextEdit::SjisTextEdit(QWidget* parent) : QPlainTextEdit(parent) {
@@ -612,6 +634,8 @@ void SjisTextEdit::insertFromMimeData(const QMimeData* source) {
         const QString text = ToSjisRepresentable(source->text());
         editAsOneStep(text, [&] { insertPlainText(text); });
         ensureCursorVisible();
+        if (const std::string note = ReplacedCharactersNote(source->text().toStdU16String()); !note.empty())
+            emit insertReplaced(QString::fromStdString("Pasted: " + note));
     }
 }
 

@@ -6,7 +6,7 @@
 // console and the Perl window use it too.
 //
 // A typed, pasted or dropped character without a Shift_JIS form becomes "?" as it is
-// inserted. setText() replaces the text without reporting an edit; every other
+// inserted; a paste says which characters it replaced (insertReplaced). setText() replaces the text without reporting an edit; every other
 // change emits edited(), which the editor takes as "the document is modified".
 //
 // Offsets inside a double-byte character round to its start (a selection end to the
@@ -78,6 +78,9 @@ signals:
     void edited();
     // Files dropped from a file manager: they are opened, not inserted as text.
     void filesDropped(const std::vector<std::string>& paths);
+    // A pasted or dropped text had characters without a Shift_JIS form, now "?":
+    // the sentence naming them, for the status bar.
+    void insertReplaced(const QString& note);
 
 protected:
     // A key that is a shortcut of one of the window's actions runs that action, even
@@ -143,5 +146,8 @@ std::vector<std::string> LocalFilesOf(const QMimeData* source);
 // What a text typed or pasted into the control becomes: characters without a
 // Shift_JIS form are "?", line breaks are "\n".
 QString ToSjisRepresentable(const QString& text);
+// The sentence naming the characters of a text that ToSjisRepresentable makes "?"
+// (the first three different ones, and how many there are), "" when there are none.
+std::string ReplacedCharactersNote(std::u16string_view text);
 
 }  // namespace qelmora

@@ -3,6 +3,7 @@
 #include "EditingFixture.h"
 #include "FindReplaceDialog.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -63,6 +64,34 @@ TEST(SearchCommandsTest, FindNextSearchesTheDialogsTextAndSaysWhenNothingIsFound
     EXPECT_EQ(s.messages(), std::vector<std::string>{"find: not found"});
     EXPECT_EQ(s.memo->selStart(), 6);
     EXPECT_EQ(s.commands.findDialog()->findText(), hyo);  // kept for the next use
+}
+
+// An emoji would become "?" and find every PRINT shorthand, or write "?": refused, named.
+TEST(SearchCommandsTest, TextsWithoutAShiftJisFormAreRefusedNamingTheCharacter) {
+    Search s;
+    s.setText("10 ? \"A\"\r\n20 ? \"B\"\r\n");
+    const QString emoji = QString::fromUtf8("\xf0\x9f\x98\x80");
+    const auto problem = [](FindReplaceDialog* d) { return d->findChild<QLabel*>("problem"); };
+
+    s.commands.findDialog()->findEdit()->setText(emoji);
+    s.commands.findDialog()->findChild<QPushButton*>("btnFindNext")->click();
+    EXPECT_EQ(s.memo->selLength(), 0);
+    EXPECT_TRUE(s.messages().empty());
+    EXPECT_TRUE(problem(s.commands.findDialog())->isVisibleTo(s.commands.findDialog()));
+    EXPECT_EQ(problem(s.commands.findDialog())->text().toStdString(),
+              "Find what: the character \"\xf0\x9f\x98\x80\" (U+1F600) has no Shift_JIS form, so the text "
+              "cannot be used.");
+    s.commands.Findnext1Click();  // F3 does not search either: the dialog shows why
+    EXPECT_EQ(s.memo->selLength(), 0);
+    EXPECT_TRUE(s.commands.findDialog()->isVisible());
+    s.commands.findDialog()->findEdit()->setText("B");
+    EXPECT_FALSE(problem(s.commands.findDialog())->isVisibleTo(s.commands.findDialog()));
+
+    s.replaceAll("?", QStringLiteral("PRINT") + emoji);
+    EXPECT_EQ(s.memo->text(), "10 ? \"A\"\r\n20 ? \"B\"\r\n");
+    EXPECT_EQ(s.questions(), 0);
+    EXPECT_NE(problem(s.commands.replaceDialog())->text().toStdString().find("Replace with: the character"),
+              std::string::npos);
 }
 
 TEST(SearchCommandsTest, ReplaceAllFollowsTheAnswers) {

@@ -211,9 +211,19 @@ TEST(SjisTextEditTest, EveryShiftJisCellAndStrayByteComesBackUnchanged) {
 TEST(SjisTextEditTest, UnmappableInputBecomesAQuestionMark) {
     SjisTextEdit memo;
     memo.show();
+    QSignalSpy notes(&memo, &SjisTextEdit::insertReplaced);
     QApplication::clipboard()->setText(QString::fromUtf8("x\xf0\x9f\x98\x80\xe3\x81\x82\r\n\xe0\xb8\x81"));  // Thai ko kai has no form either
     memo.paste();
     EXPECT_EQ(memo.text(), "x?\x82\xa0\r\n?");
+    ASSERT_EQ(notes.count(), 1);  // the paste says what it replaced
+    EXPECT_EQ(notes[0][0].toString().toStdString(),
+              "Pasted: 2 characters have no Shift_JIS form and became \"?\": the character \"\xf0\x9f\x98\x80\" "
+              "(U+1F600), the character \"\xe0\xb8\x81\" (U+0E01)");
+    QApplication::clipboard()->setText("y");
+    memo.paste();  // a paste of what has a form says nothing
+    EXPECT_EQ(notes.count(), 1);
+    memo.setText("x?\x82\xa0\r\n?");
+    memo.moveCursor(QTextCursor::End);
     for (const char* typed : {"\xea\xb0\x80", "b"}) {  // a Hangul syllable has no form
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8(typed));
         QApplication::sendEvent(&memo, &press);
