@@ -6,6 +6,7 @@
 #include "FolderTree.h"
 #include "PerlScript.h"
 #include "Prompts.h"
+#include "SettingsList.h"
 #include "SjisLossless.h"
 #include "SjisTextEdit.h"
 #include "StoredWindowPlace.h"
@@ -138,7 +139,18 @@ void TFrmPerl::TemplateItemClick(size_t index) {
     const std::string path = PerlTemplatePaths.at(index);
     const auto bytes = platform::ReadFileBytes(path);
     if (!bytes) throw std::runtime_error(path + "\ncannot be read.");
-    Memo1->setText(*bytes);
+    // Read as the Tag menu's templates are: UTF-8 when it is valid UTF-8 (a template
+    // written on Linux), else Shift_JIS. A character the window cannot hold is named
+    // instead of being shown as "?".
+    std::string text = *bytes;
+    if (platform::IsValidUtf8(text)) {
+        const std::u32string codePoints = encoding::Utf8CodePoints(text);
+        if (const size_t bad = encoding::FirstWithoutSjisForm(codePoints); bad != std::u32string::npos)
+            throw std::runtime_error(path + "\n" + encoding::NamedCharacter(codePoints[bad]) +
+                                     " has no Shift_JIS form; the template was not loaded.");
+        text = encoding::UnicodeToSjisLossless(codePoints);
+    }
+    Memo1->setText(text);
     m_savePath = path;
 }
 

@@ -63,6 +63,24 @@ TEST_F(PerlWindowFixture, TemplateMenuShowsTheFolderSortedAndLoadsAClickedScript
     EXPECT_EQ(window.script()->text(), "print 'c';\r\nprint 'd';\r\n");
 }
 
+// A template written on Linux is UTF-8: it shows as its characters, not as mojibake.
+TEST_F(PerlWindowFixture, Utf8TemplatesAreReadAsTheTagMenusTemplates) {
+    dir.write("perltmp/u.pl", "print '\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e';\n");  // 日本語
+    dir.write("perltmp/s.pl", "print '\x93\xfa\x96\x7b\x8c\xea';\n");              // the same in Shift_JIS
+    dir.write("perltmp/e.pl", "print '\xf0\x9f\x98\x80';\n");                        // an emoji
+    TFrmPerl window(editor, host);
+    Item(window.templateMenu(), "u.pl")->trigger();
+    EXPECT_EQ(window.script()->text(), "print '\x93\xfa\x96\x7b\x8c\xea';\r\n");
+    Item(window.templateMenu(), "s.pl")->trigger();
+    EXPECT_EQ(window.script()->text(), "print '\x93\xfa\x96\x7b\x8c\xea';\r\n");
+    EXPECT_TRUE(editor.scripted.shown.empty());
+    Item(window.templateMenu(), "e.pl")->trigger();
+    ASSERT_EQ(editor.scripted.shown.size(), 1u);
+    EXPECT_NE(editor.scripted.shown[0].text.find("the character \"\xf0\x9f\x98\x80\" (U+1F600) has no Shift_JIS form"),
+              std::string::npos) << editor.scripted.shown[0].text;
+    EXPECT_EQ(window.savePath(), dir.appDir() + "perltmp/s.pl");
+}
+
 TEST_F(PerlWindowFixture, SaveAsTemplateWritesTheScriptAndRebuildsTheMenuOnce) {
     dir.write("perltmp/sub/c.pl", "1;\n");
     TFrmPerl window(editor, host);
