@@ -92,20 +92,6 @@ unsigned ReadSjisChar(const char* p, int* length)
     return HalfwidthKanaTables[0][k];
 }
 
-int PutSjisChar(char* out, unsigned code)
-{
-    if (code >= 0x100) {
-        if (out) {
-            out[0] = static_cast<char>(code >> 8);
-            out[1] = static_cast<char>(code & 0xFF);
-        }
-        return 2;
-    }
-    if (out)
-        out[0] = code == 0 ? '?' : static_cast<char>(code);
-    return 1;
-}
-
 unsigned SjisToJisCode(unsigned code, int* plane)
 {
     unsigned lead = code >> 8;
@@ -123,31 +109,6 @@ unsigned SjisToJisCode(unsigned code, int* plane)
         --cell;
     cell = cell >= 0x9E ? cell - 0x7D : cell - 0x1F;
     return (row << 8) | cell;
-}
-
-unsigned JisToSjisCode(unsigned jis, int plane)
-{
-    unsigned row = jis >> 8;
-    const unsigned cell = jis & 0xFF;
-    if (row < 0x21 || row > 0x7E || cell < 0x21 || cell > 0x7E)
-        return 0;
-    if (plane == 2) {
-        if (row == 0x21 || (row >= 0x23 && row <= 0x25))
-            row += 0x5E;
-        else if (row == 0x28 || (row >= 0x2C && row <= 0x2F))
-            row += 0x58;
-        else if (row >= 0x6E)
-            row += 0x1A;
-        else
-            return 0;
-    }
-    unsigned trail = cell + ((row & 1) ? 0x1F : 0x7D);
-    if (trail >= 0x7F)
-        ++trail;
-    unsigned lead = (row - 0x21) / 2 + 0x81;
-    if (lead > 0x9F)
-        lead += 0x40;
-    return (lead << 8) | trail;
 }
 
 char16_t SjisToUcs2(unsigned code)
@@ -267,12 +228,6 @@ bool SjisToCodePointPair(unsigned code, char16_t* first, char16_t* second)
     *first = it->first;
     *second = it->second;
     return true;
-}
-
-bool IsPairSecond(char32_t codePoint)
-{
-    return codePoint == 0x309A || codePoint == 0x0300 || codePoint == 0x0301 || codePoint == 0x02E5
-        || codePoint == 0x02E9;
 }
 
 unsigned CodePointPairToSjis(char32_t first, char32_t second)

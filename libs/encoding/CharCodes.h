@@ -37,13 +37,49 @@ unsigned ReadSjisChar(const char* p, int* length);
 unsigned ReadSjisCharRaw(const char* p, int* length);
 
 // Writes the code high byte first (0 is written as "?"); returns 1 or 2.
-// A null output only returns the length.
-int PutSjisChar(char* out, unsigned code);
+// A null output only returns the length. In line, as JisToSjisCode below: the
+// JIS and EUC-JP readers call both for every double-byte character.
+inline int PutSjisChar(char* out, unsigned code)
+{
+    if (code >= 0x100) {
+        if (out) {
+            out[0] = static_cast<char>(code >> 8);
+            out[1] = static_cast<char>(code & 0xFF);
+        }
+        return 2;
+    }
+    if (out)
+        out[0] = code == 0 ? '?' : static_cast<char>(code);
+    return 1;
+}
 
 // The Shift_JIS-2004 arithmetic of JIS X 0213 Annex 1.
 unsigned SjisToJisCode(unsigned code, int* plane);
 // 0 when the code is not a JIS code or a plane-2 row has no Shift_JIS place.
-unsigned JisToSjisCode(unsigned jis, int plane);
+inline unsigned JisToSjisCode(unsigned jis, int plane)
+{
+    unsigned row = jis >> 8;
+    const unsigned cell = jis & 0xFF;
+    if (row < 0x21 || row > 0x7E || cell < 0x21 || cell > 0x7E)
+        return 0;
+    if (plane == 2) {
+        if (row == 0x21 || (row >= 0x23 && row <= 0x25))
+            row += 0x5E;
+        else if (row == 0x28 || (row >= 0x2C && row <= 0x2F))
+            row += 0x58;
+        else if (row >= 0x6E)
+            row += 0x1A;
+        else
+            return 0;
+    }
+    unsigned trail = cell + ((row & 1) ? 0x1F : 0x7D);
+    if (trail >= 0x7F)
+        ++trail;
+    unsigned lead = (row - 0x21) / 2 + 0x81;
+    if (lead > 0x9F)
+        lead += 0x40;
+    return (lead << 8) | trail;
+}
 
 // U+3013 (geta mark) for an unassigned cell and for a byte that is no
 // Shift_JIS character (0x80, 0xA0, 0xFD..0xFF, a lead byte alone).
@@ -62,7 +98,12 @@ unsigned NonBmpToSjis(char32_t codePoint);
 unsigned CodePointPairToSjis(char32_t first, char32_t second);
 // Whether a code point is the second one of some two-code-point cell (a
 // combining mark), so that a reader knows to look at the pair.
-bool IsPairSecond(char32_t codePoint);
+// In line: converters ask it for the character after nearly every other one.
+constexpr bool IsPairSecond(char32_t codePoint)
+{
+    return codePoint == 0x309A || codePoint == 0x0300 || codePoint == 0x0301 || codePoint == 0x02E5
+        || codePoint == 0x02E9;
+}
 
 // Value returned by ReadUtf8Char for a malformed or cut sequence.
 inline constexpr char32_t kInvalidUtf8 = 0xFFFFFFFF;

@@ -106,12 +106,19 @@ void utf16ToSjisCore(const char16_t* in, Sink& sink)
         } else if (mayBePairSecond(p[1]) && (code = CodePointPairToSjis(p[0], p[1])) != 0) {
             ++p;
         } else {
-            code = Ucs2ToSjis(*p);
+            // Ucs2ToSjis in line: the page look-up is the whole work of most characters.
+            const uint16_t* page = UnicodeToSjisPages[*p >> 8];
+            code = page ? page[*p & 0xFF] : 0;
+        }
+        if (code >= 0x100) {
+            const char pair[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+            if (!sink.put(pair, 2))
+                break;
+            continue;
         }
         if (code == 0)
             sink.markReplaced();
-        char bytes[2];
-        if (!sink.put(bytes, PutSjisChar(bytes, code)))
+        if (!sink.put(code == 0 ? '?' : static_cast<char>(code)))
             break;
     }
 }
