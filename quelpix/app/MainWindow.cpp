@@ -275,6 +275,10 @@ void MainWindow::syncTicks() {
     QPoint p = m_preview->imageGeometry().topLeft();
     m_tickH->move(p.x() - 4, p.y() + 2 * m_editor->scrollY());
     m_tickV->move(p.x() + 2 * m_editor->scrollX(), p.y() - 4);
+    // A negative offset marks no row or column of the image, and its tick would land
+    // outside the preview, over the palette picture.
+    m_tickH->setVisible(m_editor->scrollY() >= 0);
+    m_tickV->setVisible(m_editor->scrollX() >= 0);
 }
 
 void MainWindow::onChange(PixelEditor::Change c) {

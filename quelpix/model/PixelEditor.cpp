@@ -27,9 +27,11 @@ bool PixelEditor::showsImage(Cell cell) const {
 
 // --- scrolling
 
+// A negative offset (a small image kept at the bottom right) steps back towards 0, so
+// Left and Up always bring the image's left and top edges into view.
 void PixelEditor::scrollLeft() {
-    if (m_scrollX <= 0) return;
-    m_scrollX = std::max(m_scrollX - 4, 0);
+    if (m_scrollX == 0) return;
+    m_scrollX = m_scrollX < 0 ? std::min(m_scrollX + 4, 0) : std::max(m_scrollX - 4, 0);
     notify(Change::Scroll);
 }
 
@@ -41,8 +43,8 @@ void PixelEditor::scrollRight() {
 }
 
 void PixelEditor::scrollUp() {
-    if (m_scrollY <= 0) return;
-    m_scrollY = std::max(m_scrollY - 4, 0);
+    if (m_scrollY == 0) return;
+    m_scrollY = m_scrollY < 0 ? std::min(m_scrollY + 4, 0) : std::max(m_scrollY - 4, 0);
     notify(Change::Scroll);
 }
 
@@ -209,8 +211,15 @@ void PixelEditor::clear() {
 void PixelEditor::loadPicture(pixel::Image image, const std::string& path) {
     setModified(false);
     m_doc.reset(std::move(image));
-    m_scrollX = std::min(m_scrollX, m_doc.width() - m_view.width2);
-    m_scrollY = std::min(m_scrollY, m_doc.height() - m_view.height2);
+    // A smaller image than the view keeps its offset (it shows against the bottom-right
+    // edges); one that fills the view never keeps a negative offset left from a smaller
+    // one, which would show only its top-left corner and hide the rest.
+    auto fit = [](int offset, int imageSide, int viewSide) {
+        offset = std::min(offset, imageSide - viewSide);
+        return imageSide >= viewSide ? std::max(offset, 0) : offset;
+    };
+    m_scrollX = fit(m_scrollX, m_doc.width(), m_view.width2);
+    m_scrollY = fit(m_scrollY, m_doc.height(), m_view.height2);
     m_curFile = path;
     m_caption = fileCaption();
     notify(Change::Caption);

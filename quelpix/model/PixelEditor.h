@@ -65,6 +65,7 @@ public:
     const Area& changedArea() const { return m_changed; }
 
     // Scroll buttons: 4 image pixels within the limits; nothing when no move is possible.
+    // Left and Up take a negative offset back towards 0.
     void scrollLeft();
     void scrollRight();
     void scrollUp();
@@ -91,7 +92,8 @@ public:
 
     // What the file commands need.
     void setModified(bool modified);
-    // A new picture (Open, New size): undo emptied, offsets limited as after a load.
+    // A new picture (Open, New size): undo emptied; each offset lowered to its upper
+    // limit, and raised to 0 when the image is at least as large as the view that way.
     void loadPicture(pixel::Image image, const std::string& path);
     // New: the image black at its size, offsets 0, no file; undo keeps its group and
     // the fill joins it (Undo after New brings back the picture of the last snapshot).

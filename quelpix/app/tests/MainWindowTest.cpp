@@ -94,6 +94,24 @@ TEST_F(MainWindowTest, DefaultLayoutWithoutASettingsFile) {
     EXPECT_FALSE(fs::exists(appDir + "pixmoor.ini"));
 }
 
+TEST_F(MainWindowTest, TicksOfANegativeOffsetAreNotDrawnOutsideThePreview) {
+    auto w = make();
+    w->show();
+    w->editor().loadPicture(Image(8, 8), "/x/small.bmp");
+    EXPECT_EQ(w->editor().scrollX(), -8);
+    EXPECT_FALSE(w->tickH()->isVisible());
+    EXPECT_FALSE(w->tickV()->isVisible());
+    w->editor().loadPicture(Image(40, 8), "/x/wide.bmp");
+    EXPECT_TRUE(w->tickV()->isVisible());
+    EXPECT_FALSE(w->tickH()->isVisible());
+    w->editor().scrollRight();
+    const QRect preview = InClient(*w, w->preview());
+    EXPECT_EQ(InClient(*w, w->tickV()).topLeft(), QPoint(preview.left() + 1 + 2 * 4, preview.top() + 1 - 4));
+    w->editor().loadPicture(Image(40, 20), "/x/big.bmp");
+    EXPECT_TRUE(w->tickH()->isVisible());
+    EXPECT_EQ(InClient(*w, w->tickH()).topLeft(), QPoint(preview.left() + 1 - 4, preview.top() + 1));
+}
+
 TEST_F(MainWindowTest, SettingsShapeTheWindowAndBadValuesAreSafe) {
     platform::SettingsList ini;
     ini.setText("Width=8\r\nHeight=8\r\nWidth2=4\r\nHeight2=2\r\nDotSize=0\r\nButtonW=10\r\nButtonH=20\r\n");

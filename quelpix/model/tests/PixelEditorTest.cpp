@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "PixelEditor.h"
 
 using pixel::Color;
@@ -143,6 +145,48 @@ TEST(PixelEditorTest, ScrollButtonsStopAtTheLimit) {
     EXPECT_EQ(ed.scrollY(), 10);
     ed.scrollLeft();
     EXPECT_EQ(ed.scrollX(), 0);
+}
+
+TEST(PixelEditorTest, ScrollTableOfPicturesOpenedInTurn) {
+    // Each row opens pictures in turn into a 16 x 16 edit window, pressing the scroll
+    // buttons after each (L, R, U, D), and ends at the given offsets.
+    struct Open {
+        int width, height;
+        const char* buttons;
+    };
+    struct Row {
+        const char* name;
+        std::vector<Open> opens;
+        int x, y;
+    } rows[] = {
+        {"a small picture sits bottom right", {{8, 8, ""}}, -8, -8},
+        {"a bigger one after it starts at the top left", {{8, 8, ""}, {40, 20, ""}}, 0, 0},
+        {"and scrolls right and down from there", {{8, 8, ""}, {40, 20, "RRDD"}}, 8, 4},
+        {"wide but short: only the width is raised", {{8, 8, ""}, {40, 8, ""}}, 0, -8},
+        {"exactly the view's size is raised too", {{8, 8, ""}, {16, 16, ""}}, 0, 0},
+        {"Left and Up step a negative offset back to 0", {{8, 8, ""}, {12, 12, "LUL"}}, 0, -4},
+        {"and stop there", {{8, 8, ""}, {12, 12, "LLLUUU"}}, 0, 0},
+        {"Right and Down stop at the smaller picture's limit", {{8, 8, ""}, {12, 12, "RRDD"}}, -4, -4},
+        {"a scrolled big picture is lowered to the next one's limit", {{40, 40, "RRRRRRRR"}, {20, 20, ""}}, 4, 0},
+        {"then to a small one's negative limit", {{40, 40, "RRDD"}, {8, 8, ""}}, -8, -8},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        PixelEditor ed(View(32, 32, 16, 16));
+        for (const Open& o : r.opens) {
+            ed.loadPicture(Image(o.width, o.height), "/x/p.bmp");
+            for (const char* b = o.buttons; *b; ++b) {
+                switch (*b) {
+                case 'L': ed.scrollLeft(); break;
+                case 'R': ed.scrollRight(); break;
+                case 'U': ed.scrollUp(); break;
+                case 'D': ed.scrollDown(); break;
+                }
+            }
+        }
+        EXPECT_EQ(ed.scrollX(), r.x);
+        EXPECT_EQ(ed.scrollY(), r.y);
+    }
 }
 
 TEST(PixelEditorTest, PreviewDragIsClampedAndASmallImageStaysTopLeft) {
