@@ -1,6 +1,8 @@
 #include "Bmp.h"
 
+#include <algorithm>
 #include <bit>
+#include <new>
 #include <cstring>
 
 #include "AtomicFile.h"
@@ -14,6 +16,12 @@ namespace {
 using namespace bmp;
 
 constexpr size_t FileHeaderSize = sizeof(FileHeader);
+// The largest headers: the file header, a V5 header, the alpha mask after a plain
+// one, and a full 256-entry colour table.
+constexpr size_t MaxHeadersBytes = FileHeaderSize + 124 + 16 + 256 * 4;
+// How far past the headers pixel data may begin (room for a colour profile); an offset
+// beyond would make the reader take that much of an arbitrary file before any pixel.
+constexpr uint64_t MaxPixelGap = 1 << 20;
 
 class Reader {
 public:
@@ -44,7 +52,8 @@ struct Parsed {
     size_t pixelOffset = 0;
 };
 
-Parsed Parse(const Reader& in) {
+// fileSize: the whole file's, of which `in` may hold only the start (the headers).
+Parsed Parse(const Reader& in, uint64_t fileSize) {
     Parsed p;
     if (in.size() < FileHeaderSize + 4) in.fail("not a BMP file (too short)");
     auto fh = in.at<FileHeader>(0, "file header");
@@ -132,8 +141,20 @@ Parsed Parse(const Reader& in) {
     if (p.pixelOffset < headersEnd)
         in.fail("pixel data offset " + std::to_string(p.pixelOffset) + " points into the headers (they end at " +
                 std::to_string(headersEnd) + ")");
-    if (p.pixelOffset >= in.size()) in.fail("pixel data is missing");
+    if (p.pixelOffset >= fileSize) in.fail("pixel data is missing");
     return p;
+}
+
+uint64_t RowStride(const BmpHeaderInfo& info) { return (uint64_t(info.width) * info.bitsPerPixel + 31) / 32 * 4; }
+
+// Where the pixel data a reader may need ends. Uncompressed rows have a known size; an
+// RLE stream has none, but no encoder spends more than two bytes on a pixel (a run of
+// one) and two on a row's end, so bytes past that are never pixels of this picture.
+uint64_t PixelDataEnd(const Parsed& p) {
+    const BmpHeaderInfo& info = p.info;
+    if (info.compression == Rle8 || info.compression == Rle4)
+        return p.pixelOffset + 2 * (uint64_t(info.width) + 1) * uint64_t(info.height) + 2;
+    return p.pixelOffset + RowStride(info) * uint64_t(info.height);
 }
 
 // A channel of a masked pixel, scaled to 0..255.
@@ -148,7 +169,7 @@ uint8_t Channel(uint32_t v, uint32_t mask) {
 Image DecodeUncompressed(const Reader& in, const Parsed& p) {
     const BmpHeaderInfo& info = p.info;
     const int bits = info.bitsPerPixel;
-    const uint64_t stride = (uint64_t(info.width) * bits + 31) / 32 * 4;
+    const uint64_t stride = RowStride(info);
     if (stride * info.height > in.size() - p.pixelOffset) in.fail("pixel data is truncated");
 
     // 16-bit files stay 16-bit: six green bits make 5-6-5, any other masks 5-5-5.
@@ -239,24 +260,42 @@ Image DecodeRle(const Reader& in, const Parsed& p) {
 }  // namespace
 
 BmpHeaderInfo ReadBmpHeader(std::string_view bytes, const std::string& name) {
-    return Parse(Reader(bytes, name)).info;
+    return Parse(Reader(bytes, name), bytes.size()).info;
 }
 
 Image DecodeBmp(std::string_view bytes, const std::string& name) {
     Reader in(bytes, name);
-    Parsed p = Parse(in);
+    Parsed p = Parse(in, bytes.size());
     if (p.info.compression == Rle8 || p.info.compression == Rle4) return DecodeRle(in, p);
     return DecodeUncompressed(in, p);
 }
 
 Image ReadBmp(const std::filesystem::path& path) {
-    auto bytes = platform::ReadFileBytes(path);
-    if (!bytes) {
+    const std::string name = path.string();
+    auto cannotRead = [&] {
         std::error_code ec;
         bool exists = std::filesystem::exists(path, ec);
-        throw BmpError(path.string() + (exists ? ": cannot be read" : ": file not found"));
+        return BmpError(name + (exists ? ": cannot be read" : ": file not found"));
+    };
+    // The headers first, then only as far as the pixels they declare: a huge file, or
+    // one that is no picture, is judged by its first bytes and never taken whole.
+    auto head = platform::ReadFileStart(path, MaxHeadersBytes);
+    if (!head) throw cannotRead();
+    const Parsed p = Parse(Reader(head->bytes, name), head->fileSize);
+    if (p.pixelOffset > MaxHeadersBytes + MaxPixelGap)
+        throw BmpError(name + ": pixel data offset " + std::to_string(p.pixelOffset) +
+                       " lies too far past the headers");
+    const uint64_t end = PixelDataEnd(p);
+    const bool rle = p.info.compression == Rle8 || p.info.compression == Rle4;
+    if (!rle && end > head->fileSize) throw BmpError(name + ": pixel data is truncated");
+    try {
+        auto whole = platform::ReadFileStart(path, size_t(std::min(end, head->fileSize)));
+        if (!whole) throw cannotRead();
+        return DecodeBmp(whole->bytes, name);
+    } catch (const std::bad_alloc&) {
+        throw BmpError(name + ": not enough memory for a picture of " + std::to_string(p.info.width) + " x " +
+                       std::to_string(p.info.height) + " pixels");
     }
-    return DecodeBmp(*bytes, path.string());
 }
 
 std::string EncodeBmp(const Image& image) {

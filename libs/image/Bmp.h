@@ -18,7 +18,10 @@
 // a failed write leaves the old file, and links and ownership stay.
 //
 // Every read is bounds-checked; errors are BmpError whose message names the file and
-// the problem ("x.bmp: pixel data is truncated").
+// the problem ("x.bmp: pixel data is truncated"), a lack of memory included. ReadBmp
+// takes a file's headers first and then only as many bytes as the pixels they declare
+// (within Image's size limit), so a huge or mistaken file is refused or read quickly;
+// pixel data starting more than 1 MiB past the headers is refused.
 //
 //   pixel::Image img = pixel::ReadBmp("chr01.bmp");
 //   img.setPixel(0, 0, pixel::White);
