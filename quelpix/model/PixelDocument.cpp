@@ -1,5 +1,6 @@
 #include "PixelDocument.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace quelpix {
@@ -26,24 +27,59 @@ size_t PixelDocument::floodFill(int x, int y, Color c) {
     // Equal colours would refill filled pixels for ever (and on a palette image two
     // entries may share one colour), so stop here.
     if (m_image.shownColor(c) == target) return 0;
-    std::vector<SetPixelsCommand::Change> changes;
-    // An explicit stack: a recursive fill of a large image overflows the call stack.
-    std::vector<std::pair<int, int>> todo{{x, y}};
-    while (!todo.empty()) {
-        auto [px, py] = todo.back();
-        todo.pop_back();
-        if (!m_image.contains(px, py) || m_image.pixel(px, py) != target) continue;
-        const Raw after = m_image.rawAt(px, py, c);
-        changes.push_back({px, py, m_image.raw(px, py), after});
-        m_image.setRaw(px, py, after);
-        todo.push_back({px + 1, py});
-        todo.push_back({px - 1, py});
-        todo.push_back({px, py + 1});
-        todo.push_back({px, py - 1});
+    // The region is marked first, one bit a pixel, and filled afterwards in row order,
+    // so the undo record's old values come in the order it replays them.
+    const int w = m_image.width(), h = m_image.height();
+    const size_t words = FillRegionCommand::wordsPerRow(w);
+    std::vector<uint64_t> mask(words * size_t(h));
+    auto bit = [&](int px, int py) { return std::pair{size_t(py) * words + size_t(px) / 64, uint64_t(1) << (px % 64)}; };
+    // Whether a pixel belongs to the region: not marked yet, and of the target's colour.
+    // Regions hold one stored value almost always, so the last value's answer is kept.
+    Raw lastRaw = m_image.raw(x, y);
+    bool lastMatches = true;
+    auto inside = [&](int px, int py) {
+        auto [word, b] = bit(px, py);
+        if (mask[word] & b) return false;
+        const Raw v = m_image.raw(px, py);
+        if (v != lastRaw) lastRaw = v, lastMatches = m_image.colorOf(v) == target;
+        return lastMatches;
+    };
+    // A scanline fill: each seed grows into the whole run of its row, and the rows
+    // above and below get one seed per run of region pixels along it.
+    int top = y, bottom = y;
+    size_t changed = 0;
+    std::vector<std::pair<int, int>> seeds{{x, y}};
+    while (!seeds.empty()) {
+        auto [sx, sy] = seeds.back();
+        seeds.pop_back();
+        if (!inside(sx, sy)) continue;
+        int x0 = sx, x1 = sx + 1;
+        while (x0 > 0 && inside(x0 - 1, sy)) --x0;
+        while (x1 < w && inside(x1, sy)) ++x1;
+        for (int px = x0; px < x1; ++px) {
+            auto [word, b] = bit(px, sy);
+            mask[word] |= b;
+        }
+        changed += size_t(x1 - x0);
+        top = std::min(top, sy), bottom = std::max(bottom, sy);
+        for (int ny : {sy - 1, sy + 1}) {
+            if (ny < 0 || ny >= h) continue;
+            bool inRun = false;
+            for (int px = x0; px < x1; ++px) {
+                const bool in = inside(px, ny);
+                if (in && !inRun) seeds.push_back({px, ny});
+                inRun = in;
+            }
+        }
     }
-    size_t n = changes.size();
-    m_undo.push(std::make_unique<SetPixelsCommand>(std::move(changes)));
-    return n;
+    // Only the rows the fill reached are kept.
+    mask.erase(mask.begin() + std::ptrdiff_t(size_t(bottom + 1) * words), mask.end());
+    mask.erase(mask.begin(), mask.begin() + std::ptrdiff_t(size_t(top) * words));
+    mask.shrink_to_fit();
+    auto record = std::make_unique<FillRegionCommand>(top, std::move(mask));
+    record->fill(m_image, m_image.rawFor(c));
+    m_undo.push(std::move(record));
+    return changed;
 }
 
 size_t PixelDocument::replaceColor(Color from, Color to) {

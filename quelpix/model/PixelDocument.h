@@ -40,7 +40,8 @@ public:
     // Outside the image nothing happens.
     void setPixel(int x, int y, pixel::Color c);
     // 4-connected fill of the region of (x, y)'s colour; nothing when that colour is
-    // already what c becomes. Returns the number of pixels changed.
+    // already what c becomes. Returns the number of pixels changed; the undo record
+    // holds the changed runs of rows, not each pixel.
     size_t floodFill(int x, int y, pixel::Color c);
     // Every pixel of colour from becomes to.
     size_t replaceColor(pixel::Color from, pixel::Color to);

@@ -1,5 +1,8 @@
 #include "UndoCommand.h"
 
+#include <bit>
+#include <cstdint>
+
 namespace quelpix {
 
 void SetPixelsCommand::undo(pixel::Image& image) const {
@@ -15,6 +18,47 @@ bool SetPixelsCommand::mergeWith(const UndoCommand& next) {
     if (!other) return false;
     m_changes.insert(m_changes.end(), other->m_changes.begin(), other->m_changes.end());
     return true;
+}
+
+void FillRegionCommand::append(std::vector<Run>& runs, pixel::Image::Raw value) {
+    if (!runs.empty() && runs.back().value == value && runs.back().count < UINT32_MAX)
+        ++runs.back().count;
+    else
+        runs.push_back({value, 1});
+}
+
+template <class Visit>
+void FillRegionCommand::forEachPixel(int width, Visit visit) const {
+    const size_t words = wordsPerRow(width);
+    for (size_t i = 0; i < m_mask.size(); ++i)
+        for (uint64_t bits = m_mask[i]; bits; bits &= bits - 1)
+            visit(int(i % words) * 64 + std::countr_zero(bits), m_top + int(i / words));
+}
+
+void FillRegionCommand::fill(pixel::Image& image, pixel::Image::Raw value) {
+    const bool keepFourth = image.bitsPerPixel() == 32;
+    forEachPixel(image.width(), [&](int x, int y) {
+        const pixel::Image::Raw before = image.raw(x, y);
+        const pixel::Image::Raw after = keepFourth ? (before & 0xFF000000u) | value : value;
+        append(m_before, before);
+        append(m_after, after);
+        image.setRaw(x, y, after);
+    });
+}
+
+void FillRegionCommand::put(pixel::Image& image, const std::vector<Run>& runs) const {
+    auto run = runs.begin();
+    uint32_t left = run == runs.end() ? 0 : run->count;
+    forEachPixel(image.width(), [&](int x, int y) {
+        while (left == 0) left = (++run)->count;
+        image.setRaw(x, y, run->value);
+        --left;
+    });
+}
+
+size_t FillRegionCommand::bytes() const {
+    return sizeof *this + m_mask.capacity() * sizeof(uint64_t) +
+           (m_before.capacity() + m_after.capacity()) * sizeof(Run);
 }
 
 }  // namespace quelpix

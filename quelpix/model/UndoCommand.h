@@ -3,6 +3,7 @@
 // UndoStack; a pen stroke's pixel commands merge into one.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -19,7 +20,7 @@ public:
     virtual bool mergeWith(const UndoCommand&) { return false; }
 };
 
-// Single pixels set to new values (pen, erase, flood fill, colour replace).
+// Single pixels set to new values (pen, erase, colour replace).
 class SetPixelsCommand : public UndoCommand {
 public:
     struct Change {
@@ -34,6 +35,41 @@ public:
 
 private:
     std::vector<Change> m_changes;
+};
+
+// A region of rows set to one colour (a flood fill): which pixels, as one bit each
+// over the rows it touched, and their old and new values run-length coded in row
+// order. Whatever the region's shape, the record is at most an eighth of a byte per
+// pixel of those rows; a uniform area's values take a few bytes in all.
+class FillRegionCommand : public UndoCommand {
+public:
+    // mask: rows top, top + 1, ... of the image, each wordsPerRow(image width) words,
+    // bit x % 64 of word x / 64 set for each pixel x of the region.
+    FillRegionCommand(int top, std::vector<uint64_t> mask) : m_top(top), m_mask(std::move(mask)) {}
+    static size_t wordsPerRow(int width) { return (size_t(width) + 63) / 64; }
+
+    // Sets the region's pixels to value, recording what they held; a 32-bit image's
+    // pixels keep their fourth byte.
+    void fill(pixel::Image& image, pixel::Image::Raw value);
+    void undo(pixel::Image& image) const override { put(image, m_before); }
+    void redo(pixel::Image& image) const override { put(image, m_after); }
+    // Bytes held, for the benchmark's account of memory.
+    size_t bytes() const;
+
+private:
+    struct Run {
+        pixel::Image::Raw value;
+        uint32_t count;
+    };
+    static void append(std::vector<Run>& runs, pixel::Image::Raw value);
+    // Calls visit(x, y) for each pixel of the region, row by row.
+    template <class Visit>
+    void forEachPixel(int width, Visit visit) const;
+    void put(pixel::Image& image, const std::vector<Run>& runs) const;
+
+    int m_top;
+    std::vector<uint64_t> m_mask;
+    std::vector<Run> m_before, m_after;
 };
 
 // The whole picture replaced (shift, mirror, rotate, clear, New).

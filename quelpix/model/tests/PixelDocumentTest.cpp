@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "PixelDocument.h"
 
 using pixel::Color;
@@ -109,6 +111,89 @@ TEST(PixelDocumentTest, FloodFillOfALargeImageFinishes) {
     EXPECT_EQ(doc.floodFill(512, 512, pixel::White), 1024u * 1024u);
     doc.undo();
     EXPECT_EQ(doc.image(), Image(1024, 1024));
+}
+
+TEST(PixelDocumentTest, FloodFillMatchesAPixelByPixelFillAndUndoRestoresEveryStoredValue) {
+    // A maze of two colours, where runs of rows join and part in every way, filled
+    // from a corner; the region is what a plain four-neighbour search reaches.
+    auto maze = [](Image img, Color wall, Color floor) {
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                img.setPixel(x, y, ((x * 7 + y * 13) % 5 == 1 || (x % 6 == 3 && y % 4)) ? wall : floor);
+        return img;
+    };
+    auto reference = [](Image img, int sx, int sy, Color c) {
+        const Color target = img.pixel(sx, sy);
+        std::vector<std::pair<int, int>> todo{{sx, sy}};
+        while (!todo.empty()) {
+            auto [x, y] = todo.back();
+            todo.pop_back();
+            if (!img.contains(x, y) || img.pixel(x, y) != target) continue;
+            img.setPixel(x, y, c);
+            todo.insert(todo.end(), {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}});
+        }
+        return img;
+    };
+    const Color wall{200, 0, 0}, floor{0, 0, 0}, paint{0, 90, 200};
+    Image fourth = maze(Image(37, 29, 32), wall, floor);
+    for (int y = 0; y < fourth.height(); ++y)
+        for (int x = 0; x < fourth.width(); ++x) fourth.setRaw(x, y, fourth.raw(x, y) | uint32_t(x * y % 251) << 24);
+    // Entries 0 and 2 are both black: both belong to the region and come back as they were.
+    Image paletted = maze(Image(41, 23, 8, {floor, wall, floor, paint}), wall, floor);
+    for (int x = 0; x < paletted.width(); x += 2)
+        if (paletted.index(x, 5) == 0) paletted.setIndex(x, 5, 2);
+    struct Row {
+        const char* name;
+        Image image;
+        int x, y;
+    } rows[] = {
+        {"24-bit maze from the top left", maze(Image(53, 31), wall, floor), 0, 0},
+        {"24-bit maze from the middle", maze(Image(53, 31), wall, floor), 27, 16},
+        {"32-bit pixels keep their fourth bytes", fourth, 1, 0},
+        {"palette entries of one colour", paletted, 1, 0},
+        {"a single row", maze(Image(64, 1), wall, floor), 1, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ASSERT_EQ(r.image.pixel(r.x, r.y), floor);
+        PixelDocument doc(r.image);
+        doc.beginUndoGroup();
+        const Image want = reference(r.image, r.x, r.y, paint);
+        size_t changed = 0;
+        for (size_t i = 0; i < want.rawPixels().size(); ++i) changed += want.rawPixels()[i] != r.image.rawPixels()[i];
+        EXPECT_EQ(doc.floodFill(r.x, r.y, paint), changed);
+        EXPECT_EQ(doc.image(), want);
+        doc.undo();
+        EXPECT_EQ(doc.image(), r.image);
+    }
+}
+
+TEST(PixelDocumentTest, FillRecordOfAUniformAreaTakesABitAPixel) {
+    // A uniform area, and teeth whose every pixel differs from the one before: one
+    // run of values a pixel, the worst case.
+    struct Row {
+        const char* name;
+        Image image;
+        size_t maxBytes;
+    } rows[] = {
+        {"uniform 1024 x 1024", Image(1024, 1024), 1024 * 1024 / 8 + 1024},
+        {"teeth of alternating values", Image(1024, 64, 32), 2 * 2 * 1024 * 64 * 8 + 1024 * 64 / 8 + 1024},
+    };
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 1024; ++x) rows[1].image.setRaw(x, y, uint32_t(x % 2) << 24);
+    for (Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Image img = r.image;
+        const size_t words = quelpix::FillRegionCommand::wordsPerRow(img.width());
+        quelpix::FillRegionCommand record(0, std::vector<uint64_t>(words * size_t(img.height()), ~uint64_t(0)));
+        record.fill(img, pixel::White.colorRef());
+        EXPECT_EQ(img.pixel(img.width() - 1, img.height() - 1), pixel::White);
+        EXPECT_LE(record.bytes(), r.maxBytes);
+        record.undo(img);
+        EXPECT_EQ(img, r.image);
+        record.redo(img);
+        EXPECT_EQ(img.pixel(0, 0), pixel::White);
+    }
 }
 
 TEST(PixelDocumentTest, UndoReturnsToTheLastGroupStartOnce) {
