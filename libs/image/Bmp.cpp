@@ -115,6 +115,8 @@ Parsed Parse(const Reader& in, uint64_t fileSize) {
         p.masks[2] = m.blue.get();
         if (headerSize == sizeof(InfoHeader)) paletteStart += info.compression == AlphaBitfields ? 16 : 12;
         if (!p.masks[0] || !p.masks[1] || !p.masks[2]) in.fail("a colour mask is empty");
+        if (bits == 16 && (p.masks[0] | p.masks[1] | p.masks[2]) > 0xFFFF)
+            in.fail("a colour mask reaches past the 16 bits of a pixel");
     } else if (bits == 16) {
         p.masks[0] = 0x7C00, p.masks[1] = 0x03E0, p.masks[2] = 0x001F;
     } else if (bits == 32) {
@@ -159,11 +161,9 @@ uint64_t PixelDataEnd(const Parsed& p) {
 
 // A channel of a masked pixel, scaled to 0..255.
 uint8_t Channel(uint32_t v, uint32_t mask) {
-    int shift = std::countr_zero(mask);
-    uint64_t max = uint64_t(mask) >> shift;
-    if ((max & (max + 1)) != 0) max = std::bit_ceil(max + 1) - 1;  // gaps in a mask: treat as solid
-    uint64_t value = (uint64_t(v) & mask) >> shift;
-    return uint8_t((value * 255 + max / 2) / max);
+    const uint64_t max = ChannelMax(mask);
+    const uint64_t value = (uint64_t(v) & mask) >> std::countr_zero(mask);
+    return uint8_t(std::min<uint64_t>((value * 255 + max / 2) / max, 255));
 }
 
 Image DecodeUncompressed(const Reader& in, const Parsed& p) {
@@ -172,9 +172,8 @@ Image DecodeUncompressed(const Reader& in, const Parsed& p) {
     const uint64_t stride = RowStride(info);
     if (stride * info.height > in.size() - p.pixelOffset) in.fail("pixel data is truncated");
 
-    // 16-bit files stay 16-bit: six green bits make 5-6-5, any other masks 5-5-5.
-    Image img = bits == 16 ? Image(info.width, info.height,
-                                   std::popcount(p.masks[1]) == 6 ? HighColor::Rgb565 : HighColor::Rgb555)
+    // 16-bit files stay 16-bit with their masks, so that saving gives back their values.
+    Image img = bits == 16 ? Image(info.width, info.height, HighColorMasks{p.masks[0], p.masks[1], p.masks[2]})
                            : Image(info.width, info.height, bits, p.palette);
     // The fourth byte of a 32-bit pixel is kept where the channels are the usual B, G, R.
     const bool keepFourth = bits == 32 && p.masks[0] == 0xFF0000 && p.masks[1] == 0xFF00 && p.masks[2] == 0xFF;
@@ -302,8 +301,8 @@ std::string EncodeBmp(const Image& image) {
     const int bits = image.bitsPerPixel();
     const int w = image.width(), h = image.height();
     const size_t paletteSize = image.isPaletted() ? image.palette().size() : 0;
-    // 5-5-5 is what BI_RGB means for 16 bits; 5-6-5 needs its masks.
-    const bool masked = bits == 16 && image.highColor() == HighColor::Rgb565;
+    // 5-5-5 is what BI_RGB means for 16 bits; any other form needs its masks.
+    const bool masked = bits == 16 && image.highColorMasks() != Rgb555Masks;
     const size_t stride = (size_t(w) * bits + 31) / 32 * 4;
     const size_t offset = sizeof(FileHeader) + sizeof(InfoHeader) + (masked ? sizeof(Masks) : 0) + 4 * paletteSize;
     std::string out(offset + stride * h, '\0');
@@ -326,9 +325,9 @@ std::string EncodeBmp(const Image& image) {
     std::memcpy(out.data() + sizeof fh, &ih, sizeof ih);
     if (masked) {
         Masks m{};
-        m.red.set(0xF800);
-        m.green.set(0x07E0);
-        m.blue.set(0x001F);
+        m.red.set(image.highColorMasks().red);
+        m.green.set(image.highColorMasks().green);
+        m.blue.set(image.highColorMasks().blue);
         std::memcpy(out.data() + sizeof fh + sizeof ih, &m, sizeof m);
     }
 

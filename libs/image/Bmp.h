@@ -4,8 +4,8 @@
 // Read: the OS/2 core header (12 bytes) and the Windows info headers (40, 52, 56, 108,
 // 124 bytes); 1, 4, 8 bits with a palette, 16 bits (5-5-5, or any masks with
 // BI_BITFIELDS), 24 and 32 bits (BI_RGB or BI_BITFIELDS), RLE8 and RLE4; bottom-up
-// and top-down rows. A 16-bit file becomes a 16-bit image, 5-6-5 when its green mask
-// has six bits, else 5-5-5; RLE files become 8- or 4-bit images. The fourth byte of a
+// and top-down rows. A 16-bit file becomes a 16-bit image with the file's channel
+// masks; RLE files become 8- or 4-bit images. The fourth byte of a
 // 32-bit pixel (alpha or unused) is kept when the channels are in the usual places.
 // A pixel-data offset that points into the headers is refused.
 // Left out: embedded JPEG/PNG (compression 4 and 5), Huffman and RLE24 OS/2 forms,
@@ -13,7 +13,7 @@
 //
 // Write: BITMAPFILEHEADER + BITMAPINFOHEADER (40 bytes), BI_RGB, bottom-up rows padded
 // to 4 bytes; paletted images with their palette (biClrUsed = its size); 16-bit 5-5-5
-// as BI_RGB, 5-6-5 as BI_BITFIELDS with its three masks; 32-bit pixels as B, G, R and
+// as BI_RGB, other masks as BI_BITFIELDS with the three masks; 32-bit pixels as B, G, R and
 // the kept fourth byte. Files are saved as users' documents (platform::SaveDocumentFile):
 // a failed write leaves the old file, and links and ownership stay.
 //

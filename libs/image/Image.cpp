@@ -1,5 +1,6 @@
 #include "Image.h"
 
+#include <bit>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -34,7 +35,16 @@ Image::Image(int width, int height, int bitsPerPixel, std::vector<Color> palette
     m_pixels.assign(size_t(width) * size_t(height), 0);
 }
 
-Image::Image(int width, int height, HighColor form) : Image(width, height, 16) { m_highColor = form; }
+Image::Image(int width, int height, HighColor form)
+    : Image(width, height, form == HighColor::Rgb565 ? Rgb565Masks : Rgb555Masks) {}
+
+Image::Image(int width, int height, HighColorMasks masks) : Image(width, height, 16) { m_masks = masks; }
+
+uint32_t ChannelMax(uint32_t mask) {
+    if (mask == 0) return 1;
+    const uint64_t max = mask >> std::countr_zero(mask);
+    return uint32_t((max & (max + 1)) == 0 ? max : std::bit_ceil(max + 1) - 1);
+}
 
 namespace {
 
@@ -48,8 +58,8 @@ uint8_t Round(uint8_t c, uint32_t max) { return Expand(Reduce(c, max), max); }
 
 uint16_t Image::highColorValue(int x, int y) const {
     const Color c = pixel(x, y);
-    if (m_highColor == HighColor::Rgb565) return uint16_t(Reduce(c.r, 31) << 11 | Reduce(c.g, 63) << 5 | Reduce(c.b, 31));
-    return uint16_t(Reduce(c.r, 31) << 10 | Reduce(c.g, 31) << 5 | Reduce(c.b, 31));
+    auto put = [](uint8_t v, uint32_t mask) { return (Reduce(v, ChannelMax(mask)) << std::countr_zero(mask)) & mask; };
+    return uint16_t(put(c.r, m_masks.red) | put(c.g, m_masks.green) | put(c.b, m_masks.blue));
 }
 
 Color Image::colorOf(Raw v) const {
@@ -59,10 +69,10 @@ Color Image::colorOf(Raw v) const {
 
 Image::Raw Image::rawFor(Color c) const {
     if (isPaletted()) return nearestIndex(m_palette, c);
-    if (m_bits == 16) {
-        const uint32_t green = m_highColor == HighColor::Rgb565 ? 63 : 31;
-        return Color{Round(c.r, 31), Round(c.g, green), Round(c.b, 31)}.colorRef();
-    }
+    if (m_bits == 16)
+        return Color{Round(c.r, ChannelMax(m_masks.red)), Round(c.g, ChannelMax(m_masks.green)),
+                     Round(c.b, ChannelMax(m_masks.blue))}
+            .colorRef();
     return c.colorRef();
 }
 

@@ -1,5 +1,5 @@
 // Image: a bitmap of width x height pixels in one of the depths a BMP file keeps
-// (1, 4 or 8 bits with a palette, 16 bits as 5-5-5 or 5-6-5, 24 or 32 bits true
+// (1, 4 or 8 bits with a palette, 16 bits with their channel masks, 24 or 32 bits true
 // colour), so an image can be edited and written back in the depth it came in.
 //
 // Paletted images store palette indices. Drawing a colour into one picks the nearest
@@ -25,8 +25,21 @@
 
 namespace pixel {
 
-// The two 16-bit forms: 5 bits per channel, or 6 for green.
+// The two usual 16-bit forms: 5 bits per channel, or 6 for green.
 enum class HighColor { Rgb555, Rgb565 };
+
+// Where red, green and blue lie in a 16-bit pixel, as a BMP file's masks say; files
+// with other masks than the usual two (4-4-4 and the like) keep theirs.
+struct HighColorMasks {
+    uint32_t red, green, blue;
+    friend constexpr bool operator==(HighColorMasks, HighColorMasks) = default;
+};
+constexpr HighColorMasks Rgb555Masks{0x7C00, 0x03E0, 0x001F};
+constexpr HighColorMasks Rgb565Masks{0xF800, 0x07E0, 0x001F};
+
+// The largest value of a channel under mask; a mask with gaps counts as solid, and an
+// empty one (never in a valid image) as one bit.
+uint32_t ChannelMax(uint32_t mask);
 
 class Image {
 public:
@@ -41,6 +54,7 @@ public:
     Image(int width, int height, int bitsPerPixel = 24, std::vector<Color> palette = {});
     // A black 16-bit image.
     Image(int width, int height, HighColor form);
+    Image(int width, int height, HighColorMasks masks);
 
     static bool validSize(int width, int height);
 
@@ -49,7 +63,7 @@ public:
     int bitsPerPixel() const { return m_bits; }
     bool isPaletted() const { return m_bits <= 8; }
     // Meaningful for 16-bit images only.
-    HighColor highColor() const { return m_highColor; }
+    HighColorMasks highColorMasks() const { return m_masks; }
     const std::vector<Color>& palette() const { return m_palette; }
 
     bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < m_width && y < m_height; }
@@ -81,7 +95,7 @@ public:
     Color colorOf(Raw v) const;
     // The colour that drawing c into this image really gives.
     Color shownColor(Color c) const { return colorOf(rawFor(c)); }
-    // A 16-bit pixel as the file stores it (red in the top bits).
+    // A 16-bit pixel as the file stores it, each channel under its mask.
     uint16_t highColorValue(int x, int y) const;
     // The fourth byte of a 32-bit pixel.
     uint8_t fourthByte(int x, int y) const { return uint8_t(raw(x, y) >> 24); }
@@ -100,7 +114,7 @@ private:
     int m_width = 1;
     int m_height = 1;
     int m_bits = 24;
-    HighColor m_highColor = HighColor::Rgb555;
+    HighColorMasks m_masks = Rgb555Masks;
     std::vector<Color> m_palette;
     std::vector<Raw> m_pixels;
 };

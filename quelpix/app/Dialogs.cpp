@@ -15,11 +15,12 @@ std::optional<NewSizeInput> QtDialogs::askNewSize(QWidget* parent, int width, in
     return NewSizeInput{d.widthEdit()->text().toStdString(), d.heightEdit()->text().toStdString()};
 }
 
-std::optional<OptionInput> QtDialogs::askOptions(QWidget* parent, const OptionInput& current) {
+void QtDialogs::askOptions(QWidget* parent, const OptionInput& current,
+                           const std::function<bool(const OptionInput&)>& apply) {
     OptionDialog d(parent);
     d.setInput(current);
-    if (d.exec() != QDialog::Accepted) return std::nullopt;
-    return d.input();
+    d.setApply(apply);
+    d.exec();
 }
 
 std::optional<pixel::Color> QtDialogs::askColor(QWidget* parent, pixel::Color current) {

@@ -2,6 +2,7 @@
 // them (a real modal dialog would block a headless test).
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "Color.h"
@@ -16,14 +17,18 @@ class Dialogs {
 public:
     virtual ~Dialogs() = default;
     virtual std::optional<NewSizeInput> askNewSize(QWidget* parent, int width, int height) = 0;
-    virtual std::optional<OptionInput> askOptions(QWidget* parent, const OptionInput& current) = 0;
+    // OK calls apply with what was typed; the dialog closes only when it answers true,
+    // so a refused value can be mended without typing the rest again.
+    virtual void askOptions(QWidget* parent, const OptionInput& current,
+                            const std::function<bool(const OptionInput&)>& apply) = 0;
     virtual std::optional<pixel::Color> askColor(QWidget* parent, pixel::Color current) = 0;
 };
 
 class QtDialogs : public Dialogs {
 public:
     std::optional<NewSizeInput> askNewSize(QWidget* parent, int width, int height) override;
-    std::optional<OptionInput> askOptions(QWidget* parent, const OptionInput& current) override;
+    void askOptions(QWidget* parent, const OptionInput& current,
+                    const std::function<bool(const OptionInput&)>& apply) override;
     std::optional<pixel::Color> askColor(QWidget* parent, pixel::Color current) override;
 };
 

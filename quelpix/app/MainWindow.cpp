@@ -335,7 +335,11 @@ void MainWindow::newSize() {
 void MainWindow::options() {
     OptionInput current = CurrentOptions(m_editor->view(), m_editor->image().width(), m_editor->image().height(),
                                          m_settings);
-    if (auto input = m_dialogs.askOptions(this, current)) m_files->applyOptions(*input);
+    m_dialogs.askOptions(this, current, [this](const OptionInput& input) {
+        bool applied = false;
+        platform::Guard(m_prompts, [&] { applied = m_files->applyOptions(input); }, "pixmoor");
+        return applied;
+    });
 }
 
 void MainWindow::chooseColor() {

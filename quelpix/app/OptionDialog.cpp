@@ -90,6 +90,11 @@ OptionInput OptionDialog::input() const {
     return in;
 }
 
+void OptionDialog::accept() {
+    if (m_apply && !m_apply(input())) return;
+    QDialog::accept();
+}
+
 void OptionDialog::updateWindowLabel() { m_window->setText(QString::fromStdString(WindowLabel(input()))); }
 
 }  // namespace quelpix

@@ -1,8 +1,11 @@
 // The option dialog ("Option"): default image size, edit window, dot size, button size
-// and the two save switches. Values are checked by the model when OK is pressed.
+// and the two save switches. Values are checked by the model when OK is pressed, and
+// a refusal keeps the dialog open with what was typed.
 #pragma once
 
 #include <QDialog>
+
+#include <functional>
 
 #include "EditorSettings.h"
 
@@ -18,6 +21,9 @@ public:
     explicit OptionDialog(QWidget* parent = nullptr);
     void setInput(const OptionInput& input);
     OptionInput input() const;
+    // Called by OK with the input; the dialog closes only when it answers true.
+    void setApply(std::function<bool(const OptionInput&)> apply) { m_apply = std::move(apply); }
+    void accept() override;
 
     QLineEdit* edit(const char* name) const;  // "Width", "Height", "Width2", "Height2", "DotSize", "ButtonW", "ButtonH"
     QLabel* windowLabel() const { return m_window; }
@@ -35,6 +41,7 @@ private:
     QLabel* m_window;
     QCheckBox* m_256;
     QCheckBox* m_png;
+    std::function<bool(const OptionInput&)> m_apply;
 };
 
 }  // namespace quelpix

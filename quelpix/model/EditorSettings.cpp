@@ -89,29 +89,46 @@ std::string WindowLabel(const OptionInput& input) {
     return "Window=" + std::to_string(int64_t(*w) * *d) + " x " + std::to_string(int64_t(*h) * *d);
 }
 
-bool StoreOptions(platform::SettingsList& settings, const OptionInput& input) {
-    struct Field {
-        const char* key;
-        const std::string* text;
-        Range range;
-    };
-    const Field fields[] = {
-        {"Width", &input.width, Limits::ImageSide},     {"Height", &input.height, Limits::ImageSide},
-        {"Width2", &input.width2, Limits::EditWindow},  {"Height2", &input.height2, Limits::EditWindow},
-        {"DotSize", &input.dotSize, Limits::DotSize},   {"ButtonW", &input.buttonW, Limits::Button},
-        {"ButtonH", &input.buttonH, Limits::Button},
-    };
-    int values[std::size(fields)];
-    for (size_t i = 0; i < std::size(fields); ++i) {
-        auto n = ParseInt(*fields[i].text);
-        if (!n || !fields[i].range.contains(*n)) return false;
-        values[i] = *n;
+namespace {
+
+struct OptionField {
+    const char* key;
+    const char* label;  // as the dialog shows the field
+    std::string OptionInput::*text;
+    Range range;
+};
+
+const OptionField OptionFields[] = {
+    {"Width", "Default size (width)", &OptionInput::width, Limits::ImageSide},
+    {"Height", "Default size (height)", &OptionInput::height, Limits::ImageSide},
+    {"Width2", "Edit window (width)", &OptionInput::width2, Limits::EditWindow},
+    {"Height2", "Edit window (height)", &OptionInput::height2, Limits::EditWindow},
+    {"DotSize", "Dot size", &OptionInput::dotSize, Limits::DotSize},
+    {"ButtonW", "Button (width)", &OptionInput::buttonW, Limits::Button},
+    {"ButtonH", "Button (height)", &OptionInput::buttonH, Limits::Button},
+};
+
+}  // namespace
+
+std::optional<std::string> OptionsProblem(const OptionInput& input) {
+    for (const OptionField& f : OptionFields) {
+        const std::string& text = input.*f.text;
+        auto n = ParseInt(text);
+        if (n && f.range.contains(*n)) continue;
+        return std::string(f.label) + ": \"" + text + "\" is not a whole number from " + std::to_string(f.range.min) +
+               " to " + std::to_string(f.range.max) + ".";
     }
+    return std::nullopt;
+}
+
+bool StoreOptions(platform::SettingsList& settings, const OptionInput& input) {
+    if (OptionsProblem(input)) return false;
+    auto store = [&](const OptionField& f) { settings.setValue(f.key, std::to_string(*ParseInt(input.*f.text))); };
     // The file keeps the order in which the keys were first stored.
-    for (size_t i = 0; i < 5; ++i) settings.setValue(fields[i].key, std::to_string(values[i]));
+    for (size_t i = 0; i < 5; ++i) store(OptionFields[i]);
     settings.setValue("Save256", input.save256 ? "1" : "0");
     settings.setValue("Png", input.png ? "1" : "0");
-    for (size_t i = 5; i < std::size(fields); ++i) settings.setValue(fields[i].key, std::to_string(values[i]));
+    for (size_t i = 5; i < std::size(OptionFields); ++i) store(OptionFields[i]);
     return true;
 }
 

@@ -77,6 +77,10 @@ std::string WindowLabel(const OptionInput& input);
 // one that fits at the typed dot size. Nothing when it fits or a field is no integer.
 std::optional<std::string> ViewFitProblem(const OptionInput& input, ScreenArea area);
 
+// The first field that is not an integer within its limits, named as the dialog shows
+// it with the range it takes; nothing when every field is right.
+std::optional<std::string> OptionsProblem(const OptionInput& input);
+
 // Checks every field (an integer within its limits) before storing any; on success the
 // keys are set in settings and true is returned, otherwise settings are untouched.
 bool StoreOptions(platform::SettingsList& settings, const OptionInput& input);

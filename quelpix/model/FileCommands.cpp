@@ -116,6 +116,10 @@ void FileCommands::saveAs() {
         return;
     saveImageFile(path);
     rebuildSeries();
+    if (HasExtension(*chosen, ".png") && m_settings.value("Png") != "1")
+        m_prompts.message("The picture was saved as " + path + " only. " + *chosen +
+                              " was not written: the PNG copy is off (Edit, Option, Save as PNG).",
+                          "Save as", Buttons::Ok, {platform::Icon::Information, {}});
 }
 
 void FileCommands::savePlusPlus() {
@@ -143,7 +147,7 @@ void FileCommands::saveImageFile(const std::string& path) {
     if (m_settings.value("Save256") == "1") copy = copy.converted(8, pixel::HalftonePalette());
     pixel::WriteBmp(path, copy);
     m_editor.setModified(false);
-    m_editor.setCurFile(path);
+    m_editor.setCurFile(path, copy.bitsPerPixel());
     m_editor.showTransient("Saved as " + fs::path(path).filename().string());
     if (m_settings.value("Png") == "1" && m_png) {
         std::string png = fs::path(path).replace_extension(".png").string();
@@ -191,10 +195,11 @@ std::vector<std::string> FileCommands::paletteNames() const {
 
 bool FileCommands::applyOptions(const OptionInput& input) {
     platform::SettingsList changed = m_settings;
-    if (!StoreOptions(changed, input)) {
-        m_prompts.message("failed!", "Option", Buttons::Ok);
+    if (auto problem = OptionsProblem(input)) {
+        m_prompts.message(*problem, "Option", Buttons::Ok, {platform::Icon::Stop, {}});
         return false;
     }
+    StoreOptions(changed, input);
     if (auto problem = ViewFitProblem(input, m_screenArea)) {
         m_prompts.message(*problem, "Option", Buttons::Ok, {platform::Icon::Warning, {}});
         return false;

@@ -72,8 +72,9 @@ public:
     std::string palette256Path(int n) const { return m_appDir + "col256_" + std::to_string(n) + ".bmp"; }
     std::string palettePath(const std::string& caption) const { return paletteFolder() + caption + ".bmp"; }
 
-    // The option dialog's OK: "please reboot.", "failed!", or the largest edit window
-    // that fits the screen area.
+    // The option dialog's OK: "please reboot." and true, or false after a message
+    // naming the field in error and its range, or the largest edit window that fits
+    // the screen area; the dialog then stays open with what was typed.
     bool applyOptions(const OptionInput& input);
     void setScreenArea(ScreenArea area) { m_screenArea = area; }
     std::string iniPath() const { return m_appDir + "pixmoor.ini"; }

@@ -106,7 +106,7 @@ std::string PixelEditor::fileCaption() const {
     const std::string name = std::filesystem::path(m_curFile).filename().string();
     if (name.empty()) return "pixmoor - ";
     // The depth tells why a paletted image paints a colour other than the one chosen.
-    return "pixmoor - " + name + " (" + std::to_string(m_doc.image().bitsPerPixel()) + "-bit)";
+    return "pixmoor - " + name + " (" + std::to_string(m_fileBits) + "-bit)";
 }
 
 void PixelEditor::setModified(bool modified) {
@@ -221,6 +221,7 @@ void PixelEditor::loadPicture(pixel::Image image, const std::string& path) {
     m_scrollX = fit(m_scrollX, m_doc.width(), m_view.width2);
     m_scrollY = fit(m_scrollY, m_doc.height(), m_view.height2);
     m_curFile = path;
+    m_fileBits = m_doc.image().bitsPerPixel();
     m_caption = fileCaption();
     notify(Change::Caption);
     notify(Change::Image);

@@ -100,12 +100,17 @@ public:
     void newPicture();
     // New size: a black picture of that size, undo emptied.
     void newPictureOfSize(int width, int height);
-    void setCurFile(const std::string& path) { m_curFile = path; }
+    // After a save: the file and the depth it was written in (Save256 writes 8 bits
+    // whatever the image holds).
+    void setCurFile(const std::string& path, int fileBits) {
+        m_curFile = path;
+        m_fileBits = fileBits;
+    }
     // A caption shown for one second ("Saved as x.bmp"); lockMouse also ignores the edit
     // view until the timer fires (after Open).
     void showTransient(const std::string& text, bool lockMouse = false);
     void timerFired();
-    // "pixmoor - " + the file-name part of the current file + its depth, as in
+    // "pixmoor - " + the file-name part of the current file + the file's depth, as in
     // "pixmoor - chr01.bmp (4-bit)"; just "pixmoor - " for an unnamed image.
     std::string fileCaption() const;
 
@@ -141,6 +146,7 @@ private:
     int m_dragY = 0;
     std::string m_caption = "pixmoor";
     std::string m_curFile;
+    int m_fileBits = 24;
 };
 
 }  // namespace quelpix

@@ -269,6 +269,11 @@ TEST(BmpTest, BadFilesAreRefusedWithTheFileAndTheProblem) {
         {"JPEG inside", patched(30, 4), "unsupported compression 4"},
         {"RLE8 on 24 bits", patched(30, 1), "RLE8 needs 8 bits per pixel"},
         {"huge", patched(18, 100000), "too large"},
+        {"16-bit mask past 16 bits", [] {
+             std::string s = Build(Named("16-bit 5-6-5"));
+             Put32(s, 54, 0xF80000);
+             return s;
+         }(), "a colour mask reaches past the 16 bits of a pixel"},
         {"pixel data cut", good.substr(0, good.size() - 1), "pixel data is truncated"},
         {"pixel offset past the end", patched(10, 5000), "pixel data is missing"},
         {"palette cut", Build(Named("4-bit")).substr(0, 60), "palette is truncated"},
@@ -356,10 +361,42 @@ TEST(BmpTest, SixteenBitFilesOfImageMagickComeBackInTheirForm) {
                                " '" + theirs.string() + "'").c_str()), 0);
         Image img = pixel::ReadBmp(theirs);
         EXPECT_EQ(img.bitsPerPixel(), 16);
-        EXPECT_EQ(img.highColor(), subtype == "RGB565" ? pixel::HighColor::Rgb565 : pixel::HighColor::Rgb555);
+        EXPECT_EQ(img.highColorMasks(), subtype == "RGB565" ? pixel::Rgb565Masks : pixel::Rgb555Masks);
         pixel::WriteBmp(ours, img);
         EXPECT_NE(CommandOutput("file -b '" + ours.string() + "'").find("4 x 3 x 16"), std::string::npos);
         // Every pixel as ImageMagick reads it from its own file.
+        EXPECT_EQ(CommandOutput("compare -metric AE '" + theirs.string() + "' '" + ours.string() + "' null: 2>&1"), "0");
+    }
+}
+
+TEST(BmpTest, SixteenBitFilesWithOtherMasksKeepTheirValues) {
+    // X4R4G4B4 and X1B5G5R5: every 16-bit value comes back as it was, and ImageMagick
+    // reads the written file's pixels as it reads the original's.
+    struct Row {
+        const char* name;
+        std::vector<uint32_t> masks;
+        std::string pixels;
+    } rows[] = {
+        {"4-4-4", {0x0F00, 0x00F0, 0x000F}, Bytes({0x08, 0x08, 0xFF, 0x0F, 0x21, 0x03, 0x00, 0x00})},
+        {"blue on top", {0x001F, 0x03E0, 0x7C00}, Bytes({0x1F, 0x00, 0x00, 0x7C, 0x45, 0x23, 0x00, 0x00})},
+    };
+    TempDir dir;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Fixture f{r.name, 40, 4, 1, 16, 3, {}, 0, r.masks, r.pixels, {}, 16};
+        const std::string original = Build(f);
+        Image img = pixel::DecodeBmp(original, "masked.bmp");
+        EXPECT_EQ(img.highColorMasks(), (pixel::HighColorMasks{r.masks[0], r.masks[1], r.masks[2]}));
+        if (std::string(r.name) == "4-4-4") {
+            EXPECT_EQ(img.pixel(0, 0), (Color{136, 0, 136}));
+        }
+        const std::string written = pixel::EncodeBmp(img);
+        EXPECT_EQ(Get32(written, 30), 3u);  // BI_BITFIELDS
+        EXPECT_EQ(Get32(written, 54), r.masks[0]);
+        EXPECT_EQ(written.substr(Get32(written, 10)), r.pixels);
+        const fs::path theirs = dir.path / "theirs.bmp", ours = dir.path / "ours.bmp";
+        platform::WriteFileAtomic(theirs, original);
+        pixel::WriteBmp(ours, img);
         EXPECT_EQ(CommandOutput("compare -metric AE '" + theirs.string() + "' '" + ours.string() + "' null: 2>&1"), "0");
     }
 }

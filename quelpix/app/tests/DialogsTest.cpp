@@ -57,3 +57,23 @@ TEST(DialogsTest, OptionDialogLabelFollowsTheEdits) {
     EXPECT_TRUE(in.save256);
     EXPECT_FALSE(in.png);
 }
+
+TEST(DialogsTest, OptionDialogStaysOpenWhileOkIsRefused) {
+    OptionDialog d;
+    d.setInput(quelpix::OptionInput{"32", "32", "16", "16", "37", "48", "40"});
+    int asked = 0;
+    d.setApply([&](const quelpix::OptionInput& in) {
+        ++asked;
+        return in.dotSize != "0";
+    });
+    d.show();
+    d.edit("DotSize")->setText("0");
+    d.accept();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.edit("Width2")->text(), "16");
+    d.edit("DotSize")->setText("9");
+    d.accept();
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(asked, 2);
+}

@@ -32,14 +32,21 @@ constexpr Color Red{255, 0, 0};
 class FakeDialogs : public quelpix::Dialogs {
 public:
     std::optional<quelpix::NewSizeInput> askNewSize(QWidget*, int, int) override { return newSize; }
-    std::optional<quelpix::OptionInput> askOptions(QWidget*, const quelpix::OptionInput& current) override {
+    // OK pressed with each of `options` in turn while apply refuses them.
+    void askOptions(QWidget*, const quelpix::OptionInput& current,
+                    const std::function<bool(const quelpix::OptionInput&)>& apply) override {
         shownOptions = current;
-        return options;
+        optionsTried = 0;
+        for (const auto& typed : options) {
+            ++optionsTried;
+            if (apply(typed)) return;
+        }
     }
     std::optional<Color> askColor(QWidget*, Color) override { return color; }
 
     std::optional<quelpix::NewSizeInput> newSize;
-    std::optional<quelpix::OptionInput> options;
+    std::vector<quelpix::OptionInput> options;
+    int optionsTried = 0;
     std::optional<quelpix::OptionInput> shownOptions;
     std::optional<Color> color;
 };
@@ -262,12 +269,19 @@ TEST_F(MainWindowTest, NewSizeAndOptions) {
     EXPECT_EQ(w->editor().image(), Image(8, 16));
     EXPECT_EQ(w->preview()->imageGeometry().size(), QSize(16, 32));
 
-    dialogs.options = quelpix::OptionInput{"8", "8", "x", "16", "37", "48", "40"};
+    // A wrong field is named and the dialog stays for the next try.
+    dialogs.options = {quelpix::OptionInput{"8", "8", "x", "16", "37", "48", "40"}};
     w->action({"&Edit", "Option"})->trigger();
     ASSERT_TRUE(dialogs.shownOptions);
     EXPECT_EQ(dialogs.shownOptions->width, "8");  // the current image's size
-    EXPECT_EQ(prompts.shown.back().text, "failed!");
+    EXPECT_EQ(prompts.shown.back().text, "Edit window (width): \"x\" is not a whole number from 1 to 256.");
+    EXPECT_EQ(prompts.shown.back().style.icon, platform::Icon::Stop);
     EXPECT_FALSE(fs::exists(appDir + "pixmoor.ini"));
+    dialogs.options.push_back(quelpix::OptionInput{"8", "8", "16", "16", "37", "48", "40"});
+    w->action({"&Edit", "Option"})->trigger();
+    EXPECT_EQ(dialogs.optionsTried, 2);
+    EXPECT_EQ(prompts.shown.back().text, "please reboot.");
+    EXPECT_TRUE(fs::exists(appDir + "pixmoor.ini"));
 }
 
 TEST_F(MainWindowTest, SaveWritesANumberedFile) {

@@ -74,6 +74,30 @@ TEST(EditorSettingsTest, OptionsAreAllCheckedBeforeAnyIsStored) {
     EXPECT_EQ(Fields(quelpix::ReadViewSettings(s)), (std::vector<int>{8, 16, 12, 10, 20, 40, 30}));
 }
 
+TEST(EditorSettingsTest, AWrongOptionIsNamedWithItsRange) {
+    const OptionInput good{"8", "16", "12", "10", "20", "40", "30"};
+    struct Row {
+        std::string OptionInput::*field;
+        const char* typed;
+        const char* problem;
+    } rows[] = {
+        {&OptionInput::width, "0", "Default size (width): \"0\" is not a whole number from 1 to 1024."},
+        {&OptionInput::height, "2000", "Default size (height): \"2000\" is not a whole number from 1 to 1024."},
+        {&OptionInput::width2, "", "Edit window (width): \"\" is not a whole number from 1 to 256."},
+        {&OptionInput::height2, "1.5", "Edit window (height): \"1.5\" is not a whole number from 1 to 256."},
+        {&OptionInput::dotSize, "abc", "Dot size: \"abc\" is not a whole number from 1 to 128."},
+        {&OptionInput::buttonW, "7", "Button (width): \"7\" is not a whole number from 8 to 256."},
+        {&OptionInput::buttonH, "99999999999", "Button (height): \"99999999999\" is not a whole number from 8 to 256."},
+    };
+    EXPECT_EQ(quelpix::OptionsProblem(good), std::nullopt);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.typed);
+        OptionInput in = good;
+        in.*r.field = r.typed;
+        EXPECT_EQ(quelpix::OptionsProblem(in), r.problem);
+    }
+}
+
 TEST(EditorSettingsTest, FittingLowersTheEditWindowNeverTheDotSize) {
     struct Row {
         const char* name;

@@ -173,6 +173,8 @@ TEST_F(FileCommandsTest, Save256WritesTheHalftonePalette) {
     EXPECT_EQ(back.palette()[180], Red);  // the cube's red entry
     EXPECT_EQ(back.index(0, 0), 180);
     EXPECT_EQ(editor->image().bitsPerPixel(), 24);  // only the file is converted
+    editor->timerFired();
+    EXPECT_EQ(editor->caption(), "pixmoor - 1.bmp (8-bit)");  // the file's depth
 }
 
 TEST_F(FileCommandsTest, PngCopyAndItsFailure) {
@@ -210,6 +212,21 @@ TEST_F(FileCommandsTest, SaveAsPngWritesTheBmpBesideItAndTheCopyUnderTheTypedNam
     ASSERT_EQ(png.calls.size(), 1u);
     EXPECT_EQ(png.calls[0], appDir + "pic.bmp -> " + appDir + "pic.png");
     EXPECT_EQ(pixel::ReadBmpHeader(*platform::ReadFileBytes(appDir + "pic.bmp")).width, 4);
+}
+
+TEST_F(FileCommandsTest, SaveAsPngWithoutThePngCopySaysOnlyTheBmpWasWritten) {
+    prompts.values = {appDir + "pic.png"};
+    files->saveAs();
+    EXPECT_TRUE(fs::exists(appDir + "pic.bmp"));
+    EXPECT_FALSE(fs::exists(appDir + "pic.png"));
+    EXPECT_TRUE(png.calls.empty());
+    ASSERT_EQ(prompts.shown.size(), 2u);  // the save dialog, then the word
+    EXPECT_EQ(prompts.shown[1].text, "The picture was saved as " + appDir + "pic.bmp only. " + appDir +
+                                         "pic.png was not written: the PNG copy is off (Edit, Option, Save as PNG).");
+    prompts.shown.clear();
+    prompts.values = {appDir + "other.bmp"};
+    files->saveAs();
+    EXPECT_EQ(prompts.shown.size(), 1u);
 }
 
 TEST_F(FileCommandsTest, SaveAsAsksBeforeReplacingAFileTheDialogDidNotCheck) {
@@ -278,7 +295,8 @@ TEST_F(FileCommandsTest, NewSize) {
 TEST_F(FileCommandsTest, OptionsStoreAllOrNothing) {
     quelpix::OptionInput bad{"8", "8", "x", "16", "37", "48", "40"};
     EXPECT_FALSE(files->applyOptions(bad));
-    EXPECT_EQ(prompts.shown.back().text, "failed!");
+    EXPECT_EQ(prompts.shown.back().text, "Edit window (width): \"x\" is not a whole number from 1 to 256.");
+    EXPECT_EQ(prompts.shown.back().style.icon, platform::Icon::Stop);
     EXPECT_FALSE(fs::exists(files->iniPath()));
     EXPECT_FALSE(settings.contains("Width"));
 
