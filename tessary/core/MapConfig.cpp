@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "ScreenMap.h"
+
 namespace tessary {
 
 std::optional<long long> ParseSettingInt(std::string_view text) {
@@ -57,6 +59,31 @@ MapConfig ReadMapConfig(const platform::SettingsList& settings,
     c.viewWidth = std::min(c.viewWidth, c.width);
     c.viewHeight = std::min(c.viewHeight, c.height);
     return c;
+}
+
+namespace {
+
+int CellsThatFit(int room) { return std::max(1, room / CellSize); }
+
+}  // namespace
+
+MapConfig FitViewToRoom(MapConfig config, int roomWidth, int roomHeight) {
+    config.viewWidth = std::min(config.viewWidth, CellsThatFit(roomWidth));
+    config.viewHeight = std::min(config.viewHeight, CellsThatFit(roomHeight));
+    return config;
+}
+
+std::optional<std::string> ViewFitProblem(const std::string& viewWidth, const std::string& viewHeight,
+                                          int roomWidth, int roomHeight) {
+    auto w = ParseSettingInt(viewWidth), h = ParseSettingInt(viewHeight);
+    if (!w || !h) return std::nullopt;
+    const int typedW = int(std::clamp<long long>(*w, 1, MaxViewSide));
+    const int typedH = int(std::clamp<long long>(*h, 1, MaxViewSide));
+    const int fitW = std::min(typedW, CellsThatFit(roomWidth)), fitH = std::min(typedH, CellsThatFit(roomHeight));
+    if (fitW == typedW && fitH == typedH) return std::nullopt;
+    return "A view of " + std::to_string(typedW) + " x " + std::to_string(typedH) +
+           " cells does not fit the screen; at most " + std::to_string(CellsThatFit(roomWidth)) + " x " +
+           std::to_string(CellsThatFit(roomHeight)) + " cells fit.";
 }
 
 }  // namespace tessary

@@ -42,6 +42,17 @@ std::optional<long long> ParseSettingInt(std::string_view text);
 // file exists its lines replace them all. Returns whether the file was read.
 bool LoadEditIni(platform::SettingsList& settings, const std::filesystem::path& path);
 
+// The view lowered, where it must be, so that its cells fit into room pixels (the
+// screen's area less the window's frame, button row and strip); never below 1 x 1.
+// The settings are not changed: a larger screen shows the whole view again.
+MapConfig FitViewToRoom(MapConfig config, int roomWidth, int roomHeight);
+
+// Option's check of the typed view size: the message naming the largest view that
+// fits the room, when the typed one (within 1..MaxViewSide) does not; nothing when it
+// fits or a value is no number (such a value ends the reading at the next start).
+std::optional<std::string> ViewFitProblem(const std::string& viewWidth, const std::string& viewHeight,
+                                          int roomWidth, int roomHeight);
+
 // loadSheet is called with the "Bitmap" value when it is not empty and answers
 // whether the sheet was loaded.
 MapConfig ReadMapConfig(const platform::SettingsList& settings,

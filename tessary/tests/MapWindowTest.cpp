@@ -26,7 +26,10 @@ namespace {
 
 class MapWindowTest : public ::testing::Test {
 protected:
-    std::unique_ptr<MapWindow> open() { return std::make_unique<MapWindow>(prompts, dir.appDir()); }
+    // A screen larger than any window of these tests, unless a test gives its own.
+    std::unique_ptr<MapWindow> open(QSize screen = QSize(2560, 2048)) {
+        return std::make_unique<MapWindow>(prompts, dir.appDir(), nullptr, screen);
+    }
 
     // Clicks the canvas at a pixel of its picture.
     static void click(MapWindow& w, int x, int y, Qt::MouseButton b = Qt::LeftButton,
@@ -71,6 +74,56 @@ TEST_F(MapWindowTest, HugeSizesInTheSettingsAreBounded) {
     EXPECT_EQ(w->map().height(), MaxMapSide);
     EXPECT_EQ(w->editor().viewWidth(), MaxViewSide);
     EXPECT_EQ(w->editor().viewHeight(), 1);
+}
+
+TEST_F(MapWindowTest, TextWithACharacterTheMsxCannotShowStampsNothingAndSaysWhich) {
+    auto w = open();
+    w->text();
+    prompts.values = {"HI\xF0\x9F\x98\x80"};
+    click(*w, 1, 38);
+    EXPECT_EQ(prompts.shown.back().caption, "Print");
+    EXPECT_NE(prompts.shown.back().text.find("(U+1F600)"), std::string::npos) << prompts.shown.back().text;
+    EXPECT_EQ(prompts.shown.back().style.icon, platform::Icon::Warning);
+    EXPECT_EQ(w->map().toDat(), std::string(32 * 24, '\0'));
+    EXPECT_EQ(w->modifyMark(), "");
+}
+
+TEST_F(MapWindowTest, TheViewFitsTheScreenAndOptionRefusesOneThatCannot) {
+    // 60 x 40 cells would make a 2220 x 1576 window; a 1280 x 1024 screen keeps room
+    // for 1272 / 37 = 34 columns and (1024 - 64 - 40 - 37) / 37 = 23 rows.
+    dir.write("edit.ini", "Width=100\r\nHeight=100\r\nVW=60\r\nVH=40\r\n");
+    auto w = open(QSize(1280, 1024));
+    EXPECT_EQ(w->editor().viewWidth(), 34);
+    EXPECT_EQ(w->editor().viewHeight(), 23);
+    w->show();
+    EXPECT_LE(w->frameGeometry().width(), 1280);
+    EXPECT_LE(w->frameGeometry().height(), 1024);
+    EXPECT_EQ(w->settings().value("VW"), "60");  // the file is not changed by the fit
+
+    // Option: a view too large comes back to the dialog with the typed texts.
+    int shown = 0;
+    w->execDialog = [&](QDialog& d) {
+        auto& o = dynamic_cast<OptionDialog&>(d);
+        if (++shown == 1) {
+            o.edit(0)->setText("50");
+            o.edit(2)->setText("40");
+            o.edit(3)->setText("10");
+        } else {
+            EXPECT_EQ(o.edit(0)->text(), "50");
+            EXPECT_EQ(o.edit(2)->text(), "40");
+            o.edit(2)->setText("34");
+        }
+        return int(QDialog::Accepted);
+    };
+    w->options();
+    EXPECT_EQ(shown, 2);
+    ASSERT_GE(prompts.shown.size(), 2u);
+    EXPECT_EQ(prompts.shown[prompts.shown.size() - 2].text,
+              "A view of 40 x 10 cells does not fit the screen; at most 34 x 23 cells fit.");
+    EXPECT_EQ(prompts.shown[prompts.shown.size() - 2].style.icon, platform::Icon::Warning);
+    EXPECT_EQ(prompts.shown.back().text, "Please restart.");
+    EXPECT_EQ(w->settings().value("VW"), "34");
+    EXPECT_EQ(w->settings().value("Width"), "50");
 }
 
 TEST_F(MapWindowTest, MouseMappingOnTheWidget) {

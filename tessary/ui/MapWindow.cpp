@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -22,7 +23,7 @@
 #include "OutputWindow.h"
 #include "Pictures.h"
 #include "SheetBuilderDialog.h"
-#include "SjisLossless.h"
+#include "PrintText.h"
 #include "qt/WindowLink.h"
 
 namespace tessary {
@@ -41,8 +42,10 @@ std::string FolderOf(const std::string& path, const std::string& fallback) {
 
 }  // namespace
 
-MapWindow::MapWindow(platform::Prompts& prompts, std::string appDir, QWidget* parent)
-    : QMainWindow(parent), m_prompts(prompts), m_appDir(std::move(appDir)) {
+MapWindow::MapWindow(platform::Prompts& prompts, std::string appDir, QWidget* parent, QSize screenArea)
+    : QMainWindow(parent), m_prompts(prompts), m_appDir(std::move(appDir)), m_screenArea(screenArea) {
+    if (m_screenArea.isEmpty() && QGuiApplication::primaryScreen())
+        m_screenArea = QGuiApplication::primaryScreen()->availableGeometry().size();
     execDialog = [](QDialog& d) { return d.exec(); };
     m_iniPath = m_appDir + "edit.ini";
     loadSheet(m_appDir + "fonts37.bmp");
@@ -62,6 +65,10 @@ MapWindow::MapWindow(platform::Prompts& prompts, std::string appDir, QWidget* pa
     m_seriesDir = (suiteDir / "pixmoorx" / "bmp").string();
     if (!std::filesystem::is_directory(m_seriesDir, ec)) m_seriesDir = (suiteDir / "pixmoor" / "bmp").string();
 
+    // A window larger than the screen would leave most of the map out of reach.
+    const MapConfig shown = FitViewToRoom(m_config, cellRoom().width(), cellRoom().height());
+    m_config.viewWidth = shown.viewWidth;
+    m_config.viewHeight = shown.viewHeight;
     m_map = std::make_unique<ScreenMap>(m_config.width, m_config.height);
     m_editor = std::make_unique<MapEditor>(*m_map, m_config.viewWidth, m_config.viewHeight);
     m_background = QImage(m_config.viewWidth * CellSize, m_config.viewHeight * CellSize, QImage::Format_RGB32);
@@ -102,6 +109,13 @@ MapWindow::MapWindow(platform::Prompts& prompts, std::string appDir, QWidget* pa
 }
 
 MapWindow::~MapWindow() = default;
+
+QSize MapWindow::cellRoom() const {
+    // The title bar, frame and menu bar, unknown before the window is shown, then the
+    // button row and the strip above the map.
+    const QSize chrome(8, 64);
+    return m_screenArea - chrome - QSize(0, ButtonHeight + CellSize);
+}
 
 void MapWindow::run(const std::function<void()>& handler) {
     platform::Guard(m_prompts, handler);
@@ -217,10 +231,13 @@ void MapWindow::apply(const Effects& fx) {
     if (fx.clipboard) QGuiApplication::clipboard()->setText(QString::fromStdString(*fx.clipboard));
     updateModifyMark();
     if (fx.askText) {
-        // The typed text becomes the Shift_JIS bytes the MSX shows: one cell per
-        // half-width character, two for a double-byte one.
-        auto typed = m_prompts.input("Print", "", "");
-        if (typed) apply(m_editor->stampText(encoding::Utf8ToSjisLossless(*typed)));
+        if (auto typed = m_prompts.input("Print", "", "")) {
+            PrintBytes print = PrintTextBytes(*typed);
+            if (!print.problem.empty())
+                m_prompts.message(print.problem, "Print", platform::Buttons::Ok, {platform::Icon::Warning, {}});
+            else
+                apply(m_editor->stampText(print.bytes));
+        }
     }
     if (fx.close) close();
 }
@@ -355,8 +372,16 @@ void MapWindow::options() {
     OptionDialog dialog({m_settings.value("Width"), m_settings.value("Height"), m_settings.value("VW"),
                          m_settings.value("VH")},
                         this);
-    if (execDialog(dialog) != QDialog::Accepted) return;
-    auto v = dialog.values();
+    // A view that cannot fit the screen is refused; the dialog comes back with what
+    // was typed.
+    OptionDialog::Values v;
+    for (;;) {
+        if (execDialog(dialog) != QDialog::Accepted) return;
+        v = dialog.values();
+        auto problem = ViewFitProblem(v[2], v[3], cellRoom().width(), cellRoom().height());
+        if (!problem) break;
+        m_prompts.message(*problem, "Option", platform::Buttons::Ok, {platform::Icon::Warning, {}});
+    }
     m_settings.setValue("Width", v[0]);
     m_settings.setValue("Height", v[1]);
     m_settings.setValue("VW", v[2]);

@@ -45,7 +45,9 @@ class MapWindow : public QMainWindow {
     Q_OBJECT
 public:
     // Throws when the default sheet "fonts37.bmp" in appDir cannot be read.
-    MapWindow(platform::Prompts& prompts, std::string appDir, QWidget* parent = nullptr);
+    // screenArea: the screen's available area; empty: the primary screen's. A view
+    // larger than it loses columns and rows for this run (the settings keep it).
+    MapWindow(platform::Prompts& prompts, std::string appDir, QWidget* parent = nullptr, QSize screenArea = {});
     ~MapWindow() override;
 
     // Runs a modal dialog; tests replace it to answer the dialog without a user.
@@ -102,6 +104,8 @@ private:
     bool writeMap(const std::string& path);
     bool saveMapTo(const std::string& path);
     void run(const std::function<void()>& handler);
+    // Pixels the map's cells may take on the screen.
+    QSize cellRoom() const;
 
     platform::Prompts& m_prompts;
     std::string m_appDir;
@@ -115,6 +119,7 @@ private:
     QImage m_background;
     std::string m_curFile;
     std::string m_seriesDir;
+    QSize m_screenArea;
     bool m_mouseReady = true;
     QTimer m_timer;
     MapCanvas* m_canvas = nullptr;
