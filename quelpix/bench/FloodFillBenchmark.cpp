@@ -5,9 +5,15 @@
 // fresh document: the fill from the middle of the picture, then Undo. Memory is the
 // peak resident size during fill and undo above the size before the fill (the
 // kernel's peak is reset before each run), so the picture itself is not counted; the
-// undo record and the fill's own work lists are.
+// undo record and the fill's own work lists are. Large blocks are always fresh
+// mappings (a fixed mmap threshold), so memory freed by an earlier run cannot hide
+// what a fill takes. Times are wall clock and the process's CPU time, the latter
+// telling the work apart from a busy machine's waits.
 //
 //   build/quelpix/bench/quelpix_fill_bench [runs]
+#include <malloc.h>
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -35,6 +41,12 @@ long StatusKb(const std::string& key) {
     return 0;
 }
 
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
 void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 double Median(std::vector<double> v) {
@@ -43,7 +55,7 @@ double Median(std::vector<double> v) {
 }
 
 void Measure(const char* name, const pixel::Image& picture) {
-    std::vector<double> fill, undo, mb;
+    std::vector<double> fill, undo, fillCpu, undoCpu, mb;
     size_t changed = 0;
     for (int i = 0; i < g_runs; ++i) {
         quelpix::PixelDocument doc(picture);
@@ -51,23 +63,29 @@ void Measure(const char* name, const pixel::Image& picture) {
         ResetPeak();
         const long before = StatusKb("VmRSS:");
         auto t0 = std::chrono::steady_clock::now();
-        changed = doc.floodFill(picture.width() / 2, picture.height() / 2, pixel::Color{250, 20, 20});
+        const double c0 = CpuSeconds();
+        changed = doc.floodFill(picture.width() / 2, picture.height() / 2, pixel::White);
         auto t1 = std::chrono::steady_clock::now();
+        const double c1 = CpuSeconds();
         doc.undo();
         auto t2 = std::chrono::steady_clock::now();
+        const double c2 = CpuSeconds();
         fill.push_back(std::chrono::duration<double>(t1 - t0).count());
         undo.push_back(std::chrono::duration<double>(t2 - t1).count());
+        fillCpu.push_back(c1 - c0);
+        undoCpu.push_back(c2 - c1);
         mb.push_back(double(StatusKb("VmHWM:") - before) / 1024);
         if (!(doc.image() == picture)) std::printf("%s: Undo did not bring the picture back\n", name);
     }
-    std::printf("%-34s %9zu px  fill %7.3f s  undo %7.3f s  memory %7.1f MB\n", name, changed, Median(fill),
-                Median(undo), Median(mb));
+    std::printf("%-32s %9zu px  fill %6.3f s (cpu %6.3f)  undo %6.3f s (cpu %6.3f)  memory %7.1f MB\n", name,
+                changed, Median(fill), Median(fillCpu), Median(undo), Median(undoCpu), Median(mb));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc > 1) g_runs = std::max(1, std::atoi(argv[1]));
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     Measure("uniform 4096 x 4096, 24-bit", pixel::Image(4096, 4096));
     pixel::Image stripes(4096, 4096);
     // Vertical walls with a gap at alternate ends: one region winding through every column pair.
