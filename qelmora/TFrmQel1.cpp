@@ -41,6 +41,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <utility>
 
 namespace qelmora {
 
@@ -143,6 +144,7 @@ TFrmQel1::~TFrmQel1() = default;
 void TFrmQel1::registerForHandOver(const platform::WindowRegistry& registry) {
     try {
         auto* link = new platform::WindowLink(this, kMainWindowClass, registry);
+        m_handOver = link;
         link->onDropFiles = [this](const std::vector<std::string>& names) { m_documents->WMDropFiles(names); };
     } catch (const std::exception&) {
         // Not findable by a second start; the editor itself works.
@@ -632,6 +634,9 @@ void TFrmQel1::closeEvent(QCloseEvent* event) {
     }
     if (m_toolchain) m_toolchain->editorClosed();
     ReleaseShiftLatch();
+    // Files handed over from now on would never be read: a start must find no editor
+    // and wait for this process to end instead.
+    delete std::exchange(m_handOver, nullptr);
     event->accept();
 }
 

@@ -161,6 +161,8 @@ private:
     SuggestionBox* ListBox1 = nullptr;
     std::vector<std::string> m_suggestList;
     std::map<QString, QAction*> m_items;
+    // What makes this window findable by a second start; gone once the window closes.
+    QObject* m_handOver = nullptr;
 };
 
 }  // namespace qelmora

@@ -174,3 +174,17 @@ TEST(SingleInstanceTest, AStartOnAnotherDisplayIsNotHandedToThisEditor) {
     EXPECT_TRUE(claim.lock);
     EXPECT_TRUE(ForwardToRunningInstance(registry, {}, work.path()));
 }
+
+// A closing editor reads no more messages: a start in that time must not hand its files
+// to it, but wait for the lock to be free and open its own.
+TEST(SingleInstanceTest, AClosedEditorIsNoLongerFound) {
+    TestDir runtime, app;
+    app.write("kouho.ini", "PRINT\r\n");
+    platform::WindowRegistry registry(RegistryDir(runtime));
+    platform::ScriptedPrompts prompts;
+    TFrmQel1 window(app.appDir(), prompts, {}, &registry);
+    window.show();
+    EXPECT_TRUE(registry.FindWindow(kMainWindowClass, kMainWindowCaption));
+    ASSERT_TRUE(window.close());
+    EXPECT_FALSE(registry.FindWindow(kMainWindowClass, kMainWindowCaption));
+}
