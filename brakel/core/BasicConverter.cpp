@@ -5,7 +5,9 @@
 #include "SjisSource.h"
 #include "TextUtil.h"
 
+#include <algorithm>
 #include <system_error>
+#include <unordered_map>
 
 namespace fs = std::filesystem;
 
@@ -48,18 +50,40 @@ bool StartsNumbered(std::string_view line) {
     return i > digits && i < line.size() && line[i] == ' ';
 }
 
+// The most of a source line an error quotes: a line may be a megabyte of comment.
+constexpr size_t kExcerptBytes = 80;
+
+// About kExcerptBytes of a Shift_JIS line around the byte at focus (the line's start
+// when unknown), cut at character boundaries, with "..." where it was cut.
+std::string Excerpt(std::string_view line, size_t focus) {
+    if (line.size() <= kExcerptBytes) return std::string(line);
+    if (focus >= line.size()) focus = 0;
+    const size_t wanted = focus > kExcerptBytes / 2 ? focus - kExcerptBytes / 2 : 0;
+    size_t begin = 0;
+    while (begin < wanted) begin += platform::CharLength(line, begin, kSjis);
+    size_t end = begin;
+    while (end < line.size() && end - begin < kExcerptBytes) end += platform::CharLength(line, end, kSjis);
+    end = std::min(end, line.size());
+    return (begin > 0 ? "..." : "") + std::string(line.substr(begin, end - begin)) + (end < line.size() ? "..." : "");
+}
+
 class SourceError {
 public:
-    explicit SourceError(const std::vector<std::string>& sourceLines) : m_lines(sourceLines) {}
-    [[noreturn]] void raise(int source, const std::string& what) const {
-        std::string message = "line " + std::to_string(source) + ": " + what;
-        if (source >= 1 && size_t(source) <= m_lines.size())
-            message += "\n" + SjisForMessage(Trim(m_lines[size_t(source) - 1]));
+    SourceError(const std::vector<std::string>& sourceLines, std::string name)
+        : m_lines(sourceLines), m_name(std::move(name)) {}
+    // near: a piece of the source line the fault is at, which the quoted excerpt shows.
+    [[noreturn]] void raise(int source, const std::string& what, std::string_view near = {}) const {
+        std::string message = m_name + ", line " + std::to_string(source) + ": " + what;
+        if (source >= 1 && size_t(source) <= m_lines.size()) {
+            const std::string line = Trim(m_lines[size_t(source) - 1]);
+            message += "\n" + SjisForMessage(Excerpt(line, near.empty() ? 0 : Find(line, near)));
+        }
         throw BasicConvertError(message);
     }
 
 private:
     const std::vector<std::string>& m_lines;
+    std::string m_name;
 };
 
 void ApplyRules(const std::vector<std::string>& rules, std::string& text, bregexp::TBRegExp& re) {
@@ -76,9 +100,10 @@ void ApplyRules(const std::vector<std::string>& rules, std::string& text, bregex
 
 // Removes every /* */ comment and splits the rest into lines that remember their
 // source line. Searching for "*/" from the star of "/*" makes "/*/" a whole comment;
-// an unterminated comment removes the rest. "/", "*", CR and LF are never the trail
-// byte of a Shift_JIS character, so the scan may go by bytes.
-Program WithoutComments(std::string_view text, const std::vector<int>& origins) {
+// an unterminated comment would remove the rest of the program: an error. "/", "*",
+// CR and LF are never the trail byte of a Shift_JIS character, so the scan may go by
+// bytes.
+Program WithoutComments(std::string_view text, const std::vector<int>& origins, const SourceError& error) {
     Program program;
     size_t line = 0;  // index of the text line at the scan position
     auto sourceOf = [&](size_t l) { return l < origins.size() ? origins[l] : int(l) + 1; };
@@ -102,7 +127,9 @@ Program WithoutComments(std::string_view text, const std::vector<int>& origins) 
         if (text[i] == '/') {
             if (i + 1 < text.size() && text[i + 1] == '*') {
                 const size_t close = text.find("*/", i + 1);
-                const size_t end = close == std::string_view::npos ? text.size() : close + 2;
+                if (close == std::string_view::npos)
+                    error.raise(sourceOf(line), "the comment opened by \"/*\" here is not closed by \"*/\"", "/*");
+                const size_t end = close + 2;
                 countLineEnds(i, end);
                 i = end;
             } else {
@@ -183,11 +210,11 @@ Program LiftBlocks(const Program& program, int& blockNumber, const SourceError& 
                 continue;
             }
         } else if (Contains(line.text, "endif") && !Contains(line.text, "begin")) {
-            error.raise(line.source, "\"endif\" without a block opened by \"begin\"");
+            error.raise(line.source, "\"endif\" without a block opened by \"begin\"", "endif");
         }
         if (const size_t p = Find(line.text, "begin"); p != std::string::npos) {
             if (const size_t e = Find(line.text, "endif"); e != std::string::npos && e < p)
-                error.raise(line.source, "\"endif\" without a block opened by \"begin\"");
+                error.raise(line.source, "\"endif\" without a block opened by \"begin\"", "endif");
             const std::string label = "*afterfunc" + std::to_string(blockNumber);
             subs.push_back({label, line.source});
             subs.push_back({AfterBegin(line.text, p), line.source});
@@ -199,7 +226,7 @@ Program LiftBlocks(const Program& program, int& blockNumber, const SourceError& 
         }
         if (!line.text.empty()) main.push_back(std::move(line));
     }
-    if (inBlock) error.raise(opener, "\"endif\" is missing for the block opened here");
+    if (inBlock) error.raise(opener, "\"endif\" is missing for the block opened here", "begin");
     for (Line& s : subs)
         if (std::string t = Trim(s.text); !t.empty()) main.push_back({std::move(t), s.source});
     return main;
@@ -287,7 +314,7 @@ std::string ConvertStructuredBasic(const std::vector<std::string>& rules, std::s
     const std::vector<std::string> sourceLines = SplitLines(SourceAsSjis(source, name));
     if (sourceLines.empty()) throw BasicConvertError(name + ": the source is empty");
     if (StartsNumbered(sourceLines.front())) return JoinLines(sourceLines);
-    const SourceError error(sourceLines);
+    const SourceError error(sourceLines, name);
 
     std::string text = JoinLines(sourceLines);
     ApplyRules(SplitLines(SourceAsSjis(JoinLines(rules), "basrep.def")), text, re);
@@ -296,7 +323,7 @@ std::string ConvertStructuredBasic(const std::vector<std::string>& rules, std::s
     std::vector<int> origins;
     if (SplitLines(text).size() == sourceLines.size())
         for (int i = 1; i <= int(sourceLines.size()); ++i) origins.push_back(i);
-    Program lines = ExpandSwitch(WithoutComments(text, origins));
+    Program lines = ExpandSwitch(WithoutComments(text, origins, error));
 
     int blockNumber = 1;
     int passes = 0;
@@ -309,6 +336,7 @@ std::string ConvertStructuredBasic(const std::vector<std::string>& rules, std::s
                                 std::to_string(kMaxBlockPasses) + " levels");
 
     LabelTable labels;
+    std::unordered_map<std::string, int> definedAt;  // label -> its source line
     Program numbered;
     int number = 1;
     for (const Line& line : lines) {
@@ -318,7 +346,13 @@ std::string ConvertStructuredBasic(const std::vector<std::string>& rules, std::s
             // line's statement, anything else (a comment) stays on the line.
             size_t end = 1;
             while (end < body.size() && IsNameByte(static_cast<unsigned char>(body[end]))) ++end;
-            labels.add(body.substr(0, end), number);
+            const std::string label = body.substr(0, end);
+            if (const auto [it, fresh] = definedAt.emplace(label, line.source); !fresh)
+                error.raise(line.source,
+                            "the label " + SjisForMessage(label) + " is defined again; it was defined in line " +
+                                std::to_string(it->second),
+                            label);
+            labels.add(label, number);
             std::string rest = Trim(body.substr(end));
             if (!rest.empty() && rest[0] == ':') rest = rest.substr(1);
             if (rest.empty()) continue;
@@ -334,13 +368,14 @@ std::string ConvertStructuredBasic(const std::vector<std::string>& rules, std::s
     for (const Line& line : numbered) {
         const std::string replaced = labels.replaceAll(line.text);
         if (std::string label = UndefinedLabel(replaced.substr(replaced.find(' ') + 1)); !label.empty())
-            error.raise(line.source, "the label " + SjisForMessage(label) + " is not defined");
+            error.raise(line.source, "the label " + SjisForMessage(label) + " is not defined", label);
         if (replaced.size() > kMaxLineLength)
             error.raise(line.source, "the line becomes " + std::to_string(replaced.size()) +
                                          " characters long, more than the " + std::to_string(kMaxLineLength) +
                                          " MSX BASIC takes");
         out += replaced + "\r\n";
     }
+    if (out.empty()) throw BasicConvertError(name + ": the source holds no program line, only blank lines and comments");
     return out;
 }
 

@@ -95,7 +95,6 @@ TEST(BasicConverterTest, StructuredSourcesGiveSoundPrograms) {
         {"label-only lines", "*a\n*b\nprint 1\ngoto *a\ngoto *b\n", "2 goto 1"},
         {"block then more after endif", "if a then begin\nprint 1\nendif :print 2\nend\n", ":print 2"},
         {"comment spanning lines", "print 1 /* a\nb */\nprint 2\n", "2 print 2"},
-        {"unterminated comment", "print 1\n/* the rest\nprint 2\n", "1 print 1"},
         {"else block", "if a then begin\nprint 1\nendif else begin\nprint 2\nendif\n", "print 2"},
     };
     for (const auto& row : rows) {
@@ -106,8 +105,66 @@ TEST(BasicConverterTest, StructuredSourcesGiveSoundPrograms) {
     }
 }
 
-TEST(BasicConverterTest, UnterminatedCommentRemovesTheRest) {
-    EXPECT_EQ(Convert("print 1\n/* the rest\nprint 2\n"), "1 print 1\r\n");
+// Code the user wrote is never dropped without a word: an unclosed comment, a label
+// defined twice and a source without program lines are errors naming the file and
+// the line.
+TEST(BasicConverterTest, DroppedCodeIsAnError) {
+    struct Row {
+        const char* name;
+        std::string source;
+        std::string message;
+    } rows[] = {
+        {"unterminated comment", "cls\n/* open\nprint 1\n",
+         "game.bas, line 2: the comment opened by \"/*\" here is not closed by \"*/\"\n/* open"},
+        {"unterminated comment behind code", "cls\nprint 1 /* a */ : /* b\nprint 2\n", "game.bas, line 2: the comment"},
+        {"label defined twice", "*a\nprint 1\n*b:print 2\n*a:print 3\ngoto *a\n",
+         "game.bas, line 4: the label *a is defined again; it was defined in line 1\n*a:print 3"},
+        {"label defined twice in a lifted block", "*x\nif a then begin\n*x\nendif\n", "line 3: the label *x"},
+        {"blank lines only", "\n  \n\t\n", "game.bas: the source holds no program line"},
+        {"comments only", "/* nothing */\n\n", "game.bas: the source holds no program line"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        bregexp::TBRegExp re;
+        try {
+            const std::string out = ConvertStructuredBasic({}, row.source, re, "game.bas");
+            ADD_FAILURE() << "no error, output:\n" << out;
+        } catch (const BasicConvertError& e) {
+            EXPECT_NE(std::string(e.what()).find(row.message), std::string::npos) << e.what();
+        }
+    }
+}
+
+// An error quotes about 80 characters of its line around the fault, never a huge
+// line whole, and never cuts a Shift_JIS character.
+TEST(BasicConverterTest, ErrorsQuoteAnExcerptOfALongLine) {
+    const std::string kana = "\x83\x65";  // テ
+    struct Row {
+        const char* name;
+        std::string source;
+        std::string quoted;  // the line after the message's first
+    } rows[] = {
+        {"fault at the end of a long comment", "cls\n" + std::string(1 << 20, 'x') + " goto *nosuch\n",
+         "..." + std::string(34, 'x') + " goto *nosuch"},
+        {"fault at the start", "goto *nosuch '" + std::string(300, 'y') + "\n",
+         "goto *nosuch '" + std::string(66, 'y') + "..."},
+        {"kana around the cut", "cls\n" + [&] { std::string k; for (int i = 0; i < 100; ++i) k += kana; return k; }() +
+                                    " gosub *nosuch\n",
+         "..." + [] { std::string k; for (int i = 0; i < 16; ++i) k += "\xE3\x83\x86"; return k; }() + " gosub *nosuch"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        bregexp::TBRegExp re;
+        try {
+            ConvertStructuredBasic({}, row.source, re, "game.bas");
+            ADD_FAILURE() << "no error";
+        } catch (const BasicConvertError& e) {
+            const std::string text = e.what();
+            const size_t nl = text.find('\n');
+            ASSERT_NE(nl, std::string::npos) << text;
+            EXPECT_EQ(text.substr(nl + 1), row.quoted);
+        }
+    }
 }
 
 TEST(BasicConverterTest, NumberedSourcePassesUnchanged) {
