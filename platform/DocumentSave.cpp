@@ -54,8 +54,8 @@ private:
     int m_fd;
 };
 
-// The file a chain of symbolic links ends at (itself when it is no link); it need
-// not exist.
+}  // namespace
+
 fs::path FinalTarget(const fs::path& path) {
     fs::path p = path;
     for (int hops = 0;; ++hops) {
@@ -72,6 +72,8 @@ fs::path FinalTarget(const fs::path& path) {
         p = link.is_absolute() ? link : p.parent_path() / link;
     }
 }
+
+namespace {
 
 fs::path FolderOf(const fs::path& file) {
     fs::path dir = file.parent_path();

@@ -25,6 +25,10 @@
 
 namespace platform {
 
+// The file a chain of symbolic links ends at (itself when it is no link); it need
+// not exist. Throws std::runtime_error on a loop or an unreadable link.
+std::filesystem::path FinalTarget(const std::filesystem::path& path);
+
 // Throws std::runtime_error whose message names the file and the reason.
 void SaveDocumentFile(const std::filesystem::path& path, std::string_view bytes);
 

@@ -31,6 +31,13 @@ WindowHandle SystemLaunchHost::findWindow(const std::string& captionText) {
     return w ? std::string(kSuite) + w->id : WindowHandle();
 }
 
+WindowHandle SystemLaunchHost::findWindowOf(pid_t pid, const std::string& captionText) {
+    if (pid <= 0 || captionText.empty()) return {};
+    for (const auto& w : m_registry.windows())
+        if (w.pid == pid && w.caption.find(captionText) != std::string::npos) return std::string(kSuite) + w.id;
+    return {};
+}
+
 WindowHandle SystemLaunchHost::findProgramWindow(const std::string& program, const std::string& captionText) {
     auto w = x11().findProgramWindow(program, captionText);
     return w ? std::string(kX11) + std::to_string(w->id) : WindowHandle();

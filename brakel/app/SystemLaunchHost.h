@@ -18,6 +18,7 @@ public:
     explicit SystemLaunchHost(platform::Prompts& prompts);
 
     WindowHandle findWindow(const std::string& captionText) override;
+    WindowHandle findWindowOf(pid_t pid, const std::string& captionText) override;
     WindowHandle findProgramWindow(const std::string& program, const std::string& captionText) override;
     void bringToFront(const WindowHandle& window) override;
     void postClose(const WindowHandle& window) override;

@@ -58,6 +58,12 @@ std::string MakeRomImage(std::string_view binary, size_t romSize) {
     return image;
 }
 
+std::optional<size_t> FirstCutNonZero(std::string_view binary, size_t romSize) {
+    for (size_t i = romSize; i < binary.size(); ++i)
+        if (binary[i] != '\0') return i;
+    return std::nullopt;
+}
+
 fs::path WithExtension(const fs::path& path, const std::string& extension) {
     fs::path out = path;
     out.replace_extension(extension);

@@ -6,7 +6,8 @@
 // Only the low 16 bits of the addresses are kept: a program that runs past FFFFh
 // stores a wrapped end address, as the machine itself would count.
 //
-// ROM image: exactly the ROM size, the binary padded with zero bytes or cut.
+// ROM image: exactly the ROM size, the binary padded with zero bytes or cut. Only
+// zero bytes are cut without a word; the caller asks before cutting any other.
 //
 //   auto org = ParseOrg("8500");                     // 0x8500
 //   WriteBloadHeader("a.bin", "a.org", *org);         // a.org: compiler's file, a.bin: BLOAD file
@@ -28,6 +29,9 @@ std::optional<uint16_t> ParseOrg(std::string_view text);
 
 std::string MakeBloadFile(uint16_t start, std::string_view binary);
 std::string MakeRomImage(std::string_view binary, size_t romSize);
+// Where the first byte that the ROM size would cut off and that is not zero lies:
+// zeros past the end (a variable area assembled at RAM addresses) are cut silently.
+std::optional<size_t> FirstCutNonZero(std::string_view binary, size_t romSize);
 
 // path with its extension replaced ("a/b.bin", ".org" -> "a/b.org").
 std::filesystem::path WithExtension(const std::filesystem::path& path, const std::string& extension);

@@ -1,5 +1,7 @@
 #include "EmulatorCommands.h"
 
+#include <system_error>
+
 #include "CommandLine.h"
 #include "TextUtil.h"
 
@@ -102,6 +104,12 @@ std::vector<std::string> DiskToolFromMenu(const std::string& diskTool, const std
     auto argv = With(ProgramArguments(diskTool), {image});
     if (diskTool.find("editdisk") != std::string::npos) argv.push_back("/S");
     return argv;
+}
+
+std::string DiskExplorerCaption(const std::filesystem::path& image) {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(image, ec);
+    return (ec ? image : absolute).lexically_normal().string() + " - DiskExplorer";
 }
 
 std::vector<std::string> DiskMgrAdd(const std::string& diskTool, const std::string& image,

@@ -56,6 +56,9 @@ std::vector<std::string> DiskExplorerOnImage(const std::string& diskTool, const 
 // tool whose path contains "editdisk" (case counts) is given "/S": the user may have
 // set diskmgr here, which takes no such option.
 std::vector<std::string> DiskToolFromMenu(const std::string& diskTool, const std::string& image);
+// The caption of the suite's window tool on an image: the image's absolute path, so
+// that the launcher drops a file only on the tool of the image its job uses.
+std::string DiskExplorerCaption(const std::filesystem::path& image);
 // diskmgr adding one file to an image, replacing a file of the same name.
 std::vector<std::string> DiskMgrAdd(const std::string& diskTool, const std::string& image,
                                     const std::string& file);

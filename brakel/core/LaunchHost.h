@@ -29,6 +29,8 @@ public:
 
     // The first of the suite's windows whose caption contains text (case counts).
     virtual WindowHandle findWindow(const std::string& captionText) = 0;
+    // The same among the windows of one process (a tool the launcher started).
+    virtual WindowHandle findWindowOf(pid_t pid, const std::string& captionText) = 0;
     // A top-level window of the outside program `program` (its file name, lower case,
     // e.g. "openmsx") whose title contains captionText; windows of other programs never
     // count, whatever their title says.

@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "BasicConverter.h"
+#include "DropReport.h"
 #include "TextUtil.h"
 
 #include <sys/stat.h>
@@ -125,9 +126,9 @@ void LaunchSequence::end() {
     m_finished = true;
 }
 
-bool LaunchSequence::start(const std::vector<std::string>& argv, pid_t* pid) {
+bool LaunchSequence::start(const std::vector<std::string>& argv, pid_t* pid, const fs::path& output) {
     std::string error;
-    if (m_host.startProgram(argv, error, pid, m_job.emulatorOutput)) return true;
+    if (m_host.startProgram(argv, error, pid, output)) return true;
     fail(error.empty() ? "cannot start " + (argv.empty() ? std::string() : argv[0]) : error);
     return false;
 }
@@ -145,9 +146,12 @@ std::string LaunchSequence::missingSetting() const {
     if (Trim(m_job.emulator.program).empty())
         return "No MSX emulator is set: the launcher's \"msxemu\" argument is empty. Set the emulator "
                "(MSXEmulator) in the editor's MSX settings.";
-    if (m_job.romImage.empty() && !m_job.emulator.openMsx && Trim(m_job.editDisk).empty())
-        return "No disk-image tool is set: the launcher's \"editdisk\" argument is empty. Set the disk tool "
-               "(DiskExplorer) in the editor's MSX settings.";
+    // The editor sends "none" for an empty disk-tool setting.
+    const std::string diskTool = Trim(m_job.editDisk);
+    if (m_job.romImage.empty() && !m_job.emulator.openMsx && (diskTool.empty() || platform::ToLowerAscii(diskTool) == "none"))
+        return "No disk-image tool is set: the launcher's \"editdisk\" argument is " +
+               (diskTool.empty() ? std::string("empty") : "\"" + diskTool + "\"") +
+               ". Set the disk tool (DiskExplorer) in the editor's MSX settings.";
     return {};
 }
 
@@ -180,7 +184,8 @@ void LaunchSequence::startState() {
                     m_job.diskFile.string() + " cannot be put on it");
     if (m_job.needsDos && !m_dosChecked) {
         std::string error;
-        if (!m_host.startTool({"mdir", "-b", "-i", m_job.diskImage.string(), "::"}, error)) return fail(error);
+        // -a: real MSX-DOS disks carry their system files hidden.
+        if (!m_host.startTool({"mdir", "-a", "-b", "-i", m_job.diskImage.string(), "::"}, error)) return fail(error);
         m_state = 9;
         return;
     }
@@ -188,7 +193,8 @@ void LaunchSequence::startState() {
         startDiskMgr();
         return;
     }
-    if (start(DiskExplorerOnImage(m_job.editDisk, m_job.diskImage.string()))) m_state = 1;
+    m_toolOutput = stageDir() / "disktool.log";
+    if (start(DiskExplorerOnImage(m_job.editDisk, m_job.diskImage.string()), &m_toolPid, m_toolOutput)) m_state = 1;
 }
 
 void LaunchSequence::checkDosOnImage() {
@@ -224,6 +230,46 @@ void LaunchSequence::copyForOpenMsx() {
     startEmulator(EmulatorWithDisk(m_job.emulator, m_job.outdir.string()));
 }
 
+// The sequence's own folder, for the copies under MSX names and the tool's reports.
+const fs::path& LaunchSequence::stageDir() {
+    if (m_stageDir.empty()) {
+        m_stageDir = fs::temp_directory_path() / ("brakel-" + std::to_string(getpid()) + "-disk");
+        fs::create_directories(m_stageDir);
+    }
+    return m_stageDir;
+}
+
+// The tools name the copy they were handed; the user knows the file as his own.
+std::string LaunchSequence::userNames(std::string text) const {
+    const std::string handed = m_handed.string();
+    if (handed.empty()) return text;
+    for (size_t p = text.find(handed); p != std::string::npos; p = text.find(handed, p)) {
+        text.replace(p, handed.size(), m_job.diskFile.string());
+        p += m_job.diskFile.string().size();
+    }
+    return text;
+}
+
+WindowHandle LaunchSequence::findWindowTool() {
+    if (WindowHandle own = m_host.findWindowOf(m_toolPid, "DiskExplorer"); !own.empty()) return own;
+    return m_host.findWindow(DiskExplorerCaption(m_job.diskImage));
+}
+
+// The tool's word on the dropped file, when it gives one: false when it ended the step.
+bool LaunchSequence::takeDropReport() {
+    if (m_toolOutput.empty()) return true;
+    const auto start = platform::ReadFileStart(m_toolOutput, 1 << 20);
+    if (!start) return true;
+    const auto report = FindDropReport(start->bytes, m_handed.string());
+    if (!report || report->kind == DropReport::Added) return true;
+    if (report->kind == DropReport::Kept)
+        fail(notOnDisk("the disk tool's question whether to replace it was answered No, so the disk holds an older " +
+                       m_check->msxName()));
+    else
+        fail(notOnDisk(userNames(report->text)));
+    return false;
+}
+
 // The coming disk step: the copy under the MSX name that the tool is handed, the
 // proof (those bytes under that name) and the image as it is before the tool changes it.
 bool LaunchSequence::prepareCheck() {
@@ -231,11 +277,7 @@ bool LaunchSequence::prepareCheck() {
         auto bytes = platform::ReadFileBytes(m_job.diskFile);
         if (!bytes) throw std::runtime_error("cannot read " + m_job.diskFile.string() + ", so it cannot be put on the disk image");
         const std::string msxName = ShortName(m_job.diskFile);
-        if (m_stageDir.empty()) {
-            m_stageDir = fs::temp_directory_path() / ("brakel-" + std::to_string(getpid()) + "-disk");
-            fs::create_directories(m_stageDir);
-        }
-        m_handed = m_stageDir / msxName;
+        m_handed = stageDir() / msxName;
         platform::WriteFileAtomic(m_handed, *bytes);
         m_check = std::make_unique<ImageReadback>(m_host, m_job.diskImage, msxName, std::move(*bytes));
     } catch (const std::exception& e) {
@@ -253,12 +295,12 @@ std::string LaunchSequence::notOnDisk(const std::string& reason) const {
 }
 
 void LaunchSequence::waitForWindowTool() {
-    m_foundWindow = m_host.findWindow("DiskExplorer");
+    m_foundWindow = findWindowTool();
     if (!m_foundWindow.empty() && !prepareCheck()) return;
     // A drop that could not be posted is tried again at the next tick.
     if (m_foundWindow.empty() || !m_host.postDropFile(m_foundWindow, m_handed.string())) {
-        waited(kToolWindowTicks, "the disk tool's window \"DiskExplorer\" did not take the file " +
-                                     m_job.diskFile.string());
+        waited(kToolWindowTicks, "the disk tool's window \"" + DiskExplorerCaption(m_job.diskImage) +
+                                     "\" did not take the file " + m_job.diskFile.string());
         return;
     }
     m_state = 2;
@@ -278,9 +320,10 @@ void LaunchSequence::confirmWindowToolWrite() {
         m_waitTicks = 0;
         return;
     }
+    if (!takeDropReport()) return;
     const std::string reason =
         m_check->reason().empty() ? "the disk image was not written after the file was dropped" : m_check->reason();
-    m_foundWindow = m_host.findWindow("DiskExplorer");
+    m_foundWindow = findWindowTool();
     if (m_foundWindow.empty()) {
         // A read that was under way when the tool went may predate its last write;
         // the next one has the last word.
@@ -356,7 +399,7 @@ void LaunchSequence::waitForDiskMgr() {
         m_toolRunning = false;
         m_waitTicks = 0;
         if (toolEnd->exitCode != 0)
-            return fail(notOnDisk("the disk tool failed:\n" + ToolMessage(*toolEnd, m_job.editDisk)));
+            return fail(notOnDisk("the disk tool failed:\n" + userNames(ToolMessage(*toolEnd, m_job.editDisk))));
     }
     switch (m_check->poll()) {
     case ImageReadback::Result::Running:
@@ -383,7 +426,7 @@ void LaunchSequence::startEmulatorOnDisk() { startEmulator(EmulatorWithDisk(m_jo
 
 void LaunchSequence::startEmulator(const std::vector<std::string>& argv) {
     pid_t pid = -1;
-    if (!start(argv, &pid)) return;
+    if (!start(argv, &pid, m_job.emulatorOutput)) return;
     m_watch = std::make_unique<EmulatorWatch>(m_host, pid, m_job.emulatorOutput);
     m_state = 8;
 }

@@ -2,6 +2,10 @@
 // tool, or copies it into openMSX's disk folder, and starts the emulator. One step per
 // tick (the launcher's 100 ms timer); the window tool is watched through its windows,
 // the command-line tool through its exit status, and both through the image itself.
+// The window tool is the one on the job's image: the one the sequence started, or one
+// whose caption names that image; never a tool open on another image. The suite's own
+// window tool reports each drop at once (DropReport.h); only a tool that does not is
+// waited for up to kWriteTicks.
 //
 // States: 0 start (copy for openMSX and end; else close a running blueMSX, start the
 // disk tool), 1 wait for the window tool and drop the file on it, 2 answer its
@@ -92,7 +96,11 @@ private:
     void startEmulatorOnDisk();
     void startEmulator(const std::vector<std::string>& argv);
     void watchEmulator();
-    bool start(const std::vector<std::string>& argv, pid_t* pid = nullptr);
+    bool start(const std::vector<std::string>& argv, pid_t* pid, const std::filesystem::path& output);
+    const std::filesystem::path& stageDir();
+    WindowHandle findWindowTool();
+    bool takeDropReport();
+    std::string userNames(std::string text) const;
     bool waited(int bound, const std::string& what);
     void fail(const std::string& message);
     void end();
@@ -107,6 +115,8 @@ private:
     std::unique_ptr<EmulatorWatch> m_watch;
     std::filesystem::path m_stageDir;        // copies under their MSX names
     std::filesystem::path m_handed;          // what the disk tool is given
+    pid_t m_toolPid = -1;                    // the window tool the sequence started
+    std::filesystem::path m_toolOutput;      // where that tool reports each drop
     std::string m_imageBefore;               // the image's stamp before the drop
     int m_readsSinceToolGone = 0;
     bool m_toolRunning = false;

@@ -65,8 +65,9 @@ LaunchOutcome Launcher::dispatch() {
     const fs::path infile = m_args.value("infile");
     const std::string ext = platform::ToLowerAscii(infile.extension().string());
     // The program goes onto an MSX disk under its MSX name: a name without one is
-    // refused before anything is built.
-    if (ext == ".bas" || ext == ".mgs" || (ext == ".bin" && !m_args.isOne("rom"))) ShortName(infile);
+    // refused before anything is built. View source puts nothing on a disk.
+    const bool toDisk = (ext == ".bas" && !m_args.isOne("view")) || ext == ".mgs" || (ext == ".bin" && !m_args.isOne("rom"));
+    if (toDisk) ShortName(infile);
     if (ext == ".bas") return basJob(infile);
     if (ext == ".asm") return asmJob(infile);
     if (ext == ".bin") return binJob(infile);
@@ -110,12 +111,17 @@ LaunchOutcome Launcher::romJob(const fs::path& infile) {
     if (romSize <= 0)
         return failed("romsize must be a size in bytes greater than 0, not " + m_args.value("romsize"),
                       LaunchOutcome::ShowWindow);
-    std::error_code ec;
-    if (const auto size = fs::file_size(infile, ec); !ec && size > uintmax_t(romSize)) {
-        const std::string question = infile.filename().string() + " has " + std::to_string(size) +
+    auto binary = platform::ReadFileBytes(infile);
+    if (!binary) return failed("file not found!\n" + infile.string(), LaunchOutcome::ShowWindow);
+    // The rewritten source puts the variables after "org #data", so the flat binary
+    // runs on in zeros past the ROM: those are cut silently, anything else is asked.
+    if (const auto cut = FirstCutNonZero(*binary, size_t(romSize))) {
+        const std::string question = infile.filename().string() + " has " + std::to_string(binary->size()) +
                                      " bytes, more than the ROM size of " + std::to_string(romSize) +
-                                     " bytes (\"romsize\"): the last " + std::to_string(size - uintmax_t(romSize)) +
-                                     " bytes would be cut off.\n\nStart the emulator on the cut ROM image?";
+                                     " bytes (\"romsize\"): the last " +
+                                     std::to_string(binary->size() - size_t(romSize)) +
+                                     " bytes would be cut off, and the byte at offset " + std::to_string(*cut) +
+                                     " is not zero.\n\nStart the emulator on the cut ROM image?";
         if (!m_host.confirm(question, "romsize")) return LaunchOutcome::Quit;
     }
     try {

@@ -1,9 +1,16 @@
 #include "DiskExplorerWindow.h"
 
+#include "DropReport.h"
 #include "qt/WindowLink.h"
 
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -30,6 +37,8 @@ DiskExplorerWindow::DiskExplorerWindow(const fs::path& image, platform::Prompts&
     resize(360, 300);
     m_list = new QListWidget(this);
     m_list->setObjectName("lstFiles");
+    m_list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));  // the columns line up
+    setAcceptDrops(true);
     m_statusLine = new QLabel(this);
     m_statusLine->setWordWrap(true);
     m_freeLine = new QLabel(this);
@@ -44,7 +53,10 @@ DiskExplorerWindow::DiskExplorerWindow(const fs::path& image, platform::Prompts&
     extractButton->setObjectName("btnExtract");
     auto* newButton = new QPushButton("New image...", this);
     newButton->setObjectName("btnNewImage");
-    m_actions = {deleteButton, extractButton, newButton};
+    auto* addButton = new QPushButton("Add...", this);
+    addButton->setObjectName("btnAdd");
+    m_actions = {addButton, deleteButton, extractButton, newButton};
+    connect(addButton, &QPushButton::clicked, this, &DiskExplorerWindow::addChosen);
     connect(deleteButton, &QPushButton::clicked, this, &DiskExplorerWindow::deleteSelected);
     connect(extractButton, &QPushButton::clicked, this, &DiskExplorerWindow::extractSelected);
     connect(newButton, &QPushButton::clicked, this, &DiskExplorerWindow::newImage);
@@ -54,6 +66,7 @@ DiskExplorerWindow::DiskExplorerWindow(const fs::path& image, platform::Prompts&
         m_runner->cancel();
     });
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(addButton);
     buttons->addWidget(deleteButton);
     buttons->addWidget(extractButton);
     buttons->addWidget(newButton);
@@ -73,13 +86,13 @@ DiskExplorerWindow::DiskExplorerWindow(const fs::path& image, platform::Prompts&
 }
 
 void DiskExplorerWindow::run(const std::function<DiskStep()>& make, const QString& doing, Report report, Done done,
-                             std::function<void()> afterFailure) {
+                             Failure afterFailure) {
     std::optional<DiskStep> step;
     try {
         step.emplace(make());
     } catch (const std::exception& e) {
         failed(e.what(), report);
-        if (afterFailure) afterFailure();
+        if (afterFailure) afterFailure(e.what());
         return;
     }
     m_doing = doing;
@@ -90,7 +103,7 @@ void DiskExplorerWindow::run(const std::function<DiskStep()>& make, const QStrin
             done(end.text);
         } else if (end.kind == StepEnd::Failed) {
             failed(end.text, report);
-            if (afterFailure) afterFailure();
+            if (afterFailure) afterFailure(end.text);
         } else {
             setStatus("cancelled");
         }
@@ -130,7 +143,7 @@ void DiskExplorerWindow::refresh() {
             showListing(listing);
             takeNextDrop(listing);
         },
-        [this] {
+        [this](const std::string&) {
             m_list->clear();
             m_freeLine->clear();
             // An unreadable image: the next dropped file shows the error of its own step.
@@ -143,8 +156,9 @@ void DiskExplorerWindow::refresh() {
 
 void DiskExplorerWindow::showListing(const DiskListing& listing) {
     m_list->clear();
+    m_freeBytes = listing.freeBytes;
     for (const auto& f : listing.files) {
-        auto* item = new QListWidgetItem(QString("%1  %2 bytes").arg(Q(f.name), -12).arg(f.size));
+        auto* item = new QListWidgetItem(QString("%1 %2  %3").arg(Q(f.name), -12).arg(f.size, 9).arg(Q(f.date)));
         item->setData(Qt::UserRole, Q(f.name));
         m_list->addItem(item);
     }
@@ -167,6 +181,7 @@ void DiskExplorerWindow::takeNextDrop(const DiskListing& listing) {
     } catch (const std::exception& e) {
         // Refused with its reason; the files after it are taken against a fresh listing.
         m_queue.pop_front();
+        report(DropReport::Failed, file, e.what());
         failed(e.what(), Report::Message);
         if (!busy()) refresh();
         return;
@@ -189,20 +204,60 @@ void DiskExplorerWindow::answer(bool yes) {
     m_prompt = nullptr;
     const fs::path file = m_queue.front();
     m_queue.pop_front();
-    if (yes)
+    if (yes) {
         add(file);
-    else if (!m_queue.empty())
-        refresh();
+    } else {
+        report(DropReport::Kept, file, "not replaced");
+        if (!m_queue.empty()) refresh();
+    }
     updateActions();
 }
 
 void DiskExplorerWindow::add(const fs::path& file) {
-    const QString name = Q(ShortName(file));
+    const std::string msxName = ShortName(file);
+    const QString name = Q(msxName);
     run([this, file] { return m_disk.addStep(file); }, "adding " + name + "...", Report::StatusLine,
-        [this, name](const std::string&) {
+        [this, file, name](const std::string&) {
             setStatus("added " + name);
+            report(DropReport::Added, file, name.toStdString());
             refresh();
+        },
+        [this, file, msxName](const std::string& message) {
+            std::string text = message;
+            if (SaysDiskFull(message)) {
+                std::error_code ec;
+                text += "\n" + SpaceNote(msxName, fs::file_size(file, ec), m_freeBytes) + ".";
+                setStatus(Q(text));
+            }
+            report(DropReport::Failed, file, text);
+            // The listing goes on with the files dropped after this one.
+            if (!busy()) refresh();
         });
+}
+
+void DiskExplorerWindow::report(int kind, const fs::path& file, const std::string& text) {
+    std::cout << DropReportLine({DropReport::Kind(kind), file.string(), text}) << std::flush;
+}
+
+void DiskExplorerWindow::addChosen() {
+    if (busy()) return;
+    const auto file = m_prompts.openFile("Add to " + m_disk.path().filename().string(),
+                                         m_disk.path().parent_path().string(), "All files (*)");
+    if (file) addFiles({*file});
+}
+
+void DiskExplorerWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+// Files dropped from the desktop are added as the launcher's drops are.
+void DiskExplorerWindow::dropEvent(QDropEvent* event) {
+    std::vector<std::string> files;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile()) files.push_back(url.toLocalFile().toStdString());
+    if (files.empty()) return;
+    event->acceptProposedAction();
+    addFiles(files);
 }
 
 std::string DiskExplorerWindow::selectedName() const {
@@ -241,10 +296,8 @@ void DiskExplorerWindow::extractSelected() {
         [this, target](const std::string&) { setStatus("extracted to " + Q(target.string())); });
 }
 
-// The launcher finds the tool by the caption's ending, whichever image it shows.
-void DiskExplorerWindow::showCaption() {
-    setWindowTitle(Q(m_disk.path().filename().string()) + " - DiskExplorer");
-}
+// The launcher finds the tool of its image by the caption.
+void DiskExplorerWindow::showCaption() { setWindowTitle(Q(DiskExplorerCaption(m_disk.path()))); }
 
 void DiskExplorerWindow::newImage() {
     if (busy()) return;
@@ -280,6 +333,12 @@ OverwritePrompt::OverwritePrompt(const QString& name, QWidget* owner) : QWidget(
         if (key == 'Y' || key == 'y') emit answered(true);
         if (key == 'N' || key == 'n') emit answered(false);
     };
+}
+
+// Closing the question is a "no", as closing a question box is.
+void OverwritePrompt::closeEvent(QCloseEvent* event) {
+    emit answered(false);
+    event->accept();
 }
 
 void OverwritePrompt::keyPressEvent(QKeyEvent* event) {

@@ -1,9 +1,14 @@
-// The window disk tool of the suite: shows the files of a disk image with their sizes
-// and the free space, deletes a file or extracts it to a folder, makes a new blank
-// image and works on that one, and adds every
-// file dropped on it (a dropped-file list from another program through the window
-// registry). Before replacing a file it asks in a window "Overwite?", where "Y" (typed
-// or sent) means yes and "N" no. It closes on a close request.
+// The window disk tool of the suite: shows the files of a disk image (hidden ones too)
+// in columns with their sizes and dates and the free space, deletes a file or extracts
+// it to a folder, makes a new blank image and works on that one, and adds files under
+// their MSX names: chosen with Add, dropped from the desktop, or dropped by another
+// program (a dropped-file list through the window registry). Before replacing a file
+// it asks in a window "Overwite?", where "Y" (typed or sent) means yes, and "N", Esc
+// or closing the question no. It closes on a close request. Its caption names the
+// image by its absolute path, so the launcher finds the tool of the image it needs.
+//
+// What became of each added file is also written to standard output as a DropReport
+// line: the launcher that started the tool reads it instead of waiting.
 //
 // mtools runs through a StepRunner, one step at a time, never waited on: while a step
 // runs the window shows a busy bar and Cancel, and its own actions are disabled;
@@ -42,14 +47,19 @@ public:
     const QString& status() const { return m_status; }
     bool busy() const { return m_runner->busy(); }
 
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
 private:
     enum class Report { StatusLine, Message };
     using Done = std::function<void(const std::string& output)>;
+    using Failure = std::function<void(const std::string& message)>;
 
     // Makes a step and runs it; done gets mtools' output once it succeeded,
-    // afterFailure runs once a failure was shown.
+    // afterFailure gets the message once it was shown.
     void run(const std::function<DiskStep()>& make, const QString& doing, Report report, Done done,
-             std::function<void()> afterFailure = {});
+             Failure afterFailure = {});
     void failed(const std::string& message, Report report);
     void setStatus(const QString& text);
     void updateActions();
@@ -59,6 +69,8 @@ private:
     void takeNextDrop(const DiskListing& listing);
     void answer(bool yes);
     void add(const std::filesystem::path& file);
+    void report(int kind, const std::filesystem::path& file, const std::string& text);
+    void addChosen();
     std::string selectedName() const;
     void deleteSelected();
     void extractSelected();
@@ -69,6 +81,7 @@ private:
     platform::Prompts& m_prompts;
     StepRunner* m_runner;
     std::deque<std::filesystem::path> m_queue;
+    std::uintmax_t m_freeBytes = 0;  // as the last listing said
     OverwritePrompt* m_prompt = nullptr;
     QListWidget* m_list;
     QLabel* m_statusLine;
@@ -90,6 +103,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 };
 
 }  // namespace brakel

@@ -1,6 +1,7 @@
 #include "DiskImage.h"
 
 #include "AtomicFile.h"
+#include "DocumentSave.h"
 #include "Process.h"
 
 #include <unistd.h>
@@ -62,10 +63,18 @@ DiskListing ParseMdir(const std::string& output) {
         const std::string sizeField = line.substr(12, 10);
         if (sizeField.find_first_not_of(" 0123456789") != std::string::npos) continue;
         const std::string stem = trimmed(line.substr(0, 8)), ext = trimmed(line.substr(9, 3));
-        listing.files.push_back({ext.empty() ? stem : stem + "." + ext, number(sizeField)});
+        std::string date = line.size() > 23 ? trimmed(line.substr(23)) : std::string();
+        listing.files.push_back({ext.empty() ? stem : stem + "." + ext, number(sizeField), std::move(date)});
     }
     return listing;
 }
+
+std::string SpaceNote(const std::string& msxName, std::uintmax_t fileSize, std::uintmax_t freeBytes) {
+    return msxName + " needs " + std::to_string(fileSize) + " bytes, the disk has " + std::to_string(freeBytes) +
+           " bytes free";
+}
+
+bool SaysDiskFull(const std::string& message) { return message.find("Disk full") != std::string::npos; }
 
 DiskStep DiskImage::BlankStep(const fs::path& path) {
     const fs::path work = WorkFileBeside(path, path.filename().string() + ".new-" + std::to_string(getpid()));
@@ -80,7 +89,8 @@ DiskImage DiskImage::CreateBlank(const fs::path& path) {
 
 DiskStep DiskImage::listStep() const {
     // An empty disk: mdir says "File not found" and ends with 1, but still names the free space.
-    return DiskStep({"mdir", "-i", m_image.string(), "::"}, "cannot read the disk image " + m_image.string(), {}, {},
+    // -a: hidden and system files (MSX-DOS's own) are files of the disk too.
+    return DiskStep({"mdir", "-a", "-i", m_image.string(), "::"}, "cannot read the disk image " + m_image.string(), {}, {},
                     [](int exitCode, const std::string& output) {
                         return exitCode == 0 || output.find("bytes free") != std::string::npos;
                     });
@@ -103,11 +113,13 @@ bool DiskImage::contains(const std::string& shortName) const {
 DiskStep DiskImage::changeStep(std::vector<std::string> argv, const std::string& what) const {
     auto bytes = platform::ReadFileBytes(m_image);
     if (!bytes) throw std::runtime_error("cannot read the disk image " + m_image.string());
-    const fs::path work = WorkFileBeside(m_image, m_image.filename().string() + ".new-" + std::to_string(getpid()));
+    // The copy is renamed over the link's target, not over the link.
+    const fs::path target = platform::FinalTarget(m_image);
+    const fs::path work = WorkFileBeside(target, target.filename().string() + ".new-" + std::to_string(getpid()));
     platform::WriteFileAtomic(work, *bytes);
     for (auto& a : argv)
         if (a == kImage) a = work.string();
-    return DiskStep(std::move(argv), "cannot " + what + " on " + m_image.string(), work, m_image);
+    return DiskStep(std::move(argv), "cannot " + what + " on " + m_image.string(), work, target);
 }
 
 DiskStep DiskImage::addStep(const fs::path& file) const {
@@ -115,7 +127,22 @@ DiskStep DiskImage::addStep(const fs::path& file) const {
     return changeStep({"mcopy", "-o", "-i", kImage, file.string(), "::" + ShortName(file)}, "put " + file.string());
 }
 
-void DiskImage::addFile(const fs::path& file) const { RunToEnd(addStep(file)); }
+void DiskImage::addFile(const fs::path& file) const {
+    try {
+        RunToEnd(addStep(file));
+    } catch (const std::runtime_error& e) {
+        if (!SaysDiskFull(e.what())) throw;
+        std::error_code ec;
+        const auto size = fs::file_size(file, ec);
+        std::string note;
+        try {
+            note = "\n" + SpaceNote(ShortName(file), size, listing().freeBytes) + ".";
+        } catch (const std::exception&) {
+            // The image that could not take the file cannot be listed either: mtools' words stand alone.
+        }
+        throw std::runtime_error(e.what() + note);
+    }
+}
 
 DiskStep DiskImage::removeStep(const std::string& shortName) const {
     return changeStep({"mdel", "-i", kImage, "::" + shortName}, "delete " + shortName);

@@ -4,7 +4,8 @@
 // Files go onto the image under their MSX name (ShortName: 8.3 in capitals, the only
 // form MSX-DOS and Disk BASIC know; "autoexec.bas" -> "AUTOEXEC.BAS"). Every change is made on a copy of the
 // image beside it and renamed over the original, so an emulator never reads a half
-// written image and a failed mcopy leaves the old one.
+// written image and a failed mcopy leaves the old one. An image reached through a
+// symbolic link is changed where the link points; the link stays a link.
 //
 // Each operation is also given as a DiskStep, for a window that runs mtools without
 // waiting on it; the plain functions run their step to the end.
@@ -26,6 +27,7 @@ namespace brakel {
 struct DiskEntry {
     std::string name;  // 8.3, as on the disk
     std::uintmax_t size = 0;
+    std::string date;  // as mdir prints it: "2026-12-17  11:13"
 };
 
 struct DiskListing {
@@ -35,6 +37,12 @@ struct DiskListing {
 
 // What "mdir" prints for an image: the files with their sizes, and the free space.
 DiskListing ParseMdir(const std::string& output);
+
+// Why a file did not fit: its size and the disk's free space, as a clause for the
+// message of a failed add ("GAME.BIN needs 20000 bytes, the disk has 9216 bytes free").
+std::string SpaceNote(const std::string& msxName, std::uintmax_t fileSize, std::uintmax_t freeBytes);
+// Whether mtools' message on a failed add says the disk is full.
+bool SaysDiskFull(const std::string& message);
 
 class DiskImage {
 public:
@@ -50,7 +58,8 @@ public:
     // The 8.3 names on the image; throws as listing().
     std::vector<std::string> files() const;
     bool contains(const std::string& shortName) const;
-    // Adds or replaces the file under its 8.3 name; throws std::runtime_error.
+    // Adds or replaces the file under its 8.3 name; throws std::runtime_error, whose
+    // message for a full disk gives the file's size and the free space.
     void addFile(const std::filesystem::path& file) const;
     // Deletes a file from the image; throws std::runtime_error.
     void remove(const std::string& shortName) const;

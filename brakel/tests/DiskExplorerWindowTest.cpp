@@ -62,8 +62,8 @@ protected:
         return w.findChild<QPushButton*>(name);
     }
     static bool ActionsEnabled(const DiskExplorerWindow& w) {
-        return Button(w, "btnDelete")->isEnabled() && Button(w, "btnExtract")->isEnabled() &&
-               Button(w, "btnNewImage")->isEnabled();
+        return Button(w, "btnAdd")->isEnabled() && Button(w, "btnDelete")->isEnabled() &&
+               Button(w, "btnExtract")->isEnabled() && Button(w, "btnNewImage")->isEnabled();
     }
     static void Select(const DiskExplorerWindow& w, const QString& name) {
         auto* list = w.findChild<QListWidget*>("lstFiles");
@@ -174,6 +174,37 @@ TEST_F(DiskExplorerWindowTest, CommandsEndThroughTheEventLoop) {
     EXPECT_GT(prompts.shown[1].text.size(), ("cannot extract HELLO.BIN from " + image.string() + ":\n").size());
     EXPECT_FALSE(fs::exists(dir / "no such folder"));
     EXPECT_TRUE(ActionsEnabled(w));
+}
+
+// Closing the overwrite question with the window's close button is a "no": nothing is
+// replaced and the window takes commands and drops again. Add puts a chosen file on the
+// disk under its MSX name; hidden files are listed, with their dates.
+TEST_F(DiskExplorerWindowTest, ClosedQuestionIsNoAndAddTakesAChosenFile) {
+    Mtools({"mattrib", "-i", image.string(), "+h", "+s", "::HELLO.BIN"});
+    DiskExplorerWindow w(image, prompts);
+    w.show();
+    ASSERT_TRUE(WaitIdle(w));
+    EXPECT_EQ(Listed(w), QStringList{"HELLO.BIN"});
+    const QString row = w.findChild<QListWidget*>("lstFiles")->item(0)->text();
+    EXPECT_TRUE(row.startsWith("HELLO.BIN           10  20")) << row.toStdString();
+    auto prompt = [&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->windowTitle() == "Overwite?" && top->isVisible()) return top;
+        return static_cast<QWidget*>(nullptr);
+    };
+    dir.write("drop/hello.bin", "replacement");
+    w.addFiles({(dir / "drop" / "hello.bin").string()});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return prompt() != nullptr; }, kBoundMs));
+    prompt()->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.busy() && ActionsEnabled(w); }, kBoundMs));
+    EXPECT_EQ(platform::RunCaptured({"mtype", "-i", image.string(), "::HELLO.BIN"}, dir.path()).output, "hello, MSX");
+
+    dir.write("chosen game.bin", "chosen");
+    prompts.values = {(dir / "chosen game.bin").string()};
+    Button(w, "btnAdd")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.busy() && ActionsEnabled(w) && Listed(w).size() == 2; }, kBoundMs));
+    EXPECT_EQ(Listed(w), (QStringList{"HELLO.BIN", "CHOSENGA.BIN"}));
+    EXPECT_EQ(w.status(), "added CHOSENGA.BIN");
 }
 
 TEST_F(DiskExplorerWindowTest, AHungMtoolsLeavesTheWindowAnsweringAndCancelEndsIt) {

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -160,8 +161,9 @@ TEST_F(DiskRoadTest, FailedDiskStepStartsNoEmulator) {
     } rows[] = {
         {"command-line tool, missing image", "diskmgr", false, "does not exist"},
         {"window tool, missing image", "diskexplorer", false, "does not exist"},
-        {"command-line tool, full disk", "diskmgr", true, "Disk full"},
-        {"window tool, full disk", "diskexplorer", true, "did not write it"},
+        // Both tools say so at once, with the sizes, naming the user's file.
+        {"command-line tool, full disk", "diskmgr", true, "GAME.BIN needs 20000 bytes, the disk has 9216 bytes free"},
+        {"window tool, full disk", "diskexplorer", true, "GAME.BIN needs 20000 bytes, the disk has 9216 bytes free"},
     };
     const std::string game(20000, '\x33');
     for (const auto& row : rows) {
@@ -178,14 +180,82 @@ TEST_F(DiskRoadTest, FailedDiskStepStartsNoEmulator) {
         }
         platform::WriteFileAtomic(root / "work" / "game.bin", game);
         bool failed = false;
+        const auto begun = std::chrono::steady_clock::now();
         const auto shown = RunSequence(DiskJob(row.tool), failed);
+        EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(20));
         EXPECT_TRUE(failed);
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0].style.icon, platform::Icon::Stop);
         EXPECT_NE(shown[0].text.find("game.bin"), std::string::npos) << shown[0].text;
         EXPECT_NE(shown[0].text.find(row.reason), std::string::npos) << shown[0].text;
+        EXPECT_EQ(shown[0].text.find("-disk/"), std::string::npos) << "names the launcher's copy: " << shown[0].text;
         EXPECT_FALSE(fs::exists(log)) << "the emulator was started";
     }
+}
+
+// The launcher's disk image may be a link to an image elsewhere: both tools write the
+// image it points to and leave the link a link.
+TEST_F(DiskRoadTest, SymlinkedImageIsWrittenThroughTheLink) {
+    const fs::path real = root / "real.dsk";
+    fs::rename(image, real);
+    fs::create_symlink(real, image);
+    for (const char* tool : {"diskexplorer", "diskmgr"}) {
+        SCOPED_TRACE(tool);
+        const std::string content(40, tool[4]);
+        const std::string emulator = Build(tool, content);
+        EXPECT_NE(emulator.find("arg\t/diskA"), std::string::npos) << emulator;
+        EXPECT_TRUE(fs::is_symlink(image));
+        EXPECT_EQ(FromImage("GAME.BIN"), MakeBloadFile(0x8000, content));
+    }
+}
+
+// A disk tool open on another image is left alone: the file goes onto the job's image
+// through the tool the launcher starts on it.
+TEST_F(DiskRoadTest, ToolWindowOnAnotherImageIsNotUsed) {
+    const fs::path other = root / "other.dsk";
+    auto r = platform::RunCaptured({"mformat", "-C", "-f", "720", "-i", other.string(), "::"}, root);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    pid_t otherTool = -1;
+    std::string error;
+    ASSERT_TRUE(platform::StartDetached({(suite / "diskexplorer").string(), other.string()}, root, &error, &otherTool))
+        << error;
+    platform::WindowRegistry registry;
+    for (int i = 0; i < 200 && !registry.FindWindowByCaptionText(other.string()); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(registry.FindWindowByCaptionText(other.string()));
+    const std::string emulator = Build("diskexplorer", "program");
+    EXPECT_NE(emulator.find("arg\t/diskA"), std::string::npos) << emulator;
+    EXPECT_EQ(FromImage("GAME.BIN"), MakeBloadFile(0x8000, "program"));
+    EXPECT_EQ(platform::RunCaptured({"mdir", "-b", "-i", other.string(), "::"}, root).output, "");
+    EXPECT_TRUE(registry.FindWindowByCaptionText(other.string()));  // still open, untouched
+    kill(otherTool, SIGTERM);
+}
+
+// Real MSX-DOS disks carry MSXDOS.SYS hidden and as a system file.
+TEST_F(DiskRoadTest, ComProgramOnADiskWithAHiddenMsxDos) {
+    const fs::path dosImage = suite / "brakel_dos.dsk";
+    auto r = platform::RunCaptured({"mformat", "-C", "-f", "720", "-i", dosImage.string(), "::"}, root);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    platform::WriteFileAtomic(root / "MSXDOS.SYS", "dos");
+    platform::WriteFileAtomic(root / "COMMAND.COM", "command");
+    for (const char* f : {"MSXDOS.SYS", "COMMAND.COM"}) {
+        r = platform::RunCaptured({"mcopy", "-i", dosImage.string(), (root / f).string(), std::string("::") + f}, root);
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+    }
+    r = platform::RunCaptured({"mattrib", "-i", dosImage.string(), "+h", "+s", "::MSXDOS.SYS"}, root);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    platform::WriteFileAtomic(root / "work" / "tool.bin", "com program");
+    r = platform::RunCaptured({(suite / "brakel").string(), "infile=" + (root / "work" / "tool.bin").string(),
+                               "editdisk=" + (suite / "diskmgr").string(),
+                               "msxemu=" + (root / "emu" / "fakemsx").string(), "rom=2"},
+                              root);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    std::string record;
+    for (int i = 0; i < 600 && record.find("arg\t" + dosImage.string() + "\n") == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        record = platform::ReadFileBytes(log).value_or("");
+    }
+    EXPECT_NE(record.find("arg\t/diskA\narg\t" + dosImage.string() + "\n"), std::string::npos) << record;
 }
 
 // openMSX with C-BIOS alone ends at once: "Fatal error: No disk drive A present".

@@ -19,11 +19,17 @@ public:
     struct Window {
         std::string program;  // empty: a suite window
         std::string caption;
+        pid_t pid = 0;
     };
 
     WindowHandle findWindow(const std::string& text) override {
         for (auto& [h, w] : windows)
             if (w.program.empty() && w.caption.find(text) != std::string::npos) return h;
+        return {};
+    }
+    WindowHandle findWindowOf(pid_t pid, const std::string& text) override {
+        for (auto& [h, w] : windows)
+            if (w.program.empty() && w.pid == pid && w.caption.find(text) != std::string::npos) return h;
         return {};
     }
     WindowHandle findProgramWindow(const std::string& program, const std::string& text) override {
@@ -96,8 +102,8 @@ public:
         log.push_back(line);
         if (onAction) onAction(line);
     }
-    void add(const std::string& handle, const std::string& caption, const std::string& program = {}) {
-        windows[handle] = {program, caption};
+    void add(const std::string& handle, const std::string& caption, const std::string& program = {}, pid_t pid = 0) {
+        windows[handle] = {program, caption, pid};
     }
 
     std::map<std::string, Window> windows;

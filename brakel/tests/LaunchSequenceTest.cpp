@@ -1,6 +1,7 @@
 #include "LaunchSequence.h"
 
 #include "AtomicFile.h"
+#include "DropReport.h"
 #include "EmulatorCommands.h"
 #include "FakeLaunchHost.h"
 
@@ -82,12 +83,14 @@ bool Has(const std::vector<std::string>& lines, const std::string& line) {
 
 // A window tool that opens its window when started, takes a dropped file `delay`
 // ticks later (a busy machine), asks before replacing a file the image holds, writes
-// after "Y" (or never, when its disk is full) and closes on request.
+// after "Y" (or never, when its disk is full) and closes on request. With `reports`
+// it says what became of each drop in its output, as the suite's own tool does.
 class FakeWindowTool {
 public:
     FakeWindowTool(FakeLaunchHost& host, const DiskRoad& road) : m_road(road) {
         host.onAction = [this, &host](const std::string& a) {
-            if (a.rfind("start /tools/diskexplorer", 0) == 0) host.add("tool", "brakel.dsk - DiskExplorer");
+            if (a.rfind("start /tools/diskexplorer", 0) == 0)
+                host.add("tool", DiskExplorerCaption(m_road.image), {}, host.nextPid);
             if (a.rfind("drop tool ", 0) == 0) m_pending.push_back({m_now + delay, a.substr(10)});
             if (a == "key prompt Y" && host.windows.erase("prompt")) write(m_asking);
             if (a == "close tool") host.windows.erase("tool");
@@ -109,10 +112,15 @@ public:
 
     int delay = 0;
     bool diskFull = false;
+    bool reports = false;
 
 private:
     void write(const fs::path& file) {
         if (!diskFull) m_road.Put(file);
+        if (!reports) return;
+        std::ofstream out(m_host->lastOutput, std::ios::app);
+        out << DropReportLine({diskFull ? DropReport::Failed : DropReport::Added, file.string(),
+                               diskFull ? "cannot put " + file.string() + " on the image: Disk full" : ShortName(file)});
     }
     FakeLaunchHost* m_host;
     const DiskRoad& m_road;
@@ -214,6 +222,9 @@ TEST_F(DiskRoad, FailedDiskStepStartsNoEmulator) {
     } rows[] = {
         {"disk full", [](FakeLaunchHost&, FakeWindowTool& t) { t.diskFull = true; }, "within 30 seconds",
          LaunchSequence::kWriteTicks + 5},
+        // The suite's own tool says so at once; the user's file is named, not the copy.
+        {"disk full, reported", [](FakeLaunchHost&, FakeWindowTool& t) { t.diskFull = t.reports = true; },
+         "game.bin on the image: Disk full", 10},
         {"tool closed before writing",
          [](FakeLaunchHost& h, FakeWindowTool& t) {
              t.diskFull = true;
@@ -248,6 +259,34 @@ TEST_F(DiskRoad, FailedDiskStepStartsNoEmulator) {
     }
 }
 
+// A tool window open on another image is never handed the file; one open on the job's
+// image (named in its caption) is, whoever started it.
+TEST_F(DiskRoad, FileGoesOnlyToTheToolOfTheJobsImage) {
+    for (bool ownTool : {true, false}) {
+        SCOPED_TRACE(ownTool ? "the tool it started" : "a tool on the image, started by a wrapper");
+        SetUp();
+        FakeLaunchHost host;
+        FakeWindowTool tool(host, *this);
+        host.add("other", DiskExplorerCaption(dir / "other.dsk"), {}, 77);
+        if (!ownTool) {
+            auto behave = host.onAction;
+            host.onAction = [&host, behave, this](const std::string& a) {
+                behave(a);
+                if (host.windows.count("tool")) {
+                    host.windows.erase("tool");
+                    host.add("tool", DiskExplorerCaption(image), {}, 99);
+                }
+            };
+        }
+        LaunchSequence seq(host, Job(false));
+        RunToEnd(seq, &tool);
+        EXPECT_FALSE(seq.failed()) << host.messages.at(0);
+        EXPECT_TRUE(Has(host.log, "drop tool " + Handed("GAME.BIN").string()));
+        for (const auto& line : host.log) EXPECT_EQ(line.find("other"), std::string::npos) << line;
+        EXPECT_EQ(OnImage("GAME.BIN"), "program");
+    }
+}
+
 TEST_F(DiskRoad, RunningEmulatorIsClosedFirst) {
     FakeLaunchHost host;
     host.add("emu", "blueMSX - game", "bluemsx");
@@ -255,7 +294,7 @@ TEST_F(DiskRoad, RunningEmulatorIsClosedFirst) {
     int closes = 0;
     host.onAction = [&](const std::string& a) {
         if (a == "close emu" && ++closes == 3) host.windows.erase("emu");
-        if (a.rfind("start /tools", 0) == 0) host.add("tool", "DiskExplorer");
+        if (a.rfind("start /tools", 0) == 0) host.add("tool", "brakel.dsk - DiskExplorer", {}, host.nextPid);
     };
     LaunchSequence seq(host, Job(false));
     for (int i = 0; i < 4; ++i) seq.tick();
@@ -368,14 +407,21 @@ TEST_F(DiskRoad, FailedDiskMgrStartsNoEmulator) {
 
 // MSX-DOS's system files are not free: a ".COM" program's disk must have them.
 TEST_F(DiskRoad, ComProgramNeedsMsxDosOnTheDisk) {
-    for (bool withDos : {false, true}) {
-        SCOPED_TRACE(withDos ? "with MSX-DOS" : "without");
+    // Real MSX-DOS disks carry MSXDOS.SYS hidden and as a system file.
+    enum Dos { None, Plain, Hidden };
+    for (Dos dos : {None, Plain, Hidden}) {
+        const bool withDos = dos != None;
+        SCOPED_TRACE(dos == None ? "without" : dos == Plain ? "with MSX-DOS" : "with a hidden MSXDOS.SYS");
         SetUp();
         if (withDos) {
             platform::WriteFileAtomic(dir / "msxdos.sys", "dos");
             platform::WriteFileAtomic(dir / "command.com", "command");
             Put(dir / "msxdos.sys");
             Put(dir / "command.com");
+        }
+        if (dos == Hidden) {
+            auto r = platform::RunCaptured({"mattrib", "-i", image.string(), "+h", "+s", "::MSXDOS.SYS"}, dir);
+            ASSERT_EQ(r.exitCode, 0) << r.output;
         }
         FakeLaunchHost host;
         FakeWindowTool tool(host, *this);
@@ -402,6 +448,8 @@ TEST_F(DiskRoad, EmptySettingsAreNamed) {
     } rows[] = {
         {"no emulator", "", "/tools/diskexplorer", "\"msxemu\" argument is empty"},
         {"blank disk tool", "/emu/bluemsx", "  ", "\"editdisk\" argument is empty"},
+        // What the editor sends for an empty disk-tool setting.
+        {"disk tool none", "/emu/bluemsx", "none", "\"editdisk\" argument is \"none\". Set the disk tool"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -127,7 +127,8 @@ TEST_F(LauncherTest, RomLargerThanRomsizeAsksFirst) {
         ASSERT_EQ(host.messages.size(), 1u);
         EXPECT_EQ(host.messages[0],
                   "ask romsize: game.bin has 8200 bytes, more than the ROM size of 8192 bytes (\"romsize\"): the last "
-                  "8 bytes would be cut off.\n\nStart the emulator on the cut ROM image?");
+                  "8 bytes would be cut off, and the byte at offset 8192 is not zero.\n\nStart the emulator on the cut "
+                  "ROM image?");
         EXPECT_EQ(outcome, yes ? LaunchOutcome::RunSequence : LaunchOutcome::Quit);
         EXPECT_EQ(fs::exists(W("game.rom")), yes);
         if (yes) {
@@ -135,11 +136,24 @@ TEST_F(LauncherTest, RomLargerThanRomsizeAsksFirst) {
             EXPECT_EQ(host.log.back(), FakeLaunchHost::StartLine(EmulatorWithRom({"/e/blueMSX", false, ""}, W("game.rom"))));
         }
     }
-    // Exactly romsize: no question.
+    // Exactly romsize, or only zeros past it (the variables at the data address): no
+    // question, and the image holds the first romsize bytes.
+    const std::string code(8192, 'r');
+    for (const std::string& binary : {code, code + std::string(24590, '\0')}) {
+        host.messages.clear();
+        platform::WriteFileAtomic(W("game.bin"), binary);
+        EXPECT_EQ(Run({"infile=" + W("game.bin"), "rom=1", "romsize=8192", "msxemu=/e/blueMSX"}),
+                  LaunchOutcome::RunSequence);
+        EXPECT_TRUE(host.messages.empty());
+        EXPECT_EQ(*platform::ReadFileBytes(W("game.rom")), code);
+    }
+    // One byte that is not zero far past the end is asked about.
     host.messages.clear();
-    platform::WriteFileAtomic(W("game.bin"), std::string(8192, 'r'));
-    EXPECT_EQ(Run({"infile=" + W("game.bin"), "rom=1", "romsize=8192", "msxemu=/e/blueMSX"}), LaunchOutcome::RunSequence);
-    EXPECT_TRUE(host.messages.empty());
+    host.confirmAnswer = false;
+    platform::WriteFileAtomic(W("game.bin"), code + std::string(100, '\0') + "x");
+    EXPECT_EQ(Run({"infile=" + W("game.bin"), "rom=1", "romsize=8192", "msxemu=/e/blueMSX"}), LaunchOutcome::Quit);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(host.messages[0].find("offset 8292 is not zero"), std::string::npos) << host.messages[0];
 }
 
 TEST_F(LauncherTest, RefusedArguments) {
@@ -170,6 +184,17 @@ TEST_F(LauncherTest, RefusedArguments) {
     EXPECT_EQ(*platform::ReadFileBytes(W("ゲーム.bin")), "x");
     EXPECT_FALSE(fs::exists(W("ゲーム.org")));
     EXPECT_TRUE(host.log.empty());
+}
+
+// View source writes to no disk, so a name without an MSX form is shown all the same.
+TEST_F(LauncherTest, ViewSourceNeedsNoMsxName) {
+    platform::WriteFileAtomic(W("ゲーム.bas"), "cls\r\n");
+    EXPECT_EQ(Run({"infile=" + W("ゲーム.bas"), "view=1"}), LaunchOutcome::ShowWindow);
+    EXPECT_TRUE(host.messages.empty()) << host.messages[0];
+    EXPECT_EQ(launcher->viewText(), "1 cls\r\n");
+    EXPECT_EQ(Run({"infile=" + W("ゲーム.bas"), "editdisk=/t/de", "msxemu=/e/bluemsx"}), LaunchOutcome::Quit);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(host.messages[0].find("has no MSX name"), std::string::npos) << host.messages[0];
 }
 
 TEST_F(LauncherTest, MissingRuleFileEndsEveryJob) {
