@@ -1,6 +1,7 @@
 #include "EmulatorWatch.h"
 
 #include "AtomicFile.h"
+#include "TextUtil.h"
 
 #include <vector>
 
@@ -10,21 +11,31 @@ namespace {
 
 constexpr size_t kShownLines = 10;
 
-std::string LastLines(const std::string& text) {
-    std::vector<std::string> lines;
+bool SaysError(const std::string& line) {
+    const std::string lower = platform::ToLowerAscii(line);
+    return lower.find("error") != std::string::npos || lower.find("fatal") != std::string::npos;
+}
+
+// The lines that say error or fatal come first (an emulator's reason drowns in sound
+// driver chatter), then the last of the others, kShownLines in all.
+std::string ShownLines(const std::string& text) {
+    std::vector<std::string> errors, others;
     std::string line;
+    auto take = [&] {
+        if (!line.empty()) (SaysError(line) ? errors : others).push_back(line);
+        line.clear();
+    };
     for (char c : text) {
-        if (c == '\n' || c == '\r') {
-            if (!line.empty()) lines.push_back(line);
-            line.clear();
-        } else {
-            line += c;
-        }
+        if (c == '\n' || c == '\r') take();
+        else line += c;
     }
-    if (!line.empty()) lines.push_back(line);
+    take();
+    if (errors.size() > kShownLines) errors.erase(errors.begin(), errors.end() - kShownLines);
+    const size_t room = kShownLines - errors.size();
     std::string out;
-    for (size_t i = lines.size() > kShownLines ? lines.size() - kShownLines : 0; i < lines.size(); ++i)
-        out += lines[i] + "\n";
+    for (const auto& l : errors) out += l + "\n";
+    if (!errors.empty() && room > 0 && !others.empty()) out += "\n";
+    for (size_t i = others.size() > room ? others.size() - room : 0; i < others.size(); ++i) out += others[i] + "\n";
     return out;
 }
 
@@ -44,8 +55,8 @@ std::string EmulatorWatch::message() const {
 
 std::string EmulatorEndedMessage(const std::string& output) {
     std::string message = "The emulator ended at once.";
-    const std::string last = LastLines(output);
-    message += last.empty() ? " It said nothing.\n" : " Its last words:\n\n" + last;
+    const std::string shown = ShownLines(output);
+    message += shown.empty() ? " It said nothing.\n" : " It said:\n\n" + shown;
     // Debian's openMSX comes with the free C-BIOS machines only, which have no disk
     // drive: the disk road needs the system ROMs of a real MSX with one.
     if (output.find("No disk drive A present") != std::string::npos)
