@@ -53,6 +53,10 @@ std::vector<std::string> ExpandCommandTemplate(std::string_view templ,
         const Placeholder* whole = nullptr;
         for (const auto& p : placeholders)
             if (!p.key.empty() && arg == p.key) whole = &p;
+        if (whole && whole->isList && whole->items) {
+            out.insert(out.end(), whole->items->begin(), whole->items->end());
+            continue;
+        }
         if (whole && whole->isList) {
             for (auto& part : SplitCommandLine(whole->value)) out.push_back(std::move(part));
             continue;

@@ -7,6 +7,7 @@
 //       -> {"brakel", "infile=a b.bin", "org=8500"}
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,9 @@ struct Placeholder {
     std::string key;    // e.g. "%f"
     std::string value;
     bool isList = false;  // stands for a list of arguments (an option text, "cmdarg=")
+    // A list given as its arguments: standing alone it becomes exactly these, never
+    // joined and split again (a value may hold any character, a double quote too).
+    std::optional<std::vector<std::string>> items = std::nullopt;
 };
 
 // Splits the template first, then replaces placeholders inside each argument in one

@@ -20,7 +20,7 @@ ExpandedCommand ExpandRunTemplate(std::string_view templ, const TemplateValues& 
         if (arg.find("%g") != std::string::npos) cmd.windowed = true;
     cmd.argv = platform::ExpandCommandTemplate(templ, {
                                                           {"%f", values.file},
-                                                          {"%a", values.args, true},
+                                                          {"%a", values.args, true, values.argList},
                                                           {"%s", values.selection},
                                                           {"%d", FolderWithSlash(values.file)},
                                                           {"%b", values.dirDB},
@@ -34,11 +34,9 @@ ExpandedCommand ExpandRunTemplate(std::string_view templ, const TemplateValues& 
     return cmd;
 }
 
-bool RunCommandTemplate(EditorContext& ctx, CommandHost& host, std::string_view templ,
-                        const std::string& file, const std::string& args, bool sqlMode) {
-    TemplateValues values;
-    values.file = file;
-    values.args = args;
+namespace {
+
+bool RunExpanded(EditorContext& ctx, CommandHost& host, std::string_view templ, TemplateValues values, bool sqlMode) {
     values.selection = encoding::SjisToUtf8Lossless(ctx.selectedText());
     values.dirDB = ctx.settings().value("dirDB");
     values.dirAGK = ctx.settings().value("dirAGK");
@@ -51,6 +49,26 @@ bool RunCommandTemplate(EditorContext& ctx, CommandHost& host, std::string_view 
         return false;
     }
     return host.runInConsole(cmd.argv, cmd.workDir, sqlMode);
+}
+
+}  // namespace
+
+bool RunCommandTemplate(EditorContext& ctx, CommandHost& host, std::string_view templ,
+                        const std::string& file, const std::string& args, bool sqlMode) {
+    TemplateValues values;
+    values.file = file;
+    values.args = args;
+    return RunExpanded(ctx, host, templ, std::move(values), sqlMode);
+}
+
+bool RunCommandTemplate(EditorContext& ctx, CommandHost& host, std::string_view templ,
+                        const std::string& file, const std::vector<std::string>& argList, bool sqlMode) {
+    TemplateValues values;
+    values.file = file;
+    // Inside a longer argument ("-x%a") the list can only be its words.
+    for (const auto& a : argList) values.args += (values.args.empty() ? "" : " ") + a;
+    values.argList = argList;
+    return RunExpanded(ctx, host, templ, std::move(values), sqlMode);
 }
 
 std::uintmax_t FileSizeOf(const std::string& path) {

@@ -19,6 +19,7 @@
 #include "EditorContext.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,7 @@ namespace qelmora {
 struct TemplateValues {
     std::string file;
     std::string args;       // "%a", a list of arguments
+    std::optional<std::vector<std::string>> argList;  // "%a" as its arguments, when given
     std::string selection;  // UTF-8, as it goes on a command line
     std::string dirDB;
     std::string dirAGK;
@@ -48,6 +50,9 @@ ExpandedCommand ExpandRunTemplate(std::string_view templ, const TemplateValues& 
 // run that was refused or cut short by the editor's close.
 bool RunCommandTemplate(EditorContext& ctx, CommandHost& host, std::string_view templ,
                         const std::string& file, const std::string& args, bool sqlMode = false);
+// The same with "%a" given as its arguments, each passed whole whatever it holds.
+bool RunCommandTemplate(EditorContext& ctx, CommandHost& host, std::string_view templ,
+                        const std::string& file, const std::vector<std::string>& argList, bool sqlMode);
 
 // The folder part of a path with its trailing "/"; "" when the path has none.
 std::string FolderWithSlash(const std::string& path);

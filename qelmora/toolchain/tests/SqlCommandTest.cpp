@@ -32,6 +32,13 @@ struct SqlFixture : ::testing::Test {
         s.setValue("Dbuser", "msx user");
         s.setValue("Dbpasswd", ScramblePassword("pass word", kDatabaseStartIndex));
         s.setValue("Dbknj", "SJIS");
+        // The script opens existing databases only; an empty file is an empty database.
+        dir.write("my db.sqlite", "");
+    }
+    // The Kanji Code as the script reads it, from the editor's settings file.
+    void kanjiCode(const std::string& name) {
+        editor.settingsList.setValue("Dbknj", name);
+        dir.write("qelmora.ini", "[Settings]\r\nDbknj=" + name + "\r\n");
     }
 
     std::string run(const std::string& sql, bool commit) {
@@ -75,7 +82,51 @@ TEST_F(SqlFixture, EucJpHandOffCheckedByNkf) {
     const std::string guess = platform::RunCaptured({"nkf", "--guess", (dir / "sql.dat").string()}, dir.path()).output;
     EXPECT_NE(guess.find("EUC-JP"), std::string::npos) << guess;
     const std::string out = run("SELECT a FROM k WHERE a = '\x8a\xbf\x8e\x9a';\r\n", true);
-    EXPECT_NE(out.find("\xb4\xc1\xbb\xfa"), std::string::npos);  // the output comes back in EUC-JP
+    // Printed in UTF-8, which the console shows without being told.
+    EXPECT_NE(out.find("\xe6\xbc\xa2\xe5\xad\x97"), std::string::npos) << out;
+}
+
+// With the Kanji Code UTF8 the text reaches the database as the characters written.
+TEST_F(SqlFixture, Utf8KanjiCodeStoresTheCharacters) {
+    kanjiCode("UTF8");
+    run("CREATE TABLE u(a TEXT);\r\nINSERT INTO u VALUES('\x93\xfa\x96\x7b\x8c\xea');\r\n", true);  // 日本語
+    const std::string out = run("SELECT hex(a), a FROM u;\r\n", true);
+    EXPECT_NE(out.find("E697A5E69CACE8AA9E\t\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\n"), std::string::npos) << out;
+}
+
+// What the script refuses never touches the database: an unknown Kanji Code, a
+// missing database (no empty one is left behind); a ";" in the name adds nothing.
+TEST_F(SqlFixture, RefusalsLeaveTheDatabaseAlone) {
+    run("CREATE TABLE t(a TEXT);\r\n", true);
+    const auto before = platform::ReadFileBytes(dir / "my db.sqlite");
+    kanjiCode("UTF16");
+    std::string out = run("INSERT INTO t VALUES('x');\r\n", true);
+    EXPECT_NE(out.find("the Kanji Code \"UTF16\" is not one it knows"), std::string::npos) << out;
+    EXPECT_EQ(platform::ReadFileBytes(dir / "my db.sqlite"), before);
+
+    kanjiCode("SJIS");
+    editor.settingsList.setValue("Dbname", (dir / "mistyped.sqlite").string());
+    out = run("SELECT 1;\r\n", true);
+    EXPECT_NE(out.find("the database " + (dir / "mistyped.sqlite").string() + " does not exist"), std::string::npos)
+        << out;
+    EXPECT_FALSE(fs::exists(dir / "mistyped.sqlite"));
+
+    dir.write("a;mode=memory.sqlite", "");
+    editor.settingsList.setValue("Dbname", (dir / "a;mode=memory.sqlite").string());
+    run("CREATE TABLE s(a TEXT);\r\n", true);
+    EXPECT_GT(fs::file_size(dir / "a;mode=memory.sqlite"), 0u);  // the file, not a database in memory
+}
+
+// The six values reach the script as six arguments, a double quote in the password too.
+TEST_F(SqlFixture, PasswordWithAQuoteIsPassedWhole) {
+    editor.settingsList.setValue("Dbpasswd", ScramblePassword("pa\"ss word", kDatabaseStartIndex));
+    const std::string out = run("SELECT 42;\r\n", true);
+    ASSERT_EQ(host.runs.size(), 1u);
+    const std::vector<std::string> tail(host.runs[0].argv.end() - 6, host.runs[0].argv.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"SQLite", "localhost", (dir / "my db.sqlite").string(), "msx user",
+                                               "pa\"ss word", "1"}));
+    EXPECT_NE(out.find("42"), std::string::npos) << out;
+    EXPECT_EQ(host.raised, 1);  // the results are seen
 }
 
 TEST_F(SqlFixture, MessagesAndRefusals) {
