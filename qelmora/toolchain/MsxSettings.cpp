@@ -79,8 +79,9 @@ void CheckMsxSettings(const MsxSettingsForm& f, const platform::SettingsList& se
     const bool romOrCom = f.exportKind != OutputKind::Bin;
     if ((romOrCom || !f.data.empty()) && !IsHexAddress(f.data))
         throw std::runtime_error("DATA address must be a hexadecimal address (such as c000): " + f.data);
-    if ((romOrCom || !f.romSize.empty()) && !IsDecimal(f.romSize))
-        throw std::runtime_error("ROM size must be a decimal number of bytes (such as 16384): " + f.romSize);
+    if ((romOrCom || !f.romSize.empty()) &&
+        (!IsDecimal(f.romSize) || std::stol(f.romSize) % kRomPage != 0 || std::stol(f.romSize) > kMaxRomSize))
+        throw std::runtime_error(std::string("ROM size must be ") + kRomSizeRule + " (such as 16384): " + f.romSize);
     const auto words = platform::SplitCommandLine(f.machine);
     for (size_t i = 0; i < words.size(); ++i)
         if (words[i] == "-machine" && (i + 1 == words.size() || words[i + 1].starts_with('-')))

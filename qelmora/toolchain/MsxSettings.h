@@ -9,7 +9,8 @@
 // ROM output is chosen.
 //
 // Unlike the program this replaces, values are checked before anything is stored:
-// addresses are hexadecimal, the ROM size decimal, "-machine" needs a machine name,
+// addresses are hexadecimal, the ROM size a decimal number of whole 8 KiB pages up to
+// the largest mapper's 4 MiB, "-machine" needs a machine name,
 // and no value may hold a double quote (the templates could not be written).
 //
 //   MsxSettingsForm form;
@@ -44,8 +45,14 @@ struct MsxSettingsForm {
     std::string machine;  // openMSX's options; empty leaves openMSX's default machine
 };
 
-// The ROM sizes the dialog offers.
+// The ROM sizes the dialog offers. Any size it takes is a whole number of 8 KiB pages,
+// up to the 4 MiB of the largest mapper (ASCII16: 256 pages of 16 KiB).
 inline constexpr const char* kRomSizes[] = {"8192", "16384", "24576", "32768", "40960", "49152"};
+inline constexpr long kRomPage = 8192;
+inline constexpr long kMaxRomSize = 4L * 1024 * 1024;
+// What the dialog says about the sizes it takes.
+inline constexpr const char* kRomSizeRule = "a multiple of 8192 bytes from 8192 to 4194304 (4 MiB, the most a "
+                                            "MegaROM mapper takes)";
 
 // Fills the form from the settings once the dialog has been confirmed (`Ccz80GenBas`
 // set); otherwise leaves it as it is and returns false.

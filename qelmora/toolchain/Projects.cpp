@@ -62,10 +62,15 @@ std::optional<std::string> EnsureAgkProject(const std::string& appDir, const std
 }
 
 void NewProjectCommand(EditorContext& ctx, bool agk) {
-    auto chosen = ctx.prompts().saveFile(agk ? "New AGK" : "New DBpro", "", "");
+    auto chosen = ctx.prompts().saveFile(agk ? "New AGK" : "New DBpro", ctx.appDir() + "projects/", "");
     if (!chosen) return;
     auto source = agk ? EnsureAgkProject(ctx.appDir(), *chosen, true) : EnsureDbproProject(ctx.appDir(), *chosen, true);
     if (source) ctx.openFile(*source);
+}
+
+std::string FolderSetting(std::string folder) {
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    return folder;
 }
 
 }  // namespace qelmora

@@ -24,7 +24,12 @@ namespace qelmora {
 std::optional<std::string> EnsureDbproProject(const std::string& appDir, const std::string& source, bool isNew);
 std::optional<std::string> EnsureAgkProject(const std::string& appDir, const std::string& source, bool isNew);
 
-// File > New DBpro / New AGK: asks for a name, makes the project and opens its source.
+// File > New DBpro / New AGK: asks for a name (the dialog opens in the suite's
+// "projects/" folder), makes the project and opens its source.
 void NewProjectCommand(EditorContext& ctx, bool agk);
+
+// A folder setting (`dirDB`, `dirAGK`) as stored: ending in "/", since the settings
+// are joined with file names ("%b" + "dbproTEMP/..."); empty stays empty.
+std::string FolderSetting(std::string folder);
 
 }  // namespace qelmora

@@ -1,5 +1,7 @@
 #include "TfrmDb.h"
 
+#include "Projects.h"
+
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -36,16 +38,14 @@ void TfrmDb::edit(platform::SettingsList& settings) {
     edtDbproDir->setText(QString::fromStdString(settings.value("dirDB")));
     edtAgkDir->setText(QString::fromStdString(settings.value("dirAGK")));
     if (exec() != QDialog::Accepted) return;
-    settings.setValue("dirDB", edtDbproDir->text().toStdString());
-    settings.setValue("dirAGK", edtAgkDir->text().toStdString());
+    settings.setValue("dirDB", FolderSetting(edtDbproDir->text().toStdString()));
+    settings.setValue("dirAGK", FolderSetting(edtAgkDir->text().toStdString()));
 }
 
 void TfrmDb::browse(QLineEdit* edit, const char* caption) {
     auto chosen = m_prompts.chooseFolder(caption, edit->text().toStdString());
     if (!chosen || chosen->empty()) return;
-    std::string folder = *chosen;
-    if (folder.back() != '/') folder += '/';
-    edit->setText(QString::fromStdString(folder));
+    edit->setText(QString::fromStdString(FolderSetting(*chosen)));
 }
 
 }  // namespace qelmora

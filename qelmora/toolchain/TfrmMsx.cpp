@@ -75,6 +75,7 @@ TfrmMsx::TfrmMsx(platform::Prompts& prompts, platform::SettingsList& settings, s
     edtRomSize = new QComboBox;
     edtRomSize->setEditable(true);
     for (const char* size : kRomSizes) edtRomSize->addItem(QString::fromUtf8(size));
+    edtRomSize->setToolTip(QStringLiteral("Bytes: ") + QString::fromUtf8(kRomSizeRule));
     grid->addWidget(edtRomSize, row++, 1, 1, 2);
     lineRow("Include(ccz80)", edtIncludePath);
     lineRow("Path(ccZ80++)", edtPath);

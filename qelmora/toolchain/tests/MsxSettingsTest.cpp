@@ -94,6 +94,11 @@ TEST(MsxSettingsTest, ValuesAreCheckedBeforeAnythingIsStored) {
          "ROM size"},
         {"size in hex for COM", [](MsxSettingsForm& f) { f.exportKind = OutputKind::Com; f.romSize = "4000h"; },
          "ROM size"},
+        // 99999999 once wrote a 100 MB image; sizes are whole 8 KiB pages up to 4 MiB.
+        {"size beyond any mapper", [](MsxSettingsForm& f) { f.exportKind = OutputKind::Rom; f.romSize = "99999999"; },
+         "ROM size must be a multiple of 8192 bytes from 8192 to 4194304"},
+        {"size not whole pages", [](MsxSettingsForm& f) { f.exportKind = OutputKind::Rom; f.romSize = "10000"; },
+         "ROM size"},
         {"machine named", [](MsxSettingsForm& f) { f.machine = "-machine C-BIOS_MSX2"; }, nullptr},
         {"machine without name", [](MsxSettingsForm& f) { f.machine = "-machine"; }, "-machine needs"},
         {"machine followed by option", [](MsxSettingsForm& f) { f.machine = "-machine -diska x"; }, "-machine needs"},

@@ -157,4 +157,12 @@ TEST_F(SettingsDialogs, DarkBasicFoldersAreStoredOnOkOnly) {
     });
     toolchain.darkBasicSettings();
     EXPECT_EQ(editor.settingsList.value("dirAGK"), "/agk/");
+
+    // A typed folder is stored with its final "/", as View source joins it with names.
+    WhileOpen(dlg, [&] {
+        dlg->edtDbproDir->setText(QStringLiteral("/typed/dbpro"));
+        dlg->accept();
+    });
+    toolchain.darkBasicSettings();
+    EXPECT_EQ(editor.settingsList.value("dirDB"), "/typed/dbpro/");
 }
