@@ -20,6 +20,9 @@ public:
     // hides the command line (it holds the database password) and decodes by `Dbknj`.
     virtual bool runInConsole(const std::vector<std::string>& argv, const std::string& cwd,
                               bool sqlMode = false) = 0;
+    // Brings the console to the front: a refusal that names it, or a Perl or SQL run
+    // whose output is there, is then seen (the launcher may have hidden it).
+    virtual void raiseConsole() = 0;
     // Fire-and-forget start; false with a message in *error when it could not start.
     virtual bool startWindowed(const std::vector<std::string>& argv, const std::string& cwd,
                                std::string* error) = 0;

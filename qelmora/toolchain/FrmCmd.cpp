@@ -248,6 +248,7 @@ bool FrmCmd::runCommandLine(const std::string& line, const std::string& cwd, boo
 bool FrmCmd::runCaptured(const std::vector<std::string>& argv, const std::string& cwd, bool sqlMode) {
     if (m_editorClosed) return false;
     if (m_running) {
+        platform::BringWindowToFront(this);  // the launcher may have hidden the console it runs under
         m_ctx.prompts().message("running...", "Console");
         return false;
     }

@@ -31,7 +31,9 @@ bool RunPerlScript(EditorContext& ctx, CommandHost& host, const std::string& scr
     platform::ReplaceAll(program, "%target%", "qel.tmp", platform::Charset::ShiftJis);
     platform::WriteFileAtomic(ctx.appDir() + "qel.tmp", AsLines(input, "\r\n"), 0600);
     platform::WriteFileAtomic(ctx.appDir() + "qel.pl", AsLines(program, "\n"), 0600);
-    return RunCommandTemplate(ctx, host, templ, ctx.appDir() + "qel.pl", "");
+    const bool ran = RunCommandTemplate(ctx, host, templ, ctx.appDir() + "qel.pl", "");
+    if (ran) host.raiseConsole();
+    return ran;
 }
 
 }  // namespace qelmora

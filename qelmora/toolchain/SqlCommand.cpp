@@ -1,12 +1,12 @@
 #include "SqlCommand.h"
 
 #include "AtomicFile.h"
-#include "CommandLine.h"
 #include "CommandTemplate.h"
 #include "DocumentFile.h"
 #include "PasswordScrambler.h"
 
-#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace qelmora {
 
@@ -35,16 +35,12 @@ void RunSqlCommand(EditorContext& ctx, CommandHost& host, bool commit) {
     const EncodedDocument encoded = EncodeDocument(selection, encoding, s.value("Retcode" + encoding));
     // Throws with the file's name and the reason: the run stops here.
     platform::WriteFileAtomic(ctx.appDir() + "sql.dat", encoded.bytes, 0600);
-    // Quoted one by one so that the split gives each back whole; a double quote, which
-    // the rule cannot carry, is refused rather than split differently.
-    std::string args;
-    try {
-        args = platform::JoinCommandLine(
-            {s.value("Dbd"), host_, s.value("Dbname"), s.value("Dbuser"), password, commit ? "1" : "0"});
-    } catch (const std::invalid_argument&) {
-        throw std::runtime_error("A database setting holds a double quote, which cannot be passed to the script");
-    }
-    RunCommandTemplate(ctx, host, templ, ctx.appDir() + s.value("Dbscript"), args, true);
+    // The six values go to the script as six arguments, whatever they hold.
+    if (RunCommandTemplate(ctx, host, templ, ctx.appDir() + s.value("Dbscript"),
+                       std::vector<std::string>{s.value("Dbd"), host_, s.value("Dbname"), s.value("Dbuser"), password,
+                                                commit ? "1" : "0"},
+                           true))
+        host.raiseConsole();
 }
 
 }  // namespace qelmora

@@ -139,6 +139,8 @@ void Toolchain::ftpSetting() {
 
 bool Toolchain::consoleBusy() const { return m_console->running(); }
 
+void Toolchain::raiseConsole() { platform::BringWindowToFront(m_console.get()); }
+
 bool Toolchain::runInConsole(const std::vector<std::string>& argv, const std::string& cwd, bool sqlMode) {
     if (m_console->isEditorClosed()) return false;
     // Shown, not raised over the editor: the user keeps typing while the tool runs.

@@ -69,6 +69,8 @@ public:
     std::function<void(const Run&)> onRun;
 
     bool consoleBusy() const override { return busy; }
+    void raiseConsole() override { ++raised; }
+    int raised = 0;
     bool runInConsole(const std::vector<std::string>& argv, const std::string& cwd, bool sqlMode = false) override {
         runs.push_back({argv, cwd, false, sqlMode});
         if (onRun) onRun(runs.back());

@@ -62,6 +62,7 @@ TEST_F(PerlFixture, ScriptRunsOnTheTextInTheEditorsFolderWithPrivateFiles) {
     EXPECT_EQ(host.runs[0].argv, (std::vector<std::string>{"perl", editor.app + "qel.pl"}));
     EXPECT_EQ(host.runs[0].cwd, editor.app);
     EXPECT_FALSE(host.runs[0].sqlMode);
+    EXPECT_EQ(host.raised, 1);  // the output is seen, whatever hid the console
     EXPECT_EQ(Read(dir / "qel.tmp"), "xaax\r\n\x8a\xbf\x8e\x9a\r\naa\x95\x5c\r\n");
     EXPECT_EQ(Read(dir / "qel.pl"),
               "print \"reading qel.tmp\\n\";\nopen(my $in, '<', 'qel.tmp') or die;\nwhile (<$in>) { print \"[$_]\" if /aa/ }\n");
@@ -81,6 +82,7 @@ TEST_F(PerlFixture, NothingIsWrittenWithoutPerlOrWhileTheConsoleRuns) {
     EXPECT_EQ(editor.scripted.shown[0].text, kNoPerlMessage);
     EXPECT_EQ(editor.scripted.shown[0].caption, "Perl");
     EXPECT_EQ(editor.scripted.shown[1].text, "running...");
+    EXPECT_EQ(host.raised, 1);
     EXPECT_TRUE(host.runs.empty());
     EXPECT_EQ(Read(dir / "qel.tmp"), "being read");
     EXPECT_FALSE(fs::exists(dir / "qel.pl"));

@@ -168,6 +168,8 @@ TEST_F(RunTest, ARunWhileTheConsoleIsBusyIsRefusedBeforeAnythingIsWritten) {
     EXPECT_TRUE(host.runs.empty());
     ASSERT_EQ(editor.scripted.shown.size(), 1u);
     EXPECT_EQ(editor.scripted.shown[0].text, "running...");
+    // The refusal names the console: it comes back to the front, wherever it was.
+    EXPECT_EQ(host.raised, 1);
 }
 
 TEST_F(RunTest, MusCompilesAndHandsANonEmptyMgsToTheLauncher) {
@@ -335,6 +337,10 @@ TEST_F(RunTest, NewDbproAndNewAgkFromTheShippedTemplates) {
     editor.scripted.values = {work + "space", work + "demo"};
     NewProjectCommand(editor, false);
     NewProjectCommand(editor, true);
+    // The dialog opens in the suite's projects folder.
+    ASSERT_EQ(editor.scripted.shown.size(), 2u);
+    EXPECT_EQ(editor.scripted.shown[0].text, app + "projects/");
+    EXPECT_EQ(editor.scripted.shown[1].text, app + "projects/");
     EXPECT_EQ(editor.opened, (Args{work + "space.g", work + "demo.g2"}));
     const std::string dbpro = Read(work + "space.dbpro");
     EXPECT_EQ(dbpro.find("mvtemp"), std::string::npos);
