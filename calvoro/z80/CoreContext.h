@@ -61,6 +61,10 @@ struct CoreContext {
   // tests for an interrupt request (recheck set); zero between slices.
   int64_t withheld;
   uint8_t recheck;
+  // 1 when the last instruction computed the flags, so the chip's Q latch
+  // holds F; 0 when it left them and Q is 0 (SCF and CCF show Q ^ F in bits
+  // 5 and 3). The handlers pass this on in a register; here between slices.
+  uint8_t q;
   const ExtraCycles* extra;    // null until R800Setup
   uint8_t lastPage;            // high byte of the last memory access
   uint8_t processorFlags;      // kAcceptClearsRequest

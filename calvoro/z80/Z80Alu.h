@@ -5,7 +5,8 @@
 // from the published chip: CP copies Y and X from A (not from the operand), and
 // register BIT takes them from the masked value (see Z80Handlers.h). DAA takes
 // its carry from F. Elsewhere the real chip's rules hold: SCF/CCF take Y and X
-// from A, LDI/LDD from A + value, CPI/CPD from A - value - H.
+// from A | (Q ^ F) (the handlers know Q), LDI/LDD from A + value, CPI/CPD from
+// A - value - H; repeating block instructions change them again (Z80Handlers.h).
 #pragma once
 
 #include <array>

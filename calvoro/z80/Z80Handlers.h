@@ -48,6 +48,14 @@ using Handler = int64_t (*)(CoreContext* c, uint8_t* ram, uint64_t pc, int64_t l
 constexpr int kCountBits = 20;
 constexpr int64_t kCountMask = (int64_t{1} << kCountBits) - 1;
 
+// The chip's Q latch: after an instruction that computed the flags it holds
+// F, after any other (a prefix, EI and DI, an accepted interrupt, POP AF and
+// EX AF,AF' too) it is 0, and SCF and CCF take bits 5 and 3 from A | (Q ^ F).
+// Only that one bit is needed: it rides above the opcode in the argument the
+// next handler receives, set from a constant of the handler that ends, so
+// no instruction stores it.
+constexpr uint32_t kQBit = 0x100;
+
 enum class Page : uint8_t { Main, Ed, Cb, IndexCb };
 
 // What one handler needs to know beyond its descriptor. Fields that do not
@@ -137,6 +145,23 @@ constexpr Spec specOf(bool fast, Page page, unsigned index, unsigned opcode) {
   return s;
 }
 
+// Whether the entry computes new flags, which loads the Q latch.
+constexpr bool computesFlags(const Descriptor& d) {
+  if (d.src == Src::I || d.src == Src::R) return true;  // LD A,I and LD A,R
+  switch (d.op) {
+    case Op::Add: case Op::Adc: case Op::Sub: case Op::Sbc: case Op::And: case Op::Xor: case Op::Or:
+    case Op::Cp: case Op::Inc8: case Op::Dec8: case Op::Daa: case Op::Cpl: case Op::Neg:
+    case Op::Add16: case Op::Adc16: case Op::Sbc16: case Op::Ldi: case Op::Ldd: case Op::Cpi:
+    case Op::Cpd: case Op::Rlca: case Op::Rrca: case Op::Rla: case Op::Rra: case Op::Rlc:
+    case Op::Rrc: case Op::Rl: case Op::Rr: case Op::Sla: case Op::Sra: case Op::Sll: case Op::Srl:
+    case Op::Rld: case Op::Rrd: case Op::Bit: case Op::InC: case Op::Ini: case Op::Outi:
+    case Op::Ind: case Op::Outd: case Op::Ccf: case Op::Scf: case Op::Mulub: case Op::Muluw:
+      return true;
+    default:
+      return false;
+  }
+}
+
 constexpr bool conditional(Op op) {
   return op == Op::JpCc || op == Op::JrCc || op == Op::CallCc || op == Op::RetCc || op == Op::Djnz;
 }
@@ -181,7 +206,8 @@ class Step {
         m_pc(static_cast<uint16_t>(pc)),
         m_left(left),
         m_lastPage(lastPage),
-        m_opcode(static_cast<uint8_t>(opcode)) {
+        m_opcode(static_cast<uint8_t>(opcode)),
+        m_prevQ(opcode & kQBit) {
     // Every handler passes on a 16-bit PC; saying so spares the zero
     // extension before each access through it.
     if (pc > 0xFFFF) __builtin_unreachable();
@@ -213,12 +239,12 @@ class Step {
   template <bool Next = false>
   [[gnu::always_inline]] inline int64_t beginInstruction() {
     if (spent()) [[unlikely]] {
-      if constexpr (Fast) return pass(&boundary, 0);
+      if constexpr (Fast) return pass(&boundary, m_q);
       return leave();
     }
     ++m_left;  // an instruction begun, see spend(); also R's count of these fetches
     const uint8_t opcode = fetchOpcode<false, Next>(kMainSection);
-    return pass(Pages<Fast>::main[0][opcode], opcode);
+    return pass(Pages<Fast>::main[0][opcode], opcode | m_q);
   }
   // Hands the slice back; PC is where the next step starts.
   int64_t leave() {
@@ -229,6 +255,7 @@ class Step {
     m_c->instructions += begun();
     m_c->pc = m_pc;
     m_c->lastPage = static_cast<uint8_t>(m_lastPage);
+    m_c->q = m_q != 0;
     return m_left >> kCountBits;
   }
   [[gnu::noinline]] static int64_t interrupt(CoreContext* c, uint8_t* ram, uint64_t pc, int64_t left,
@@ -240,12 +267,14 @@ class Step {
   [[gnu::noinline]] static int64_t boundary(CoreContext* c, uint8_t* ram, uint64_t pc, int64_t left,
                                             uint32_t lastPage, uint32_t opcode) {
     Step step(c, ram, pc, left, lastPage, opcode);
+    step.m_q = step.m_prevQ;
     if (c->recheck) {
       c->recheck = 0;
       step.m_left += c->withheld;
       c->withheld = 0;
       if (step.acceptable()) {
         step.acceptInterrupt();
+        step.m_q = 0;
         // Another request goes on waiting for the end of the next instruction.
         if (step.acceptable()) step.testAfterNext();
         return step.beginInstruction();
@@ -256,12 +285,13 @@ class Step {
   }
   // Slice start: a request already acceptable is taken after the first instruction.
   void startSlice() {
+    m_q = m_c->q ? kQBit : 0;
     if constexpr (Fast)
       if (acceptable()) testAfterNext();
   }
 
  private:
-  [[gnu::always_inline]] inline int64_t pass(Handler next, uint8_t opcode) {
+  [[gnu::always_inline]] inline int64_t pass(Handler next, uint32_t opcode) {
     return next(m_c, m_ram, m_pc, m_left, m_lastPage, opcode);
   }
 
@@ -551,6 +581,28 @@ class Step {
   [[gnu::always_inline]] inline void operate();
   template <Spec S>
   [[gnu::always_inline]] inline void store();
+  // A repeating LDxR or CPxR shows bits 13 and 11 of PC, back on the ED
+  // byte, in bits 5 and 3: the chip computes PC - 2 through the flags' path.
+  void repeatFlags() {
+    f() = static_cast<uint8_t>((f() & ~(kFlagY | kFlagX)) | ((m_pc >> 8) & (kFlagY | kFlagX)));
+  }
+  // A repeating INxR or OTxR also changes H and P/V again (measured on real
+  // chips): with the carry set, H tells whether B - 1 (value bit 7 set) or
+  // B + 1 borrows or carries out of its low nibble, and P/V is inverted when
+  // bits 2-0 of that B - 1 or B + 1 (of B itself, without the carry) have odd
+  // parity. B is the decremented counter.
+  void ioRepeatFlags(uint8_t value) {
+    repeatFlags();
+    const uint8_t b = reg(kB);
+    unsigned toward = b;
+    uint8_t half = 0;
+    if (f() & kFlagC) {
+      const bool down = value & 0x80;
+      toward = down ? b - 1 : b + 1;
+      half = (b & 0x0F) == (down ? 0x00 : 0x0F) ? kFlagH : 0;
+    }
+    f() = static_cast<uint8_t>(((f() & ~kFlagH) | half) ^ (flagsOf(toward & 7) & kFlagP) ^ kFlagP);
+  }
   void blockFlags(uint8_t value, unsigned k) {
     const unsigned sum = value + k;
     const uint8_t b = reg(kB);
@@ -572,6 +624,8 @@ class Step {
   int64_t m_left;
   uint32_t m_lastPage;
   const uint8_t m_opcode;
+  const uint32_t m_prevQ;  // kQBit: the instruction before computed the flags
+  uint32_t m_q = 0;        // kQBit when this one does, passed on to the next
   bool m_taken = false;  // a conditional jump, call or return went elsewhere
   uint32_t m_operand = 0;
   uint32_t m_address = 0;
@@ -600,6 +654,7 @@ int64_t Step<Fast>::execute() {
     operate<S>();
     store<S>();
     if constexpr (S.writeBack) write(static_cast<uint16_t>(m_address), static_cast<uint8_t>(m_operand));
+    m_q = computesFlags(S.d) ? kQBit : 0;
     if constexpr (conditional(op)) {
       if (m_taken) return endInstruction<false>();
       return endInstruction<true>();
@@ -737,11 +792,20 @@ void Step<Fast>::store() {
   } else if constexpr (S.d.dst == Dst::Push) {
     push(m_operand);
   } else if constexpr (S.d.dst == Dst::RepB) {
-    if (reg(kB) != 0) repeat();
+    if (reg(kB) != 0) {
+      repeat();
+      ioRepeatFlags(byte);
+    }
   } else if constexpr (S.d.dst == Dst::RepBC) {
-    if (pair(kB) != 0) repeat();
+    if (pair(kB) != 0) {
+      repeat();
+      repeatFlags();
+    }
   } else if constexpr (S.d.dst == Dst::RepBCZ) {
-    if (pair(kB) != 0 && !(f() & kFlagZ)) repeat();
+    if (pair(kB) != 0 && !(f() & kFlagZ)) {
+      repeat();
+      repeatFlags();
+    }
   }
 }
 
@@ -937,6 +1001,7 @@ void Step<Fast>::operate() {
     setPair(kH, static_cast<uint16_t>(hl + step));
     --reg(kB);
     blockFlags(value, (reg(kC) + step) & 0xFF);
+    m_operand = value;  // for the flags of a repeat
   } else if constexpr (op == Op::Outi || op == Op::Outd) {
     constexpr int step = op == Op::Outi ? 1 : -1;
     const uint16_t hl = pair(kH);
@@ -945,12 +1010,12 @@ void Step<Fast>::operate() {
     output(pair(kB), value);
     setPair(kH, static_cast<uint16_t>(hl + step));
     blockFlags(value, reg(kL));
-  } else if constexpr (op == Op::Ccf) {
-    f() = static_cast<uint8_t>(((f() & (kFlagS | kFlagZ | kFlagP | kFlagC)) ^ kFlagC) |
-                               (carry ? kFlagH : 0) | (a() & (kFlagY | kFlagX)));
-  } else if constexpr (op == Op::Scf) {
-    f() = static_cast<uint8_t>((f() & (kFlagS | kFlagZ | kFlagP)) | kFlagC |
-                               (a() & (kFlagY | kFlagX)));
+    m_operand = value;  // for the flags of a repeat
+  } else if constexpr (op == Op::Ccf || op == Op::Scf) {
+    // Bits 5 and 3 from A | (Q ^ F): Q is F or 0 (see kQBit).
+    const unsigned yx = (a() | (m_prevQ ? 0u : f())) & (kFlagY | kFlagX);
+    const unsigned kept = f() & (kFlagS | kFlagZ | kFlagP);
+    f() = static_cast<uint8_t>(op == Op::Scf ? kept | kFlagC | yx : kept | (carry ? kFlagH : kFlagC) | yx);
   } else if constexpr (op == Op::Halt) {
     m_c->haltLength = 1;
     --m_pc;

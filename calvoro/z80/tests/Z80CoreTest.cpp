@@ -278,6 +278,142 @@ TEST_P(Z80CoreTest, CpCopiesBits5And3FromA) {
   EXPECT_EQ(bench.reg(kF) & (kFlagY | kFlagX), 0);
 }
 
+// While LDxR and CPxR repeat, bits 5 and 3 of F are bits 13 and 11 of the
+// instruction's address; while INxR and OTxR repeat, H and P/V change again
+// too. Expected flags worked out by hand from the published measurements of
+// real chips; the OTDR row is a case of a per-instruction test set of the chip.
+TEST_P(Z80CoreTest, RepeatingBlockInstructionsShowTheChipsFlags) {
+  struct Row {
+    const char* name;
+    uint16_t at;
+    uint8_t opcode;  // behind ED
+    std::function<void(Bench&)> setup;
+    uint8_t flags;
+    bool repeats;
+  };
+  const Row rows[] = {
+      {"OTDR, carry, value bit 7 set", 0xDD5F, 0xBB,
+       [](Bench& b) {
+         b.reg(kA) = 0x34;
+         b.reg(kF) = 0x44;
+         b.setPair(kB, 0xE1A0);
+         b.setPair(kH, 0x125C);
+         b.memory[0x125C] = 0xD5;
+       },
+       0x9F, true},
+      {"OTIR, no carry: P/V by B", 0x2C10, 0xB3,
+       [](Bench& b) { b.setPair(kB, 0x1398); b.setPair(kH, 0x4000); b.memory[0x4000] = 0x05; }, 0x28, true},
+      {"OTIR ending", 0x2C10, 0xB3,
+       [](Bench& b) { b.setPair(kB, 0x0198); b.setPair(kH, 0x4000); b.memory[0x4000] = 0x05; }, 0x44, false},
+      {"INIR, carry, value bit 7 clear, H set", 0x0800, 0xB2,
+       [](Bench& b) { b.setPair(kB, 0x30F0); b.setPair(kH, 0x4000); }, 0x1D, true},
+      {"INIR, carry, value bit 7 clear, H cleared", 0x0800, 0xB2,
+       [](Bench& b) { b.setPair(kB, 0x31F0); b.setPair(kH, 0x4000); }, 0x0D, true},
+      {"INDR, carry, value bit 7 set", 0x3F00, 0xBA,
+       [](Bench& b) { b.setPair(kB, 0x9080); b.setPair(kH, 0x4000); }, 0xAF, true},
+      {"LDIR", 0x2000, 0xB0,
+       [](Bench& b) {
+         b.setPair(kB, 3);
+         b.setPair(kH, 0x4000);
+         b.setPair(kD, 0x5000);
+         b.memory[0x4000] = 0x08;
+       },
+       0x24, true},
+      {"LDIR ending", 0x2000, 0xB0,
+       [](Bench& b) {
+         b.setPair(kB, 1);
+         b.setPair(kH, 0x4000);
+         b.setPair(kD, 0x5000);
+         b.memory[0x4000] = 0x08;
+       },
+       0x08, false},
+      {"LDDR", 0x0800, 0xB8,
+       [](Bench& b) {
+         b.reg(kA) = 0x02;
+         b.reg(kF) = 0xC1;
+         b.setPair(kB, 5);
+         b.setPair(kH, 0x4000);
+         b.setPair(kD, 0x5000);
+       },
+       0xCD, true},
+      {"CPIR", 0x0100, 0xB1,
+       [](Bench& b) { b.reg(kA) = 0x10; b.setPair(kB, 4); b.setPair(kH, 0x4000); b.memory[0x4000] = 0x01; },
+       0x16, true},
+      {"CPIR ending on a match", 0x2800, 0xB1,
+       [](Bench& b) { b.reg(kA) = 0x01; b.setPair(kB, 4); b.setPair(kH, 0x4000); b.memory[0x4000] = 0x01; },
+       0x46, false},
+      {"CPDR", 0x0800, 0xB9,
+       [](Bench& b) {
+         b.reg(kA) = 0x05;
+         b.reg(kF) = 0x01;
+         b.setPair(kB, 2);
+         b.setPair(kH, 0x4000);
+         b.memory[0x4000] = 0x03;
+       },
+       0x0F, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Bench bench(GetParam());
+    bench.load({0xED, row.opcode}, row.at);
+    SetPc(bench.core, row.at);
+    row.setup(bench);
+    bench.step();
+    EXPECT_EQ(bench.reg(kF), row.flags);
+    EXPECT_EQ(GetPc(bench.core), row.repeats ? row.at : row.at + 2);
+  }
+}
+
+// SCF and CCF take bits 5 and 3 from A | (Q ^ F): A alone after an
+// instruction that computed the flags, A | F after one that left them (the
+// Q latch, measured on real chips). The first row is a case of a
+// per-instruction test set of the chip. Each row runs step by step, so Q
+// crosses the runs, and as one run.
+TEST_P(Z80CoreTest, ScfAndCcfFollowTheQLatch) {
+  struct Row {
+    const char* name;
+    std::vector<uint8_t> code;  // ends with SCF or CCF
+    uint8_t a, f;
+    std::function<void(Bench&)> setup;
+    uint8_t flags;
+  };
+  const auto none = [](Bench&) {};
+  const Row rows[] = {
+      {"SCF after NOP: A | F", {0x00, 0x37}, 0x27, 0x2C, none, 0x2D},
+      {"SCF after LD: A | F", {0x06, 0x08, 0x37}, 0x27, 0x18, none, 0x29},
+      {"SCF after INC: A alone", {0x04, 0x37}, 0x27, 0x00, [](Bench& b) { b.reg(kB) = 0x07; }, 0x21},
+      {"SCF after SCF: A alone", {0x37, 0x37}, 0x00, 0x28, none, 0x01},
+      {"SCF after POP AF, which computes nothing", {0xF1, 0x37}, 0x00, 0x00,
+       [](Bench& b) {
+         b.core.sp = 0x01F0;
+         b.memory[0x01F0] = 0x28;  // F
+         b.memory[0x01F1] = 0x00;  // A
+       },
+       0x29},
+      {"CCF after LD: A | F", {0x06, 0x00, 0x3F}, 0x00, 0x29, none, 0x38},
+      {"CCF after INC: A alone", {0x04, 0x3F}, 0x00, 0x01, [](Bench& b) { b.reg(kB) = 0x27; }, 0x10},
+  };
+  for (const bool stepwise : {true, false}) {
+    for (const Row& row : rows) {
+      SCOPED_TRACE(std::string(row.name) + (stepwise ? ", step by step" : ", one run"));
+      Bench bench(GetParam());
+      std::vector<uint8_t> code = row.code;
+      code.push_back(0x76);  // HALT
+      bench.load(code);
+      bench.reg(kA) = row.a;
+      bench.reg(kF) = row.f;
+      row.setup(bench);
+      if (stepwise) {
+        while (bench.core.haltLength == 0) bench.step();
+      } else {
+        RunCycles(bench.core, 200);
+        ASSERT_NE(bench.core.haltLength, 0);
+      }
+      EXPECT_EQ(bench.reg(kF), row.flags);
+    }
+  }
+}
+
 TEST_P(Z80CoreTest, DaaTakesItsCarryFromF) {
   Bench bench(GetParam());
   bench.load({0xF1, 0x27});  // POP AF; DAA
