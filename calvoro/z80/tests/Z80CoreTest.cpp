@@ -291,6 +291,15 @@ TEST_P(Z80CoreTest, RepeatingBlockInstructionsShowTheChipsFlags) {
     uint8_t flags;
     bool repeats;
   };
+  // 08h from 4000h to 5000h, BC bytes.
+  const auto copy = [](uint16_t bc) {
+    return [bc](Bench& b) {
+      b.setPair(kB, bc);
+      b.setPair(kH, 0x4000);
+      b.setPair(kD, 0x5000);
+      b.memory[0x4000] = 0x08;
+    };
+  };
   const Row rows[] = {
       {"OTDR, carry, value bit 7 set", 0xDD5F, 0xBB,
        [](Bench& b) {
@@ -311,22 +320,8 @@ TEST_P(Z80CoreTest, RepeatingBlockInstructionsShowTheChipsFlags) {
        [](Bench& b) { b.setPair(kB, 0x31F0); b.setPair(kH, 0x4000); }, 0x0D, true},
       {"INDR, carry, value bit 7 set", 0x3F00, 0xBA,
        [](Bench& b) { b.setPair(kB, 0x9080); b.setPair(kH, 0x4000); }, 0xAF, true},
-      {"LDIR", 0x2000, 0xB0,
-       [](Bench& b) {
-         b.setPair(kB, 3);
-         b.setPair(kH, 0x4000);
-         b.setPair(kD, 0x5000);
-         b.memory[0x4000] = 0x08;
-       },
-       0x24, true},
-      {"LDIR ending", 0x2000, 0xB0,
-       [](Bench& b) {
-         b.setPair(kB, 1);
-         b.setPair(kH, 0x4000);
-         b.setPair(kD, 0x5000);
-         b.memory[0x4000] = 0x08;
-       },
-       0x08, false},
+      {"LDIR", 0x2000, 0xB0, copy(3), 0x24, true},
+      {"LDIR ending", 0x2000, 0xB0, copy(1), 0x08, false},
       {"LDDR", 0x0800, 0xB8,
        [](Bench& b) {
          b.reg(kA) = 0x02;
