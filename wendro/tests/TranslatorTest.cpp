@@ -133,26 +133,42 @@ TEST(TranslatorRewrites, LongSourceGivesTheSameTextAsBefore) {
 }
 
 // The shipped rule files put the target languages' keywords where the core leaves
-// others: DarkBASIC Pro and AGK BASIC both write function and select.
+// others: DarkBASIC Pro and AGK BASIC both write function and select. A keyword is
+// changed only where a statement starts, and nothing inside a string literal.
 TEST(Translator, ShippedRuleFilesGiveTheTargetLanguagesKeywords) {
     struct Row {
         const char* name;
         std::string in, out;
     };
-    const Row rows[] = {
+    const Row common[] = {
         {"if / else", "if(a==1){b=2;}else{b=3;}", "if a=1: b=2; else:b=3;endif:"},
         {"if", "if(a){b=1;}", "if a: b=1;endif:"},
         {"for", "for(i=1 to 10){s=s+i;}", "for i=1 to 10 :s=s+i;next:"},
         {"do", "do{a=a+1;}", "do:a=a+1;loop "},
         {"switch", "switch(k){case 1:a=1;}", "select k :case 1:a=1;\nendselect:"},
         {"while", "while(a<10){a=a+1;}", "while a<10 :a=a+1;endwhile:"},
-        {"dim", "dim a[10],b[20];", "Dim a[10]:Dim b[20];"},
         {"const", "const A=1,B=2;", "`onst\n#constant A=1\n#constant B=2\n"},
         {"type", "type pt{x#,y#,n$}", "Type pt\nx# as float:y# as float:n$ as string\nendtype: "},
         {"sub", "sub f(a){b=a;exitfunction b;}", "function f(a):b=a;exitfunction b;\nendfunction 0:"},
+        {"sub after a statement", "a=1; sub f(a){b=a;}", "a=1; function f(a):b=a;\nendfunction 0:"},
         {"operators", "if(a!=1&&b||c){x;}", "if a<>1 and b or c: x;endif:"},
+        {"a keyword in a string", "print \"Sub total\";", "print \"Sub total\";"},
+        {"a keyword after a separator in a string", "print \"a;switch b\";", "print \"a;switch b\";"},
+        {"operators in a string", "s$=\"a==b && c!=d || e\";", "s$=\"a==b && c!=d || e\";"},
+        {"a keyword inside a word", "x=MySub +1;", "x=MySub +1;"},
     };
-    for (const char* file : {"replace.def", "replace2.def"}) {
+    // DarkBASIC Pro takes arrays with round brackets, AGK with square ones.
+    const Row darkBasic[] = {
+        {"dim", "dim a[10],b[20];", "Dim a(10):Dim b(20);"},
+        {"array elements", "x=a[1]+b[2];", "x=a(1)+b(2);"},
+        {"nested elements", "x=a[b[i]+1];", "x=a(b(i)+1);"},
+        {"brackets in a string", "s$=\"[1]\";x=a[1];", "s$=\"[1]\";x=a(1);"},
+    };
+    const Row agk[] = {
+        {"dim", "dim a[10],b[20];", "Dim a[10]:Dim b[20];"},
+        {"array elements", "x=a[1]+b[2];", "x=a[1]+b[2];"},
+    };
+    const auto check = [](const char* file, const auto& rows) {
         const Translator translator(SplitLines(*platform::ReadFileBytes(std::string(WENDRO_RULES_DIR "/") + file)));
         for (const Row& row : rows) {
             SCOPED_TRACE(std::string(file) + ": " + row.name);
@@ -160,5 +176,8 @@ TEST(Translator, ShippedRuleFilesGiveTheTargetLanguagesKeywords) {
             ASSERT_TRUE(r.ok) << r.errorText;
             EXPECT_EQ(r.text, row.out + "\r\n");
         }
-    }
+    };
+    for (const char* file : {"replace.def", "replace2.def"}) check(file, common);
+    check("replace.def", darkBasic);
+    check("replace2.def", agk);
 }
