@@ -13,6 +13,35 @@
 // that byte and without looking at interrupts. Resuming there changes nothing:
 // a DD or FD followed by another prefix or EI/DI has no effect of its own.
 //
+// Flags against the chip. Two undocumented rules follow the published
+// measurements of real Zilog chips (the block-instruction and Q studies of
+// 2018 on); the differences kept on purpose are CP and register BIT (Z80Alu.h)
+// and EI/DI running the next instruction (above).
+// - A repeating block instruction (not its last round) shows bits 13 and 11 of
+//   its own address (PC back on the ED byte) in F bits 5 and 3. INIR, INDR,
+//   OTIR and OTDR change H and P/V again too, B being the decremented counter
+//   and H and P/V the plain INI/OUTI ones: with C set, for a value with bit 7
+//   set H := (B & 0Fh) = 0 and P/V ^= parity((B - 1) & 7) ^ 1, else
+//   H := (B & 0Fh) = 0Fh and P/V ^= parity((B + 1) & 7) ^ 1; with C clear
+//   P/V ^= parity(B & 7) ^ 1 (parity 1 when even). OTDR at DD5Fh with A=34h,
+//   F=44h, BC=E1A0h, HL=125Ch, (HL)=D5h gives F=9Fh, where the plain OUTD
+//   rule gives B3h.
+// - SCF and CCF take bits 5 and 3 from A | (Q ^ F). The chip's Q latch holds
+//   F after an instruction that computed the flags and 0 after one that did
+//   not (a prefix, EI/DI, an accepted interrupt, and POP AF and EX AF,AF',
+//   which load F without computing it), so the bits come from A alone after a
+//   flag instruction and from A | F otherwise: SCF with A=27h, F=2Ch after NOP
+//   gives 2Dh. The DD or FD before an SCF clearing Q is this core's choice; no
+//   measurement of it was at hand. Q costs no store: one bit above the opcode
+//   handed to the next handler, a constant of the handler that ends (kQBit in
+//   Z80Handlers.h); the context keeps it between slices. Callgrind on the first
+//   20 million ZEXDOC cycles (bench/compare.sh -c): 121,214,135 host
+//   instructions against 120,992,973 before (0.2 % more); whole ZEXDOC by
+//   bench/compare.sh, five alternate pairs on a host loaded to about 60 on 8
+//   cores: medians 113.4 s against 125.5 s before, median of the pair ratios
+//   0.93, both well inside that load's noise (the pairs ranged 0.90 to 1.27).
+//   PRELIM passes, ZEXDOC passes, ZEXALL fails only its five deliberate groups.
+//
 // Speed (whole ZEXDOC run, 5.76 billion instructions, z80bench): the
 // descriptor tables are data, but interpreting each field with a run-time
 // switch cost four hard-to-predict indirect branches per opcode (93.6 s,
