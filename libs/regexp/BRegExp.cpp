@@ -1,13 +1,13 @@
 // TBRegExp over PCRE2 (8-bit library, UTF mode). See BRegExp.h for the contract.
 //
-// The Shift_JIS subject is decoded once per call into UTF-8 together with a table that
-// gives, for every UTF-8 byte offset that starts a character, the Shift_JIS offset of
-// that character. Matching runs on the UTF-8 text; every piece of a result is cut from
-// the original Shift_JIS bytes through that table, so text outside the matches comes
-// back byte for byte, whatever the mapping does with odd bytes.
+// The Shift_JIS subject is a MappedText: its UTF-8 decoding with the way back to
+// Shift_JIS offsets. Matching runs on the UTF-8 text; every piece of a result is cut
+// from the original Shift_JIS bytes, so text outside the matches comes back byte for
+// byte, whatever the mapping does with odd bytes.
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include "BRegExp.h"
 
+#include "MappedText.h"
 #include "SjisLossless.h"
 #include "TextUtil.h"
 
@@ -23,32 +23,6 @@ size_t Utf8Length(unsigned char lead) {
     if (lead < 0xF0) return 3;
     return 4;
 }
-
-// A Shift_JIS text as UTF-8, with the way back to Shift_JIS offsets.
-struct MappedText {
-    explicit MappedText(std::string_view sjis) : sjis(sjis) {
-        utf8.reserve(sjis.size() + sjis.size() / 2);
-        sjisOffset.reserve(sjis.size() + sjis.size() / 2 + 1);
-        size_t pos = 0;
-        while (pos < sjis.size()) {
-            const auto c = encoding::SjisCharToUnicodeLossless(sjis, pos);
-            const size_t before = utf8.size();
-            platform::AppendUtf8(utf8, c.codePoint);
-            if (c.second != 0) platform::AppendUtf8(utf8, c.second);
-            sjisOffset.insert(sjisOffset.end(), utf8.size() - before, pos);
-            pos += size_t(c.length);
-        }
-        sjisOffset.push_back(sjis.size());
-    }
-    std::string_view slice(size_t utf8Begin, size_t utf8End) const {
-        const size_t b = sjisOffset[utf8Begin];
-        return sjis.substr(b, sjisOffset[utf8End] - b);
-    }
-
-    std::string_view sjis;
-    std::string utf8;
-    std::vector<size_t> sjisOffset;
-};
 
 std::string SjisOf(char32_t cp) {
     char bytes[2];
@@ -87,6 +61,7 @@ struct TBRegExp::Compiled {
 struct ReplacementPiece {
     std::string literal;
     int group = -1;
+    MappedText mapped;  // the literal, decoded
 };
 
 struct TBRegExp::Command {
@@ -109,7 +84,7 @@ std::vector<ReplacementPiece> ParseReplacement(const std::u32string& r) {
         if (pieces.empty() || pieces.back().group >= 0) pieces.push_back({});
         pieces.back().literal += bytes;
     };
-    auto group = [&](int n) { pieces.push_back({"", n}); };
+    auto group = [&](int n) { pieces.push_back({"", n, {}}); };
     for (size_t i = 0; i < r.size(); ++i) {
         const char32_t c = r[i];
         if (c == '$' && i + 1 < r.size()) {
@@ -181,12 +156,30 @@ std::vector<ReplacementPiece> ParseReplacement(const std::u32string& r) {
         }
         literal(SjisOf(c));
     }
+    for (ReplacementPiece& piece : pieces)
+        if (piece.group < 0) piece.mapped = MappedText(piece.literal);
     return pieces;
 }
 
 }  // namespace
 
-TBRegExp::TBRegExp() = default;
+// The match context of every match: the limit, and the stack of JIT-compiled patterns
+// (PCRE2's default of 32 KB is too small for a long alternation on a long text).
+struct TBRegExp::Matcher {
+    Matcher() : context(pcre2_match_context_create(nullptr)), jitStack(pcre2_jit_stack_create(32 * 1024, 8 << 20, nullptr)) {
+        if (jitStack) pcre2_jit_stack_assign(context, nullptr, jitStack);
+    }
+    ~Matcher() {
+        if (jitStack) pcre2_jit_stack_free(jitStack);
+        pcre2_match_context_free(context);
+    }
+    Matcher(const Matcher&) = delete;
+    Matcher& operator=(const Matcher&) = delete;
+    pcre2_match_context* context;
+    pcre2_jit_stack* jitStack;
+};
+
+TBRegExp::TBRegExp() : m_matcher(std::make_unique<Matcher>()) {}
 TBRegExp::~TBRegExp() = default;
 
 TBRegExp::Command TBRegExp::parse(std::string_view command, bool substitute) const {
@@ -235,6 +228,7 @@ TBRegExp::Command TBRegExp::parse(std::string_view command, bool substitute) con
 }
 
 const TBRegExp::Compiled& TBRegExp::compile(const Command& cmd) {
+    pcre2_set_match_limit(m_matcher->context, m_matchLimit);  // for the matches that follow
     std::string key = cmd.flags + '\0' + cmd.pattern;
     if (auto it = m_cache.find(key); it != m_cache.end()) return *it->second;
 
@@ -258,6 +252,9 @@ const TBRegExp::Compiled& TBRegExp::compile(const Command& cmd) {
         pcre2_get_error_message(error, message, sizeof message);
         Fail(cmd.text, reinterpret_cast<char*>(message));
     }
+    // Matching compiled to machine code where PCRE2 can; it falls back to its
+    // interpreter by itself where it cannot.
+    pcre2_jit_compile(compiled->code, PCRE2_JIT_COMPLETE);
     pcre2_pattern_info(compiled->code, PCRE2_INFO_CAPTURECOUNT, &compiled->groups);
     compiled->matchData = pcre2_match_data_create_from_pattern(compiled->code, nullptr);
     // A few rule files use many patterns; keep the cache bounded all the same.
@@ -275,12 +272,9 @@ namespace {
 
 // One pcre2_match call with the limit; true on a match, false on no match.
 bool RunMatch(const std::string& command, pcre2_code* code, pcre2_match_data* data, const std::string& subject,
-              size_t start, uint32_t options, uint32_t limit) {
-    pcre2_match_context* context = pcre2_match_context_create(nullptr);
-    pcre2_set_match_limit(context, limit);
+              size_t start, uint32_t options, pcre2_match_context* context) {
     const int rc = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), start,
                                options | PCRE2_NO_UTF_CHECK, data, context);
-    pcre2_match_context_free(context);
     if (rc == PCRE2_ERROR_NOMATCH) return false;
     if (rc < 0) {
         PCRE2_UCHAR message[256];
@@ -298,14 +292,14 @@ bool TBRegExp::Match(std::string_view command, std::string_view text) {
     reset();
     const Command cmd = parse(command, false);
     const Compiled& re = compile(cmd);
-    const MappedText mapped(text);
-    if (!RunMatch(cmd.text, re.code, re.matchData, mapped.utf8, 0, 0, m_matchLimit)) return false;
+    const MappedText mapped{std::string(text)};
+    if (!RunMatch(cmd.text, re.code, re.matchData, mapped.utf8(), 0, 0, m_matcher->context)) return false;
     const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(re.matchData);
     const uint32_t pairs = pcre2_get_ovector_count(re.matchData);
     for (uint32_t g = 0; g <= re.groups; ++g) {
         if (g < pairs && ov[2 * g] != PCRE2_UNSET) {
             m_strings.emplace_back(mapped.slice(ov[2 * g], ov[2 * g + 1]));
-            m_positions.push_back(mapped.sjisOffset[ov[2 * g]]);
+            m_positions.push_back(mapped.sjisOffset(ov[2 * g]));
         } else {
             m_strings.emplace_back();
             m_positions.push_back(npos);
@@ -316,18 +310,31 @@ bool TBRegExp::Match(std::string_view command, std::string_view text) {
 }
 
 bool TBRegExp::Subst(std::string_view command, std::string& text) {
+    MappedText mapped(std::move(text));
+    bool replaced = false;
+    try {
+        replaced = Subst(command, mapped);
+    } catch (...) {
+        text = mapped.takeSjis();  // unchanged: a failing command changes nothing
+        throw;
+    }
+    text = mapped.takeSjis();
+    return replaced;
+}
+
+bool TBRegExp::Subst(std::string_view command, MappedText& text) {
     reset();
     const Command cmd = parse(command, true);
     const Compiled& re = compile(cmd);
-    const MappedText mapped(text);
-    const std::string& subject = mapped.utf8;
-    std::string out;
+    const std::string& subject = text.utf8();
+    MappedText out = std::move(m_spare);
+    out.clear();
     size_t copiedTo = 0;  // UTF-8 offset up to which the text is in out
     size_t start = 0;
     uint32_t options = 0;
     int replaced = 0;
     while (start <= subject.size()) {
-        if (!RunMatch(cmd.text, re.code, re.matchData, subject, start, options, m_matchLimit)) {
+        if (!RunMatch(cmd.text, re.code, re.matchData, subject, start, options, m_matcher->context)) {
             // After an empty match only a non-empty one may start at the same place;
             // when there is none, step over one character and search on.
             if (options == 0 || start >= subject.size()) break;
@@ -337,12 +344,13 @@ bool TBRegExp::Subst(std::string_view command, std::string& text) {
         }
         const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(re.matchData);
         const uint32_t pairs = pcre2_get_ovector_count(re.matchData);
-        out += mapped.slice(copiedTo, ov[0]);
+        if (replaced == 0) out.reserveLike(text);
+        out.append(text, copiedTo, ov[0]);
         for (const ReplacementPiece& piece : cmd.replacement) {
             if (piece.group < 0)
-                out += piece.literal;
+                out.append(piece.mapped);
             else if (uint32_t(piece.group) < pairs && ov[2 * piece.group] != PCRE2_UNSET)
-                out += mapped.slice(ov[2 * piece.group], ov[2 * piece.group + 1]);
+                out.append(text, ov[2 * piece.group], ov[2 * piece.group + 1]);
         }
         copiedTo = ov[1];
         ++replaced;
@@ -351,10 +359,13 @@ bool TBRegExp::Subst(std::string_view command, std::string& text) {
         start = ov[1];
     }
     m_count = replaced;
-    if (replaced == 0) return false;
-    out += mapped.slice(copiedTo, subject.size());
-    text = std::move(out);
-    return true;
+    if (replaced != 0) {
+        out.append(text, copiedTo, subject.size());
+        out.finish();
+        std::swap(text, out);
+    }
+    m_spare = std::move(out);
+    return replaced != 0;
 }
 
 int TBRegExp::Split(std::string_view command, std::string_view text, int limit) {
@@ -362,30 +373,30 @@ int TBRegExp::Split(std::string_view command, std::string_view text, int limit) 
     const Command cmd = parse(command, false);
     const Compiled& re = compile(cmd);
     if (text.empty()) return 0;
-    const MappedText mapped(text);
-    const std::string& subject = mapped.utf8;
+    const MappedText mapped{std::string(text)};
+    const std::string& subject = mapped.utf8();
     size_t fieldStart = 0;
     int fields = 0;
     while (limit <= 0 || fields < limit - 1) {
         // No empty match where the field starts: a zero-width match at the very start
         // gives no leading empty field, and an empty match never splits twice in place.
-        if (!RunMatch(cmd.text, re.code, re.matchData, subject, fieldStart, PCRE2_NOTEMPTY_ATSTART, m_matchLimit))
+        if (!RunMatch(cmd.text, re.code, re.matchData, subject, fieldStart, PCRE2_NOTEMPTY_ATSTART, m_matcher->context))
             break;
         const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(re.matchData);
         if (ov[0] == ov[1] && ov[0] >= subject.size()) break;
         const uint32_t pairs = pcre2_get_ovector_count(re.matchData);
         m_strings.emplace_back(mapped.slice(fieldStart, ov[0]));
-        m_positions.push_back(mapped.sjisOffset[fieldStart]);
+        m_positions.push_back(mapped.sjisOffset(fieldStart));
         ++fields;
         for (uint32_t g = 1; g <= re.groups; ++g) {
             const bool set = g < pairs && ov[2 * g] != PCRE2_UNSET;
             m_strings.emplace_back(set ? std::string(mapped.slice(ov[2 * g], ov[2 * g + 1])) : std::string());
-            m_positions.push_back(set ? mapped.sjisOffset[ov[2 * g]] : npos);
+            m_positions.push_back(set ? mapped.sjisOffset(ov[2 * g]) : npos);
         }
         fieldStart = ov[1];
     }
     m_strings.emplace_back(mapped.slice(fieldStart, subject.size()));
-    m_positions.push_back(mapped.sjisOffset[fieldStart]);
+    m_positions.push_back(mapped.sjisOffset(fieldStart));
     if (limit == 0) {
         while (!m_strings.empty() && m_strings.back().empty()) {
             m_strings.pop_back();

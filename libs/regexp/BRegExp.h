@@ -27,6 +27,8 @@
 //   int n = re.Split("m/##/", rule, 2);              // re.Strings(0), re.Strings(1)
 #pragma once
 
+#include "MappedText.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -64,6 +66,8 @@ public:
     // Applies "s/pattern/replacement/flags" to text in place; true when anything was
     // replaced. Count() is then the number of replacements.
     bool Subst(std::string_view command, std::string& text);
+    // The same on a text kept decoded between substitutions (MappedText.h).
+    bool Subst(std::string_view command, MappedText& text);
 
     // Perl's split: the parts of text between matches of "m/pattern/", captured groups
     // included as extra parts. limit > 0: at most limit parts, the last holding the
@@ -78,15 +82,20 @@ public:
 private:
     struct Compiled;
     struct Command;
+    struct Matcher;
     Command parse(std::string_view command, bool substitute) const;
     const Compiled& compile(const Command& cmd);
     void reset();
 
     uint32_t m_matchLimit = kDefaultMatchLimit;
+    std::unique_ptr<Matcher> m_matcher;
     std::map<std::string, std::unique_ptr<Compiled>, std::less<>> m_cache;
     std::vector<std::string> m_strings;
     std::vector<size_t> m_positions;
     int m_count = 0;
+    // The text a substitution replaced: its memory serves the next one's result, so a
+    // long text is not allocated (and faulted in) afresh for every rule.
+    MappedText m_spare;
 };
 
 }  // namespace bregexp

@@ -1,8 +1,8 @@
 // Speed of the translator core on long sources: 20,000 and 40,000 lines of the same
 // generated text (the longer is the shorter twice over, so both sides do the same work
 // per line), five runs each (or as many as the argument says); prints the medians and
-// their ratio, which stays near 2 when the rewrites grow linearly. Not a test; build it
-// optimised.
+// their ratio, which stays near 2 when the rewrites grow linearly; then the median for
+// 100,000 lines, which should stay within a second. Not a test; build it optimised.
 //
 //   wendro_bench [runs]
 #include "GeneratedSource.h"
@@ -49,9 +49,11 @@ int main(int argc, char** argv) {
     longer.insert(longer.end(), shorter.begin(), shorter.end());
     const double a = MedianSeconds(translator, shorter, runs);
     const double b = MedianSeconds(translator, longer, runs);
-    if (a < 0 || b < 0) return 1;
+    const double c = MedianSeconds(translator, wendro::GeneratedSourceLines(100000), runs);
+    if (a < 0 || b < 0 || c < 0) return 1;
     std::printf("20,000 lines  %.3f s (median of %d)\n", a, runs);
     std::printf("40,000 lines  %.3f s (median of %d)\n", b, runs);
     std::printf("ratio         %.2f\n", b / a);
+    std::printf("100,000 lines %.3f s (median of %d)\n", c, runs);
     return 0;
 }

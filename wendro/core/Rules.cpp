@@ -4,7 +4,7 @@
 
 namespace wendro {
 
-void ApplyRule(std::string& text, const std::string& rule) {
+void ApplyRule(bregexp::MappedText& text, const std::string& rule) {
     // One wrapper for every rule: it keeps the compiled patterns between rules.
     static bregexp::TBRegExp regex;
     regex.Split("m/,/", rule, 2);

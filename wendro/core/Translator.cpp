@@ -99,15 +99,19 @@ TranslateResult Translator::Translate(std::vector<std::string> lines, const std:
         }
         for (const auto& line : kept) t += line + "\r\n";
 
+        // The text is decoded once for all the rules of a list.
         auto applyRules = [&](const std::vector<std::string>& list) {
+            bregexp::MappedText mapped(std::move(t));
             for (const auto& rule : list) {
                 if (rule.find_first_not_of(" \t") == std::string::npos) continue;  // blank line
                 try {
-                    ApplyRule(t, rule);
+                    ApplyRule(mapped, rule);
                 } catch (const std::runtime_error&) {
+                    t = mapped.takeSjis();
                     throw StepError{encoding::SjisToUtf8Lossless(rule)};
                 }
             }
+            t = mapped.takeSjis();
         };
         applyRules(rules);
         RunRewriteChain(t);

@@ -17,6 +17,8 @@
 //   if (!r.ok) show(r.errorText, r.text /* holds "<*>" */);
 #pragma once
 
+#include "MappedText.h"
+
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -49,9 +51,10 @@ size_t FindCommentEnd(const std::string& t, size_t start);
 // npos when the next word is something else.
 size_t FindElse(const std::string& t, size_t start);
 
-// One rule line: pattern, a comma, replacement; applied as s/pattern/replacement/g.
+// One rule line: pattern, a comma, replacement; applied as s/pattern/replacement/g to
+// a text decoded once for all the rules of a translation.
 // Throws std::runtime_error when the line has no comma or the pattern is rejected.
-void ApplyRule(std::string& text, const std::string& rule);
+void ApplyRule(bregexp::MappedText& text, const std::string& rule);
 
 // The rewrites of the chain, each applied to every occurrence.
 void TranslateComments(std::string& t);

@@ -1,5 +1,6 @@
 #include "AtomicFile.h"
 #include "FindBar.h"
+#include "GeneratedSource.h"
 #include "TestDir.h"
 #include "TranslatorWindow.h"
 
@@ -13,6 +14,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -110,6 +112,82 @@ TEST(TranslatorWindow, LeavingDuringTheCompileStopsTheCompiler) {
         row.leave(w);  // nothing runs now: the window closes
         EXPECT_FALSE(w.isVisible());
     }
+}
+
+// A source whose translation is still to run: the window translates it behind itself.
+struct TranslateSetup {
+    // No source: the file is not there.
+    explicit TranslateSetup(const std::optional<std::string>& source, const std::string& compiler = "") {
+        dir.write("prog/replace.def", "==,=\r\n");
+        if (source) dir.write("src/game.g", *source);
+        std::filesystem::create_directories(dir / "src");
+        std::filesystem::create_directories(dir / "run");
+        env.programDir = dir.appDir() + "prog/";
+        env.runtimeDir = (dir / "run").string();
+        args.source = (dir / "src/game.g").string();
+        if (!compiler.empty()) {
+            dir.write("db/Compiler/DBPCompiler.exe", compiler);
+            chmod((dir / "db/Compiler/DBPCompiler.exe").c_str(), 0755);
+            args.compilerDir = dir.appDir() + "db/";
+            args.compile = true;
+        }
+        window = std::make_unique<TranslatorWindow>(Flavor::DarkBasic, args.source, JobOutcome{}, &prompts);
+        window->show();
+        window->translate(args, env);
+    }
+    TestDir dir;
+    JobEnvironment env;
+    Arguments args;
+    platform::ScriptedPrompts prompts;
+    std::unique_ptr<TranslatorWindow> window;
+};
+
+std::string JoinedLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines) text += line + "\r\n";
+    return text;
+}
+
+// The window is up, busy, before the translation has run; the text, the saved file and
+// the compile follow.
+TEST(TranslatorWindow, ShowsBusyBeforeTheTranslationThenTheTextAndTheCompile) {
+    TranslateSetup setup(JoinedLines(GeneratedSourceLines(3200)), "#!/bin/sh\nsleep 600\n");
+    TranslatorWindow& w = *setup.window;
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.translating());
+    EXPECT_EQ(w.messageArea()->toPlainText(), "translating...");
+    EXPECT_EQ(w.cursor().shape(), Qt::BusyCursor);
+    EXPECT_TRUE(w.generatedText()->toPlainText().isEmpty());
+
+    ASSERT_TRUE(WaitFor([&] { return !w.translating(); }));
+    EXPECT_TRUE(w.generatedText()->toPlainText().contains("`onst\n#constant MAX0=10\n"));
+    EXPECT_TRUE(std::filesystem::exists(setup.dir / "src/game.dba"));
+    EXPECT_TRUE(w.compiling());
+    EXPECT_EQ(w.cursor().shape(), Qt::BusyCursor);
+    w.close();  // stops the compile
+    EXPECT_FALSE(w.compiling());
+    EXPECT_EQ(w.cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST(TranslatorWindow, ClosedDuringTheTranslationItStartsNoCompile) {
+    TranslateSetup setup("a=1;\r\n", "#!/bin/sh\necho built > game.exe\n");
+    TranslatorWindow& w = *setup.window;
+    w.close();
+    EXPECT_FALSE(w.isVisible());
+    ASSERT_TRUE(WaitFor([&] { return !w.translating(); }));
+    EXPECT_FALSE(w.compiling());
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST(TranslatorWindow, ASourceThatCannotBeReadIsToldAndTheWindowCloses) {
+    TranslateSetup setup(std::nullopt);
+    TranslatorWindow& w = *setup.window;
+    ASSERT_TRUE(WaitFor([&] { return !w.translating(); }));
+    EXPECT_TRUE(w.failed());
+    EXPECT_FALSE(w.isVisible());
+    ASSERT_EQ(setup.prompts.shown.size(), 1u);
+    EXPECT_NE(setup.prompts.shown[0].text.find("game.g"), std::string::npos);
+    EXPECT_EQ(setup.prompts.shown[0].style.icon, platform::Icon::Stop);
 }
 
 TEST(TranslatorWindow, ACompileThatBuildsTheGameClosesTheWindow) {

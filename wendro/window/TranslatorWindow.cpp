@@ -92,7 +92,55 @@ TranslatorWindow::TranslatorWindow(Flavor flavor, const std::string& source, con
     updateCaretLabel();
 }
 
-TranslatorWindow::~TranslatorWindow() = default;
+// A window closed during the translation waits here for the worker, when it is no
+// longer shown; the worker's posted call dies with the window.
+TranslatorWindow::~TranslatorWindow() {
+    if (m_worker.joinable()) m_worker.join();
+}
+
+void TranslatorWindow::translate(Arguments args, JobEnvironment env) {
+    m_translating = true;
+    m_memo2->setPlainText("translating...");
+    updateBusy();
+    m_worker = std::thread([this, args = std::move(args), env = std::move(env)] {
+        try {
+            m_translatedOutcome = TranslateSource(m_flavor, args, env, &m_translatedRun);
+        } catch (const std::exception& e) {
+            m_translatedOutcome = JobOutcome{};
+            m_translatedOutcome.kind = JobOutcome::Fatal;
+            m_translatedOutcome.fatal = args.source + ": " + e.what();
+        }
+        QMetaObject::invokeMethod(this, &TranslatorWindow::translated, Qt::QueuedConnection);
+    });
+}
+
+void TranslatorWindow::translated() {
+    m_worker.join();  // it has posted this call as its last step
+    m_translating = false;
+    updateBusy();
+    if (m_abandoned) {
+        m_translatedRun.reset();
+        return;
+    }
+    m_outcome = std::move(m_translatedOutcome);
+    if (m_outcome.kind == JobOutcome::Fatal) {
+        m_memo2->setPlainText(QString::fromStdString(m_outcome.fatal));
+        m_prompts->message(m_outcome.fatal, m_flavor == Flavor::DarkBasic ? "Wendro" : "Wendro2",
+                           platform::Buttons::Ok, {platform::Icon::Stop, std::nullopt});
+        close();
+        return;
+    }
+    showOutcome();
+    if (m_translatedRun) compile(std::move(m_translatedRun));
+}
+
+// While the worker translates or the compiler runs.
+void TranslatorWindow::updateBusy() {
+    if (m_translating || m_compile)
+        setCursor(Qt::BusyCursor);
+    else
+        unsetCursor();
+}
 
 void TranslatorWindow::showOutcome() {
     QStringList messages;
@@ -112,12 +160,14 @@ void TranslatorWindow::compile(std::unique_ptr<CompileRun> run) {
     }
     m_compile = std::move(run);
     m_compileTimer->start(50);
+    updateBusy();
 }
 
 void TranslatorWindow::pollCompile() {
     if (m_compile->poll(m_outcome, 0)) return;
     m_compileTimer->stop();
     m_compile.reset();
+    updateBusy();
     if (m_outcome.kind == JobOutcome::Done)
         close();
     else
@@ -126,6 +176,8 @@ void TranslatorWindow::pollCompile() {
 
 void TranslatorWindow::closeEvent(QCloseEvent* event) {
     if (!m_compile) {
+        // Closed while translating: the outcome is dropped, no compile starts.
+        if (m_translating) m_abandoned = true;
         event->accept();
         return;
     }
@@ -133,6 +185,7 @@ void TranslatorWindow::closeEvent(QCloseEvent* event) {
     m_compileTimer->stop();
     m_compile->stop(m_outcome);
     m_compile.reset();
+    updateBusy();
     showOutcome();
     event->ignore();
 }

@@ -2,10 +2,12 @@
 // caret position and "OK" (and for Wendro2 "Jump") at the bottom. It also serves as
 // the viewer of a failed translation, with the "<*>" marker under the caret.
 //
-// A compile runs while the window shows the translated text: a compile that succeeds
-// closes the window, a failed one shows its errors. Esc, "OK" or closing the window
-// during the compile ends the compiler's whole process group instead, and the window
-// says "compile stopped".
+// The translation runs on a worker thread while the window shows, busy, so that a long
+// source never keeps the window away; closing it then ends the program once the
+// worker is done, without a compile. A compile runs while the window shows the
+// translated text, busy too: a compile that succeeds closes the window, a failed one
+// shows its errors. Esc, "OK" or closing the window during the compile ends the
+// compiler's whole process group instead, and the window says "compile stopped".
 #pragma once
 
 #include "CompileRun.h"
@@ -15,6 +17,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <thread>
 
 class QLabel;
 class QPlainTextEdit;
@@ -32,6 +35,14 @@ public:
     TranslatorWindow(Flavor flavor, const std::string& source, const JobOutcome& outcome,
                      platform::Prompts* prompts = nullptr);
     ~TranslatorWindow() override;
+
+    // Reads, translates and saves the source on a worker thread (TranslateSource), then
+    // shows the outcome and starts the compile when one was asked for. A file that
+    // cannot be read is told in a message box, and the window closes.
+    void translate(Arguments args, JobEnvironment env);
+    bool translating() const { return m_translating; }
+    // The translation stopped at a file that could not be read.
+    bool failed() const { return m_outcome.kind == JobOutcome::Fatal; }
 
     // Starts the compile and follows it from a timer.
     void compile(std::unique_ptr<CompileRun> run);
@@ -53,6 +64,8 @@ protected:
 
 private:
     void showOutcome();
+    void translated();
+    void updateBusy();
     void pollCompile();
     void updateCaretLabel();
     void scrollCaretIntoView();
@@ -70,6 +83,12 @@ private:
     JobOutcome m_outcome;
     std::unique_ptr<CompileRun> m_compile;
     QTimer* m_compileTimer;
+    // The worker's results, read on the GUI thread only after it has posted translated().
+    bool m_translating = false;
+    bool m_abandoned = false;  // closed while translating
+    JobOutcome m_translatedOutcome;
+    std::unique_ptr<CompileRun> m_translatedRun;
+    std::thread m_worker;
 };
 
 // Shift_JIS bytes shown through the lossless mapping, and back.

@@ -6,7 +6,6 @@
 #include "WindowRegistry.h"
 
 #include <QApplication>
-#include <QMessageBox>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -21,15 +20,10 @@ int main(int argc, char** argv) {
         env.runtimeDir = env.programDir;
     }
 
-    std::unique_ptr<wendro::CompileRun> compile;
-    auto outcome = wendro::TranslateSource(flavor, args, env, &compile);
-    if (outcome.kind == wendro::JobOutcome::Fatal) {
-        QMessageBox::critical(nullptr, flavor == wendro::Flavor::DarkBasic ? "Wendro" : "Wendro2",
-                              QString::fromStdString(outcome.fatal));
-        return 1;
-    }
-    wendro::TranslatorWindow window(flavor, args.source, outcome);
+    // The window shows at once; the source is read and translated behind it.
+    wendro::TranslatorWindow window(flavor, args.source, wendro::JobOutcome{});
     window.show();
-    if (compile) window.compile(std::move(compile));
-    return app.exec();
+    window.translate(args, env);
+    const int code = app.exec();
+    return window.failed() ? 1 : code;
 }
