@@ -11,18 +11,21 @@ namespace {
 
 constexpr size_t kShownLines = 10;
 
-bool SaysError(const std::string& line) {
+// 0: the line says fatal, 1: it says error, 2: neither. Sound drivers print "error" in
+// their chatter too, so the emulator's own fatal line has to lead on its own.
+int Rank(const std::string& line) {
     const std::string lower = platform::ToLowerAscii(line);
-    return lower.find("error") != std::string::npos || lower.find("fatal") != std::string::npos;
+    if (lower.find("fatal") != std::string::npos) return 0;
+    return lower.find("error") != std::string::npos ? 1 : 2;
 }
 
-// The lines that say error or fatal come first (an emulator's reason drowns in sound
-// driver chatter), then the last of the others, kShownLines in all.
+// The lines that say fatal come first, then those that say error (an emulator's reason
+// drowns in sound driver chatter), then the last of the others, kShownLines in all.
 std::string ShownLines(const std::string& text) {
-    std::vector<std::string> errors, others;
+    std::vector<std::string> ranked[3];
     std::string line;
     auto take = [&] {
-        if (!line.empty()) (SaysError(line) ? errors : others).push_back(line);
+        if (!line.empty()) ranked[Rank(line)].push_back(line);
         line.clear();
     };
     for (char c : text) {
@@ -30,7 +33,10 @@ std::string ShownLines(const std::string& text) {
         else line += c;
     }
     take();
-    if (errors.size() > kShownLines) errors.erase(errors.begin(), errors.end() - kShownLines);
+    std::vector<std::string> errors = ranked[0];
+    errors.insert(errors.end(), ranked[1].begin(), ranked[1].end());
+    if (errors.size() > kShownLines) errors.resize(kShownLines);
+    const std::vector<std::string>& others = ranked[2];
     const size_t room = kShownLines - errors.size();
     std::string out;
     for (const auto& l : errors) out += l + "\n";

@@ -24,5 +24,21 @@ TEST(EmulatorWatchTest, ErrorLinesComeBeforeTheNoise) {
     EXPECT_EQ(EmulatorEndedMessage(""), "The emulator ended at once. It said nothing.\n");
 }
 
+// ALSA's own complaints say "error" too; the emulator's fatal line still leads them.
+TEST(EmulatorWatchTest, TheFatalLineLeadsLinesThatOnlySayError) {
+    const std::string output =
+        "ALSA lib confmisc.c:855:(parse_card) cannot find card '0'\n"
+        "ALSA lib conf.c:5178:(_snd_config_evaluate) function snd_func_card_inum returned error: No such file\n"
+        "ALSA lib pcm.c:2664:(snd_pcm_open_noupdate) Unknown PCM default\n"
+        "Fatal error: No disk drive A present to insert this disk in.\n";
+    const std::string message = EmulatorEndedMessage(output);
+    EXPECT_EQ(message.substr(0, message.find("\n\nThe emulator's machine")),
+              "The emulator ended at once. It said:\n\n"
+              "Fatal error: No disk drive A present to insert this disk in.\n"
+              "ALSA lib conf.c:5178:(_snd_config_evaluate) function snd_func_card_inum returned error: No such file\n\n"
+              "ALSA lib confmisc.c:855:(parse_card) cannot find card '0'\n"
+              "ALSA lib pcm.c:2664:(snd_pcm_open_noupdate) Unknown PCM default");
+}
+
 }  // namespace
 }  // namespace brakel
