@@ -65,14 +65,14 @@ void FileJobRunner::startNext() {
     m_poll->start();
     m_worker = std::thread([this, work = m_running.work, measured = m_running.measured] {
         FileOperations ops(
-            [this](const std::string& s, const std::string& t) { return askFromWorker([=] { return m_ask(s, t); }); },
+            [this](const std::string& s, const std::string& t) { return askFromWorker([=, this] { return m_ask(s, t); }); },
             [this](const OpProgress& p) {
                 std::lock_guard lock(m_mutex);
                 m_progress = p;
             },
             &m_cancel);
         ops.setAskWhenFull([this](const std::string& target, const std::string& why) {
-            return askFromWorker([=] {
+            return askFromWorker([=, this] {
                        const bool skip = askWhenFull && askWhenFull(target, why);
                        return ConflictChoice(skip ? ConflictAnswer::Skip : ConflictAnswer::Cancel);
                    }).answer == ConflictAnswer::Skip;

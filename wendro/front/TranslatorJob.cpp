@@ -10,6 +10,8 @@
 #include <climits>
 #include <filesystem>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace wendro {
@@ -78,6 +80,16 @@ size_t LineStartOffset(const std::string& text, int n) {
     return pos;
 }
 
+namespace {
+std::string CannotOpen(const std::string& file) { return "Cannot open file \"" + file + "\"."; }
+}  // namespace
+
+std::optional<std::string> UnreadableSource(const std::string& source) {
+    std::error_code ec;
+    if (fs::is_regular_file(source, ec) && access(source.c_str(), R_OK) == 0) return std::nullopt;
+    return CannotOpen(source);
+}
+
 JobOutcome TranslateSource(Flavor flavor, const Arguments& args, const JobEnvironment& env,
                            std::unique_ptr<CompileRun>* compile) {
     JobOutcome out;
@@ -96,7 +108,7 @@ JobOutcome TranslateSource(Flavor flavor, const Arguments& args, const JobEnviro
     auto rules = platform::ReadFileBytes(ruleFile);
     if (!source || !rules) {
         out.kind = JobOutcome::Fatal;
-        out.fatal = "Cannot open file \"" + (source ? ruleFile : args.source) + "\".";
+        out.fatal = CannotOpen(source ? ruleFile : args.source);
         return out;
     }
     std::string sourceDir = fs::path(sourcePath).parent_path().string();

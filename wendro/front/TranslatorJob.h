@@ -9,6 +9,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,11 @@ class CompileRun;
 
 // Everything up to the compile: the outcome is Translated when the BASIC source was saved,
 // and *compile then receives the compile to run when one was asked for.
+// "Cannot open file ..." for a source that is not a readable regular file (missing, a folder,
+// a pipe), or nothing when it can be read; told before any window shows, and without
+// opening a pipe, which would wait for a writer.
+std::optional<std::string> UnreadableSource(const std::string& source);
+
 JobOutcome TranslateSource(Flavor flavor, const Arguments& args, const JobEnvironment& env,
                            std::unique_ptr<CompileRun>* compile);
 

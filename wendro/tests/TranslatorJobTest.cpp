@@ -127,6 +127,19 @@ TEST_F(JobTest, MissingFilesAreFatalAndNoSourceIsUsage) {
     EXPECT_EQ(usage.messages[0], "wendro2 [-g file.g] [-d DBDir] [-r]");
 }
 
+// Told before the window shows: anything but a readable regular file, without opening a
+// pipe (which would wait for a writer).
+TEST_F(JobTest, UnreadableSourcesAreToldWithoutOpeningThem) {
+    writeSource("a=1;\r\n");
+    EXPECT_EQ(UnreadableSource(args.source), std::nullopt);
+    const fs::path fifo = root / "pipe.g";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& name : {(root / "none.g").string(), root.string(), fifo.string()}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(UnreadableSource(name), "Cannot open file \"" + name + "\".");
+    }
+}
+
 TEST_F(JobTest, CompileGetsTheProjectAsOneArgumentAndStartsTheGame) {
     writeSource("a=1;\r\n");
     auto game = root / "game-src";
