@@ -137,6 +137,9 @@ TFrmQel1::TFrmQel1(std::string appDir, platform::Prompts& prompts, const std::ve
     }
 
     ApplyTopButtons();
+    // Typing at once goes into the text: without this the window manager's activation
+    // gives the focus to the first control that takes it, the tab bar.
+    Memo1->setFocus();
 }
 
 TFrmQel1::~TFrmQel1() = default;
@@ -202,7 +205,9 @@ void TFrmQel1::buildMenus() {
     addItem(file, "Quit", K("Alt+X"), [this] { close(); });
 
     QMenu* edit = bar->addMenu(QStringLiteral("Edit"));
-    for (const char* caption : {"Undo", "Paste", "Copy", "Cut"}) addItem(edit, caption, {}, nullptr);
+    // Ctrl+Z undoes wherever the focus is in the window, not only in the text.
+    addItem(edit, "Undo", K("Ctrl+Z"), nullptr);
+    for (const char* caption : {"Paste", "Copy", "Cut"}) addItem(edit, caption, {}, nullptr);
     edit->addSeparator();
     addItem(edit, "Paste as new", K("Ctrl+P"), docs(&DocumentTabsController::Pasteasnew1Click));
     addItem(edit, "Select all", K("Ctrl+A"), [this] { Memo1->selectAll(); });
@@ -410,12 +415,9 @@ void TFrmQel1::connectEditing() {
     connectItem("Edit/Copy", [this] { m_edit->mnCopyClick(); });
     connectItem("Edit/Cut", [this] { m_edit->mnCutClick(); });
     connectItem("Edit/Rectangle copy", [this] { m_edit->mnKukeiCopyClick(); });
-    connectItem("Edit/Find", [this] {
-        // Alt+S is the Find shortcut; a snippet stored under it wins.
-        const std::string snippet = m_settings.value("KeyAltS");
-        if (snippet.empty()) m_search->Find1Click();
-        else m_snippets->InsertSnippetPiece(snippet);
-    });
+    // A `KeyAltS` snippet wins over Alt+S in the text (the key filter takes the key
+    // first); the menu item itself always opens Find.
+    connectItem("Edit/Find", [this] { m_search->Find1Click(); });
     connectItem("Edit/Number setup", [this] { m_snippets->mnRenbanClick(); });
     for (int tag = 0; tag < 20; ++tag) {
         const QString digit = QString::number(tag % 10);

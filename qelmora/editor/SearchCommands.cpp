@@ -45,8 +45,14 @@ bool SearchCommands::FindForward(const std::string& pattern, bool matchCase) {
     return true;
 }
 
+void SearchCommands::closeDialog(FindReplaceDialog* dialog) {
+    dialog->close();
+    // The window is not active yet; the text takes the focus once it is.
+    m_host.memo->setFocus();
+}
+
 void SearchCommands::FindFromDialog() {
-    m_findDialog->close();
+    closeDialog(m_findDialog);
     if (!FindForward(m_findDialog->findText(), m_findDialog->matchCase())) m_host.prompts->message("not found", "find");
 }
 
@@ -75,7 +81,7 @@ void SearchCommands::Replace1Click() {
 
 void SearchCommands::ReplaceDialog1Find() {
     FindForward(m_replaceDialog->findText(), m_replaceDialog->matchCase());
-    m_replaceDialog->close();
+    closeDialog(m_replaceDialog);
 }
 
 bool SearchCommands::ReplaceOne(UndoStep& step, int& replaced) {
@@ -137,7 +143,7 @@ void SearchCommands::ReplaceDialog1Replace() {
 }
 
 void SearchCommands::ReplaceDialog1ReplaceAll() {
-    m_replaceDialog->close();
+    closeDialog(m_replaceDialog);
     UndoStep step(*m_host.memo);
     ReplaceAllFromCaret(step);
 }

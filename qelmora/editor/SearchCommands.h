@@ -44,6 +44,8 @@ public:
     bool FindForward(const std::string& pattern, bool matchCase);
 
 private:
+    // Closes a dialog whose search ran; the text gets the focus back.
+    void closeDialog(FindReplaceDialog* dialog);
     void FindFromDialog();
     void ReplaceDialog1Find();
     void ReplaceDialog1Replace();

@@ -3,9 +3,11 @@
 #include "AtomicFile.h"
 #include "DocumentTabsController.h"
 #include "FileSizeLimit.h"
+#include "FindReplaceDialog.h"
 #include "FrmCmd.h"
 #include "KeyPanel.h"
 #include "ProcessProbe.h"
+#include "SearchCommands.h"
 #include "SingleInstance.h"
 #include "SjisTextEdit.h"
 #include "TFrmOption.h"
@@ -272,7 +274,12 @@ TEST(TFrmQel1Test, SnippetCaptionsAndItemsFollowTheSettings) {
     SjisTextEdit* memo = window.memo();
     memo->setText("word");
     memo->selectAll();
-    window.menuItem("Edit/Find")->trigger();  // Alt+S: its snippet instead of the dialog
+    QTest::keyClick(memo, Qt::Key_S, Qt::AltModifier);  // Alt+S in the text: its snippet instead of the dialog
+    EXPECT_EQ(memo->text(), "<s>word</s>");
+    // The menu item clicked opens Find and leaves the text alone.
+    window.menuItem("Edit/Find")->trigger();
+    EXPECT_TRUE(window.search()->findDialog()->isVisible());
+    window.search()->findDialog()->close();
     EXPECT_EQ(memo->text(), "<s>word</s>");
     memo->setSelStart(0);
     window.menuItem("Tag/Alt/Shift+/2")->trigger();
