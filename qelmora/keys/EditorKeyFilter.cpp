@@ -40,6 +40,10 @@ bool KeepsItsShift(int key) {
     }
 }
 
+// The left Alt key as X11 names it: Alt_L, but Meta_L while Shift is down (Qt's
+// Key_Meta), so a Shift+Alt cycle ends on either; the right one alike.
+bool IsAltKey(int key) { return key == Qt::Key_Alt || key == Qt::Key_Meta; }
+
 bool IsMovementKey(int key) {
     switch (key) {
     case Qt::Key_Left:
@@ -117,6 +121,10 @@ bool EditorKeyFilter::keyDown(QKeyEvent& key) {
     const bool alt = mods & Qt::AltModifier;
     const char c = KeyCharacter(key);
     bool handled = false;
+
+    // Alt is no longer held, though its release never came here (it went up while
+    // another window had the focus): the cycle has ended.
+    if (!alt && m_host.snippets->PieceCycling()) m_host.snippets->EndCycle();
 
     if (ctrl && c >= '1' && c <= '9') {
         const int index = c - '1';
@@ -206,7 +214,7 @@ void EditorKeyFilter::contextHelp() {
 
 void EditorKeyFilter::keyUp(const QKeyEvent& key) {
     m_host.showCaretPosition();
-    if (key.key() == Qt::Key_Alt && m_host.snippets->PieceCycling()) m_host.snippets->EndCycle();
+    if (IsAltKey(key.key()) && m_host.snippets->PieceCycling()) m_host.snippets->EndCycle();
     if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
         if (m_host.settings->value("AutoIndent") == "1") autoIndent();
         EnterLine = -1;

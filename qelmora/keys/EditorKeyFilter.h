@@ -10,7 +10,8 @@
 // the key does there. Then the rows, in this order, several for one press:
 //   Ctrl+1..9           switch to that tab when it exists
 //   Alt+Left/Right      tag jump (with Shift extending the selection)
-//   Alt+, and Alt+.     "&lt;" and "&gt;" in place of the selection
+//   Alt+, and Alt+.     "&lt;" and "&gt;" in place of the selection (the keys that
+//                       type "," and "." in the layout)
 //   Shift+Alt+0-9/A-Z   the `KeyShiftAlt` snippet, when not empty
 //   Alt+L               the counter
 //   Alt+0-9/A-Z but L   the `KeyAlt` snippet, when not empty
@@ -23,7 +24,8 @@
 // A press that ran a row goes no further; an Alt press that ran none types nothing
 // (X11 would let Alt+letter type the letter). Alt+F9 (Run) and Ctrl+Alt+Q (SQL) are
 // the window's actions and are not bound here. At key-up: the release of Alt ends
-// a snippet cycle, and Enter indents the new line like the one it was typed in
+// a snippet cycle (Alt_L, Alt_R, or Meta_L and Meta_R as X11 names them under Shift;
+// a press without Alt ends a cycle whose release was missed), and Enter indents the new line like the one it was typed in
 // (`AutoIndent` "1").
 //
 // While the on-screen Shift latch is on, a key that reaches the control acts

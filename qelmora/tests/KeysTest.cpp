@@ -4,7 +4,9 @@
 #include "TFrmQel1.h"
 
 #include "DocumentTabsController.h"
+#include "FindReplaceDialog.h"
 #include "KeyPanel.h"
+#include "SearchCommands.h"
 #include "SjisTextEdit.h"
 #include "SoftKeys.h"
 #include "SuggestionBox.h"
@@ -13,14 +15,18 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTest>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 
 using namespace qelmora;
 
@@ -36,6 +42,9 @@ constexpr quint32 kKeyZ = 52;
 constexpr quint32 kKeyJ = 44;
 constexpr quint32 kKeyComma = 59;
 constexpr quint32 kKeyPeriod = 60;
+constexpr quint32 kKeyM = 58;
+constexpr quint32 kKeyT = 28;
+constexpr quint32 kKeyX = 53;
 
 struct Press {
     int key;
@@ -55,6 +64,12 @@ bool Deliver(QWidget* widget, const Press& p) {
     QKeyEvent release(QEvent::KeyRelease, p.key, p.modifiers, p.scanCode, 0, 0, p.text);
     QApplication::sendEvent(widget, &release);
     return check.isAccepted();
+}
+
+// One half of a key press, as the window system hands it on.
+void Send(QWidget* widget, QEvent::Type type, const Press& p) {
+    QKeyEvent event(type, p.key, p.modifiers, p.scanCode, 0, 0, p.text);
+    QApplication::sendEvent(widget, &event);
 }
 
 // An editor with a word list and the given settings, shown and active.
@@ -93,7 +108,7 @@ protected:
 
 }  // namespace
 
-TEST_F(KeysTest, KeyRowsMatchLettersByLayoutAndDigitsCommaAndPeriodByPlace) {
+TEST_F(KeysTest, KeyRowsMatchLettersCommaAndPeriodByLayoutAndDigitsByPlace) {
     open("KeyShiftAlt1=one\r\nKeyAlt1=uno\r\nKeyAltY=why\r\nKeyAltZ=zed\r\n");
     struct Row {
         const char* name;
@@ -112,8 +127,14 @@ TEST_F(KeysTest, KeyRowsMatchLettersByLayoutAndDigitsCommaAndPeriodByPlace) {
         {"Alt+Y on QWERTZ, the place of the US Z", "", 0, 0, {Qt::Key_Y, Qt::AltModifier, kKeyZ, "y"}, "why", 3, 0, true},
         {"Alt+comma puts &lt; in place of the selection", "ab", 0, 2,
          {Qt::Key_Comma, Qt::AltModifier, kKeyComma, ","}, "&lt;", 4, 0, false},
-        {"Alt+ the AZERTY ; key, at the comma's place", "", 0, 0, {Qt::Key_Semicolon, Qt::AltModifier, kKeyComma, ";"}, "&lt;", 4, 0, false},
         {"Alt+period", "x", 1, 0, {Qt::Key_Period, Qt::AltModifier, kKeyPeriod, "."}, "x&gt;", 5, 0, false},
+        {"fr: Alt+ the , key, at the US M's place", "", 0, 0, {Qt::Key_Comma, Qt::AltModifier, kKeyM, ","}, "&lt;", 4, 0, false},
+        {"fr: Alt+ the ; key, at the US comma's place, types nothing", "", 0, 0,
+         {Qt::Key_Semicolon, Qt::AltModifier, kKeyComma, ";"}, "", 0, 0, false},
+        {"fr: Shift+Alt+ the ; key types the period", "x", 1, 0,
+         {Qt::Key_Period, Qt::ShiftModifier | Qt::AltModifier, kKeyComma, "."}, "x&gt;", 5, 0, false},
+        {"fr: Alt+ the : key, at the US period's place, types nothing", "x", 1, 0,
+         {Qt::Key_Colon, Qt::AltModifier, kKeyPeriod, ":"}, "x", 1, 0, false},
         {"Alt with a key without snippet types nothing", "x", 1, 0, {Qt::Key_J, Qt::AltModifier, kKeyJ, "j"}, "x", 1, 0, false},
         {"Alt+Left goes before the last <", "<b>bold</b>", 11, 0, {Qt::Key_Left, Qt::AltModifier, 113, ""}, "<b>bold</b>", 7, 0, false},
         {"a second Alt+Left goes behind the first >", "<b>bold</b>", 7, 0, {Qt::Key_Left, Qt::AltModifier, 113, ""}, "<b>bold</b>", 3, 0, false},
@@ -455,4 +476,118 @@ TEST_F(KeysTest, F12VariantsAndTheEndOfASnippetCycle) {
     EXPECT_EQ(memo->selStart(), 5);
     QTest::keyClick(memo, Qt::Key_Return, Qt::ShiftModifier);
     EXPECT_EQ(memo->text(), "ABCDE\r\n");
+}
+
+TEST_F(KeysTest, TheReleaseOfAltEndsASnippetCycleHoweverX11NamesIt) {
+    open("KeyShiftAltT=</table>|</tr>|</td>\r\n");
+    const Qt::KeyboardModifiers shiftAlt = Qt::ShiftModifier | Qt::AltModifier;
+    const Press shift{Qt::Key_Shift, Qt::ShiftModifier, 50, ""};
+    const Press t{Qt::Key_T, shiftAlt, kKeyT, "T"};
+    struct Row {
+        const char* name;
+        std::optional<Press> altDown;  // the Alt key's press, after Shift
+        std::optional<Press> altUp;    // its release; none: it went up elsewhere
+    } rows[] = {
+        {"Alt_L, pressed before Shift", std::nullopt, Press{Qt::Key_Alt, shiftAlt, 64, ""}},
+        {"Meta_L: the left Alt under Shift", Press{Qt::Key_Meta, shiftAlt, 64, ""}, Press{Qt::Key_Meta, shiftAlt, 64, ""}},
+        {"Meta_R: the right Alt under Shift", Press{Qt::Key_Meta, shiftAlt, 108, ""}, Press{Qt::Key_Meta, shiftAlt, 108, ""}},
+        {"Alt_R", Press{Qt::Key_Alt, shiftAlt, 108, ""}, Press{Qt::Key_Alt, shiftAlt, 108, ""}},
+        {"the release missed: the next key without Alt", Press{Qt::Key_Meta, shiftAlt, 64, ""}, std::nullopt},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        setText("", 0);
+        Send(memo, QEvent::KeyPress, shift);
+        if (row.altDown) Send(memo, QEvent::KeyPress, *row.altDown);
+        Deliver(memo, t);
+        Deliver(memo, t);
+        EXPECT_EQ(memo->selText(), "</tr>");
+        if (row.altUp) Send(memo, QEvent::KeyRelease, *row.altUp);
+        Send(memo, QEvent::KeyRelease, {Qt::Key_Shift, Qt::ShiftModifier, 50, ""});
+        Deliver(memo, {Qt::Key_X, Qt::NoModifier, kKeyX, "x"});
+        EXPECT_EQ(memo->text(), "</tr>x");
+        Deliver(memo, t);  // a new cycle from its first piece
+        EXPECT_EQ(memo->text(), "</tr>x</table>");
+        Send(memo, QEvent::KeyRelease, {Qt::Key_Alt, shiftAlt, 64, ""});
+    }
+}
+
+TEST_F(KeysTest, TheTextHasTheFocusAtStartAndAfterReplaceAndCtrlZUndoesAnywhere) {
+    dir.write("kouho.ini", "PRINT\r\n");
+    dir.write("qelmora.ini", kLook);
+    window = std::make_unique<TFrmQel1>(dir.appDir(), prompts, std::vector<std::string>{}, nullptr);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    memo = window->memo();
+    EXPECT_EQ(QApplication::focusWidget(), memo);
+
+    setText("aXa", 0);
+    FindReplaceDialog* replace = window->search()->replaceDialog();
+    window->menuItem("Edit/Replace")->trigger();
+    replace->setFindText("a");
+    replace->setReplaceText("b");
+    replace->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(replace));
+    prompts.answers = {platform::Answer::All};
+    emit replace->replaceAll();
+    EXPECT_EQ(memo->text(), "bXb");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == memo; }, 5000));
+
+    // Ctrl+Z from another control of the window undoes the whole run.
+    window->tabBar()->setFocus();
+    QTest::keyClick(window->tabBar(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(memo->text(), "aXa");
+}
+
+TEST_F(KeysTest, PasteInsertsTheTextOfCopiedFilesAndOnlyADropOpensThem) {
+    open("");
+    dir.write("other.txt", "other file");
+    const QString path = QString::fromStdString(dir.appDir() + "other.txt");
+    auto filesAsAFileManagerCopiesThem = [&] {
+        auto* data = new QMimeData;
+        data->setUrls({QUrl::fromLocalFile(path)});
+        data->setText(path);
+        return data;
+    };
+    setText("", 0);
+    QApplication::clipboard()->setMimeData(filesAsAFileManagerCopiesThem());
+    window->menuItem("Edit/Paste")->trigger();
+    EXPECT_EQ(memo->text(), path.toStdString());
+    EXPECT_EQ(window->tabBar()->count(), 1);
+
+    std::unique_ptr<QMimeData> dropped(filesAsAFileManagerCopiesThem());
+    const QPoint at = memo->viewport()->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, dropped.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(memo->viewport(), &enter);
+    QDropEvent drop(at, Qt::CopyAction, dropped.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(memo->viewport(), &drop);
+    EXPECT_EQ(window->tabBar()->count(), 2);
+    EXPECT_EQ(memo->text(), "other file");
+    window->documents()->tabs().at(0).modified = false;
+}
+
+TEST_F(KeysTest, TheClipboardGetsPlainTextWithLfLineEnds) {
+    open("");
+    struct Row {
+        const char* name;
+        const char* command;
+    } rows[] = {{"Copy", "Edit/Copy"}, {"Cut", "Edit/Cut"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        setText("# one\r\n\r\n  *two*\r\n", 0, 18);
+        window->menuItem(row.command)->trigger();
+        const QMimeData* data = QApplication::clipboard()->mimeData();
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(data->formats(), QStringList{"text/plain"});
+        EXPECT_EQ(data->text(), "# one\n\n  *two*\n");
+    }
+    // The rectangle from the first corner to the second, as a terminal would take it.
+    setText("abcd\r\nefgh\r\nijkl", 1);
+    window->menuItem("Edit/Rectangle copy")->trigger();
+    memo->setSelStart(15);
+    window->menuItem("Edit/Rectangle copy")->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), "bc\nfg\njk");
+    EXPECT_EQ(QApplication::clipboard()->mimeData()->formats(), QStringList{"text/plain"});
+    EXPECT_EQ(memo->text(), "abcd\r\nefgh\r\nijkl");  // the document keeps its own
 }

@@ -20,7 +20,8 @@ namespace {
 const std::string kSettings =
     "Color=0\r\nFCharSet=128\r\nFColor=16777215\r\nFName=IPAGothic\r\nFSize=12\r\nWrap=0\r\n"
     "Width=700\r\nHeight=800\r\nLeft=0\r\nTop=0\r\nVer=109\r\nListBoxY=17\r\nAutoIndent=1\r\n"
-    "KeyShiftAlt1=one\r\nKeyAlt1=uno\r\nKeyAltY=why\r\nKeyAltZ=zed\r\nKeyAltH=<html>\r\n";
+    "KeyShiftAlt1=one\r\nKeyAlt1=uno\r\nKeyAltY=why\r\nKeyAltZ=zed\r\nKeyAltH=<html>\r\n"
+    "KeyShiftAltT=</table>|</tr>|</td>\r\n";
 
 // Runs a tool to its end while the event loop goes on (the window must keep taking
 // the keys it sends); true when it ended with 0.
@@ -49,26 +50,31 @@ TEST(KeysX11Test, RealKeyPressesReachTheKeyRowsOnEveryLayout) {
     struct Row {
         const char* name;
         const char* layout;
-        const char* keys;
+        const char* keys;  // xdotool's commands
         std::string text;  // before, the caret at its end
         std::string expected;
     };
     const Row rows[] = {
-        {"Shift+Alt+1 on US", "us", "alt+shift+1", "", "one"},
-        {"Alt+H: the snippet, not the Help menu", "us", "alt+h", "", "<html>"},
-        {"Enter indents like the line above", "us", "Return", "\tab", "\tab\r\n\t"},
-        {"Shift+Alt+1 on QWERTZ, where Shift+1 types !", "de", "alt+shift+1", "", "one"},
-        {"Alt+Y on QWERTZ, at the place of the US Z", "de", "alt+y", "", "why"},
-        {"Alt+1 on AZERTY, the unshifted key types &", "fr", "alt+ampersand", "", "uno"},
-        {"Shift+Alt+1 on AZERTY", "fr", "alt+shift+1", "", "one"},
-        {"Alt+comma's place on AZERTY (the ; key)", "fr", "alt+semicolon", "", "&lt;"},
+        {"Shift+Alt+1 on US", "us", "key alt+shift+1", "", "one"},
+        {"Alt+H: the snippet, not the Help menu", "us", "key alt+h", "", "<html>"},
+        {"Enter indents like the line above", "us", "key Return", "\tab", "\tab\r\n\t"},
+        {"Shift down before Alt (Meta_L): its release ends the cycle", "us",
+         "keydown shift keydown alt key t key t keyup alt keyup shift key x", "", "</tr>x"},
+        {"Alt+comma on US", "us", "key alt+comma", "", "&lt;"},
+        {"Shift+Alt+1 on QWERTZ, where Shift+1 types !", "de", "key alt+shift+1", "", "one"},
+        {"Alt+Y on QWERTZ, at the place of the US Z", "de", "key alt+y", "", "why"},
+        {"Alt+1 on AZERTY, the unshifted key types &", "fr", "key alt+ampersand", "", "uno"},
+        {"Shift+Alt+1 on AZERTY", "fr", "key alt+shift+1", "", "one"},
+        {"Alt+, on AZERTY", "fr", "key alt+comma", "", "&lt;"},
+        {"Alt+; on AZERTY (the US comma's place) types nothing", "fr", "key alt+semicolon key alt+colon key x", "", "x"},
+        {"Shift+Alt+; on AZERTY, the key's period", "fr", "key alt+shift+semicolon", "", "&gt;"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         ASSERT_TRUE(RunTool("setxkbmap", {row.layout}));
         memo->setText(row.text);
         memo->setSelStart(int(row.text.size()));
-        ASSERT_TRUE(RunTool("xdotool", {"key", row.keys}));
+        ASSERT_TRUE(RunTool("xdotool", QString::fromUtf8(row.keys).split(' ')));
         EXPECT_TRUE(QTest::qWaitFor([&] { return memo->text() == row.expected; }, 10000)) << memo->text();
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     }
