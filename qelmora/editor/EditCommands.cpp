@@ -124,7 +124,7 @@ void EditCommands::mnKukeiCopyClick() {
     }
     const std::string text =
         RectangleText(SplitTextLines(memo->text()), m_rectAnchorLine, m_rectAnchorColumn, line, column);
-    QApplication::clipboard()->setText(QString::fromStdU16String(encoding::SjisToUtf16Lossless(text)));
+    QApplication::clipboard()->setText(ClipboardText(text));
     m_rectAnchorSet = false;
     m_host.showPosition(Position(line, column));
 }

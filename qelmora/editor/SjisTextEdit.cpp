@@ -4,6 +4,7 @@
 #include "SjisLossless.h"
 
 #include <QAction>
+#include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -607,17 +608,17 @@ std::vector<std::string> LocalFilesOf(const QMimeData* source) {
     return paths;
 }
 
+QString ClipboardText(std::string_view sjis) {
+    return QString::fromStdU16String(encoding::SjisToUtf16Lossless(sjis)).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
 QMimeData* SjisTextEdit::createMimeDataFromSelection() const {
+    // Plain text alone: a receiver that prefers the rich forms Qt adds (HTML,
+    // Markdown, ODF) would get altered code, Markdown with blank lines between the
+    // lines. The rows of a long line leave as the one line they are.
     const QTextCursor c = textCursor();
-    const int first = c.selectionStart();
-    const int last = c.selectionEnd();
-    bool joinsRows = false;
-    for (QTextBlock b = document()->findBlock(first).next(); b.isValid() && b.position() <= last; b = b.next())
-        joinsRows = joinsRows || m_index.rowContinues(b.blockNumber());
-    if (!joinsRows) return QPlainTextEdit::createMimeDataFromSelection();
-    // The rows of a long line leave as the one line they are.
     auto* data = new QMimeData;
-    data->setText(shownBetween(first, last).replace(QChar(kParagraphSeparator), u'\n'));
+    data->setText(shownBetween(c.selectionStart(), c.selectionEnd()).replace(QChar(kParagraphSeparator), u'\n'));
     return data;
 }
 
@@ -625,11 +626,19 @@ bool SjisTextEdit::canInsertFromMimeData(const QMimeData* source) const {
     return !LocalFilesOf(source).empty() || QPlainTextEdit::canInsertFromMimeData(source);
 }
 
-void SjisTextEdit::insertFromMimeData(const QMimeData* source) {
-    if (std::vector<std::string> files = LocalFilesOf(source); !files.empty()) {
+void SjisTextEdit::dropEvent(QDropEvent* event) {
+    // Files dropped open; a file copied in a file manager and pasted is its path as text.
+    if (std::vector<std::string> files = LocalFilesOf(event->mimeData()); !files.empty()) {
+        QDragLeaveEvent leave;  // takes away the drop caret the drag drew
+        QPlainTextEdit::dragLeaveEvent(&leave);
+        event->acceptProposedAction();
         emit filesDropped(files);
         return;
     }
+    QPlainTextEdit::dropEvent(event);
+}
+
+void SjisTextEdit::insertFromMimeData(const QMimeData* source) {
     if (source->hasText()) {
         const QString text = ToSjisRepresentable(source->text());
         editAsOneStep(text, [&] { insertPlainText(text); });

@@ -90,6 +90,7 @@ protected:
     bool canInsertFromMimeData(const QMimeData* source) const override;
     QMimeData* createMimeDataFromSelection() const override;
     void insertFromMimeData(const QMimeData* source) override;
+    void dropEvent(QDropEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
 
@@ -142,6 +143,10 @@ private:
 
 // The local files a drag from a file manager carries (empty for anything else).
 std::vector<std::string> LocalFilesOf(const QMimeData* source);
+
+// Shift_JIS text as the clipboard takes it: plain text with the platform's line
+// ends (LF), whatever line ends the document keeps.
+QString ClipboardText(std::string_view sjis);
 
 // What a text typed or pasted into the control becomes: characters without a
 // Shift_JIS form are "?", line breaks are "\n".
