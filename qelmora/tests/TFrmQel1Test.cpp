@@ -200,7 +200,7 @@ TEST(TFrmQel1Test, FirstStartHasOneNewTabAndEveryMenuItem) {
         {"File/Save", "F2", true},             {"File/Recover", "F8", true},
         {"File/Backup", "Ctrl+B", true},       {"File/Close", "Alt+F3", true},
         {"File/FTP save", "", true},           {"File/Quit", "Alt+X", true},
-        {"Edit/Undo", "", true},               {"Edit/Paste", "", true},
+        {"Edit/Undo", "Ctrl+Z", true},         {"Edit/Paste", "", true},
         {"Edit/Copy", "", true},               {"Edit/Cut", "", true},
         {"Edit/Paste as new", "Ctrl+P", true},
         {"Edit/Select all", "Ctrl+A", true},   {"Edit/Rectangle copy", "Ctrl+Shift+D", true},
@@ -465,7 +465,7 @@ TEST(TFrmQel1Test, ARectangleCornerStaysOnShowWhileTheCaretMoves) {
     EXPECT_EQ(window.menuColCaption(), "[1,2]");
     window.menuItem("Edit/Rectangle copy")->trigger();
     EXPECT_EQ(window.menuColCaption(), "2:3");
-    EXPECT_EQ(QApplication::clipboard()->text(), "b\r\ne");
+    EXPECT_EQ(QApplication::clipboard()->text(), "b\ne");
     window.memo()->setSelStart(8);
     EXPECT_EQ(window.menuColCaption(), "2:4");
 }

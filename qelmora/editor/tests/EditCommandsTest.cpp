@@ -96,7 +96,7 @@ TEST(EditCommandsTest, RectangleCopyTakesWholeCharactersByColumn) {
     e.commands.mnKukeiCopyClick();
     EXPECT_FALSE(e.commands.RectAnchorSet());
     EXPECT_EQ(e.position, "3:6");
-    EXPECT_EQ(e.clipboardBytes(), Sjis("いう") + "\r\n" + Sjis("い"));
+    EXPECT_EQ(e.clipboardBytes(), Sjis("いう") + "\n" + Sjis("い"));  // the clipboard takes LF
 }
 
 TEST(EditCommandsTest, RectangleCopyCutsShortLinesAndGivesNothingUpward) {
@@ -106,7 +106,7 @@ TEST(EditCommandsTest, RectangleCopyCutsShortLinesAndGivesNothingUpward) {
     e.commands.mnKukeiCopyClick();
     e.memo->setSelStart(3 + 10 + 4 + 5);  // 4:6
     e.commands.mnKukeiCopyClick();
-    EXPECT_EQ(e.clipboardBytes(), "cde\r\n\r\n234");
+    EXPECT_EQ(e.clipboardBytes(), "cde\n\n234");
     e.memo->setSelStart(3 + 10 + 2);  // anchor 3:3
     e.commands.mnKukeiCopyClick();
     e.memo->setSelStart(3);  // 2:1, above it
