@@ -37,8 +37,13 @@ bool SearchCommands::FindForward(const std::string& pattern, bool matchCase) {
     SjisTextEdit* memo = m_host.memo;
     memo->setSelStart(memo->selStart() + memo->selLength());
     const size_t from = size_t(memo->selStart());
-    const size_t hit = m_runText ? FindInRun(matchCase ? pattern : FoldCase(pattern), from)
-                                 : qelmora::FindForward(memo->text(), pattern, from, matchCase);
+    // Outside a replace-all run the control is searched as it stands: a copy of a 10 MB
+    // text for every step cost 0.4 s.
+    size_t hit = std::string::npos;
+    if (m_runText)
+        hit = FindInRun(matchCase ? pattern : FoldCase(pattern), from);
+    else if (const int found = memo->find(pattern, int(from), matchCase); found >= 0)
+        hit = size_t(found);
     if (hit == std::string::npos) return false;
     memo->setSelStart(int(hit));
     memo->setSelLength(int(pattern.size()));

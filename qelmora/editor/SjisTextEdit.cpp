@@ -182,6 +182,71 @@ bool HasLoneLead(const QString& text, qsizetype after) {
 
 bool EndsWithLoneLead(const QString& text) { return text.size() >= 2 && HasLoneLead(text.last(2), 0); }
 
+// A change that is part of showing given text, not an edit: no undo step (a console's
+// output would otherwise be held twice), no modification.
+class QuietChange {
+public:
+    explicit QuietChange(QTextDocument* doc)
+        : m_doc(doc), m_undo(doc->isUndoRedoEnabled()), m_modified(doc->isModified()) {
+        doc->setUndoRedoEnabled(false);
+    }
+    ~QuietChange() {
+        m_doc->setUndoRedoEnabled(m_undo);
+        m_doc->setModified(m_modified);
+    }
+    QuietChange(const QuietChange&) = delete;
+    QuietChange& operator=(const QuietChange&) = delete;
+
+private:
+    QTextDocument* m_doc;
+    bool m_undo;
+    bool m_modified;
+};
+
+constexpr char16_t Folded(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
+
+bool SameText(QStringView a, QStringView b, bool matchCase) {
+    if (a.size() != b.size()) return false;
+    if (matchCase) return a == b;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (Folded(a[i].unicode()) != Folded(b[i].unicode())) return false;
+    return true;
+}
+
+// Whether a kana and the combining mark after it, one Shift_JIS character, would be
+// cut between the units at and after `at`.
+bool CutsAPair(const QString& text, qsizetype at) {
+    return at + 1 < text.size() && at >= 0 &&
+           encoding::UnicodePairToSjisLossless(text.at(at).unicode(), text.at(at + 1).unicode()) != 0;
+}
+
+// The first place at or after `from` where the pattern stands as whole characters.
+qsizetype MatchInLine(const QString& line, qsizetype from, const QString& pattern, bool matchCase) {
+    // Qt's own search finds every place that differs only in case, and more (it folds
+    // beyond ASCII); each is checked by the editor's rule.
+    const Qt::CaseSensitivity cs = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    for (qsizetype at = line.indexOf(pattern, from, cs); at >= 0; at = line.indexOf(pattern, at + 1, cs)) {
+        if (!SameText(QStringView(line).mid(at, pattern.size()), pattern, matchCase)) continue;
+        if (CutsAPair(line, at - 1) || CutsAPair(line, at + pattern.size() - 1)) continue;
+        return at;
+    }
+    return -1;
+}
+
+// The UTF-16 index of a byte column of a line's text (the start of the character
+// holding it).
+qsizetype UnitOfColumn(const QString& line, int column) {
+    int bytes = 0;
+    qsizetype i = 0;
+    while (i < line.size() && bytes < column) {
+        const WidgetChar c = CharAt(line, int(i), int(line.size()));
+        if (bytes + c.bytes > column) break;
+        bytes += c.bytes;
+        i += c.units;
+    }
+    return i;
+}
+
 }  // namespace
 
 QString ToSjisRepresentable(const QString& text) {
@@ -407,11 +472,10 @@ std::string SjisTextEdit::bytesBetween(int from, int to) const {
 
 std::string SjisTextEdit::text() const { return bytesBetween(0, document()->characterCount() - 1); }
 
-void SjisTextEdit::setText(std::string_view sjis) {
+QString SjisTextEdit::shownRows(std::string_view sjis, std::vector<SjisLineIndex::Row>& rows) {
     sjis = sjis.substr(0, sjis.find('\0'));
     std::vector<int> lens;
     QString text = DecodeText(sjis, lens);
-    std::vector<SjisLineIndex::Row> rows;
     rows.reserve(lens.size());
     // Where a long line's continuing rows begin.
     std::vector<int> joints;
@@ -428,36 +492,72 @@ void SjisTextEdit::setText(std::string_view sjis) {
         rows.push_back({rowStart == from ? bytes : SjisBytes(text, rowStart, end), rowStart != from});
         from = end + 1;
     }
-    if (!joints.empty()) {
-        QString shown;
-        shown.reserve(text.size() + qsizetype(joints.size()));
-        int copied = 0;
-        for (const int at : joints) {
-            shown += QStringView(text).mid(copied, at - copied);
-            shown += u'\n';
-            copied = at;
-        }
-        shown += QStringView(text).mid(copied);
-        text = std::move(shown);
+    if (joints.empty()) return text;
+    QString shown;
+    shown.reserve(text.size() + qsizetype(joints.size()));
+    int copied = 0;
+    for (const int at : joints) {
+        shown += QStringView(text).mid(copied, at - copied);
+        shown += u'\n';
+        copied = at;
     }
+    shown += QStringView(text).mid(copied);
+    return shown;
+}
+
+void SjisTextEdit::setText(std::string_view sjis) {
+    std::vector<SjisLineIndex::Row> rows;
+    const QString text = shownRows(sjis, rows);
     m_settingText = true;
     setPlainText(text);
-    markContinuingRows(rows);
+    markContinuingRows(document()->begin(), rows);
     m_settingText = false;
     m_index.reset(std::move(rows));
     m_cachedPosition = -1;
 }
 
-void SjisTextEdit::markContinuingRows(const std::vector<SjisLineIndex::Row>& rows) {
-    if (std::none_of(rows.begin(), rows.end(), [](const SjisLineIndex::Row& r) { return r.continues; })) return;
-    // Part of loading: no undo step, no modification.
+void SjisTextEdit::appendLines(std::string_view sjis) {
+    std::vector<SjisLineIndex::Row> rows;
+    const QString text = shownRows(sjis, rows);
     QTextDocument* doc = document();
-    const bool undo = doc->isUndoRedoEnabled();
-    const bool modified = doc->isModified();
-    doc->setUndoRedoEnabled(false);
+    const bool wasEmpty = doc->characterCount() <= 1;
+    const QuietChange quiet(doc);
+    m_settingText = true;
+    QTextCursor c(doc);
+    c.movePosition(QTextCursor::End);
+    if (!wasEmpty) c.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    const int firstRow = c.blockNumber();
+    c.insertText(text);
+    markContinuingRows(doc->findBlockByNumber(firstRow), rows);
+    m_settingText = false;
+    if (wasEmpty)
+        m_index.reset(std::move(rows));
+    else
+        m_index.replaceRows(m_index.rowCount(), 0, rows);
+    m_cachedPosition = -1;
+}
+
+void SjisTextEdit::removeFirstLines(int count) {
+    count = std::min(count, lineCount() - 1);
+    if (count <= 0) return;
+    const int rows = m_index.firstRowOfLine(count);
+    QTextDocument* doc = document();
+    const QuietChange quiet(doc);
+    m_settingText = true;
+    QTextCursor c(doc);
+    c.setPosition(doc->findBlockByNumber(rows).position(), QTextCursor::KeepAnchor);
+    c.removeSelectedText();
+    m_settingText = false;
+    m_index.replaceRows(0, rows, {});
+    m_cachedPosition = -1;
+}
+
+void SjisTextEdit::markContinuingRows(QTextBlock b, const std::vector<SjisLineIndex::Row>& rows) {
+    if (std::none_of(rows.begin(), rows.end(), [](const SjisLineIndex::Row& r) { return r.continues; })) return;
+    QTextDocument* doc = document();
+    const QuietChange quiet(doc);
     QTextCursor c(doc);
     c.beginEditBlock();
-    QTextBlock b = doc->begin();
     for (const SjisLineIndex::Row& row : rows) {
         if (row.continues) {
             c.setPosition(b.position());
@@ -466,8 +566,51 @@ void SjisTextEdit::markContinuingRows(const std::vector<SjisLineIndex::Row>& row
         b = b.next();
     }
     c.endEditBlock();
-    doc->setUndoRedoEnabled(undo);
-    doc->setModified(modified);
+}
+
+QString SjisTextEdit::shownLine(QTextBlock& b, int& row) const {
+    QString text = b.text();
+    b = b.next();
+    ++row;
+    for (; b.isValid() && m_index.rowContinues(row); b = b.next(), ++row) text += b.text();
+    return text;
+}
+
+int SjisTextEdit::find(std::string_view pattern, int from, bool matchCase) const {
+    if (pattern.empty() || from < 0 || from > totalBytes()) return -1;
+    std::vector<int> lens;
+    const QStringList parts = DecodeText(pattern, lens).split(u'\n');
+    const int firstLine = lineOfOffset(from);
+    int row = m_index.firstRowOfLine(firstLine);
+    QTextBlock b = document()->findBlockByNumber(row);
+    qsizetype start = -1;  // the caret's place in its line, known once that is read
+    for (int line = firstLine; line < lineCount(); ++line) {
+        const QString text = shownLine(b, row);
+        if (start < 0) start = UnitOfColumn(text, from - lineStart(firstLine));
+        const qsizetype minimum = line == firstLine ? start : 0;
+        if (parts.size() == 1) {
+            const qsizetype at = MatchInLine(text, minimum, parts[0], matchCase);
+            if (at >= 0) return lineStart(line) + SjisBytes(text, 0, int(at));
+            continue;
+        }
+        // A pattern over several lines: its first part ends this line, the middle
+        // ones are whole lines, the last begins a line.
+        if (line + int(parts.size()) - 1 >= lineCount()) return -1;
+        const qsizetype at = text.size() - parts[0].size();
+        if (at < minimum || !SameText(QStringView(text).mid(at), parts[0], matchCase) || CutsAPair(text, at - 1))
+            continue;
+        QTextBlock next = b;
+        int nextRow = row;
+        bool whole = true;
+        for (qsizetype part = 1; whole && part < parts.size(); ++part) {
+            const QString other = shownLine(next, nextRow);
+            const bool last = part + 1 == parts.size();
+            const QStringView head = QStringView(other).left(last ? parts[part].size() : other.size());
+            whole = SameText(head, parts[part], matchCase) && !(last && CutsAPair(other, head.size() - 1));
+        }
+        if (whole) return lineStart(line) + SjisBytes(text, 0, int(at));
+    }
+    return -1;
 }
 
 std::string SjisTextEdit::line(int index) const {

@@ -46,6 +46,12 @@ public:
     std::string text() const;
     // Any of CR LF, CR and LF ends a line; the text ends at its first NUL byte.
     void setText(std::string_view sjis);
+    // Adds the text as new lines after the last one (into the empty first line of an
+    // empty control), without an undo step or an edit reported: how the console shows
+    // output as it arrives. An empty text adds one empty line.
+    void appendLines(std::string_view sjis);
+    // Removes the first lines with their breaks, in the same way; the last line stays.
+    void removeFirstLines(int count);
 
     int selStart() const;
     // Collapses the selection to a caret at the offset.
@@ -58,6 +64,12 @@ public:
     // the change undoes together with the one before it (a series of edits that the
     // user made as one command).
     void setSelText(std::string_view sjis, bool joinPrevious = false);
+
+    // The first occurrence of the Shift_JIS pattern that starts at or after the offset
+    // (a character start), whole characters only, as an offset; -1 when there is none
+    // or the pattern is empty. Without matchCase ASCII letters compare ignoring case.
+    // The text is read line by line from the offset on, never copied whole.
+    int find(std::string_view pattern, int from, bool matchCase) const;
 
     int lineCount() const { return m_index.lineCount(); }
     std::string line(int index) const;
@@ -99,7 +111,12 @@ private:
     // The index rows of the blocks from `block` to number `last`.
     std::vector<SjisLineIndex::Row> rowsOf(QTextBlock block, int last) const;
     QTextBlockFormat continuingRowFormat();
-    void markContinuingRows(const std::vector<SjisLineIndex::Row>& rows);
+    // The widget's text for Shift_JIS bytes, a long line cut into rows, and the rows.
+    static QString shownRows(std::string_view sjis, std::vector<SjisLineIndex::Row>& rows);
+    void markContinuingRows(QTextBlock first, const std::vector<SjisLineIndex::Row>& rows);
+    // The widget's text of the line whose first row is b (its rows joined); b and row
+    // move on to the next line's first row.
+    QString shownLine(QTextBlock& b, int& row) const;
     // The widget's text between two positions, a row joint left out and a line
     // break as U+2029; and its bytes.
     QString shownBetween(int from, int to) const;

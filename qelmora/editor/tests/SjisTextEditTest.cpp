@@ -1,6 +1,8 @@
 #include "SjisTextEdit.h"
 
 #include "EncodingTables.h"
+#include "TextScan.h"
+#include "TextUtil.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -372,6 +374,80 @@ TEST(SjisTextEditTest, ALongLineIsShownAsRowsAndStaysOneLine) {
     EXPECT_FALSE(copied.contains(QChar(QChar::ParagraphSeparator)));
     memo.paste();
     EXPECT_EQ(memo.text(), text);
+}
+
+// How the console shows output as it comes: lines added at the end and the oldest
+// taken away, the index right after each, no edit and no undo step.
+TEST(SjisTextEditTest, LinesAddedAtTheEndAndTakenFromTheTop) {
+    std::string longLine;
+    while (longLine.size() < 6000) longLine += "\x82\xa0" "ab\xb1 ";
+    struct Row {
+        const char* name;
+        std::string shown;
+        std::string added;
+        std::string after;
+    } rows[] = {
+        {"into an empty control", "", "a\r\nb", "a\r\nb"},
+        {"after the last line", "x", "a", "x\r\na"},
+        {"nothing adds one empty line", "x", "", "x\r\n"},
+        {"a long line after a long line", longLine, longLine + "\r\nz", longLine + "\r\n" + longLine + "\r\nz"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        SjisTextEdit memo;
+        memo.setText(row.shown);
+        QSignalSpy edited(&memo, &SjisTextEdit::edited);
+        memo.appendLines(row.added);
+        EXPECT_EQ(memo.text(), row.after);
+        ExpectIndexMatchesText(memo);
+        ExpectShortRows(memo);
+        EXPECT_EQ(edited.count(), 0);
+        EXPECT_FALSE(memo.document()->isUndoAvailable());
+        EXPECT_FALSE(memo.document()->isModified());
+    }
+
+    SjisTextEdit memo;
+    memo.setText("one\r\n" + longLine + "\r\nthree");
+    memo.removeFirstLines(2);
+    EXPECT_EQ(memo.text(), "three");
+    ExpectIndexMatchesText(memo);
+    memo.appendLines(longLine);
+    memo.removeFirstLines(1);
+    EXPECT_EQ(memo.text(), longLine);
+    EXPECT_EQ(memo.lineCount(), 1);
+    ExpectIndexMatchesText(memo);
+    memo.removeFirstLines(5);  // the last line stays
+    EXPECT_EQ(memo.text(), longLine);
+    EXPECT_FALSE(memo.document()->isUndoAvailable());
+}
+
+// The control's own search, which reads the lines where they are, finds what a
+// search of a copy of the bytes finds, from every character start.
+TEST(SjisTextEditTest, FindAgreesWithASearchOfTheBytes) {
+    // The trail byte of 表 is "\"; か and the kana with the combining mark (か゚, one
+    // character) share their first UTF-16 unit; the long line is shown as rows.
+    std::string longLine;
+    while (longLine.size() < 5000) longLine += "ab\x95\x5c" "AB\x82\xf5 ";
+    const std::string text = "Abc \x95\x5c\\ x\r\n" + longLine + "\r\n\x82\xa9\x82\xf5 end\r\nABC";
+    const std::string patterns[] = {"abc", "\\", "AB\x82\xf5", "\x82\xa9", "\x5c" "AB", " \x95\x5c",
+                                    "\x82\xf5 ab", "x\r\nab\x95\x5c", "end\r\nabc", "\r\n", "zz",
+                                    "x\r\n" + longLine + "\r\n\x82\xa9"};
+    SjisTextEdit memo;
+    memo.setText(text);
+    std::vector<int> starts;
+    for (size_t i = 0; i < text.size(); i += platform::CharLength(text, i, platform::Charset::ShiftJis))
+        if (!(text[i] == '\n' && i > 0 && text[i - 1] == '\r')) starts.push_back(int(i));
+    starts.push_back(int(text.size()));
+    for (const std::string& pattern : patterns) {
+        for (const bool matchCase : {true, false}) {
+            SCOPED_TRACE(pattern.substr(0, 20) + (matchCase ? " case" : ""));
+            for (size_t k = 0; k < starts.size(); k += (k < 40 || k + 40 > starts.size()) ? 1 : 7) {
+                const size_t hit = FindForward(text, pattern, size_t(starts[k]), matchCase);
+                ASSERT_EQ(memo.find(pattern, starts[k], matchCase), hit == std::string::npos ? -1 : int(hit))
+                    << "from " << starts[k];
+            }
+        }
+    }
 }
 
 // Edits at and across the joints of rows change exactly the bytes they mean, one

@@ -1,0 +1,110 @@
+// Find next in a 10 MB Shift_JIS text: the control's own search, which reads the lines
+// from the caret on where they are, against searching a copy of the whole text (what
+// Find next did before: the text copied, and without Match case folded in a second
+// copy). Run by hand with QT_QPA_PLATFORM=offscreen; not a test.
+//
+// Steps, each timed alone, median printed:
+//   near   the next "スプライト" (one every dozen lines), from behind the last match;
+//   case   the next "print" without Match case (one every dozen lines);
+//   far    a word found only at the end, from places spread through the text;
+//   none   a word that is not there, from the same places.
+// An argument gives the number of far/none steps (default 20).
+#include "SjisTextEdit.h"
+
+#include "BenchText.h"
+#include "TextScan.h"
+
+#include <QApplication>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace qelmora;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+std::string Sjis(const char* utf8) {
+    const std::string text = utf8;
+    std::u16string units(std::size_t(encoding::Utf8ToUtf16(nullptr, text.c_str(), 0)) + 4, 0);
+    units.resize(std::size_t(encoding::Utf8ToUtf16(units.data(), text.c_str(), std::ptrdiff_t(units.size()))));
+    std::string out(std::size_t(encoding::Utf16ToSjis(nullptr, units.c_str(), 0)) + 4, 0);
+    out.resize(std::size_t(encoding::Utf16ToSjis(out.data(), units.c_str(), std::ptrdiff_t(out.size()))));
+    return out;
+}
+
+using Search = std::function<int(const std::string& pattern, int from, bool matchCase)>;
+
+// Milliseconds of each step; a step goes on from behind the match it found.
+std::vector<double> Steps(const Search& search, const std::string& pattern, bool matchCase,
+                          const std::vector<int>& starts, bool chained, int& found) {
+    std::vector<double> ms;
+    found = 0;
+    int from = starts.front();
+    for (const int start : starts) {
+        if (!chained) from = start;
+        const auto t = Clock::now();
+        const int hit = search(pattern, from, matchCase);
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t).count());
+        found += hit >= 0;
+        if (chained) from = hit < 0 ? 0 : hit + int(pattern.size());
+    }
+    return ms;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const int spread = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+    const std::string text = makeSjisText() + "ZZEND\r\n";
+    SjisTextEdit memo;
+    memo.resize(800, 600);
+    memo.show();
+    memo.setText(text);
+    QApplication::processEvents();
+
+    const Search copy = [&memo](const std::string& pattern, int from, bool matchCase) {
+        const size_t hit = FindForward(memo.text(), pattern, size_t(from), matchCase);
+        return hit == std::string::npos ? -1 : int(hit);
+    };
+    const Search own = [&memo](const std::string& pattern, int from, bool matchCase) {
+        return memo.find(pattern, from, matchCase);
+    };
+    std::vector<int> chain(200, 0);
+    std::vector<int> places;
+    for (int i = 0; i < spread; ++i) places.push_back(int(int64_t(text.size()) * ((i * 7919) % spread) / spread));
+
+    struct Row {
+        const char* name;
+        std::string pattern;
+        bool matchCase;
+        const std::vector<int>& starts;
+        bool chained;
+    } rows[] = {
+        {"near", Sjis("スプライト"), true, chain, true},
+        {"case", "print", false, chain, true},
+        {"far", "ZZEND", true, places, false},
+        {"none", "ZZNONE", false, places, false},
+    };
+    std::printf("%-6s %12s %12s %8s %7s   (%zu bytes)\n", "step", "copy ms", "control ms", "ratio", "found",
+                text.size());
+    for (const Row& row : rows) {
+        int foundBefore = 0, foundNow = 0;
+        const double before = Median(Steps(copy, row.pattern, row.matchCase, row.starts, row.chained, foundBefore));
+        const double now = Median(Steps(own, row.pattern, row.matchCase, row.starts, row.chained, foundNow));
+        std::printf("%-6s %12.2f %12.3f %8.3f %3d/%-3d\n", row.name, before, now, now / before, foundNow,
+                    foundBefore);
+    }
+    return 0;
+}
