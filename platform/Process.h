@@ -14,6 +14,7 @@
 
 #include <sys/types.h>
 
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -50,6 +51,10 @@ public:
     // there (standard output first, then standard error, up to 8191 bytes of each).
     // Returns false once the process has ended and both pipes are empty.
     bool poll(std::string& output, int timeoutMs);
+    // What poll() waits for: the two pipes and, until it has been seen, the end of the
+    // process (-1 where there is nothing to watch). An event loop watches them and
+    // calls poll() with no timeout when one is ready (CapturedOutputWatch).
+    std::array<int, 3> readyDescriptors() const { return {m_out, m_err, m_exited ? -1 : m_pidfd}; }
     bool running();
     // Exit status after poll() returned false: the exit code, or 128 + signal.
     int exitCode() const { return m_exitCode; }

@@ -55,18 +55,6 @@ std::string DecodeConsoleOutput(std::string_view bytes, std::string_view encodin
     return out;
 }
 
-std::string AppendAsLines(std::string_view shown, std::string_view t) {
-    std::string out(shown);
-    if (!out.empty()) out += "\r\n";
-    // The last line break of t ends its last line; it opens no further empty line.
-    if (t.ends_with("\r\n"))
-        t.remove_suffix(2);
-    else if (t.ends_with("\n") || t.ends_with("\r"))
-        t.remove_suffix(1);
-    out.append(t);
-    return out;
-}
-
 std::string NextExportPath(const std::string& folder) {
     for (int n = 1;; ++n) {
         std::string base = folder + "temp" + std::to_string(n);

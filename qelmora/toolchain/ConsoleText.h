@@ -22,9 +22,6 @@ namespace qelmora {
 std::string DecodeConsoleOutput(std::string_view bytes, std::string_view encodingName,
                                  bool useKanji);
 
-// The output text after appending t as new lines (an empty t adds one empty line).
-std::string AppendAsLines(std::string_view shown, std::string_view t);
-
 // The first "temp<n>.csv" in folder for which neither that file nor "temp<n>.cst" exists.
 std::string NextExportPath(const std::string& folder);
 

@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "ColorRef.h"
+#include "ConsoleCapture.h"
 #include "CommandLine.h"
 #include "CommandTemplate.h"
 #include "ConsoleText.h"
@@ -10,12 +11,15 @@
 #include "SjisLossless.h"
 #include "SjisTextEdit.h"
 #include "StoredWindowPlace.h"
+#include "qt/CapturedOutputWatch.h"
 #include "qt/WindowLink.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFontDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -28,6 +32,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -47,44 +52,23 @@ std::string DisplayLine(const std::vector<std::string>& argv) {
     return line;
 }
 
-constexpr int kPollMs = 50;
+// Output is shown at most this often, in batches of at most kLinesPerBatch lines: the
+// text control lays out each new line (some microseconds each), so a batch stays well
+// within what a key may wait, and a fast tool is shown in a few batches rather than
+// in thousands of small ones.
+constexpr int kShowMs = 40;
+constexpr size_t kLinesPerBatch = 5000;
 
-// The output kept of one run. A script that prints in an endless loop (an easy slip in
-// the Perl window) would otherwise fill the memory until Esc, even with the console
-// closed; what lies beyond is still read, so the tool is never held up, and counted.
-constexpr size_t kKeptOutput = size_t(8) << 20;
+// The most the window keeps over all runs; older lines go as new ones come. Each line
+// costs the text control some hundred bytes, so lines are bounded as well as bytes.
+constexpr size_t kKeptInWindow = ConsoleCapture::kKeptOutput;
+constexpr int kLinesInWindow = int(ConsoleCapture::kShownLines);
 
-// Reads what the tool has written without waiting; false once it has ended and both
-// pipes are drained. A tool that writes fast is read in several passes per wake-up.
-bool ReadWhatIsThere(platform::CapturedProcess& process, std::string& collected, size_t& dropped) {
-    for (int pass = 0; pass < 16; ++pass) {
-        std::string chunk;
-        if (!process.poll(chunk, 0)) return false;
-        if (chunk.empty()) return true;
-        const size_t kept = std::min(chunk.size(), kKeptOutput - std::min(kKeptOutput, collected.size()));
-        collected.append(chunk, 0, kept);
-        dropped += chunk.size() - kept;
-    }
-    return true;
-}
-
-// Collects a started process's output until it has ended, the event loop turning
-// meanwhile. The thread waits only for events, so a key is answered at once; the timer
-// wakes it to read the pipes.
-void CollectUntilEnd(platform::CapturedProcess& process, std::string& collected) {
-    QTimer tick;
-    tick.start(kPollMs);
-    size_t dropped = 0;
-    while (ReadWhatIsThere(process, collected, dropped))
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    if (dropped == 0) return;
-    // Cut at a line end, so that no double-byte character is split.
-    const size_t lineEnd = collected.rfind('\n');
-    if (lineEnd != std::string::npos) {
-        dropped += collected.size() - lineEnd - 1;
-        collected.resize(lineEnd + 1);
-    }
-    collected += "(" + std::to_string(dropped) + " more bytes of output not kept)\n";
+// Runs the event loop until the process has ended, each piece read going to onOutput.
+void FollowUntilEnd(platform::CapturedProcess& process, std::function<void(std::string_view)> onOutput) {
+    QEventLoop loop;
+    platform::CapturedOutputWatch watch(process, std::move(onOutput), [&loop] { loop.quit(); });
+    loop.exec();
 }
 
 }  // namespace
@@ -252,42 +236,72 @@ bool FrmCmd::runCaptured(const std::vector<std::string>& argv, const std::string
         m_ctx.prompts().message("running...", "Console");
         return false;
     }
-    const bool wasEmpty = m_memo->text().empty();
-    const int firstAdded = wasEmpty ? 0 : m_memo->lineCount();
     m_running = true;
     const std::string shown = DisplayLine(argv);
     setWindowTitle(QString::fromStdString("Console_" + (sqlMode ? std::string("SQL...") : shown)));
     if (!sqlMode) m_edit->setText(QString::fromStdString(shown));
+    m_memo->setSelStart(m_memo->totalBytes());
 
-    std::string collected;
+    const std::string encodingName = sqlMode ? m_ctx.settings().value("Dbknj") : m_ctx.currentEncoding();
+    ConsoleCapture capture(encodingName, m_kanji->isChecked());
     std::string error;
     platform::CapturedProcess process;
     if (process.start(argv, cwd, &error)) {
         m_process = &process;
-        // The editor stays usable while the tool runs; Esc or the editor's closing
-        // reaches terminateChild() from inside this loop.
-        CollectUntilEnd(process, collected);
+        // The text is shown as it comes, also while a dialog runs its own loop; the
+        // editor stays usable, and Esc or the editor's closing reaches terminateChild().
+        QTimer show;
+        show.setSingleShot(true);
+        connect(&show, &QTimer::timeout, this, [&] {
+            QElapsedTimer took;
+            took.start();
+            const std::optional<std::string> lines = capture.take(kLinesPerBatch);
+            if (!lines) return;
+            appendOutput(lines);
+            // While the tool runs, showing takes at most a quarter of the time: lines
+            // shown now may leave the window again before it ends, and reading the
+            // tool comes first. More may wait: the next batch after a pause.
+            show.start(int(std::max<qint64>(kShowMs, 3 * took.elapsed())));
+        });
+        FollowUntilEnd(process, [&](std::string_view bytes) {
+            capture.add(bytes);
+            if (!show.isActive()) show.start(kShowMs);
+        });
         m_process = nullptr;
     } else {
-        collected = error + "\n";
+        capture.add(error + "\n");
     }
-
-    const std::string encodingName = sqlMode ? m_ctx.settings().value("Dbknj") : m_ctx.currentEncoding();
-    appendOutput(DecodeConsoleOutput(collected, encodingName, m_kanji->isChecked()));
+    capture.finish();
+    while (std::optional<std::string> lines = capture.take(kLinesPerBatch)) {
+        appendOutput(lines);
+        QCoreApplication::processEvents();
+    }
 
     m_running = false;
     setWindowTitle("Console_");
     if (!cwd.empty()) m_workDir = cwd;
-    if (sqlMode && m_memo->lineCount() >= firstAdded + 3) {
-        std::string third = m_memo->line(firstAdded + 2);
-        if (third.starts_with("-"))
-            m_edit->setText(QString::fromStdString(encoding::SjisToUtf8Lossless(m_memo->line(firstAdded + 1))));
+    if (sqlMode) {
+        const std::vector<std::string> lines = SplitTextLines(capture.head());
+        if (lines.size() >= 3 && lines[2].starts_with("-"))
+            m_edit->setText(QString::fromStdString(encoding::SjisToUtf8Lossless(lines[1])));
     }
     return !m_editorClosed;
 }
 
-void FrmCmd::appendOutput(const std::string& sjis) {
-    m_memo->setText(AppendAsLines(m_memo->text(), sjis));
+void FrmCmd::appendOutput(const std::optional<std::string>& sjis) {
+    if (!sjis) return;
+    // The view follows the output unless the user has moved the caret away from its end.
+    const bool follow = m_memo->selLength() == 0 && m_memo->selStart() == m_memo->totalBytes();
+    m_memo->appendLines(*sjis);
+    if (m_memo->lineCount() > kLinesInWindow) m_memo->removeFirstLines(m_memo->lineCount() - kLinesInWindow);
+    const int total = m_memo->totalBytes();
+    if (size_t(total) > kKeptInWindow) {
+        const int64_t cut = int64_t(total) - int64_t(kKeptInWindow);
+        int line = m_memo->lineOfOffset(int(cut));
+        if (m_memo->lineStart(line) < cut) ++line;
+        m_memo->removeFirstLines(line);
+    }
+    if (!follow) return;
     m_memo->setSelStart(m_memo->totalBytes());
     m_memo->ensureCursorVisible();
 }
@@ -368,13 +382,13 @@ bool FrmCmd::findNext(const QString& word, bool matchCase) {
     // Search from the end of a selection, so a repeated search moves on.
     int from = m_memo->selStart() + m_memo->selLength();
     std::string sjisWord = encoding::Utf8ToSjisLossless(word.toStdString());
-    size_t hit = FindInOutput(m_memo->text(), sjisWord, size_t(from), matchCase);
-    if (hit == std::string::npos || sjisWord.empty()) {
+    const int hit = m_memo->find(sjisWord, from, matchCase);
+    if (hit < 0) {
         m_memo->setSelStart(from);
         m_ctx.prompts().message("なし", "検索");
         return false;
     }
-    m_memo->setSelStart(int(hit));
+    m_memo->setSelStart(hit);
     m_memo->setSelLength(int(sjisWord.size()));
     return true;
 }
@@ -394,7 +408,7 @@ void FrmCmd::exportSelection(bool asText) {
     platform::CapturedProcess query;
     std::string answer;
     const bool asked = query.start({"xdg-mime", "query", "default", "text/csv"}, {}, &error);
-    if (asked) CollectUntilEnd(query, answer);
+    if (asked) FollowUntilEnd(query, [&answer](std::string_view bytes) { answer += bytes; });
     const std::string cst = path.substr(0, path.size() - 4) + ".cst";
     std::error_code ec;
     std::filesystem::rename(path, cst, ec);

@@ -1,8 +1,12 @@
 // The console window: runs one console tool at a time with its output captured, and
-// appends what the tool printed when it has ended. It also has a command line of its
+// shows what the tool prints as it prints it. It also has a command line of its
 // own (Enter runs it in the working folder of the last run), search, word wrap, font,
 // export of the selected output, rectangle copy and the commit/rollback switch that the
 // SQL command hands to its script.
+//
+// The tool's pipes are read as they become ready, also while a dialog is open, and the
+// text is shown as it comes, in pieces of whole lines. A run keeps at most 8 MiB of
+// output and the window as much over all runs, older lines going as new ones come.
 //
 // Closing the window, also by the build launcher's close request (posted to the window
 // whose caption contains "Console_"), only hides it: the launcher itself may be running
@@ -21,6 +25,7 @@
 
 #include <QMainWindow>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,7 +98,7 @@ private:
     void setWrap(bool wrap);
     void updateCaretLabel();
     void openFindDialog();
-    void appendOutput(const std::string& sjis);
+    void appendOutput(const std::optional<std::string>& sjis);
 
     EditorContext& m_ctx;
     QLineEdit* m_edit;

@@ -32,12 +32,6 @@ TEST(DecodeConsoleOutput, TurnsCapturedBytesIntoShownText) {
     }
 }
 
-TEST(AppendAsLines, AddsNewLinesAtTheEnd) {
-    EXPECT_EQ(AppendAsLines("", "a\r\nb\r\n"), "a\r\nb");
-    EXPECT_EQ(AppendAsLines("x", "a\n"), "x\r\na");
-    EXPECT_EQ(AppendAsLines("x", ""), "x\r\n");  // an empty output adds one empty line
-}
-
 TEST(NextExportPath, SkipsNumbersWithACsvOrCstFile) {
     auto dir = std::filesystem::temp_directory_path() / "qelmora-export-test";
     std::filesystem::create_directories(dir);

@@ -8,6 +8,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
@@ -94,6 +96,53 @@ TEST_F(FrmCmdTest, OutputBeyondEightMegabytesIsCountedNotKept) {
     EXPECT_EQ(out.substr(out.size() - note.size()), note);
     EXPECT_EQ(out.substr(out.size() - note.size() - 16, 16), "\nyyyyyyyyyyyyyyy");
     EXPECT_FALSE(console.running());
+}
+
+TEST_F(FrmCmdTest, TheWindowKeepsEightMegabytesAndAHundredThousandLinesOverAllRuns) {
+    FrmCmd console(editor, registry);
+    // 5 MB each run, in 5120 lines of 1023 letters.
+    const std::string lines = "head -c 5237760 /dev/zero | tr '\\000' %c | fold -w 1023";
+    ASSERT_TRUE(console.runCaptured({"/bin/sh", "-c", QString::asprintf(lines.c_str(), 'a').toStdString()}, ""));
+    ASSERT_TRUE(console.runCaptured({"/bin/sh", "-c", QString::asprintf(lines.c_str(), 'b').toStdString()}, ""));
+    const SjisTextEdit& out = *console.output();
+    EXPECT_LE(out.totalBytes(), 8 << 20);
+    EXPECT_GT(out.totalBytes(), (8 << 20) - 1025);
+    // The second run whole, what fits of the first before it.
+    EXPECT_EQ(out.line(out.lineCount() - 5120), std::string(1023, 'b'));
+    EXPECT_EQ(out.line(out.lineCount() - 5121), std::string(1023, 'a'));
+    EXPECT_EQ(out.line(0), std::string(1023, 'a'));
+
+    ASSERT_TRUE(console.runCaptured({"seq", "150000"}, ""));
+    EXPECT_EQ(out.lineCount(), 100000);
+    EXPECT_EQ(out.line(0), "50001");
+    EXPECT_EQ(out.line(out.lineCount() - 1), "150000");
+}
+
+// A dialog runs its own event loop: the console goes on reading the tool and showing
+// its lines under it, so the tool is never held up by a full pipe.
+TEST_F(FrmCmdTest, OutputIsReadAndShownWhileAModalBoxIsOpen) {
+    FrmCmd console(editor, registry);
+    bool shownUnderTheBox = false;
+    QTimer::singleShot(0, &console, [&] {
+        QDialog box(&console);
+        QTimer look;
+        QElapsedTimer waited;
+        waited.start();
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            const SjisTextEdit& out = *console.output();
+            shownUnderTheBox = out.line(out.lineCount() - 1) == "last";
+            if (shownUnderTheBox || waited.elapsed() > 30000) box.done(0);
+        });
+        look.start(20);
+        box.exec();
+    });
+    // 1 MB through a pipe of 64 KB, then a last line.
+    ASSERT_TRUE(console.runCaptured(
+        {"/bin/sh", "-c", "head -c 1048576 /dev/zero | tr '\\000' x | fold -w 100; echo; echo last"}, ""));
+    EXPECT_TRUE(shownUnderTheBox);
+    const SjisTextEdit& out = *console.output();
+    EXPECT_EQ(out.lineCount(), 10486 + 1);
+    EXPECT_EQ(out.line(0), std::string(100, 'x'));
 }
 
 TEST_F(FrmCmdTest, AToolThatCannotStartSaysSoInTheOutput) {

@@ -1,0 +1,49 @@
+// Reads a started CapturedProcess as its pipes become ready, from socket notifiers,
+// which every event loop serves: a modal box's, a file dialog's. (A loop that reads
+// between its own waits is starved while a dialog runs its own loop, and the tool then
+// blocks on a full pipe for as long as the box is open.)
+//
+// onOutput receives each piece read; onEnd runs once, when the process has ended and
+// both pipes are drained. A slow timer also polls, for what comes with no descriptor
+// to watch: the kill after terminate()'s grace, a kernel without process descriptors.
+// The process must outlive the watch.
+//
+//   CapturedOutputWatch watch(process, [&](std::string_view b) { got += b; },
+//                             [&] { loop.quit(); });
+//   loop.exec();
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string_view>
+
+class QSocketNotifier;
+
+namespace platform {
+
+class CapturedProcess;
+
+class CapturedOutputWatch : public QObject {
+public:
+    CapturedOutputWatch(CapturedProcess& process, std::function<void(std::string_view)> onOutput,
+                        std::function<void()> onEnd, QObject* parent = nullptr);
+    ~CapturedOutputWatch() override;
+
+private:
+    void readNow();
+    // Notifiers for the descriptors the process still has open, none for closed ones.
+    void follow();
+    CapturedProcess& m_process;
+    std::function<void(std::string_view)> m_onOutput;
+    std::function<void()> m_onEnd;
+    std::array<int, 3> m_watched{-1, -1, -1};
+    std::array<std::unique_ptr<QSocketNotifier>, 3> m_notifiers;
+    QTimer m_tick;
+    bool m_ended = false;
+};
+
+}  // namespace platform
