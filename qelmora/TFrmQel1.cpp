@@ -20,6 +20,7 @@
 #include "SoftKeys.h"
 #include "SuggestionBox.h"
 #include "Toolchain.h"
+#include "Upload.h"
 #include "WordLists.h"
 #include "qt/WindowLink.h"
 #include "qt/WindowPlace.h"
@@ -201,6 +202,7 @@ void TFrmQel1::buildMenus() {
     file->addSeparator();
     addItem(file, "&FTP save", {}, nullptr);
     addItem(file, "F&TP setup", {}, nullptr);
+    addItem(file, "Cancel FTP", K("Esc"), nullptr);
     file->addSeparator();
     addItem(file, "Quit", K("Alt+X"), [this] { close(); });
 
@@ -345,6 +347,12 @@ void TFrmQel1::connectToolchain(const platform::WindowRegistry* registry) {
     if (QAction* sql = menuItem("Edit/SQL")) sql->setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+Q")));
     bind("File/FTP save", &Toolchain::saveFtp);
     bind("File/FTP setup", &Toolchain::ftpSetting);
+    // Esc belongs to the upload only while one runs.
+    if (QAction* cancel = menuItem("File/Cancel FTP")) {
+        cancel->setEnabled(false);
+        connect(cancel, &QAction::triggered, &m_toolchain->upload(), &Upload::cancelFtp);
+        connect(&m_toolchain->upload(), &Upload::ftpBusyChanged, cancel, &QAction::setEnabled);
+    }
     auto* altF9 = new QAction(this);
     altF9->setShortcut(QKeySequence(QStringLiteral("Alt+F9")));
     connect(altF9, &QAction::triggered, m_toolchain, &Toolchain::runAltF9);

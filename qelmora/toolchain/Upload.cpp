@@ -11,7 +11,15 @@ Upload::Upload(EditorContext& ctx, CommandHost& host, QObject* parent) : QObject
 
 Upload::~Upload() { abort(); }
 
-void Upload::abort() { delete m_transfer.data(); }
+void Upload::abort() {
+    if (!m_transfer) return;
+    delete m_transfer.data();
+    emit ftpBusyChanged(false);
+}
+
+void Upload::cancelFtp() {
+    if (m_transfer) m_transfer->cancel();
+}
 
 void Upload::saveFtp() {
     if (ftpBusy()) {
@@ -53,15 +61,18 @@ void Upload::startFtp(const std::string& value, const std::string& path) {
     m_ctx.showModifyText("FTP...");
     auto* transfer = new FtpTransfer(std::move(job), this);
     transfer->responseTimeoutSeconds = responseTimeoutSeconds;
+    transfer->stallSeconds = stallSeconds;
     m_transfer = transfer;
     connect(transfer, &FtpTransfer::finished, this, [this, transfer](bool ok, const QString& error) {
         // Busy ends before the message, so a save from the message's own loop works.
         m_transfer = nullptr;
         transfer->deleteLater();
+        emit ftpBusyChanged(false);
         m_ctx.showModifiedMark();
         if (!ok) m_ctx.prompts().message(error.toStdString(), "FTP error", platform::Buttons::Ok, {platform::Icon::Stop, std::nullopt});
         emit ftpFinished(ok);
     });
+    emit ftpBusyChanged(true);
     transfer->start();
 }
 

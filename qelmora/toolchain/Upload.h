@@ -5,8 +5,10 @@
 //
 // The FTP road runs in the background (FtpTransfer): the editor stays usable, and a
 // second FTP save meanwhile gets "FTP now". The job is copied when it starts, so
-// editing, saving or closing the tab meanwhile changes nothing of it; closing the
-// editor ends it (abort()).
+// editing, saving or closing the tab meanwhile changes nothing of it. It always ends:
+// by the server's answer, a time-out, no progress for stallSeconds, the user's cancel
+// (cancelFtp(): File > Cancel FTP, Esc) with a message, or the editor's closing
+// (abort(), silently).
 #pragma once
 
 #include "CommandHost.h"
@@ -18,22 +20,25 @@
 
 namespace qelmora {
 
-
-
 class Upload : public QObject {
     Q_OBJECT
 public:
     Upload(EditorContext& ctx, CommandHost& host, QObject* parent = nullptr);
     ~Upload() override;
 
-    // Response timeout of the FTP road in seconds; tests shorten it.
+    // Response timeout and the longest time without progress of the FTP road, in
+    // seconds; tests shorten them.
     int responseTimeoutSeconds = 30;
+    int stallSeconds = 30;
 
     void saveFtp();
     bool ftpBusy() const { return m_transfer != nullptr; }
     void abort();
+    void cancelFtp();
 
 signals:
+    // An FTP transfer has started (true) or ended (false).
+    void ftpBusyChanged(bool busy);
     // The FTP road has ended (after its message, if any).
     void ftpFinished(bool ok);
 

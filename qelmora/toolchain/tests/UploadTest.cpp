@@ -18,6 +18,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 
@@ -31,24 +32,35 @@ const std::string kPassword = "pa ss|w\xc3\xb6rd";
 
 std::string Read(const fs::path& p) { return platform::ReadFileBytes(p).value_or(""); }
 
-// The FTP server runs for one test and is stopped with it.
-struct FtpServer {
+// A server script runs for one test and is stopped with it; it prints its port first.
+struct ScriptServer {
     QProcess process;
     int port = 0;
 
-    explicit FtpServer(const fs::path& root) {
+    explicit ScriptServer(const QStringList& arguments) {
         process.setProcessChannelMode(QProcess::SeparateChannels);
-        process.start(PYTHON3, {FTPSERVER_SCRIPT, QString::fromStdString(root.string()), "msx",
-                                  QString::fromStdString(kPassword)});
+        process.start(PYTHON3, arguments);
         if (!process.waitForStarted(kWaitMs)) return;
         while (!process.canReadLine() && process.waitForReadyRead(kWaitMs)) {
         }
         port = process.readLine().trimmed().toInt();
     }
-    ~FtpServer() {
+    ~ScriptServer() {
         process.kill();
         process.waitForFinished(kWaitMs);
     }
+};
+
+// The real FTP server (pyftpdlib).
+struct FtpServer : ScriptServer {
+    explicit FtpServer(const fs::path& root)
+        : ScriptServer({FTPSERVER_SCRIPT, QString::fromStdString(root.string()), "msx",
+                        QString::fromStdString(kPassword)}) {}
+};
+
+// A server that takes the STOR and then stops reading (stallftpserver.py).
+struct StallingServer : ScriptServer {
+    StallingServer() : ScriptServer({STALLSERVER_SCRIPT}) {}
 };
 
 // Accepts connections (the kernel completes them from the backlog) and never says a word.
@@ -175,6 +187,9 @@ TEST_F(UploadFixture, WrongPasswordEndsInFtpErrorWithoutThePassword) {
     EXPECT_EQ(editor.scripted.shown[0].caption, "FTP error");
     EXPECT_EQ(editor.scripted.shown[0].style.icon, platform::Icon::Stop);
     EXPECT_EQ(editor.scripted.shown[0].text.find("wrong secret"), std::string::npos);
+    // The server's own answer, and whom and what it concerned.
+    EXPECT_NE(editor.scripted.shown[0].text.find("530"), std::string::npos) << editor.scripted.shown[0].text;
+    EXPECT_NE(editor.scripted.shown[0].text.find("game.bas to 127.0.0.1:"), std::string::npos);
     EXPECT_FALSE(fs::exists(dir / "srv/game.bas"));
 }
 
@@ -198,6 +213,42 @@ TEST_F(UploadFixture, SilentServerTimesOutWhileTheEditorStaysUsable) {
     EXPECT_GT(ticks, 5);  // the event loop turned during the transfer
     ASSERT_EQ(editor.scripted.shown.size(), 2u);
     EXPECT_EQ(editor.scripted.shown[1].caption, "FTP error");
+}
+
+TEST_F(UploadFixture, AServerThatStopsReadingIsLeftAfterTheTimeWithoutProgress) {
+    StallingServer server;
+    ASSERT_GT(server.port, 0);
+    const std::string hostPort = "127.0.0.1:" + std::to_string(server.port);
+    addServer(0, "main", hostPort, "pw", "", "", true);
+    // Far more than the sockets between the two hold, so the sending stops for good.
+    ASSERT_EQ(truncate((dir / "doc/game.bas").c_str(), 256 << 20), 0);
+    upload.stallSeconds = 2;
+    QSignalSpy busy(&upload, &Upload::ftpBusyChanged);
+    EXPECT_FALSE(runFtp());
+    ASSERT_EQ(editor.scripted.shown.size(), 1u);
+    const std::string& text = editor.scripted.shown[0].text;
+    EXPECT_NE(text.find("game.bas"), std::string::npos) << text;
+    EXPECT_NE(text.find(hostPort), std::string::npos) << text;
+    EXPECT_NE(text.find("2 seconds"), std::string::npos) << text;
+    EXPECT_NE(text.find("150 Ready for the file's bytes"), std::string::npos) << text;
+    ASSERT_EQ(busy.count(), 2);
+    EXPECT_FALSE(busy.at(1).at(0).toBool());
+}
+
+TEST_F(UploadFixture, CancelEndsATransferWithAMessage) {
+    SilentServer silent;
+    ASSERT_GT(silent.port, 0);
+    addServer(0, "main", "127.0.0.1:" + std::to_string(silent.port), "pw", "", "", true);
+    QSignalSpy done(&upload, &Upload::ftpFinished);
+    upload.saveFtp();
+    ASSERT_TRUE(upload.ftpBusy());
+    upload.cancelFtp();
+    ASSERT_TRUE(done.count() == 1 || done.wait(kWaitMs));
+    EXPECT_FALSE(upload.ftpBusy());
+    ASSERT_EQ(editor.scripted.shown.size(), 1u);
+    EXPECT_NE(editor.scripted.shown[0].text.find("game.bas to 127.0.0.1:" + std::to_string(silent.port) + " cancelled"),
+              std::string::npos)
+        << editor.scripted.shown[0].text;
 }
 
 TEST_F(UploadFixture, ClosingTheEditorEndsATransfer) {
