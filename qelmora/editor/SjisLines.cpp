@@ -12,7 +12,10 @@ std::optional<std::vector<std::string>> LoadSjisLines(const std::string& path) {
     // the editor (at its start, for a word list) until something wrote to it.
     std::optional<std::string> read = platform::ReadFileBytes(path);
     if (!read) return std::nullopt;
-    std::string bytes = std::move(*read);
+    return SjisLinesOf(std::move(*read));
+}
+
+std::vector<std::string> SjisLinesOf(std::string bytes) {
     if (platform::IsValidUtf8(bytes)) bytes = encoding::Utf8ToSjisLossless(bytes);
     std::vector<std::string> lines;
     for (const std::string_view line : SplitLines(bytes)) lines.emplace_back(line);

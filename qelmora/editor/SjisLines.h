@@ -13,4 +13,7 @@ namespace qelmora {
 
 std::optional<std::vector<std::string>> LoadSjisLines(const std::string& path);
 
+// The same for a file's bytes already read.
+std::vector<std::string> SjisLinesOf(std::string bytes);
+
 }  // namespace qelmora

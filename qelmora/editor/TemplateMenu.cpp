@@ -1,10 +1,13 @@
 #include "TemplateMenu.h"
 
+#include "AtomicFile.h"
 #include "SjisLossless.h"
 #include "SjisTextEdit.h"
 #include "TemplateText.h"
 
 #include <QMenu>
+
+#include <new>
 
 namespace qelmora {
 
@@ -51,14 +54,28 @@ void TemplateMenu::addEntries(QMenu* menu, QAction* before, const std::vector<pl
 }
 
 void TemplateMenu::InsertTemplate(const std::string& path) {
-    std::string why;
-    const std::optional<std::string> text = TemplateText(path, why);
-    if (!text) {
-        m_host.prompts->message("The template \"" + encoding::ShownUtf8(path) + "\" " + why + "; nothing was inserted.", "Error",
-                                platform::Buttons::Ok, {platform::Icon::Stop, {}});
-        return;
+    const std::string shownPath = "The template \"" + encoding::ShownUtf8(path) + "\" ";
+    const auto refuse = [&](const std::string& why) {
+        m_host.prompts->message(shownPath + why + "; nothing was inserted.", "Error", platform::Buttons::Ok,
+                                {platform::Icon::Stop, {}});
+    };
+    // A large template takes seconds and memory: the user says whether it is meant.
+    const std::optional<platform::FileStart> size = platform::ReadFileStart(path, 0);
+    if (size && size->fileSize > kTemplateAskBytes && size->fileSize <= kLargestTemplate) {
+        const std::string question =
+            shownPath + "is " + std::to_string((size->fileSize + (1 << 19)) >> 20) + " MB. Insert it?";
+        if (m_host.prompts->message(question, "Template", platform::Buttons::YesNo,
+                                    {platform::Icon::Question, platform::Answer::No}) != platform::Answer::Yes)
+            return;
     }
-    m_host.memo->setSelText(*text);
+    try {
+        std::string why;
+        const std::optional<std::string> text = TemplateText(path, why);
+        if (!text) return refuse(why);
+        m_host.memo->setSelText(*text);
+    } catch (const std::bad_alloc&) {
+        return refuse("is too large for the memory left");
+    }
     m_host.focusMemo();
 }
 

@@ -138,6 +138,26 @@ TEST(TemplateMenuTest, ABinaryTemplateIsReportedAndNothingInserted) {
                                    "\" is no text file (it holds NUL bytes); nothing was inserted.");
 }
 
+TEST(TemplateMenuTest, ALargeTemplateIsInsertedOnlyWhenTheUserSaysSo) {
+    Templates t;
+    const std::string big(5 << 20, 'x');
+    t.dir.write("template/big.txt", big);
+    t.templates.BuildTemplatesMenu();
+    t.memo->setText("keep");
+    t.item(QStringLiteral("big.txt"))->trigger();  // the question's own default: No
+    EXPECT_EQ(t.memo->text(), "keep");
+    ASSERT_EQ(t.prompts.shown.size(), 1u);
+    EXPECT_EQ(t.prompts.shown[0].text, "The template \"" + (t.dir / "template/big.txt").string() + "\" is 5 MB. Insert it?");
+    EXPECT_EQ(t.prompts.shown[0].style.defaultAnswer, platform::Answer::No);
+
+    t.prompts.answers.push_back(platform::Answer::Yes);
+    t.memo->setSelStart(0);
+    t.memo->setSelLength(4);
+    t.item(QStringLiteral("big.txt"))->trigger();
+    EXPECT_EQ(t.memo->totalBytes(), int(big.size()));
+    EXPECT_EQ(t.prompts.shown.size(), 2u);
+}
+
 TEST(TemplateMenuTest, ShiftJisNamesShowDecodedAndStillOpen) {
     Templates t;
     // Names as a Windows archive leaves them (iconv -t SHIFT_JIS): "テンプレ" and "表示",

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -56,6 +57,38 @@ TEST(TemplateTextTest, AFileWithNulBytesGivesNoText) {
         EXPECT_EQ(TemplateText((dir / "t.bin").string(), why), std::nullopt);
         EXPECT_EQ(why, "is no text file (it holds NUL bytes)");
     }
+}
+
+TEST(TemplateTextTest, ControlBytesThatNoTextHasGiveNoText) {
+    struct Row {
+        const char* name;
+        std::string file;
+        std::optional<std::string> text;
+        std::string why;
+    } rows[] = {
+        {"a bell", "a\x07" "b\r\n", std::nullopt, "is no text file (it holds the control byte 0x07)"},
+        {"DEL", "a\x7f", std::nullopt, "is no text file (it holds the control byte 0x7F)"},
+        {"a form feed and a JIS text's escapes stay", "\x1b$B$\"\x1b(B\fx", "\x1b$B$\"\x1b(B\fx", ""},
+        {"the DOS end mark goes with the trailing controls", "10 END\r\n\x1a", "10 END", ""},
+    };
+    TestDir dir;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        dir.write("t.txt", row.file);
+        std::string why;
+        EXPECT_EQ(TemplateText((dir / "t.txt").string(), why), row.text);
+        EXPECT_EQ(why, row.why);
+    }
+}
+
+TEST(TemplateTextTest, AFileAboveTheLargestIsRefusedUnread) {
+    TestDir dir;
+    // Sparse: reading it would take a moment and its size in memory.
+    dir.write("huge.txt", "");
+    ASSERT_EQ(truncate((dir / "huge.txt").c_str(), off_t(kLargestTemplate) + 1), 0);
+    std::string why;
+    EXPECT_FALSE(TemplateText((dir / "huge.txt").string(), why));
+    EXPECT_EQ(why, "is larger than 32 MB (33554433 bytes)");
 }
 
 TEST(TemplateTextTest, NoTextFromWhatIsNoReadableFile) {
