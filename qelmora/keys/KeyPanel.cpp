@@ -95,11 +95,12 @@ KeyPanel::KeyPanel(const platform::SettingsList& settings, QWidget* parent)
     KeyCaps caps = ReadKeyCaps(settings);
     // A start layout without a Layout key gets one where it has no key (the last key
     // when it has a key everywhere), so that the other layouts stay within reach.
-    m_layoutKey = FindLayoutKey(caps, [](int) { return true; });
-    if (m_layoutKey < 0 && LayoutKeyNeeded(settings)) {
-        m_layoutKey = FreePlace(caps);
-        caps[size_t(m_layoutKey)] = {kLayoutCaption, kColorTeal};
+    int layoutKey = FindLayoutKey(caps, [](int) { return true; });
+    if (layoutKey < 0 && LayoutKeyNeeded(settings)) {
+        layoutKey = FreePlace(caps);
+        caps[size_t(layoutKey)] = {kLayoutCaption, kColorTeal};
     }
+    m_startLayoutKey = layoutKey;
     for (int row = 0; row < kKeyRows; ++row) {
         for (int column = 0; column < kKeyColumns; ++column) {
             const size_t index = size_t(row * kKeyColumns + column);
@@ -139,16 +140,15 @@ void KeyPanel::relabel(const platform::SettingsList& settings) {
     const int fontSize = ReadKeyFontSize(settings);
     KeyCaps caps = ReadKeyCaps(settings);
     // A layout without a Layout key on a shown key (none stored, or only where the
-    // start layout had no key) would be a dead end: the key that showed "Layout"
-    // before keeps showing it.
+    // start layout had no key) would be a dead end: it gets the start layout's place,
+    // or the last shown key when the start layout needed none. Each layout so keeps
+    // its own place; the place of the layout shown before never carries over.
     const auto shown = [this](int index) { return !m_keys[size_t(index)]->isHidden(); };
-    const int own = FindLayoutKey(caps, shown);
-    if (own >= 0) {
-        m_layoutKey = own;
-    } else if (LayoutKeyNeeded(settings)) {
-        for (int index = kKeyCount - 1; m_layoutKey < 0 && index >= 0; --index)
-            if (shown(index)) m_layoutKey = index;
-        if (m_layoutKey >= 0) caps[size_t(m_layoutKey)] = {kLayoutCaption, kColorTeal};
+    if (FindLayoutKey(caps, shown) < 0 && LayoutKeyNeeded(settings)) {
+        int layoutKey = m_startLayoutKey;
+        for (int index = kKeyCount - 1; layoutKey < 0 && index >= 0; --index)
+            if (shown(index)) layoutKey = index;
+        if (layoutKey >= 0) caps[size_t(layoutKey)] = {kLayoutCaption, kColorTeal};
     }
     for (int index = 0; index < kKeyCount; ++index) {
         const KeyCap& cap = caps[size_t(index)];

@@ -4,7 +4,7 @@
 // A layout change only relabels: places, sizes, the keys shown and btnShift stay as
 // the panel was built. While there are layouts to step to, a Layout key is always
 // shown: a start layout without one gets one at its first free place, and a later
-// layout without one on a shown key leaves "Layout" on the key that showed it. The key pitch is the settings' one, widened where a caption
+// layout without one on a shown key shows it where the start layout does. The key pitch is the settings' one, widened where a caption
 // (of this layout or a special key of any) would not show whole.
 //
 // Leaves out: what a key does when clicked (the window connects keyClicked).
@@ -43,7 +43,7 @@ private:
     QPushButton* m_shift = nullptr;
     QStatusBar* m_statusBar;
     KeyPitch m_pitch;
-    int m_layoutKey = -1;  // the key that shows "Layout", or -1
+    int m_startLayoutKey = -1;  // the start layout's Layout key (its own or the one added), or -1
 };
 
 // A colour as the settings store it (0x00BBGGRR) on screen; a negative (system)

@@ -134,3 +134,21 @@ TEST(KeyPanelTest, ALayoutKeyIsShownWhileThereAreLayoutsToStepTo) {
         EXPECT_EQ(LayoutKeys(panel), row.afterStep);
     }
 }
+
+TEST(KeyPanelTest, EachLayoutKeepsItsOwnLayoutKeyBothWays) {
+    // The start layout has no Layout key (it gets one at 0,1) and ":" at 2,2, where
+    // layout 1 has its own.
+    platform::SettingsList s;
+    for (const auto& [name, value] : {std::pair{"BtnKey1", "q"}, {"BtnKey3", "ab:d"}, {"BtnKey11", "Q"},
+                                      {"BtnKey13", "xyI"}})
+        s.setValue(name, value);
+    KeyPanel panel(s);
+    const char* expected[][2] = {{"0,1", ":"}, {"2,2", ""}, {"0,1", ":"}, {"2,2", ""}};
+    for (int step = 0; step < 4; ++step) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(LayoutKeys(panel), expected[step][0]);
+        if (expected[step][1][0] != '\0') EXPECT_EQ(panel.key(2, 2)->text().toStdString(), expected[step][1]);
+        s.setValue("BtnKeyLayout", *NextKeyLayout(s));
+        panel.relabel(s);
+    }
+}
