@@ -27,7 +27,7 @@ QRect PlaceOnScreens(int left, int top, QSize size, const QList<QRect>& screens)
         const long long wide = Overlap(left, size.width(), area.x(), area.width());
         const long long high = Overlap(top, size.height(), area.y(), area.height());
         if (wide >= std::min<long long>(kGrip, size.width()) && high >= std::min<long long>(kGrip, size.height()))
-            return QRect(QPoint(left, top), size);
+            return QRect(QPoint(left, top), size.boundedTo(area.size()));
     }
     const QRect& primary = screens.front();
     const QSize cut = size.boundedTo(primary.size());

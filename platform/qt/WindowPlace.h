@@ -2,7 +2,8 @@
 // leaves too little of the window on any screen to be seen and grabbed (a screen
 // since unplugged, a hand-edited or damaged settings file) would start the program
 // with nothing on view, so such a window comes onto the primary screen instead,
-// centred and cut to its size. A window that is only partly off a screen stays put.
+// centred and cut to its size. A window that is only partly off a screen stays put,
+// cut to the size of that screen (a size stored once never outgrows it again).
 #pragma once
 
 #include <QList>

@@ -33,6 +33,7 @@ TEST(WindowPlace, AWindowWithTooLittleOnAnyScreenComesOntoThePrimaryOne) {
         {"on the second screen", 1500, 100, {700, 400}, {kPrimary, kRight}, {1500, 100, 700, 400}},
         {"the second screen unplugged", 1500, 100, {700, 400}, {kPrimary}, {290, 312, 700, 400}},
         {"a small window wholly shown", 0, 0, {40, 30}, {kPrimary}, {0, 0, 40, 30}},
+        {"taller than its screen: cut to it", 10, 0, {720, 8202}, {kPrimary}, {10, 0, 720, 1024}},
         {"far left, larger than the screen", INT_MIN, 0, {32767, 786}, {kPrimary}, {0, 119, 1280, 786}},
         {"far right and below", INT_MAX, INT_MAX, {700, 900}, {kPrimary}, {290, 62, 700, 900}},
         {"no screen known", 5000, 5000, {700, 900}, {}, {5000, 5000, 700, 900}},

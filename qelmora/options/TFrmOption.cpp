@@ -235,7 +235,8 @@ void TFrmOption::fill() {
     const auto password = ReadScrambledPassword(m_settings.value("Dbpasswd"), kDatabaseStartIndex);
     EdtDbpasswd->setText(Q(password.value_or("")));
     LblDbpasswdUnreadable->setVisible(!password);
-    CmbDbknj->setEditText(value("Dbknj"));
+    // First shown "SJIS": an empty box would delete the key at OK.
+    CmbDbknj->setEditText(m_settings.value("Dbknj").empty() ? QStringLiteral("SJIS") : value("Dbknj"));
     EdtFuncJump->setText(Q(FuncJumpShown(m_settings.value("FuncJump"))));
     EdtWinScp->setText(value("Winscp"));
     EdtWinScpMod->setText(value("WinScpMod"));

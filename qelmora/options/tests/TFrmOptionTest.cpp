@@ -127,6 +127,14 @@ TEST_F(OptionFixture, ChangedFieldsAreStoredAndEmptyOnesDeleteTheirKey) {
     EXPECT_EQ(settings.text().find("s3cret"), std::string::npos);
 }
 
+TEST_F(OptionFixture, KanjiCodeIsFirstShownSjisAndOkKeepsIt) {
+    settings.setValue("Dbknj", "");
+    auto dialog = open();
+    EXPECT_EQ(dialog->CmbDbknj->currentText(), "SJIS");
+    dialog->Button1Click();
+    EXPECT_EQ(settings.value("Dbknj"), "SJIS");
+}
+
 TEST_F(OptionFixture, ClearingThePasswordDeletesIt) {
     auto dialog = open();
     dialog->EdtDbpasswd->setFocus();
