@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -101,6 +102,18 @@ public:
         return true;
     }
 
+    // n ASCII bytes, each one unit.
+    void putAscii(const char* bytes, std::size_t n)
+    {
+        if constexpr (sizeof(Unit) == 1) {
+            std::memcpy(m_end, bytes, n);
+        } else {
+            for (std::size_t i = 0; i < n; ++i)
+                m_end[i] = static_cast<Unit>(bytes[i]);
+        }
+        m_end += n;
+    }
+
     void markReplaced() { m_replaced = true; }
     bool replaced() const { return m_replaced; }
     std::ptrdiff_t count() const { return m_end - m_out; }
@@ -110,6 +123,49 @@ private:
     Unit* m_end;
     bool m_replaced = false;
 };
+
+// The first pass of convertMeasured: only counts, so that the result can be
+// allocated at its exact size and written in place.
+template <typename Unit>
+class CountingOutput {
+public:
+    using UnitType = Unit;
+
+    bool put(const Unit*, int n)
+    {
+        m_count += n;
+        return true;
+    }
+
+    bool put(Unit)
+    {
+        ++m_count;
+        return true;
+    }
+
+    void putAscii(const char*, std::size_t n) { m_count += static_cast<std::ptrdiff_t>(n); }
+    void markReplaced() {}
+    std::ptrdiff_t count() const { return m_count; }
+
+private:
+    std::ptrdiff_t m_count = 0;
+};
+
+// Runs a converter core twice: once to count, then into the result string
+// itself. Cheaper than a worst-case buffer and a copy where the output is
+// large, as fresh pages and the copy cost more than the second pass.
+template <typename Unit, typename Core>
+std::basic_string<Unit> convertMeasured(bool* replaced, Core&& core)
+{
+    CountingOutput<Unit> measure;
+    core(measure);
+    std::basic_string<Unit> text(static_cast<std::size_t>(measure.count()), Unit(0));
+    BoundedOutput<Unit> sink(text.data());
+    core(sink);
+    if (replaced)
+        *replaced = sink.replaced();
+    return text;
+}
 
 // Runs a converter core once into a string of `bound` units (its worst case
 // for the input), then cuts the string to the text.

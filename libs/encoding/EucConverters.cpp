@@ -1,6 +1,7 @@
 // Shift_JIS <-> EUC-JP.
 #include "EucConverters.h"
 
+#include "AsciiRun.h"
 #include "CharCodes.h"
 #include "ConvertOutput.h"
 #include "EncodingTables.h"
@@ -137,12 +138,16 @@ std::string SjisToEucText(const std::string& sjis, bool* replaced, bool jis0212)
         return convertBounded<char>(
             2 * sjis.size(), replaced, [&](auto& sink) { sjisToEucCore(sjis.c_str(), sink, true); });
     }
-    return convertBounded<char>(2 * sjis.size(), replaced, [&](auto& sink) {
+    return convertMeasured<char>(replaced, [&](auto& sink) {
         const SjisCells& table = SjisCells::instance();
+        const char* const end = sjis.c_str() + sjis.size();
         const auto* p = reinterpret_cast<const unsigned char*>(sjis.c_str());
         while (*p) {
             if (*p < 0x80) {
-                sink.put(static_cast<char>(*p++));
+                const auto* run = reinterpret_cast<const char*>(p);
+                const std::size_t n = AsciiRunLength(run, end);
+                sink.putAscii(run, n);
+                p += n;
                 continue;
             }
             int length;

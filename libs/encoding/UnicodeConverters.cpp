@@ -1,6 +1,7 @@
 // Shift_JIS <-> UTF-16 <-> UTF-8 text converters.
 #include "UnicodeConverters.h"
 
+#include "AsciiRun.h"
 #include "CharCodes.h"
 #include "ConvertOutput.h"
 #include "EncodingTables.h"
@@ -201,16 +202,19 @@ std::ptrdiff_t Utf8ToUtf16(char16_t* out, const char* in, std::ptrdiff_t size, b
 
 namespace {
 
-// Copies ASCII and calls put(cell) for every character from 0x80 up.
+// Copies ASCII runs whole and calls put(cell) for every character from 0x80 up.
 template <typename Sink, typename Put>
-void eachSjisCell(const char* in, Sink& sink, Put put)
+void eachSjisCell(const std::string& in, Sink& sink, Put put)
 {
     const SjisCells& table = SjisCells::instance();
-    const auto* p = reinterpret_cast<const unsigned char*>(in);
+    const char* const end = in.c_str() + in.size();
+    const auto* p = reinterpret_cast<const unsigned char*>(in.c_str());
     while (*p) {
         if (*p < 0x80) {
-            if (!sink.put(static_cast<typename Sink::UnitType>(*p++)))
-                return;
+            const auto* run = reinterpret_cast<const char*>(p);
+            const std::size_t n = AsciiRunLength(run, end);
+            sink.putAscii(run, n);
+            p += n;
             continue;
         }
         int length;
@@ -224,29 +228,31 @@ void eachSjisCell(const char* in, Sink& sink, Put put)
 }
 
 template <typename Sink>
-void sjisToUtf8Core(const char* in, Sink& sink)
+void sjisToUtf8Core(const std::string& in, Sink& sink)
 {
     eachSjisCell(in, sink, [&](const SjisCell& c) { return sink.put(c.utf8, c.utf8Length); });
 }
 
 template <typename Sink>
-void sjisToUtf16TableCore(const char* in, Sink& sink)
+void sjisToUtf16TableCore(const std::string& in, Sink& sink)
 {
     eachSjisCell(in, sink, [&](const SjisCell& c) { return sink.put(c.utf16, c.utf16Length); });
 }
 
 // Utf8ToUtf16 and then Utf16ToSjis in one step.
 template <typename Sink>
-void utf8ToSjisCore(const char* in, Sink& sink)
+void utf8ToSjisCore(const std::string& in, Sink& sink)
 {
-    const char* p = in;
+    const char* p = in.c_str();
+    const char* const end = p + in.size();
     for (int mark = 0; mark < 2 && p[0] == '\xEF' && p[1] == '\xBB' && p[2] == '\xBF'; ++mark)
         p += 3;
     while (*p) {
         const auto b0 = static_cast<unsigned char>(*p);
         if (b0 < 0x80) {
-            if (!sink.put(*p++))
-                return;
+            const std::size_t n = AsciiRunLength(p, end);
+            sink.putAscii(p, n);
+            p += n;
             continue;
         }
         const auto* u = reinterpret_cast<const unsigned char*>(p);
@@ -292,9 +298,7 @@ void utf8ToSjisCore(const char* in, Sink& sink)
 
 std::u16string SjisToUtf16Text(const std::string& sjis, bool* replaced)
 {
-    // At most one unit per byte: a two-byte cell gives one or two units.
-    return convertBounded<char16_t>(sjis.size(), replaced,
-        [&](auto& sink) { sjisToUtf16TableCore(sjis.c_str(), sink); });
+    return convertMeasured<char16_t>(replaced, [&](auto& sink) { sjisToUtf16TableCore(sjis, sink); });
 }
 
 std::string Utf16ToSjisText(const std::u16string& utf16, bool* replaced)
@@ -304,15 +308,12 @@ std::string Utf16ToSjisText(const std::u16string& utf16, bool* replaced)
 
 std::string SjisToUtf8Text(const std::string& sjis, bool* replaced)
 {
-    // A byte gives at most three UTF-8 bytes (a katakana, the geta mark), a
-    // cell at most six (two code points of three).
-    return convertBounded<char>(3 * sjis.size(), replaced, [&](auto& sink) { sjisToUtf8Core(sjis.c_str(), sink); });
+    return convertMeasured<char>(replaced, [&](auto& sink) { sjisToUtf8Core(sjis, sink); });
 }
 
 std::string Utf8ToSjisText(const std::string& utf8, bool* replaced)
 {
-    // A malformed byte becomes the two-byte geta mark.
-    return convertBounded<char>(2 * utf8.size(), replaced, [&](auto& sink) { utf8ToSjisCore(utf8.c_str(), sink); });
+    return convertMeasured<char>(replaced, [&](auto& sink) { utf8ToSjisCore(utf8, sink); });
 }
 
 }  // namespace encoding
