@@ -30,6 +30,13 @@ std::vector<std::string> inputs()
         std::string bytes{std::istreambuf_iterator<char>(in), {}};
         texts.push_back(bytes.substr(0, bytes.find('\0')));
     }
+    // ASCII runs are taken eight bytes at a time: a wide character or a NUL
+    // (which ends the text) at every place in and around one word.
+    for (std::size_t at = 0; at < 18; ++at) {
+        const std::string ascii(26, 'a');
+        texts.push_back(ascii.substr(0, at) + "\x82\xA0" + ascii.substr(at));
+        texts.push_back(ascii.substr(0, at) + '\0' + ascii.substr(at) + "\xB1");
+    }
     std::mt19937 random(7);
     for (int i = 0; i < 200; ++i) {
         std::string bytes(static_cast<std::size_t>(random() % 64), ' ');
