@@ -117,6 +117,11 @@ TEST(BmpReadLimitTest, TrailingBytesAfterThePixelsAreNotRead) {
 TEST(BmpReadLimitTest, ALackOfMemoryNamesTheFile) {
     // 32768 x 1024 at 8 bits: 32 MiB in the file, 128 MiB as an image. The child may
     // grow by 64 MiB only, so the bytes are read and the image cannot be made.
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer's own allocator ends the process on a failed allocation instead of
+    // throwing, and its shadow memory leaves no room under an address-space limit.
+    GTEST_SKIP() << "an address-space limit cannot be tested under AddressSanitizer";
+#endif
     TestDir dir;
     const fs::path file = dir / "wide.bmp";
     WriteSparse(file, Headers(32768, 1024, 8), 54 + 8 + 32 * MB);
