@@ -2,11 +2,15 @@
 
 #include "EditorSettings.h"
 #include "FindReplaceDialog.h"
+#include "SjisLossless.h"
 #include "SjisTextEdit.h"
 #include "TextLines.h"
 #include "TextScan.h"
 #include "UndoStep.h"
 
+#include <QScrollBar>
+
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 
@@ -92,7 +96,13 @@ void SearchCommands::ReplaceDialog1Find() {
 bool SearchCommands::ReplaceOne(UndoStep& step, int& replaced) {
     if (!FindForward(m_replaceDialog->findText(), m_replaceDialog->matchCase())) return false;
     platform::Answer answer = platform::Answer::Yes;
-    if (!ReplaceAllConfirmed) answer = m_host.prompts->message("", "Replace", platform::Buttons::YesNoCancelAll);
+    if (!ReplaceAllConfirmed) {
+        ShowMatchAboveQuestion();
+        answer = m_host.prompts->message("Replace \"" + encoding::SjisToUtf8Lossless(m_host.memo->selText()) +
+                                             "\" with \"" + encoding::SjisToUtf8Lossless(m_replaceDialog->replaceText()) +
+                                             "\"?",
+                                         "Replace", platform::Buttons::YesNoCancelAll);
+    }
     switch (answer) {
     case platform::Answer::All:
         ReplaceAllConfirmed = true;
@@ -113,6 +123,15 @@ bool SearchCommands::ReplaceOne(UndoStep& step, int& replaced) {
         // The match stays selected, so the next search starts behind it.
         return true;
     }
+}
+
+// The question box is centred over the window: the match's line goes to the top of
+// the text (one line of context above it), where the box does not cover it.
+void SearchCommands::ShowMatchAboveQuestion() {
+    SjisTextEdit* memo = m_host.memo;
+    QScrollBar* bar = memo->verticalScrollBar();
+    const int linesAbove = memo->cursorRect().top() / std::max(1, memo->fontMetrics().lineSpacing());
+    bar->setValue(bar->value() + linesAbove - 1);
 }
 
 int SearchCommands::ReplaceRest(UndoStep& step) {

@@ -52,6 +52,7 @@ private:
     void ReplaceDialog1ReplaceAll();
     // One find-ask-replace step; false when the run ends.
     bool ReplaceOne(UndoStep& step, int& replaced);
+    void ShowMatchAboveQuestion();
     // After "All": the selected match and every one behind it replaced as one edit of
     // the control; returns how many. The caret ends behind the last replacement.
     int ReplaceRest(UndoStep& step);

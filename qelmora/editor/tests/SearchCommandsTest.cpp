@@ -3,9 +3,11 @@
 #include "EditingFixture.h"
 #include "FindReplaceDialog.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -211,6 +213,25 @@ TEST(SearchCommandsTest, ReplaceTakesTheSelectionAsItsFindTextAndReplacesThatMat
     EXPECT_EQ(s.memo->text(), "x foo bar");
     EXPECT_TRUE(s.prompts.shown.empty());
     EXPECT_TRUE(s.commands.replaceDialog()->isVisible());
+}
+
+// The question box sits over the middle of the window: the match it asks about is moved
+// to the top of the text, and the question says what becomes what.
+TEST(SearchCommandsTest, TheReplaceQuestionSaysWhatBecomesWhatWithTheMatchAboveIt) {
+    Search s;
+    std::string text;
+    for (int i = 0; i < 400; ++i) text += i == 200 ? "a " + Sjis("表") + " b\r\n" : "line\r\n";
+    s.setText(text);
+    s.window.resize(400, 300);
+    s.memo->setGeometry(0, 0, 400, 300);
+    s.window.show();
+    QCoreApplication::processEvents();
+    s.prompts.answers = {Answer::Cancel};
+    s.replaceAll(QStringLiteral("表"), QStringLiteral("x"));
+    ASSERT_EQ(s.questions(), 1);
+    EXPECT_EQ(s.prompts.shown[0].text, "Replace \"表\" with \"x\"?");
+    // One line of context above the match's line (line 200, counted from 0).
+    EXPECT_EQ(s.memo->verticalScrollBar()->value(), 199);
 }
 
 TEST(SearchCommandsTest, TheNotationReplacesFromItsOwnPlace) {
