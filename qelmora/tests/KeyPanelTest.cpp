@@ -147,7 +147,9 @@ TEST(KeyPanelTest, EachLayoutKeepsItsOwnLayoutKeyBothWays) {
     for (int step = 0; step < 4; ++step) {
         SCOPED_TRACE(step);
         EXPECT_EQ(LayoutKeys(panel), expected[step][0]);
-        if (expected[step][1][0] != '\0') EXPECT_EQ(panel.key(2, 2)->text().toStdString(), expected[step][1]);
+        if (expected[step][1][0] != '\0') {
+            EXPECT_EQ(panel.key(2, 2)->text().toStdString(), expected[step][1]);
+        }
         s.setValue("BtnKeyLayout", *NextKeyLayout(s));
         panel.relabel(s);
     }

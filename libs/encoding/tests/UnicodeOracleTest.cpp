@@ -100,7 +100,7 @@ TEST(UnicodeOracleTest, EveryCellAgreesWithGlibcBothWays)
         std::u32string expected = line.codePoints;
         if (expected.empty()) {
             ++refused;
-            expected = U"\u3013";
+            expected.assign(1, U'\u3013');  // not a literal: GCC 12 warns of an overlap on that form
         }
         if (const auto it = kIntended.find(code); it != kIntended.end()) {
             EXPECT_NE(line.codePoints, std::u32string(1, it->second));
