@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QUrl>
 
@@ -521,20 +522,26 @@ void SjisTextEdit::appendLines(std::string_view sjis) {
     const QString text = shownRows(sjis, rows);
     QTextDocument* doc = document();
     const bool wasEmpty = doc->characterCount() <= 1;
-    const QuietChange quiet(doc);
-    m_settingText = true;
-    QTextCursor c(doc);
-    c.movePosition(QTextCursor::End);
-    if (!wasEmpty) c.insertBlock(QTextBlockFormat(), QTextCharFormat());
-    const int firstRow = c.blockNumber();
-    c.insertText(text);
-    markContinuingRows(doc->findBlockByNumber(firstRow), rows);
-    m_settingText = false;
-    if (wasEmpty)
-        m_index.reset(std::move(rows));
-    else
-        m_index.replaceRows(m_index.rowCount(), 0, rows);
-    m_cachedPosition = -1;
+    {
+        // The caret signal would reach listeners while the line index still holds the
+        // old rows: it is sent once the index is whole again.
+        const QSignalBlocker late(this);
+        const QuietChange quiet(doc);
+        m_settingText = true;
+        QTextCursor c(doc);
+        c.movePosition(QTextCursor::End);
+        if (!wasEmpty) c.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        const int firstRow = c.blockNumber();
+        c.insertText(text);
+        markContinuingRows(doc->findBlockByNumber(firstRow), rows);
+        m_settingText = false;
+        if (wasEmpty)
+            m_index.reset(std::move(rows));
+        else
+            m_index.replaceRows(m_index.rowCount(), 0, rows);
+        m_cachedPosition = -1;
+    }
+    emit cursorPositionChanged();
 }
 
 void SjisTextEdit::removeFirstLines(int count) {
@@ -542,14 +549,18 @@ void SjisTextEdit::removeFirstLines(int count) {
     if (count <= 0) return;
     const int rows = m_index.firstRowOfLine(count);
     QTextDocument* doc = document();
-    const QuietChange quiet(doc);
-    m_settingText = true;
-    QTextCursor c(doc);
-    c.setPosition(doc->findBlockByNumber(rows).position(), QTextCursor::KeepAnchor);
-    c.removeSelectedText();
-    m_settingText = false;
-    m_index.replaceRows(0, rows, {});
-    m_cachedPosition = -1;
+    {
+        const QSignalBlocker late(this);  // as in appendLines
+        const QuietChange quiet(doc);
+        m_settingText = true;
+        QTextCursor c(doc);
+        c.setPosition(doc->findBlockByNumber(rows).position(), QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+        m_settingText = false;
+        m_index.replaceRows(0, rows, {});
+        m_cachedPosition = -1;
+    }
+    emit cursorPositionChanged();
 }
 
 void SjisTextEdit::markContinuingRows(QTextBlock b, const std::vector<SjisLineIndex::Row>& rows) {
