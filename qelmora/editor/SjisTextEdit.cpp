@@ -62,7 +62,7 @@ struct WidgetChar {
     unsigned pairCode;
 };
 
-WidgetChar CharAt(const QString& text, int i, int end) {
+WidgetChar CharAt(QStringView text, int i, int end) {
     char32_t cp = text.at(i).unicode();
     int units = 1;
     if (QChar::isHighSurrogate(cp) && i + 1 < end && text.at(i + 1).isLowSurrogate()) {
@@ -76,7 +76,7 @@ WidgetChar CharAt(const QString& text, int i, int end) {
     return {cp, units, cp < 0x80 ? 1 : SjisLengthOf(cp), 0};
 }
 
-int SjisBytes(const QString& text, int from, int to) {
+int SjisBytes(QStringView text, int from, int to) {
     int bytes = 0;
     for (int i = from; i < to;) {
         if (text.at(i).unicode() < 0x80) {
@@ -216,18 +216,18 @@ bool SameText(QStringView a, QStringView b, bool matchCase) {
 
 // Whether a kana and the combining mark after it, one Shift_JIS character, would be
 // cut between the units at and after `at`.
-bool CutsAPair(const QString& text, qsizetype at) {
+bool CutsAPair(QStringView text, qsizetype at) {
     return at + 1 < text.size() && at >= 0 &&
            encoding::UnicodePairToSjisLossless(text.at(at).unicode(), text.at(at + 1).unicode()) != 0;
 }
 
 // The first place at or after `from` where the pattern stands as whole characters.
-qsizetype MatchInLine(const QString& line, qsizetype from, const QString& pattern, bool matchCase) {
+qsizetype MatchInLine(QStringView line, qsizetype from, QStringView pattern, bool matchCase) {
     // Qt's own search finds every place that differs only in case, and more (it folds
     // beyond ASCII); each is checked by the editor's rule.
     const Qt::CaseSensitivity cs = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
     for (qsizetype at = line.indexOf(pattern, from, cs); at >= 0; at = line.indexOf(pattern, at + 1, cs)) {
-        if (!SameText(QStringView(line).mid(at, pattern.size()), pattern, matchCase)) continue;
+        if (!SameText(line.mid(at, pattern.size()), pattern, matchCase)) continue;
         if (CutsAPair(line, at - 1) || CutsAPair(line, at + pattern.size() - 1)) continue;
         return at;
     }
@@ -236,7 +236,7 @@ qsizetype MatchInLine(const QString& line, qsizetype from, const QString& patter
 
 // The UTF-16 index of a byte column of a line's text (the start of the character
 // holding it).
-qsizetype UnitOfColumn(const QString& line, int column) {
+qsizetype UnitOfColumn(QStringView line, int column) {
     int bytes = 0;
     qsizetype i = 0;
     while (i < line.size() && bytes < column) {
@@ -321,6 +321,7 @@ QTextBlockFormat SjisTextEdit::continuingRowFormat() {
 
 void SjisTextEdit::contentsChanged(int position, int /*removed*/, int added) {
     m_cachedPosition = -1;
+    m_findText.reset();
     if (m_settingText) return;
     QTextDocument* doc = document();
     const int delta = doc->blockCount() - m_index.rowCount();
@@ -579,24 +580,53 @@ void SjisTextEdit::markContinuingRows(QTextBlock b, const std::vector<SjisLineIn
     c.endEditBlock();
 }
 
-QString SjisTextEdit::shownLine(QTextBlock& b, int& row) const {
-    QString text = b.text();
-    b = b.next();
-    ++row;
-    for (; b.isValid() && m_index.rowContinues(row); b = b.next(), ++row) text += b.text();
-    return text;
-}
+// The lines of the document's text from one row on, each with its rows joined. The
+// text is the control's own characters with a row end as U+2029.
+class SjisTextEdit::LineReader {
+public:
+    LineReader(QStringView all, qsizetype at, int row, const SjisLineIndex& index)
+        : m_all(all), m_at(at), m_row(row), m_index(index) {}
+
+    QStringView next() {
+        QStringView line = nextRow();
+        if (!continuing()) return line;
+        m_joined = line.toString();
+        while (continuing()) m_joined += nextRow();
+        return m_joined;
+    }
+
+private:
+    bool continuing() const { return m_row < m_index.rowCount() && m_index.rowContinues(m_row); }
+
+    QStringView nextRow() {
+        qsizetype end = m_all.indexOf(QChar::ParagraphSeparator, m_at);
+        if (end < 0) end = m_all.size();
+        const QStringView row = m_all.mid(m_at, end - m_at);
+        m_at = end + 1;
+        ++m_row;
+        return row;
+    }
+
+    QStringView m_all;
+    qsizetype m_at;
+    int m_row;
+    const SjisLineIndex& m_index;
+    QString m_joined;
+};
 
 int SjisTextEdit::find(std::string_view pattern, int from, bool matchCase) const {
     if (pattern.empty() || from < 0 || from > totalBytes()) return -1;
     std::vector<int> lens;
     const QStringList parts = DecodeText(pattern, lens).split(u'\n');
+    // Reading the text block by block costs two tree lookups a line, far more than
+    // the search; one copy of the characters serves every step until the next change.
+    if (!m_findText) m_findText = document()->toRawText();
     const int firstLine = lineOfOffset(from);
-    int row = m_index.firstRowOfLine(firstLine);
-    QTextBlock b = document()->findBlockByNumber(row);
+    const int firstRow = m_index.firstRowOfLine(firstLine);
+    LineReader lines(*m_findText, document()->findBlockByNumber(firstRow).position(), firstRow, m_index);
     qsizetype start = -1;  // the caret's place in its line, known once that is read
     for (int line = firstLine; line < lineCount(); ++line) {
-        const QString text = shownLine(b, row);
+        const QStringView text = lines.next();
         if (start < 0) start = UnitOfColumn(text, from - lineStart(firstLine));
         const qsizetype minimum = line == firstLine ? start : 0;
         if (parts.size() == 1) {
@@ -608,18 +638,17 @@ int SjisTextEdit::find(std::string_view pattern, int from, bool matchCase) const
         // ones are whole lines, the last begins a line.
         if (line + int(parts.size()) - 1 >= lineCount()) return -1;
         const qsizetype at = text.size() - parts[0].size();
-        if (at < minimum || !SameText(QStringView(text).mid(at), parts[0], matchCase) || CutsAPair(text, at - 1))
-            continue;
-        QTextBlock next = b;
-        int nextRow = row;
+        if (at < minimum || !SameText(text.mid(at), parts[0], matchCase) || CutsAPair(text, at - 1)) continue;
+        const QString held = text.toString();  // the reader below reuses its buffer
+        LineReader next = lines;
         bool whole = true;
         for (qsizetype part = 1; whole && part < parts.size(); ++part) {
-            const QString other = shownLine(next, nextRow);
+            const QStringView other = next.next();
             const bool last = part + 1 == parts.size();
-            const QStringView head = QStringView(other).left(last ? parts[part].size() : other.size());
+            const QStringView head = other.left(last ? parts[part].size() : other.size());
             whole = SameText(head, parts[part], matchCase) && !(last && CutsAPair(other, head.size() - 1));
         }
-        if (whole) return lineStart(line) + SjisBytes(text, 0, int(at));
+        if (whole) return lineStart(line) + SjisBytes(held, 0, int(at));
     }
     return -1;
 }

@@ -31,6 +31,7 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,7 +69,8 @@ public:
     // The first occurrence of the Shift_JIS pattern that starts at or after the offset
     // (a character start), whole characters only, as an offset; -1 when there is none
     // or the pattern is empty. Without matchCase ASCII letters compare ignoring case.
-    // The text is read line by line from the offset on, never copied whole.
+    // The first step after a change copies the characters once (2 bytes each); later
+    // steps search that copy from the offset on.
     int find(std::string_view pattern, int from, bool matchCase) const;
 
     int lineCount() const { return m_index.lineCount(); }
@@ -114,9 +116,7 @@ private:
     // The widget's text for Shift_JIS bytes, a long line cut into rows, and the rows.
     static QString shownRows(std::string_view sjis, std::vector<SjisLineIndex::Row>& rows);
     void markContinuingRows(QTextBlock first, const std::vector<SjisLineIndex::Row>& rows);
-    // The widget's text of the line whose first row is b (its rows joined); b and row
-    // move on to the next line's first row.
-    QString shownLine(QTextBlock& b, int& row) const;
+    class LineReader;
     // The widget's text between two positions, a row joint left out and a line
     // break as U+2029; and its bytes.
     QString shownBetween(int from, int to) const;
@@ -156,6 +156,8 @@ private:
     // The last position offsetOfPosition() converted (-1: none since the last change).
     mutable int m_cachedPosition = -1;
     mutable int m_cachedOffset = 0;
+    // The document's characters as find() last read them, until the next change.
+    mutable std::optional<QString> m_findText;
 };
 
 // The local files a drag from a file manager carries (empty for anything else).

@@ -1,13 +1,16 @@
-// Find next in a 10 MB Shift_JIS text: the control's own search, which reads the lines
-// from the caret on where they are, against searching a copy of the whole text (what
-// Find next did before: the text copied, and without Match case folded in a second
-// copy). Run by hand with QT_QPA_PLATFORM=offscreen; not a test.
+// Find next in a 10 MB Shift_JIS text: the control's own search, which reads the
+// control's characters once per change and searches them from the caret, against
+// searching the whole text converted to bytes (what Find next did before: the text
+// copied, and without Match case folded in a second copy). Run by hand with
+// QT_QPA_PLATFORM=offscreen; not a test.
 //
 // Steps, each timed alone, median printed:
 //   near   the next "スプライト" (one every dozen lines), from behind the last match;
 //   case   the next "print" without Match case (one every dozen lines);
 //   far    a word found only at the end, from places spread through the text;
-//   none   a word that is not there, from the same places.
+//   none   a word that is not there, from the same places;
+//   edited as none, each step right after an edit (the first step after a change
+//          reads the text anew).
 // An argument gives the number of far/none steps (default 20).
 #include "SjisTextEdit.h"
 
@@ -45,14 +48,17 @@ std::string Sjis(const char* utf8) {
 
 using Search = std::function<int(const std::string& pattern, int from, bool matchCase)>;
 
-// Milliseconds of each step; a step goes on from behind the match it found.
+// Milliseconds of each step, each after `prepare` (not timed); a step goes on from
+// behind the match it found.
 std::vector<double> Steps(const Search& search, const std::string& pattern, bool matchCase,
-                          const std::vector<int>& starts, bool chained, int& found) {
+                          const std::vector<int>& starts, bool chained, const std::function<void()>& prepare,
+                          int& found) {
     std::vector<double> ms;
     found = 0;
     int from = starts.front();
     for (const int start : starts) {
         if (!chained) from = start;
+        if (prepare) prepare();
         const auto t = Clock::now();
         const int hit = search(pattern, from, matchCase);
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t).count());
@@ -85,24 +91,34 @@ int main(int argc, char** argv) {
     std::vector<int> places;
     for (int i = 0; i < spread; ++i) places.push_back(int(int64_t(text.size()) * ((i * 7919) % spread) / spread));
 
+    // An edit at the top: a character typed and taken back.
+    const std::function<void()> edit = [&memo] {
+        memo.setSelStart(0);
+        memo.setSelText("x");
+        memo.setSelStart(0);
+        memo.setSelLength(1);
+        memo.setSelText("");
+    };
     struct Row {
         const char* name;
         std::string pattern;
         bool matchCase;
         const std::vector<int>& starts;
         bool chained;
+        std::function<void()> prepare;
     } rows[] = {
-        {"near", Sjis("スプライト"), true, chain, true},
-        {"case", "print", false, chain, true},
-        {"far", "ZZEND", true, places, false},
-        {"none", "ZZNONE", false, places, false},
+        {"near", Sjis("スプライト"), true, chain, true, {}},
+        {"case", "print", false, chain, true, {}},
+        {"far", "ZZEND", true, places, false, {}},
+        {"none", "ZZNONE", false, places, false, {}},
+        {"edited", "ZZNONE", false, places, false, edit},
     };
     std::printf("%-6s %12s %12s %8s %7s   (%zu bytes)\n", "step", "copy ms", "control ms", "ratio", "found",
                 text.size());
     for (const Row& row : rows) {
         int foundBefore = 0, foundNow = 0;
-        const double before = Median(Steps(copy, row.pattern, row.matchCase, row.starts, row.chained, foundBefore));
-        const double now = Median(Steps(own, row.pattern, row.matchCase, row.starts, row.chained, foundNow));
+        const double before = Median(Steps(copy, row.pattern, row.matchCase, row.starts, row.chained, row.prepare, foundBefore));
+        const double now = Median(Steps(own, row.pattern, row.matchCase, row.starts, row.chained, row.prepare, foundNow));
         std::printf("%-6s %12.2f %12.3f %8.3f %3d/%-3d\n", row.name, before, now, now / before, foundNow,
                     foundBefore);
     }

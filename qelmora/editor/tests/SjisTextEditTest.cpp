@@ -421,7 +421,7 @@ TEST(SjisTextEditTest, LinesAddedAtTheEndAndTakenFromTheTop) {
     EXPECT_FALSE(memo.document()->isUndoAvailable());
 }
 
-// The control's own search, which reads the lines where they are, finds what a
+// The control's own search, which reads the control's characters, finds what a
 // search of a copy of the bytes finds, from every character start.
 TEST(SjisTextEditTest, FindAgreesWithASearchOfTheBytes) {
     // The trail byte of 表 is "\"; か and the kana with the combining mark (か゚, one
@@ -448,6 +448,22 @@ TEST(SjisTextEditTest, FindAgreesWithASearchOfTheBytes) {
             }
         }
     }
+}
+
+// A search after an edit sees the edit: what an earlier search read is not reused.
+TEST(SjisTextEditTest, FindSeesTheTextAsEdited) {
+    SjisTextEdit memo;
+    memo.setText("one\r\ntwo");
+    EXPECT_EQ(memo.find("zz", 0, true), -1);
+    memo.setSelStart(5);
+    memo.setSelText("zz");
+    EXPECT_EQ(memo.find("zz", 0, true), 5);
+    memo.setText("zz");
+    EXPECT_EQ(memo.find("zz", 0, true), 0);
+    memo.appendLines("a zz");
+    EXPECT_EQ(memo.find("zz", 1, true), 6);
+    memo.removeFirstLines(1);
+    EXPECT_EQ(memo.find("zz", 0, true), 2);
 }
 
 // Edits at and across the joints of rows change exactly the bytes they mean, one
