@@ -3,7 +3,8 @@
 // since unplugged, a hand-edited or damaged settings file) would start the program
 // with nothing on view, so such a window comes onto the primary screen instead,
 // centred and cut to its size. A window that is only partly off a screen stays put,
-// cut to the size of that screen (a size stored once never outgrows it again).
+// cut to the size of that screen (a size stored once never outgrows it again); a side
+// so cut starts at the screen's edge, and the height leaves room for a title bar.
 #pragma once
 
 #include <QList>

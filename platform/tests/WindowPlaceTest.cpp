@@ -34,6 +34,8 @@ TEST(WindowPlace, AWindowWithTooLittleOnAnyScreenComesOntoThePrimaryOne) {
         {"the second screen unplugged", 1500, 100, {700, 400}, {kPrimary}, {290, 312, 700, 400}},
         {"a small window wholly shown", 0, 0, {40, 30}, {kPrimary}, {0, 0, 40, 30}},
         {"taller than its screen: cut to it", 10, 0, {720, 8202}, {kPrimary}, {10, 0, 720, 1024}},
+        {"cut lower down: moved up onto it", 10, 49, {720, 8202}, {kPrimary}, {10, 0, 720, 1024}},
+        {"cut in width: moved to its left", 600, 49, {2000, 500}, {kPrimary}, {0, 49, 1280, 500}},
         {"far left, larger than the screen", INT_MIN, 0, {32767, 786}, {kPrimary}, {0, 119, 1280, 786}},
         {"far right and below", INT_MAX, INT_MAX, {700, 900}, {kPrimary}, {290, 62, 700, 900}},
         {"no screen known", 5000, 5000, {700, 900}, {}, {5000, 5000, 700, 900}},

@@ -18,6 +18,7 @@
 
 #include "SettingsList.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -32,6 +33,10 @@ inline constexpr int kSettingsVersion = 109;
 std::optional<int> ParseWholeNumber(std::string_view text);
 
 std::string DefaultCcz80Loader();
+
+// The largest `ListBoxFontSize` a screen of that height shows: a row of the list at
+// most a quarter of the screen.
+inline int LargestSuggestionFontSize(int screenHeight) { return std::max(1, screenHeight * 3 / 16); }
 
 // The first block of defaults, stored when there is no settings file yet.
 void StoreFirstRunDefaults(platform::SettingsList& settings);

@@ -67,14 +67,19 @@ KeyPitch ReadKeyPitch(const platform::SettingsList& settings) {
     auto y = ParseWholeNumber(settings.value("BtnKeySizeY"));
     auto x = ParseWholeNumber(settings.value("BtnKeySizeX"));
     // A pitch too small to hold a key is as unusable as a missing one.
-    if (!x || !y || *x <= 8 || *y <= 8) return {};
+    if (!x || !y || *x < kSmallestKeyPitch || *y < kSmallestKeyPitch) return {};
     return {*x, *y};
+}
+
+KeyPitch LargestKeyPitch(int screenWidth, int screenHeight) {
+    return {std::max(kSmallestKeyPitch, screenWidth / kKeyColumns),
+            std::max(kSmallestKeyPitch, (screenHeight - kRoomBesideKeys) / kKeyRows)};
 }
 
 int ReadKeyFontSize(const platform::SettingsList& settings) {
     auto size = ParseWholeNumber(settings.value("BtnKeyFSize"));
     if (!size) return kDefaultKeyFontSize;
-    return std::max(*size, 9);
+    return std::max(*size, kSmallestKeyFontSize);
 }
 
 KeyPlace PlaceKey(int row, int column, const std::string& caption, KeyPitch pitch, int fontSize) {

@@ -24,6 +24,8 @@ inline constexpr int kKeyColumns = 10;
 inline constexpr int kDefaultKeyPitch = 72;
 // Font size of one-character captions when `BtnKeyFSize` is missing or no number.
 inline constexpr int kDefaultKeyFontSize = 16;
+// The smallest: the smaller size of longer captions (8 points less) stays at least 1.
+inline constexpr int kSmallestKeyFontSize = 9;
 
 struct KeyCap {
     std::string caption;  // UTF-8; "&&" shows a single ampersand
@@ -44,8 +46,8 @@ struct KeyPitch {
 // `BtnKeySizeX` and `BtnKeySizeY`; when either is unreadable both are 72.
 KeyPitch ReadKeyPitch(const platform::SettingsList& settings);
 
-// `BtnKeyFSize`, or the default when it is missing or not a number; at least 9, so
-// the smaller size of longer captions (8 points less) stays at least 1.
+// `BtnKeyFSize`, or the default when it is missing or not a number; at least the
+// smallest.
 int ReadKeyFontSize(const platform::SettingsList& settings);
 
 struct KeyPlace {
@@ -57,5 +59,15 @@ KeyPlace PlaceKey(int row, int column, const std::string& caption, KeyPitch pitc
 
 // Height of the panel holding the grid, above its status bar.
 inline int KeyPanelHeight(KeyPitch pitch) { return kKeyRows * pitch.y; }
+
+// What the editor window needs above and below the grid: title bar, menu, the top
+// buttons, the tabs, a few lines of text and two status bars.
+inline constexpr int kRoomBesideKeys = 250;
+// The smallest pitch any setting may ask for (ReadKeyPitch refuses less).
+inline constexpr int kSmallestKeyPitch = 9;
+// The largest pitch whose grid leaves the editor window whole on a screen of that
+// size: ten keys across its width, eight rows with the rest of the window in its
+// height; never below the smallest pitch.
+KeyPitch LargestKeyPitch(int screenWidth, int screenHeight);
 
 }  // namespace qelmora

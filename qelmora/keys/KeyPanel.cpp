@@ -5,6 +5,7 @@
 
 #include <QFontMetrics>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -86,11 +87,34 @@ KeyPitch WidenedPitch(const KeyCaps& caps, KeyPitch pitch, int fontSize, const Q
     return pitch;
 }
 
+bool Within(KeyPitch pitch, KeyPitch largest) { return pitch.x <= largest.x && pitch.y <= largest.y; }
+
+// The pitch widened for the captions, within the largest the screen takes. Where the
+// captions at the set font size would need more, the font shrinks to the largest
+// size whose captions fit (the pitch grows with the font, so halving finds it).
+KeyPitch FittedPitch(const KeyCaps& caps, KeyPitch pitch, int& fontSize, const QPushButton* probe,
+                     KeyPitch largest) {
+    pitch = {std::min(pitch.x, largest.x), std::min(pitch.y, largest.y)};
+    KeyPitch widened = WidenedPitch(caps, pitch, fontSize, probe);
+    if (!Within(widened, largest) && fontSize > kSmallestKeyFontSize) {
+        int fits = kSmallestKeyFontSize, tooLarge = fontSize;
+        while (tooLarge - fits > 1) {
+            const int middle = fits + (tooLarge - fits) / 2;
+            (Within(WidenedPitch(caps, pitch, middle, probe), largest) ? fits : tooLarge) = middle;
+        }
+        fontSize = fits;
+        widened = WidenedPitch(caps, pitch, fontSize, probe);
+    }
+    return {std::min(widened.x, largest.x), std::min(widened.y, largest.y)};
+}
+
 }  // namespace
 
 KeyPanel::KeyPanel(const platform::SettingsList& settings, QWidget* parent)
-    : QWidget(parent), m_statusBar(new QStatusBar(this)), m_pitch(ReadKeyPitch(settings)) {
-    const int fontSize = ReadKeyFontSize(settings);
+    : QWidget(parent),
+      m_statusBar(new QStatusBar(this)),
+      m_pitch(ReadKeyPitch(settings)),
+      m_fontSize(ReadKeyFontSize(settings)) {
     auto* grid = new QWidget(this);
     KeyCaps caps = ReadKeyCaps(settings);
     // A start layout without a Layout key gets one where it has no key (the last key
@@ -107,7 +131,6 @@ KeyPanel::KeyPanel(const platform::SettingsList& settings, QWidget* parent)
             const KeyCap& cap = caps[index];
             auto* key = new QPushButton(grid);
             key->setFocusPolicy(Qt::NoFocus);
-            Label(key, cap, PlaceKey(row, column, cap.caption, m_pitch, fontSize).fontSize);
             m_keys[index] = key;
             if (cap.caption == "Shift" && !m_shift) {
                 m_shift = key;
@@ -117,10 +140,16 @@ KeyPanel::KeyPanel(const platform::SettingsList& settings, QWidget* parent)
             }
         }
     }
-    m_pitch = WidenedPitch(caps, m_pitch, fontSize, m_keys[0]);
+    // A pitch or font too large for the screen would push the window's bottom, and with
+    // it the keys that lead back to the settings, off the screen.
+    const QRect screenArea = screen()->availableGeometry();
+    m_pitch = FittedPitch(caps, m_pitch, m_fontSize, m_keys[0],
+                          LargestKeyPitch(screenArea.width(), screenArea.height()));
     for (int row = 0; row < kKeyRows; ++row) {
         for (int column = 0; column < kKeyColumns; ++column) {
-            const KeyPlace place = PlaceKey(row, column, caps[size_t(row * kKeyColumns + column)].caption, m_pitch, fontSize);
+            const KeyCap& cap = caps[size_t(row * kKeyColumns + column)];
+            const KeyPlace place = PlaceKey(row, column, cap.caption, m_pitch, m_fontSize);
+            Label(key(row, column), cap, place.fontSize);
             key(row, column)->setGeometry(place.left, place.top, place.width, place.height);
             key(row, column)->setVisible(!place.hidden);
         }
@@ -137,7 +166,6 @@ KeyPanel::KeyPanel(const platform::SettingsList& settings, QWidget* parent)
 }
 
 void KeyPanel::relabel(const platform::SettingsList& settings) {
-    const int fontSize = ReadKeyFontSize(settings);
     KeyCaps caps = ReadKeyCaps(settings);
     // A layout without a Layout key on a shown key (none stored, or only where the
     // start layout had no key) would be a dead end: it gets the start layout's place,
@@ -153,7 +181,7 @@ void KeyPanel::relabel(const platform::SettingsList& settings) {
     for (int index = 0; index < kKeyCount; ++index) {
         const KeyCap& cap = caps[size_t(index)];
         const int row = index / kKeyColumns, column = index % kKeyColumns;
-        Label(key(row, column), cap, PlaceKey(row, column, cap.caption, m_pitch, fontSize).fontSize);
+        Label(key(row, column), cap, PlaceKey(row, column, cap.caption, m_pitch, m_fontSize).fontSize);
     }
 }
 

@@ -4,8 +4,11 @@
 // A layout change only relabels: places, sizes, the keys shown and btnShift stay as
 // the panel was built. While there are layouts to step to, a Layout key is always
 // shown: a start layout without one gets one at its first free place, and a later
-// layout without one on a shown key shows it where the start layout does. The key pitch is the settings' one, widened where a caption
-// (of this layout or a special key of any) would not show whole.
+// layout without one on a shown key shows it where the start layout does.
+//
+// The key pitch is the settings' one, widened where a caption (of this layout or a
+// special key of any) would not show whole, and never more than the screen holds
+// (LargestKeyPitch): there the caption font shrinks until the captions fit.
 //
 // Leaves out: what a key does when clicked (the window connects keyClicked).
 #pragma once
@@ -43,6 +46,9 @@ private:
     QPushButton* m_shift = nullptr;
     QStatusBar* m_statusBar;
     KeyPitch m_pitch;
+    // The caption font size the panel was built with: the setting's, or smaller where
+    // the screen has no room for it.
+    int m_fontSize;
     int m_startLayoutKey = -1;  // the start layout's Layout key (its own or the one added), or -1
 };
 

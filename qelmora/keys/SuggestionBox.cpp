@@ -5,6 +5,7 @@
 #include "SjisLossless.h"
 #include "SjisTextEdit.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 
 #include <stdexcept>
@@ -79,13 +80,16 @@ void SuggestionBox::ShowListBox() {
     colours.setColor(QPalette::Base, memo->palette().color(QPalette::Base));
     colours.setColor(QPalette::Text, memo->palette().color(QPalette::Text));
     setPalette(colours);
-    QFont font = memo->font();
-    if (fontSize > 0) font.setPointSize(fontSize);
-    setFont(font);
-
     const QRect area(memo->mapTo(parentWidget(), QPoint(0, 0)), memo->size());
     const QSize size(std::clamp(width, kMinimumSide, std::max(kMinimumSide, area.width())),
                      std::clamp(height, kMinimumSide, std::max(kMinimumSide, area.height())));
+    QFont font = memo->font();
+    if (fontSize > 0) font.setPointSize(fontSize);
+    // A font taller than the box would show no word whole: it shrinks to fit a row.
+    const int room = size.height() - 2 * frameWidth();
+    while (font.pointSize() > 1 && QFontMetrics(font).height() > room)
+        font.setPointSize(std::max(1, std::min(font.pointSize() - 1, font.pointSize() * room / QFontMetrics(font).height())));
+    setFont(font);
     const QPoint cell = caretCell();
     const int left = std::max(area.left(), std::min(cell.x() + offsetX, area.right() + 1 - size.width()));
     const int top = std::max(area.top(), std::min(cell.y() + offsetY, area.bottom() + 1 - size.height()));

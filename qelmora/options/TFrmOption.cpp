@@ -1,5 +1,6 @@
 #include "TFrmOption.h"
 
+#include "EditorSettings.h"
 #include "OptionFields.h"
 #include "PasswordScrambler.h"
 
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -37,9 +39,9 @@ QComboBox* EditableCombo(const QStringList& items) {
     return combo;
 }
 
-QLineEdit* NumberEdit(QObject* owner) {
+QLineEdit* NumberEdit(QObject* owner, int lowest, int highest) {
     auto* edit = new QLineEdit;
-    edit->setValidator(new QIntValidator(1, 999, owner));
+    edit->setValidator(new QIntValidator(lowest, highest, owner));
     edit->setMaximumWidth(80);
     return edit;
 }
@@ -99,7 +101,7 @@ QWidget* TFrmOption::buildEditorPage() {
     ChkSjisOnly = new QCheckBox("SJIS only (from the next start)");
     ChkAutoIndent = new QCheckBox("auto indent");
     EdtFuncJump = new QLineEdit;
-    EdtSuggestion = NumberEdit(this);
+    EdtSuggestion = NumberEdit(this, 1, LargestSuggestionFontSize(screen()->availableGeometry().height()));
     auto* page = new QWidget;
     auto* form = new QFormLayout(page);
     form->addRow("File mask", EdtFileMask);
@@ -157,8 +159,11 @@ QWidget* TFrmOption::buildKeysPage() {
         form->addRow(QString::number(row + 1), EdtButkey[size_t(row)]);
     }
     form->addRow(new QLabel("U=up D=down L=left R=right H=home E=end"));
-    EdtBtnKeySizeX = NumberEdit(this);
-    EdtBtnKeySizeY = NumberEdit(this);
+    // A pitch the screen cannot hold would push the keys that lead back here off it.
+    const QRect area = screen()->availableGeometry();
+    const KeyPitch largest = LargestKeyPitch(area.width(), area.height());
+    EdtBtnKeySizeX = NumberEdit(this, kSmallestKeyPitch, largest.x);
+    EdtBtnKeySizeY = NumberEdit(this, kSmallestKeyPitch, largest.y);
     auto* size = new QGroupBox("Size (from the next start)");
     auto* sizeRow = new QHBoxLayout(size);
     sizeRow->addWidget(new QLabel("X"));
@@ -251,14 +256,16 @@ void TFrmOption::fill() {
 }
 
 void TFrmOption::Button1Click() {
-    // The validator lets through what could still become valid, such as "0"; a key size of 0
-    // would hide the keys that lead back here.
+    // The validator lets through what could still become valid, such as "0" or a value
+    // stored before; a key size of 0 would hide the keys that lead back here.
     const std::pair<QLineEdit*, const char*> numbers[] = {
         {EdtSuggestion, "Suggestion font size"}, {EdtBtnKeySizeX, "Key size X"}, {EdtBtnKeySizeY, "Key size Y"}};
     for (const auto& [edit, name] : numbers) {
         if (edit->text().isEmpty() || edit->hasAcceptableInput()) continue;
-        m_prompts.message(std::string(name) + " must be a number from 1 to 999.", "Option", platform::Buttons::Ok,
-                          {platform::Icon::Warning, {}});
+        const auto* range = static_cast<const QIntValidator*>(edit->validator());
+        m_prompts.message(std::string(name) + " must be a number from " + std::to_string(range->bottom()) + " to " +
+                              std::to_string(range->top()) + " on this screen.",
+                          "Option", platform::Buttons::Ok, {platform::Icon::Warning, {}});
         edit->setFocus();
         return;
     }

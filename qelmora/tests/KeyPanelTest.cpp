@@ -4,7 +4,9 @@
 #include "KeyPanel.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
 
@@ -80,11 +82,44 @@ TEST(KeyPanelTest, EveryCaptionShowsWholeOnEveryLayout) {
 }
 
 TEST(KeyPanelTest, APitchWithRoomToSpareStaysAsSet) {
-    platform::SettingsList s = Settings("90", "80", "");
+    platform::SettingsList s = Settings("70", "42", "");
     KeyPanel panel(s);
-    EXPECT_EQ(panel.pitch().x, 90);
-    EXPECT_EQ(panel.pitch().y, 80);
-    EXPECT_EQ(panel.key(1, 1)->geometry(), QRect(94, 84, 82, 72));
+    EXPECT_EQ(panel.pitch().x, 70);
+    EXPECT_EQ(panel.pitch().y, 42);
+    EXPECT_EQ(panel.key(1, 1)->geometry(), QRect(74, 46, 62, 34));
+}
+
+// A pitch larger than the screen holds is cut to the largest it holds; a font whose
+// captions would need more shrinks until they show whole within it.
+TEST(KeyPanelTest, ThePitchAndFontStayWithinTheScreen) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const KeyPitch largest = LargestKeyPitch(area.width(), area.height());
+    struct Row {
+        const char* name;
+        const char* sizeX;
+        const char* sizeY;
+        const char* fontSize;
+        bool widest, tallest;  // cut to the largest
+    };
+    const Row rows[] = {
+        {"too large a pitch", "999", "999", "", true, true},
+        {"too tall a pitch", "39", "8202", "", false, true},
+        {"too large a font", "39", "40", "200", false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        platform::SettingsList s = Settings(row.sizeX, row.sizeY, row.fontSize);
+        KeyPanel panel(s);
+        EXPECT_LE(panel.pitch().x, largest.x);
+        EXPECT_LE(panel.pitch().y, largest.y);
+        if (row.widest) EXPECT_EQ(panel.pitch().x, largest.x);
+        if (row.tallest) EXPECT_EQ(panel.pitch().y, largest.y);
+        EXPECT_LE(panel.height(), area.height() - kRoomBesideKeys + 40);  // with its status bar
+        ExpectEveryCaptionWhole(panel);
+        s.setValue("BtnKeyLayout", "1");
+        panel.relabel(s);
+        ExpectEveryCaptionWhole(panel);
+    }
 }
 
 // Which keys show "Layout", as "row,column" places, shown keys only.

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QFontMetrics>
 #include <QTest>
 #include <QUrl>
 
@@ -405,6 +406,15 @@ TEST_F(KeysTest, TheListBoxNeverShrinksToNothingAndRefusesBrokenSettings) {
     QTest::keyClick(box, Qt::Key_Escape);
     EXPECT_FALSE(box->isVisible());
     EXPECT_EQ(memo->text(), "P");
+
+    // A font too tall for the box shrinks until a row fits.
+    window->settings().setValue("ListBoxH2", "60");
+    window->settings().setValue("ListBoxFontSize", "999");
+    QTest::keyClick(memo, Qt::Key_Insert);
+    ASSERT_TRUE(box->isVisible());
+    EXPECT_LE(QFontMetrics(box->font()).height(), box->height());
+    EXPECT_GT(QFontMetrics(box->font()).height(), box->height() / 3);
+    QTest::keyClick(box, Qt::Key_Escape);
 
     window->settings().setValue("ListBoxW2", "wide");
     QTest::keyClick(memo, Qt::Key_Insert);

@@ -84,6 +84,16 @@ TEST(KeyGridTest, GeometryForTwoPitches) {
     EXPECT_EQ(KeyPanelHeight({40, 50}), 400);
 }
 
+TEST(KeyGridTest, LargestPitchLeavesTheWindowOnTheScreen) {
+    const KeyPitch wide = LargestKeyPitch(1280, 1024);
+    EXPECT_EQ(wide.x, 128);
+    EXPECT_EQ(wide.y, (1024 - kRoomBesideKeys) / kKeyRows);
+    // A screen too small for anything still allows the smallest keys.
+    const KeyPitch tiny = LargestKeyPitch(40, 100);
+    EXPECT_EQ(tiny.x, kSmallestKeyPitch);
+    EXPECT_EQ(tiny.y, kSmallestKeyPitch);
+}
+
 TEST(KeyGridTest, PitchAndFontSizeFallBack) {
     struct Row {
         const char* x;

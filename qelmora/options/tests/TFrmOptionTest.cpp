@@ -1,15 +1,22 @@
 #include "TFrmOption.h"
 
+#include "EditorSettings.h"
+
 #include "PasswordScrambler.h"
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
+
+#include <string>
+#include <vector>
 
 using namespace qelmora;
 using platform::Icon;
@@ -220,29 +227,48 @@ TEST_F(OptionFixture, ExtensionsThatCannotNameAKeyAreRefused) {
     }
 }
 
-TEST_F(OptionFixture, OkRefusesNumbersOutsideOneTo999AndStoresNothing) {
-    // "0" and "" pass the field's validator as unfinished input; only "0" is refused.
-    for (const char* field : {"suggestion", "x", "y"}) {
-        SCOPED_TRACE(field);
-        auto dialog = open();
-        prompts.shown.clear();
-        QLineEdit* edit = std::string(field) == "x"   ? dialog->EdtBtnKeySizeX
-                          : std::string(field) == "y" ? dialog->EdtBtnKeySizeY
-                                                      : dialog->EdtSuggestion;
-        dialog->EdtFileMask->setText("*.g");
-        edit->setText("0");
-        dialog->Button1Click();
-        ASSERT_EQ(prompts.shown.size(), 1u);
-        EXPECT_EQ(prompts.shown[0].style.icon, Icon::Warning);
-        EXPECT_NE(prompts.shown[0].text.find("from 1 to 999"), std::string::npos);
-        EXPECT_NE(dialog->result(), QDialog::Accepted);
-        EXPECT_EQ(settings.text(), Fixture());
+// Sizes are bounded by what the screen holds: a key pitch of 999 would push the keys,
+// and the way back here, off the screen.
+TEST_F(OptionFixture, OkRefusesSizesTheScreenCannotHoldAndStoresNothing) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const KeyPitch pitch = LargestKeyPitch(area.width(), area.height());
+    struct Row {
+        const char* field;
+        const char* key;
+        int lowest, largest;
+    };
+    const Row rows[] = {
+        {"suggestion", "ListBoxFontSize", 1, LargestSuggestionFontSize(area.height())},
+        {"x", "BtnKeySizeX", kSmallestKeyPitch, pitch.x},
+        {"y", "BtnKeySizeY", kSmallestKeyPitch, pitch.y},
+    };
+    for (const Row& row : rows) {
+        const std::string range = "from " + std::to_string(row.lowest) + " to " + std::to_string(row.largest) + " ";
+        // "0" passes the validator as unfinished input; the others as a stored value would.
+        for (const std::string& value : {std::string("0"), std::to_string(row.lowest - 1), std::string("999"),
+                                         std::to_string(row.largest + 1)}) {
+            SCOPED_TRACE(std::string(row.field) + " " + value);
+            auto dialog = open();
+            prompts.shown.clear();
+            QLineEdit* edit = std::string(row.field) == "x"   ? dialog->EdtBtnKeySizeX
+                              : std::string(row.field) == "y" ? dialog->EdtBtnKeySizeY
+                                                              : dialog->EdtSuggestion;
+            dialog->EdtFileMask->setText("*.g");
+            edit->setText(QString::fromStdString(value));
+            dialog->Button1Click();
+            ASSERT_EQ(prompts.shown.size(), 1u);
+            EXPECT_EQ(prompts.shown[0].style.icon, Icon::Warning);
+            EXPECT_NE(prompts.shown[0].text.find(range), std::string::npos) << prompts.shown[0].text;
+            EXPECT_NE(dialog->result(), QDialog::Accepted);
+            EXPECT_EQ(settings.text(), Fixture());
 
-        edit->setText("7");
-        dialog->Button1Click();
-        EXPECT_EQ(dialog->result(), QDialog::Accepted);
-        EXPECT_EQ(settings.value("FileMask"), "*.g");
-        settings.setText(Fixture());
+            edit->setText(QString::number(row.largest));
+            dialog->Button1Click();
+            EXPECT_EQ(dialog->result(), QDialog::Accepted);
+            EXPECT_EQ(settings.value(row.key), std::to_string(row.largest));
+            EXPECT_EQ(settings.value("FileMask"), "*.g");
+            settings.setText(Fixture());
+        }
     }
 }
 
