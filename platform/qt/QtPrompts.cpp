@@ -1,10 +1,11 @@
 #include "QtPrompts.h"
 
+#include "FontChoiceDialog.h"
+
 #include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -131,10 +132,9 @@ std::optional<unsigned> QtPrompts::chooseColor(const std::string& caption, unsig
 }
 
 std::optional<FontChoice> QtPrompts::chooseFont(const std::string& caption, const FontChoice& initial) {
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, QFont(Q(initial.family), initial.pointSize), m_parent, Q(caption));
-    if (!ok) return std::nullopt;
-    return FontChoice{chosen.family().toStdString(), chosen.pointSize()};
+    FontChoiceDialog dialog(initial, Q(caption), m_parent);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.choice();
 }
 
 }  // namespace platform

@@ -202,10 +202,12 @@ void EditorKeyFilter::contextHelp() {
     const auto request = ContextHelpRequest(memo->line(memo->caretLine()), size_t(memo->caretColumn()),
                                             m_host.suggestList(), folders);
     if (!request) return;
-    const auto page = ResolveHelpPage(request->folder, request->page);
+    std::string why;
+    const auto page = ResolveHelpPage(request->folder, request->page, &why);
     if (!page) {
-        m_host.prompts->message((request->folder / request->page).string(), "not found", platform::Buttons::Ok,
-                                {platform::Icon::Stop, {}});
+        const std::string named = (request->folder / request->page).string();
+        m_host.prompts->message(why.empty() ? named : named + "\n" + why, why.empty() ? "not found" : "refused",
+                                platform::Buttons::Ok, {platform::Icon::Stop, {}});
         return;
     }
     std::string error;

@@ -299,7 +299,6 @@ TEST_F(KeysTest, F1OpensTheWordsHelpPageInsideTheHelpFolderOnly) {
     dir.write("wordlists/dbpro_kouho.ini",
               "PRINT,prints,print.htm\r\nSYNC,..\\..\\kouho.htm\r\nLOAD\r\n");
     window->menuItem("Edit/Word list/DarkBASIC pro")->trigger();
-    dir.write("db/Help/commands/print.htm", "<html></html>");
     dir.write("kouho.htm", "<html></html>");
     const TestDir tools;
     const std::string log = (tools / "log").string();
@@ -313,17 +312,23 @@ TEST_F(KeysTest, F1OpensTheWordsHelpPageInsideTheHelpFolderOnly) {
         const char* name;
         std::string line;
         int caret;
-        std::string message;  // the "not found" text, empty when the page opens
+        std::string message;  // the message's text, empty when the page opens
+        const char* caption = "refused";
     };
     const Row rows[] = {
+        // The page is written once a row expects it to open.
+        {"a page that is not there", "PRINT", 2, help + "Help/commands/print.htm", "not found"},
         {"a blank after the caret: nothing", "PRINT x", 5, ""},
-        {"traversal out of the help folder is refused", "SYNC", 2, help + "Help/commands/../../kouho.htm"},
-        {"an entry without a page", "LOAD", 2, help + "Help/commands/OAD"},
+        {"traversal out of the help folder is refused", "SYNC", 2,
+         help + "Help/commands/../../kouho.htm\nThe page name holds \"..\"; only pages inside the help folder are "
+                "opened."},
+        {"an entry without a page", "LOAD", 2, help + "Help/commands/OAD\nOnly .htm and .html pages are opened."},
         {"the page of the first entry that begins with the word", "PRINT", 2, ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         prompts.shown.clear();
+        if (row.message.empty()) dir.write("db/Help/commands/print.htm", "<html></html>");
         setText(row.line, row.caret);
         QTest::keyClick(memo, Qt::Key_F1);
         if (row.message.empty()) {
@@ -331,7 +336,7 @@ TEST_F(KeysTest, F1OpensTheWordsHelpPageInsideTheHelpFolderOnly) {
         } else {
             ASSERT_EQ(prompts.shown.size(), 1u);
             EXPECT_EQ(prompts.shown[0].text, row.message);
-            EXPECT_EQ(prompts.shown[0].caption, "not found");
+            EXPECT_EQ(prompts.shown[0].caption, row.caption);
         }
     }
     setenv("PATH", oldPath.c_str(), 1);

@@ -20,7 +20,6 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFontDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -146,9 +145,13 @@ void FrmCmd::buildMenu() {
     m_kanji = add("mnKanji", "Use &Kanji", QKeySequence(), [] {});
     m_kanji->setCheckable(true);
     add("mnFont", "Font...", QKeySequence(), [this] {
-        bool ok = false;
-        QFont f = QFontDialog::getFont(&ok, m_memo->font(), this);
-        if (!ok) return;
+        const QFont current = m_memo->font();
+        const auto chosen =
+            m_ctx.prompts().chooseFont("Font", {current.family().toStdString(), current.pointSize()});
+        if (!chosen) return;
+        QFont f = current;
+        f.setFamily(QString::fromStdString(chosen->family));
+        f.setPointSize(chosen->pointSize);
         m_memo->setFont(f);
         m_edit->setFont(f);
     });

@@ -33,31 +33,39 @@ TEST_F(HelpPageTest, OnlyPagesInsideTheHelpFolderOpen) {
         const char* name;
         const char* page;
         bool opens;
-        const char* expected = "";
+        const char* expected = "";  // the page opened, or a word of why it is refused
     };
     const Row rows[] = {
         {"a page in the folder", "commands.html", true, "commands.html"},
         {"backslashes become slashes", "Reference\\Print.htm", true, "Reference/Print.htm"},
         {"the extension's case does not matter", "Index.HTML", true, "Index.HTML"},
-        {"a missing page", "Reference\\Missing.htm", false},
-        {"not a page", "Reference\\notes.txt", false},
-        {"a folder", "Reference", false},
-        {"an empty name", "", false},
-        {"parent by backslashes", "..\\secret.html", false},
-        {"parent by slashes", "../secret.html", false},
-        {"parent in the middle", "Reference/../../secret.html", false},
-        {"parent that comes back inside", "Reference/../commands.html", false},
-        {"an absolute name", "/etc/passwd.html", false},
-        {"an absolute name by backslash", "\\etc\\x.html", false},
-        {"a link to a folder outside", "up/secret.html", false},
-        {"a link to a page outside", "leak.html", false},
+        {"a missing page", "Reference\\Missing.htm", false, ""},
+        {"not a page", "Reference\\notes.txt", false, ".htm and .html"},
+        {"a folder", "Reference", false, ".htm and .html"},
+        {"an empty name", "", false, "names no page"},
+        {"parent by backslashes", "..\\secret.html", false, "\"..\""},
+        {"parent by slashes", "../secret.html", false, "\"..\""},
+        {"parent in the middle", "Reference/../../secret.html", false, "\"..\""},
+        {"parent that comes back inside", "Reference/../commands.html", false, "\"..\""},
+        {"an absolute name", "/etc/passwd.html", false, "absolute"},
+        {"an absolute name by backslash", "\\etc\\x.html", false, "absolute"},
+        {"a link to a folder outside", "up/secret.html", false, "leads out"},
+        {"a link to a page outside", "leak.html", false, "leads out"},
+        {"a folder named as a page", "Folder.htm", false, "a folder"},
     };
+    fs::create_directory(help / "Folder.htm");
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const auto page = ResolveHelpPage(help, row.page);
+        std::string why = "stale";
+        const auto page = ResolveHelpPage(help, row.page, &why);
         ASSERT_EQ(page.has_value(), row.opens);
         if (row.opens) {
             EXPECT_EQ(*page, fs::canonical(help / row.expected));
+            EXPECT_EQ(why, "");
+        } else if (*row.expected == 0) {
+            EXPECT_EQ(why, "");
+        } else {
+            EXPECT_NE(why.find(row.expected), std::string::npos) << why;
         }
     }
 }
