@@ -89,12 +89,18 @@ void SearchCommands::Replace1Click() {
 }
 
 void SearchCommands::ReplaceDialog1Find() {
-    FindForward(m_replaceDialog->findText(), m_replaceDialog->matchCase());
+    if (!FindForward(m_replaceDialog->findText(), m_replaceDialog->matchCase()))
+        showNotFound(m_replaceDialog->findText());
     closeDialog(m_replaceDialog);
+}
+
+void SearchCommands::showNotFound(const std::string& pattern) {
+    m_host.showStatus(QString::fromStdString("\"" + encoding::SjisToUtf8Lossless(pattern) + "\" not found"));
 }
 
 bool SearchCommands::ReplaceOne(UndoStep& step, int& replaced) {
     if (!FindForward(m_replaceDialog->findText(), m_replaceDialog->matchCase())) return false;
+    ++m_runMatches;
     platform::Answer answer = platform::Answer::Yes;
     if (!ReplaceAllConfirmed) {
         ShowMatchAboveQuestion();
@@ -182,9 +188,11 @@ void SearchCommands::ReplaceAllFromCaret(UndoStep& step) {
         ~Forget() { text.reset(); }
     } forget{m_runText};
     ReplaceAllConfirmed = false;
+    m_runMatches = 0;
     int replaced = 0;
     while (ReplaceOne(step, replaced)) {
     }
+    if (m_runMatches == 0) showNotFound(m_replaceDialog->findText());
     if (ReplaceAllConfirmed && replaced > 0)
         m_host.prompts->message(std::to_string(replaced) + " words replased", "Replace");
 }
@@ -217,7 +225,10 @@ void SearchCommands::Goto1Click() {
     SjisTextEdit* memo = m_host.memo;
     // A number below 1 means the first line; one past the last line leaves the caret.
     const int line = std::max(*n, 1) - 1;
-    if (line >= memo->lineCount()) return;
+    if (line >= memo->lineCount()) {
+        m_host.showStatus(QString("Line %1 is past the last line, %2").arg(*n).arg(memo->lineCount()));
+        return;
+    }
     memo->setSelStart(memo->lineStart(line));
 }
 

@@ -58,13 +58,18 @@ private:
     int ReplaceRest(UndoStep& step);
     // The first match in the run's text at or after from (a character start); npos when none.
     size_t FindInRun(const std::string& runPattern, size_t from) const;
-    // The replace-all loop, from the caret; the count is shown after an All.
+    // The replace-all loop, from the caret; the count is shown after an All, and a run
+    // that finds nothing says so in the status bar.
     void ReplaceAllFromCaret(UndoStep& step);
+    // "<find text>" not found, in the status bar.
+    void showNotFound(const std::string& pattern);
 
     EditingHost m_host;
     FindReplaceDialog* m_findDialog;
     FindReplaceDialog* m_replaceDialog;
     bool ReplaceAllConfirmed = false;
+    // Matches a replace-all run has come to, asked about or not.
+    int m_runMatches = 0;
     // The text during a replace-all run (Shift_JIS, as the control holds it, letter
     // case folded unless the dialog asks to match it).
     std::optional<std::string> m_runText;

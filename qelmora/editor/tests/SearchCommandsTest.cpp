@@ -106,6 +106,7 @@ TEST(SearchCommandsTest, ReplaceAllFollowsTheAnswers) {
         std::string expected;
         int questions;
         std::vector<std::string> messages;
+        const char* status = "";
     };
     const Row rows[] = {
         {"All at once; the inserted text is not searched again", "aaa", "a", "aa", {Answer::All}, "aaaaaa", 1,
@@ -115,7 +116,8 @@ TEST(SearchCommandsTest, ReplaceAllFollowsTheAnswers) {
         {"Cancel first", "a.a.a", "a", "b", {Answer::Cancel}, "a.a.a", 1, {}},
         {"Yes each time: no count", "a.a", "a", "b", {Answer::Yes, Answer::Yes}, "b.b", 2, {}},
         {"Yes, then Cancel", "a.a.a", "a", "b", {Answer::Yes, Answer::Cancel}, "b.a.a", 2, {}},
-        {"no match: nothing shown", "xyz", "a", "b", {}, "xyz", 0, {}},
+        {"no match: said in the status bar", "xyz", "a", "b", {}, "xyz", 0, {}, "\"a\" not found"},
+        {"no match after No: nothing more said", "a.x", "a", "b", {Answer::No}, "a.x", 1, {}},
         {"letter case ignored", "A.a", "a", "b", {Answer::All}, "b.b", 1, {"Replace: 2 words replased"}},
         {"longer and shorter replacements", "Ab.x.aB.ab", "ab", "XYZ", {Answer::No, Answer::All}, "Ab.x.XYZ.XYZ", 2,
          {"Replace: 2 words replased"}},
@@ -134,8 +136,24 @@ TEST(SearchCommandsTest, ReplaceAllFollowsTheAnswers) {
         if (!row.messages.empty()) {
             EXPECT_EQ(s.messages().back(), row.messages.back());
         }
+        EXPECT_EQ(s.status.toStdString(), row.status);
         EXPECT_FALSE(s.commands.replaceDialog()->isVisible());
     }
+}
+
+TEST(SearchCommandsTest, TheReplaceDialogsFindNextSaysWhenNothingIsFound) {
+    Search s;
+    s.setText("ab.ab");
+    s.commands.replaceDialog()->findEdit()->setText(QStringLiteral("ab"));
+    QPushButton* next = s.commands.replaceDialog()->findChild<QPushButton*>("btnFindNext");
+    next->click();
+    EXPECT_EQ(s.memo->selStart(), 0);
+    next->click();
+    EXPECT_EQ(s.memo->selStart(), 3);
+    EXPECT_EQ(s.status, "");
+    next->click();
+    EXPECT_EQ(s.status, "\"ab\" not found");
+    EXPECT_TRUE(s.messages().empty());
 }
 
 TEST(SearchCommandsTest, ReplaceAllUndoesAsOneStep) {
@@ -289,6 +307,8 @@ TEST(SearchCommandsTest, GotoPutsTheCaretAtALineStart) {
         s.prompts.values = {std::string(row.typed)};
         s.commands.Goto1Click();
         EXPECT_EQ(s.memo->selStart(), row.caret);
+        // Past the end the caret stays, and the status bar says why.
+        EXPECT_EQ(s.status, std::string(row.typed) == "4" ? "Line 4 is past the last line, 3" : "");
         ASSERT_EQ(s.prompts.shown.size(), 1u);
         EXPECT_EQ(s.prompts.shown[0].caption, "Goto");
         EXPECT_EQ(s.prompts.shown[0].text, "Line number");
