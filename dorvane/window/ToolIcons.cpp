@@ -23,6 +23,14 @@ const char* ThemeName(ToolGlyph glyph) {
     return "";
 }
 
+// A tab: the body with its raised label at the top left.
+void Tab(QPainter& p) {
+    p.drawRect(QRectF(4, 10, 24, 17));
+    p.drawLine(QPointF(4, 10), QPointF(6, 5));
+    p.drawLine(QPointF(6, 5), QPointF(15, 5));
+    p.drawLine(QPointF(15, 5), QPointF(17, 10));
+}
+
 // A sheet of paper with a folded corner.
 void Sheet(QPainter& p, QRectF r) {
     QPainterPath path;
@@ -64,10 +72,7 @@ void Draw(QPainter& p, ToolGlyph glyph) {
         for (int y : {9, 16, 23}) p.drawLine(QPointF(7, y), QPointF(25, y));
         break;
     case ToolGlyph::NewTab:
-        p.drawRect(QRectF(4, 10, 24, 17));
-        p.drawLine(QPointF(4, 10), QPointF(6, 5));
-        p.drawLine(QPointF(6, 5), QPointF(15, 5));
-        p.drawLine(QPointF(15, 5), QPointF(17, 10));
+        Tab(p);
         p.drawLine(QPointF(16, 14), QPointF(16, 24));
         p.drawLine(QPointF(11, 19), QPointF(21, 19));
         break;
@@ -93,10 +98,7 @@ void Draw(QPainter& p, ToolGlyph glyph) {
         p.drawLine(QPointF(12, 27), QPointF(15, 24));
         break;
     case ToolGlyph::CloseTab:  // a tab with a cross
-        p.drawRect(QRectF(4, 10, 24, 17));
-        p.drawLine(QPointF(4, 10), QPointF(6, 5));
-        p.drawLine(QPointF(6, 5), QPointF(15, 5));
-        p.drawLine(QPointF(15, 5), QPointF(17, 10));
+        Tab(p);
         p.drawLine(QPointF(12, 14), QPointF(20, 23));
         p.drawLine(QPointF(20, 14), QPointF(12, 23));
         break;

@@ -19,6 +19,7 @@
 #include "ChooseEncoding.h"
 #include "EucConverters.h"
 #include "JisConverters.h"
+#include "SjisSampleText.h"
 #include "UnicodeConverters.h"
 
 #include <iconv.h>
@@ -37,16 +38,6 @@ namespace {
 constexpr std::size_t kTextSize = 16 * 1024 * 1024;
 constexpr int kRuns = 9;
 
-const char* const kLines[] = {
-    "10 SCREEN 5:COLOR 15,1,1:CLS ' 画面を初期化する\r\n",
-    "20 PRINT \"ゲームを始めます。スペースキーを押してください。\"\r\n",
-    "30 ' スプライトの定義：自機と敵キャラクター\r\n",
-    "; MSX-DOS から呼ぶ。レジスタ HL にアドレスを渡すこと\r\n",
-    "\tLD HL,MESSAGE\t; 表示する文字列（全角・ｶﾀｶﾅ混在）\r\n",
-    "音楽はMMLで書いて、最後にディスクへ保存します。①②③ 髙﨑\r\n",
-    "int main() { return 0; } // ﾃｽﾄ用のﾌﾟﾛｸﾞﾗﾑ\r\n",
-};
-
 // Scratch space shared by both sides, allocated once.
 std::vector<char> g_out;
 std::vector<char16_t> g_units;
@@ -59,23 +50,6 @@ std::ptrdiff_t measureThenConvert(Convert convert, const In* in, Out* out)
 {
     const std::ptrdiff_t n = convert(nullptr, in, 0, nullptr);
     return convert(out, in, n + 4, nullptr);
-}
-
-std::string makeSjisText()
-{
-    std::string utf8;
-    for (const char* line : kLines)
-        utf8 += line;
-    std::u16string units(static_cast<std::size_t>(Utf8ToUtf16(nullptr, utf8.c_str(), 0)) + 4, 0);
-    Utf8ToUtf16(units.data(), utf8.c_str(), static_cast<std::ptrdiff_t>(units.size()));
-    std::string block(static_cast<std::size_t>(Utf16ToSjis(nullptr, units.c_str(), 0)) + 4, 0);
-    block.resize(static_cast<std::size_t>(
-        Utf16ToSjis(block.data(), units.c_str(), static_cast<std::ptrdiff_t>(block.size()))));
-    std::string text;
-    text.reserve(kTextSize + block.size());
-    while (text.size() < kTextSize)
-        text += block;
-    return text;
 }
 
 class Iconv {
@@ -137,7 +111,7 @@ double seconds(const std::function<void()>& work)
 
 int main()
 {
-    const std::string sjis = makeSjisText();
+    const std::string sjis = RepeatedSjis(kSampleLines, kTextSize);
     const std::u16string utf16 = converted<char16_t>(SjisToUtf16, sjis.c_str());
     const std::string utf8 = converted<char>(Utf16ToUtf8, utf16.c_str());
     const std::string euc = converted<char>(SjisToEuc, sjis.c_str());

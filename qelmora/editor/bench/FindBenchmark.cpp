@@ -5,8 +5,8 @@
 // QT_QPA_PLATFORM=offscreen; not a test.
 //
 // Steps, each timed alone, median printed:
-//   near   the next "スプライト" (one every dozen lines), from behind the last match;
-//   case   the next "print" without Match case (one every dozen lines);
+//   near   the next "スプライト" (one every seven lines), from behind the last match;
+//   case   the next "print" without Match case (one every seven lines);
 //   far    a word found only at the end, from places spread through the text;
 //   none   a word that is not there, from the same places;
 //   edited as none, each step right after an edit (the first step after a change
@@ -37,14 +37,6 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-std::string Sjis(const char* utf8) {
-    const std::string text = utf8;
-    std::u16string units(std::size_t(encoding::Utf8ToUtf16(nullptr, text.c_str(), 0)) + 4, 0);
-    units.resize(std::size_t(encoding::Utf8ToUtf16(units.data(), text.c_str(), std::ptrdiff_t(units.size()))));
-    std::string out(std::size_t(encoding::Utf16ToSjis(nullptr, units.c_str(), 0)) + 4, 0);
-    out.resize(std::size_t(encoding::Utf16ToSjis(out.data(), units.c_str(), std::ptrdiff_t(out.size()))));
-    return out;
-}
 
 using Search = std::function<int(const std::string& pattern, int from, bool matchCase)>;
 
@@ -107,7 +99,7 @@ int main(int argc, char** argv) {
         bool chained;
         std::function<void()> prepare;
     } rows[] = {
-        {"near", Sjis("スプライト"), true, chain, true, {}},
+        {"near", encoding::Utf8ToSjisText("スプライト"), true, chain, true, {}},
         {"case", "print", false, chain, true, {}},
         {"far", "ZZEND", true, places, false, {}},
         {"none", "ZZNONE", false, places, false, {}},

@@ -30,7 +30,7 @@
 // each a block of its own. A line of 1 KB idles at 0.3 %.
 #include "SjisTextEdit.h"
 
-#include "UnicodeConverters.h"
+#include "SjisSampleText.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -62,18 +62,7 @@ const char* const kPieces[] = {
     "DATA 0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,255,254,253 ",
 };
 
-std::string makeLongLine(std::size_t size) {
-    std::string utf8;
-    for (const char* piece : kPieces) utf8 += piece;
-    std::u16string units(std::size_t(encoding::Utf8ToUtf16(nullptr, utf8.c_str(), 0)) + 4, 0);
-    encoding::Utf8ToUtf16(units.data(), utf8.c_str(), std::ptrdiff_t(units.size()));
-    std::string block(std::size_t(encoding::Utf16ToSjis(nullptr, units.c_str(), 0)) + 4, 0);
-    block.resize(std::size_t(encoding::Utf16ToSjis(block.data(), units.c_str(), std::ptrdiff_t(block.size()))));
-    std::string line;
-    line.reserve(size + block.size());
-    while (line.size() < size) line += block;
-    return line;
-}
+std::string makeLongLine(std::size_t size) { return encoding::RepeatedSjis(kPieces, size); }
 
 double cpuSeconds() {
     timespec t{};
