@@ -225,7 +225,7 @@ TEST(BasicConverterTest, EucJisUtf16AndUtf8TwinsGiveTheShiftJisProgram) {
         "a=1 /*\x83\x65\x83\x58\x83\x67*/\n";                       // a=1 /*テスト*/
     const std::string expected = Convert(sjis);
     ASSERT_NE(expected.find("\x83\x58\x83\x52\x83\x41"), std::string::npos) << expected;
-    for (const char* to : {"EUC-JP", "ISO-2022-JP-3", "UTF-16LE", "UTF-16", "UTF-8"}) {
+    for (const char* to : {"EUC-JP", "ISO-2022-JP-3", "UTF-16LE", "UTF-16BE", "UTF-16", "UTF-8"}) {
         SCOPED_TRACE(to);
         const std::string twin = Iconv(sjis, to);
         ASSERT_NE(twin, sjis);
@@ -255,6 +255,34 @@ TEST(BasicConverterTest, ACharacterWithoutAShiftJisFormInAnyEncodingIsRefusedByL
             EXPECT_NE(std::string(e.what()).find(row.message), std::string::npos) << e.what();
         }
     }
+}
+
+// JIS X 0213 gives "é" and the JIS X 0212 kanji a Shift_JIS-2004 form (85 7E, F0 41), which
+// the MSX's kanji ROM cannot show and CP932 readers reject.
+TEST(BasicConverterTest, ACharacterOutsideJisX0208IsRefusedByLineAndName) {
+    struct Row {
+        const char* name;
+        std::string source;
+        std::string message;
+    } rows[] = {
+        {"UTF-8 letter", "print 1\nprint \"caf\xC3\xA9\"\n",
+         "line 2: the character \"\xC3\xA9\" (U+00E9) is not in JIS X 0208, the character set the MSX reads"},
+        {"EUC-JP JIS X 0212 letter", "print \"\xA4\xA2\"\nprint \"\x8F\xAB\xB1\"\n",
+         "line 2: the character \"\xC3\xA9\" (U+00E9) is not in JIS X 0208"},
+        {"EUC-JP JIS X 0212 kanji", "print \"\x8F\xB0\xA1\"\n",
+         "line 1: the character \"\xE4\xB8\x82\" (U+4E02) is not in JIS X 0208"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        try {
+            const std::string out = Convert(row.source);
+            ADD_FAILURE() << "no error, output:\n" << out;
+        } catch (const BasicConvertError& e) {
+            EXPECT_NE(std::string(e.what()).find(row.message), std::string::npos) << e.what();
+        }
+    }
+    // The user's own Shift_JIS bytes pass as they are, a JIS X 0213 cell too.
+    EXPECT_NE(Convert("print \"\x85\x7E\"\n").find("\x85\x7E"), std::string::npos);
 }
 
 TEST(BasicConverterTest, ConversionErrorsNameTheSourceLine) {

@@ -8,29 +8,21 @@
 //   - a text without NUL bytes is never UTF-16 (nearly every even-length 8-bit
 //     text is a row of valid UTF-16 units); a designation of any JIS set
 //     (ESC ( I for katakana too) in it: JIS;
-//   - among UTF-8, Shift_JIS and EUC-JP, the readings under which the whole
-//     text decodes cleanly: one wins alone; of several, the one with the most
-//     evidence that a misreading rarely shows (below), ties going to UTF-8,
-//     then Shift_JIS (EUC-JP in a text without any ASCII byte, as nkf decides);
-//   - no clean reading: a stray byte (an MSX graphic character) must not send
-//     the text to garbage, so the readings that decode at least one character
-//     per byte they cannot place take part, the fewest such bytes winning,
-//     then the evidence as above;
+//   - among UTF-8, Shift_JIS and EUC-JP, the readings that decode a character
+//     and no more than two bytes they cannot place per character weigh what
+//     they give (ReadingCost.h): each character costs as its frequency in
+//     Japanese text says, half-width katakana as words, a byte no character
+//     takes as a rare character. The cheapest wins, so a clean reading made of
+//     kana pairs or rare cells ("得点" in EUC-JP read as "ﾆﾀﾅﾀ") loses to one
+//     that gives common kanji and kana, also past a stray byte (an MSX graphic
+//     character, a cut). Ties go to UTF-8, then Shift_JIS (EUC-JP in a text
+//     without any ASCII byte, as nkf decides);
 //   - a text with NUL bytes: the same readings, a NUL counted as an error and
 //     eight characters asked per error; else UTF-16 when it has even length,
 //     no 0x0000 unit, no lone surrogate and no unit below 0x20 other than tab,
-//     CR and LF; otherwise, as when nothing reads, the counting answer stands.
-// Evidence: UTF-8, 2 per sequence of three or four bytes and 1 per two-byte
-// sequence next to an ASCII letter ("café"); Shift_JIS, 2 per voiced or
-// semi-voiced mark after a katakana that takes it, 1 per katakana word (two or
-// more kana bytes between ASCII non-letters or text ends, not both), less 1 per
-// double-byte character (with both readings clean its lead is 0xE0 or above,
-// where EUC-JP pairs read astray land); EUC-JP, 2 per half-width katakana (0x8E
-// and a kana byte), and 1 per pair led by 0xA1, 0xA4 or 0xA5 (symbols,
-// hiragana, katakana) when such pairs are at least a quarter of all pairs, as
-// in Japanese text and not in katakana read two bytes at a time.
-// A lone "é" (C3 A9) thus opens as the katakana "ﾃｩ"; with a letter beside it,
-// as UTF-8.
+//     CR and LF, big-endian (kEncodingUtf16Be) when the zero bytes of its ASCII
+//     stand first in their units; otherwise, as when nothing reads, the
+//     counting answer stands.
 //
 //   int code = ChooseEncoding(fileBytes);   // a DetectEncoding result code
 #pragma once
@@ -38,6 +30,9 @@
 #include <string_view>
 
 namespace encoding {
+
+// UTF-16 big-endian without a byte-order mark; only ChooseEncoding answers it.
+inline constexpr int kEncodingUtf16Be = 2051;
 
 int ChooseEncoding(std::string_view file);
 

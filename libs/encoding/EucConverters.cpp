@@ -114,7 +114,10 @@ void eucToSjisCore(const char* in, Sink& sink)
             code = p[1] >= 0xA1 && p[1] <= 0xDF ? p[1] : 0;
             p += code ? 2 : 1;
         } else {
-            code = b == 0xFF ? 0 : b;
+            // A byte no EUC-JP character starts: the Shift_JIS singles 0x80,
+            // 0xA0 and 0xFF are written back as they are; any other would be a
+            // Shift_JIS lead byte and join the next byte into another character.
+            code = isSjisLead(b) ? 0 : b;
             p += 1;
         }
         if (code == 0)

@@ -8,8 +8,10 @@
 // both ways, behind the single shift 0x8E, so an EUC-JP file opened and saved
 // keeps its bytes. A byte
 // that is no Shift_JIS character (0x80, 0xA0, 0xFD..0xFF) is copied as it
-// is. A lead byte without its trail byte, a cut or malformed EUC sequence and
-// a code without a Shift_JIS place become "?" and count as replaced.
+// is both ways. A lead byte without its trail byte, a cut or malformed EUC
+// sequence, a stray byte that would be a Shift_JIS lead (0x81..0x9F) and a
+// code without a Shift_JIS place become "?" and count as replaced: a kept
+// byte never joins its neighbour into another character.
 //
 //   char euc[8];
 //   SjisToEuc(euc, "\x82\xA0", sizeof euc); // 0xA4 0xA2

@@ -129,9 +129,11 @@ void sjisToJisCore(const char* in, int mode, bool keepKana, Sink& sink, bool jis
             next = OutState::Ascii;
             if (next != state)
                 n = putDesignation(buf, next);
-            if (code < 0x80) {
+            if (code < 0x80 && code != static_cast<unsigned>(kEsc)) {
                 buf[n++] = static_cast<char>(code);
             } else {
+                // A lone ESC would make the reader take the bytes after it
+                // for a designation.
                 buf[n++] = '?';
                 sink.markReplaced();
             }
@@ -197,10 +199,12 @@ void jisToSjisCore(const char* in, Sink& sink)
                 // Cut by the end of the text: one replacement, nothing after it.
                 while (*p)
                     ++p;
-                code = 0;
             } else {
+                // An ESC that starts no designation cannot be written back: the
+                // bytes after it could then read as one.
                 ++p;
             }
+            code = 0;
         } else if (b == kShiftOut && state == InState::Roman) {
             state = InState::Kana;
             ++p;
@@ -209,6 +213,15 @@ void jisToSjisCore(const char* in, Sink& sink)
             state = InState::Roman;
             ++p;
             continue;
+        } else if (b >= 0x80) {
+            // An 8-bit byte has no place in JIS. A Shift_JIS lead byte would join
+            // the next byte into another character; a half-width katakana byte
+            // stays that character but is written back under ESC ( I or folded.
+            if (isSjisLead(b))
+                code = 0;
+            else if (isHalfwidthKanaByte(b))
+                sink.markReplaced();
+            ++p;
         } else if (!isJisByte(b) || state == InState::Ascii || state == InState::Roman) {
             ++p;
         } else if (state == InState::Kana) {

@@ -8,9 +8,13 @@
 // SjisToJis writes half-width katakana as full-width (combined with a
 // following voiced or semi-voiced mark) and counts that as a replacement;
 // SjisToJisKana keeps them under ESC ( I, for files that were read so. A byte that is no Shift_JIS character (0x80,
-// 0xA0, 0xFD..0xFF) is copied as it is. A lead byte without its trail byte,
-// a cut escape sequence, a cut or malformed double-byte pair and a code
-// without a Shift_JIS place become "?" and count as replaced.
+// 0xA0, 0xFD..0xFF) is copied as it is, both ways. A lead byte without its
+// trail byte, a cut escape sequence, a cut or malformed double-byte pair, a
+// code without a Shift_JIS place, an ESC that starts no designation (JIS has
+// no room for a raw ESC, either way) and an 8-bit byte that would be a
+// Shift_JIS lead become "?" and count as replaced. An 8-bit half-width
+// katakana byte is read as that character and counts as replaced too: it is
+// not written back as the same byte.
 //
 //   char jis[16];
 //   SjisToJis(jis, "\x82\xA0" "A", sizeof jis); // ESC $ B $ " ESC ( B A

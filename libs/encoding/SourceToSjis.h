@@ -6,6 +6,10 @@
 // A character without a Shift_JIS form is never replaced: the result names the
 // line of the first one instead, and the character itself where the source is
 // UTF-8 or UTF-16 (for EUC-JP and JIS the line is what a message can show).
+// A converted character outside JIS X 0208 (a JIS X 0213 addition such as "é",
+// a JIS X 0212 kanji) is refused the same way, named: the target's character
+// set has no place for it. A Shift_JIS source is the user's own bytes and is
+// not checked.
 //
 //   SourceSjis s = SourceToSjis(fileBytes);
 //   if (s.line != 0) refuse("line " + std::to_string(s.line) + ": " + s.problem);
@@ -22,6 +26,7 @@ struct SourceSjis {
     std::string problem;  // what is wrong there, in UTF-8
 };
 
-SourceSjis SourceToSjis(std::string_view file);
+// target: what reads the text, as a refusal names it ("the MSX", "DarkBASIC Pro").
+SourceSjis SourceToSjis(std::string_view file, std::string_view target = "the MSX");
 
 }  // namespace encoding

@@ -39,29 +39,40 @@ std::u16string Utf16Units(std::string_view bytes) {
     return units;
 }
 
+std::string SwappedUnits(std::string_view bytes) {
+    std::string swapped(bytes);
+    for (size_t i = 0; i + 1 < swapped.size(); i += 2) std::swap(swapped[i], swapped[i + 1]);
+    return swapped;
+}
+
+std::string EncodingName(int code) {
+    switch (code) {
+    case encoding::kEncodingJis: return "JIS";
+    case encoding::kEncodingSjis: return "SJIS";
+    case encoding::kEncodingEuc: return "EUC";
+    case encoding::kEncodingUtf16:
+    case encoding::kEncodingUtf16Be: return "Unicode";
+    case encoding::kEncodingUtf8: return "UTF8";
+    default: return "";
+    }
+}
+
+// The bytes the converters read. An empty encoding is detected first. A
+// byte-order mark of the encoding is dropped, never shown as "?", for a forced
+// encoding too; big-endian UTF-16, marked or found by where its zero bytes
+// stand, is swapped to little-endian (and saved so).
 std::string ForEncoding(std::string_view bytes, std::string& encoding) {
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
-        encoding = "UTF8";
-        return std::string(bytes.substr(3));
+    int code = 0;
+    if (encoding.empty()) {
+        code = encoding::ChooseEncoding(bytes);
+        encoding = EncodingName(code);
     }
-    if (bytes.substr(0, 2) == "\xFF\xFE") {
-        encoding = "Unicode";
-        return std::string(bytes.substr(2));
-    }
-    if (bytes.substr(0, 2) == "\xFE\xFF") {
-        // Big-endian UTF-16 is read as little-endian after a swap; it is saved LE.
-        encoding = "Unicode";
-        std::string swapped(bytes.substr(2));
-        for (size_t i = 0; i + 1 < swapped.size(); i += 2) std::swap(swapped[i], swapped[i + 1]);
-        return swapped;
-    }
-    switch (encoding::ChooseEncoding(bytes)) {
-    case encoding::kEncodingJis: encoding = "JIS"; break;
-    case encoding::kEncodingSjis: encoding = "SJIS"; break;
-    case encoding::kEncodingEuc: encoding = "EUC"; break;
-    case encoding::kEncodingUtf16: encoding = "Unicode"; break;
-    case encoding::kEncodingUtf8: encoding = "UTF8"; break;
-    default: encoding.clear(); break;
+    if (encoding == "UTF8" && bytes.starts_with("\xEF\xBB\xBF")) return std::string(bytes.substr(3));
+    if (encoding == "Unicode") {
+        if (bytes.starts_with("\xFF\xFE")) return std::string(bytes.substr(2));
+        if (bytes.starts_with("\xFE\xFF")) return SwappedUnits(bytes.substr(2));
+        if ((code != 0 ? code : encoding::ChooseEncoding(bytes)) == encoding::kEncodingUtf16Be)
+            return SwappedUnits(bytes);
     }
     return std::string(bytes);
 }
@@ -118,13 +129,8 @@ LoadedDocument RawDocument(std::string_view fileBytes) {
 
 LoadedDocument DecodeDocument(std::string_view fileBytes, const std::string& forcedEncoding) {
     LoadedDocument doc;
-    std::string bytes;
-    if (IsEncodingName(forcedEncoding)) {
-        doc.encoding = forcedEncoding;
-        bytes = std::string(fileBytes);
-    } else {
-        bytes = ForEncoding(fileBytes, doc.encoding);
-    }
+    if (IsEncodingName(forcedEncoding)) doc.encoding = forcedEncoding;
+    std::string bytes = ForEncoding(fileBytes, doc.encoding);
     // A byte-order mark was read too.
     const size_t skipped = fileBytes.size() - bytes.size();
     bool lossy = false;

@@ -34,21 +34,22 @@ std::optional<std::string> SjisNameToUtf8(const std::string& name) {
 
 // The included text as Shift_JIS, read as the source is (SourceToSjis.h); a character
 // without a Shift_JIS form stops the translation with the file and its line.
-std::string IncludedText(const std::string& content, const std::string& path) {
-    encoding::SourceSjis text = encoding::SourceToSjis(content);
+std::string IncludedText(const std::string& content, const std::string& path, const std::string& target) {
+    encoding::SourceSjis text = encoding::SourceToSjis(content, target);
     if (text.line != 0) throw StepError{path + ", line " + std::to_string(text.line) + ": " + text.problem};
     return std::move(text.sjis);
 }
 
 // The included file under the source folder: by its converted name first, then by its
 // raw bytes (a file named by an older tool). *shown gets the path for the message area.
-std::optional<std::string> ReadInclude(const std::string& dir, const std::string& name, std::string* shown) {
+std::optional<std::string> ReadInclude(const std::string& dir, const std::string& name, const std::string& target,
+                                       std::string* shown) {
     const auto utf8 = SjisNameToUtf8(name);
     if (utf8)
-        if (auto content = platform::ReadFileBytes(dir + *utf8)) return IncludedText(*content, dir + *utf8);
+        if (auto content = platform::ReadFileBytes(dir + *utf8)) return IncludedText(*content, dir + *utf8, target);
     if (utf8 != name)
         if (auto content = platform::ReadFileBytes(dir + name))
-            return IncludedText(*content, dir + encoding::SjisToUtf8Lossless(name));
+            return IncludedText(*content, dir + encoding::SjisToUtf8Lossless(name), target);
     *shown = dir + (utf8 ? *utf8 : encoding::SjisToUtf8Lossless(name));
     return std::nullopt;
 }
@@ -82,7 +83,7 @@ TranslateResult Translator::Translate(std::vector<std::string> lines, const std:
             std::string name = line.size() > 10 ? line.substr(10, close == std::string::npos ? line.size() - 11
                                                                                          : close - 10)
                                                  : std::string();
-            auto content = ReadInclude(sourceDir, name, &errorText);
+            auto content = ReadInclude(sourceDir, name, m_target, &errorText);
             if (!content) throw StepError{errorText};
             std::string spliced;
             for (const auto& l : SplitLines(*content)) spliced += l + "\r\n";

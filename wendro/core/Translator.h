@@ -72,7 +72,9 @@ void RunRewriteChain(std::string& t);
 
 class Translator {
 public:
-    explicit Translator(std::vector<std::string> ruleLines) : m_ruleLines(std::move(ruleLines)) {}
+    // target: the compiler the translation is for, as a refused include names it.
+    explicit Translator(std::vector<std::string> ruleLines, std::string target = "DarkBASIC Pro")
+        : m_ruleLines(std::move(ruleLines)), m_target(std::move(target)) {}
 
     // sourceLines: the source's lines (Shift_JIS); sourceDir: base of include names, a
     // UTF-8 path with a trailing "/".
@@ -80,6 +82,7 @@ public:
 
 private:
     std::vector<std::string> m_ruleLines;
+    std::string m_target;
 };
 
 // Splits file content into lines at CR LF, LF or CR.

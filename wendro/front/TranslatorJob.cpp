@@ -120,13 +120,14 @@ JobOutcome TranslateSource(Flavor flavor, const Arguments& args, const JobEnviro
 
     // Read as the editor reads it: a ".g" saved on Linux is UTF-8, and its bytes
     // taken for Shift_JIS would swallow the "*" of "*/" after a katakana.
-    const encoding::SourceSjis text = encoding::SourceToSjis(*source);
+    const std::string compiler = flavor == Flavor::DarkBasic ? "DarkBASIC Pro" : "AGK";
+    const encoding::SourceSjis text = encoding::SourceToSjis(*source, compiler);
     if (text.line != 0) {
         out.kind = JobOutcome::Fatal;
         out.fatal = args.source + ", line " + std::to_string(text.line) + ": " + text.problem;
         return out;
     }
-    auto result = Translator(SplitLines(*rules)).Translate(SplitLines(text.sjis), sourceDir);
+    auto result = Translator(SplitLines(*rules), compiler).Translate(SplitLines(text.sjis), sourceDir);
     out.text = result.text;
     if (!result.ok) {
         out.kind = JobOutcome::TranslationFailed;

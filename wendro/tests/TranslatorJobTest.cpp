@@ -245,7 +245,7 @@ TEST_F(JobTest, EucUtf16AndUtf8TwinsTranslateAsTheShiftJisSource) {
     writeSource(sjis);
     const JobOutcome expected = RunTranslatorJob(Flavor::DarkBasic, args, env);
     ASSERT_EQ(expected.kind, JobOutcome::Translated) << expected.messages[0];
-    for (const char* to : {"EUC-JP", "UTF-16LE", "UTF-16", "UTF-8"}) {
+    for (const char* to : {"EUC-JP", "UTF-16LE", "UTF-16BE", "UTF-16", "UTF-8"}) {
         SCOPED_TRACE(to);
         writeSource(Iconv(sjis, to));
         const JobOutcome out = RunTranslatorJob(Flavor::DarkBasic, args, env);
@@ -258,6 +258,26 @@ TEST_F(JobTest, EucUtf16AndUtf8TwinsTranslateAsTheShiftJisSource) {
     EXPECT_EQ(refused.kind, JobOutcome::Fatal);
     EXPECT_NE(refused.fatal.find("game.g, line 2: the character \"\xF0\x9F\x98\x80\" (U+1F600)"), std::string::npos)
         << refused.fatal;
+}
+
+// A character outside JIS X 0208 has a Shift_JIS-2004 form the compilers cannot read;
+// the refusal names the compiler of the job.
+TEST_F(JobTest, ACharacterOutsideJisX0208IsRefusedForTheJobsCompiler) {
+    args.compile = false;
+    writeSource("a=1;\nb$=\"caf\xC3\xA9\";\n");
+    struct Row {
+        Flavor flavor;
+        const char* compiler;
+    } rows[] = {{Flavor::DarkBasic, "DarkBASIC Pro"}, {Flavor::Agk, "AGK"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.compiler);
+        const JobOutcome refused = RunTranslatorJob(row.flavor, args, env);
+        EXPECT_EQ(refused.kind, JobOutcome::Fatal);
+        EXPECT_NE(refused.fatal.find(std::string("game.g, line 2: the character \"\xC3\xA9\" (U+00E9) is not in JIS X "
+                                                 "0208, the character set ") + row.compiler + " reads"),
+                  std::string::npos)
+            << refused.fatal;
+    }
 }
 
 // Sources written for Windows name folders with "\"; a trail byte 0x5C ("ソ" is 83 5C)

@@ -4,6 +4,7 @@
 // `nkf --guess` and uchardet said about each file).
 #include "ChooseEncoding.h"
 #include "DetectEncoding.h"
+#include "EncodingLabels.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <vector>
 
 using namespace encoding;
+using encoding::test::labelOfCode;
 
 namespace {
 
@@ -43,19 +45,6 @@ std::string readFile(const std::string& name)
 {
     std::ifstream in(kCorpus + name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::string labelOfCode(int code)
-{
-    switch (code) {
-    case kEncodingJis: return "JIS";
-    case kEncodingSjis: return "SJIS";
-    case kEncodingEuc: return "EUC";
-    case kEncodingUtf16: return "Unicode";
-    case kEncodingUtf8: return "UTF8";
-    case kEncodingBinary: return "BINARY";
-    default: return "ASCII";
-    }
 }
 
 std::string labelOfNkf(const std::string& answer)
@@ -160,6 +149,11 @@ TEST(CorpusTest, WholeTextReadings)
         {"EUC-JP kanji alone", "\xBA\xD1", kEncodingEuc},
         {"two EUC-JP kanji alone", "\xC9\xBD\xBC\xA8", kEncodingEuc},
         {"even-length bytes without NUL and no reading: counting, never UTF-16", "AB\xFF\xFE\xFD\xFF",
+            kEncodingEuc},
+        {"an EUC-JP game word that is also clean half-width katakana",
+            "x=1; ` \xC6\xC0\xC5\xC0 `\nprint \"\xC6\xC0\xC5\xC0\";\n", kEncodingEuc},
+        {"an EUC-JP kanji that is also two-byte UTF-8", "10 ' \xC7\xBD\xCE\xCF\n", kEncodingEuc},
+        {"an EUC-JP word past a stray byte beats clean katakana", "x=1; ` \xC6\xC0\x81\xC5\xC0 `\n",
             kEncodingEuc},
     };
     for (const Row& row : rows) {

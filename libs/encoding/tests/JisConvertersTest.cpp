@@ -93,7 +93,7 @@ TEST(JisConvertersTest, JisToSjis)
         {"katakana beyond 0x5F", kEsc + "(I`", "?", true},
         {"line feed inside kanji mode", kEsc + "$B$\"\n$\"", bytes({0x82, 0xA0, 0x0A, 0x82, 0xA0}),
             false},
-        {"unknown escape copied", kEsc + "x", kEsc + "x", false},
+        {"unknown escape replaced: a raw ESC written back could start a designation", kEsc + "x", "?x", true},
         {"escape cut at the end", "A" + kEsc + "$(", "A?", true},
         {"lone escape at the end", "A" + kEsc, "A?", true},
         {"pair cut at the end", kEsc + "$B$", "?", true},

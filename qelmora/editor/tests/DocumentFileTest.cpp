@@ -110,6 +110,8 @@ TEST(DocumentFileTest, ByteOrderMarksAndTwoByteUtf8) {
         {"UTF-8 with mark", "\xef\xbb\xbf" "A\xe3\x81\x82\r\n", "UTF8", "A\x82\xa0\r\n"},
         {"UTF-16LE with mark", std::string("\xff\xfe" "A\0B\0\r\0\n\0", 10), "Unicode", "AB\r\n"},
         {"UTF-16BE with mark", std::string("\xfe\xff\0A\0\n", 6), "Unicode", "A\r\n"},
+        {"UTF-16BE without mark", std::string("\0A\0B\0\r\0\n", 8), "Unicode", "AB\r\n"},
+        {"UTF-16BE kana without mark", std::string("\x30\x42\0\n", 4), "Unicode", "\x82\xa0\r\n"},
         {"two-byte UTF-8 only", "caf\xc3\xa9 na\xc3\xafve\n", "UTF8", "caf\x85\x7e na\x85\x85ve\r\n"},  // as iconv SHIFT_JISX0213 gives
         {"plain ASCII keeps the tab's encoding", "10 PRINT\n", "", "10 PRINT\r\n"},
         {"empty file", "", "", ""},
@@ -119,6 +121,41 @@ TEST(DocumentFileTest, ByteOrderMarksAndTwoByteUtf8) {
         LoadedDocument doc = DecodeDocument(row.file, "");
         EXPECT_EQ(doc.encoding, row.encoding);
         EXPECT_EQ(doc.text, row.text);
+        if (*row.encoding == '\0') continue;
+        // Recover with the same encoding forced follows the same mark rules.
+        LoadedDocument forced = DecodeDocument(row.file, row.encoding);
+        EXPECT_EQ(forced.text, row.text);
+        EXPECT_FALSE(forced.lossy);
+    }
+}
+
+// Every 8-bit value where no character of the file's encoding starts: the load keeps
+// it, so that the unedited save writes the file back, or marks the load as lossy. A
+// kept byte never joins the letter after it.
+TEST(DocumentFileTest, StrayBytesInEucAndJisAreKeptOrReported) {
+    struct Row {
+        const char* encoding;
+        std::string before, after;
+    } rows[] = {
+        {"EUC", "JP ", "NZ,MAIN\n"},
+        {"EUC", "\xb2\xe8", "\xcc\xcc\n"},
+        {"EUC", "END", ""},
+        {"JIS", "\x1b$B2h\x1b(BJP ", "NZ,MAIN\n"},
+        {"JIS", "\x1b$B2h", "LL\x1b(B\n"},
+        {"JIS", "\x1b$B2h\x1b(BEND", ""},
+    };
+    for (const Row& row : rows) {
+        for (unsigned v = 0x80; v <= 0xFF; ++v) {
+            const std::string file = row.before + char(v) + row.after;
+            SCOPED_TRACE(std::string(row.encoding) + " " + std::to_string(v) + ": " + file);
+            const LoadedDocument doc = DecodeDocument(file, row.encoding);
+            if (!doc.lossy) {
+                const EncodedDocument saved =
+                    EncodeDocument(doc.text, row.encoding, "Unix", doc.jisKana, doc.spellings, doc.jis0212);
+                EXPECT_EQ(saved.bytes, file);
+            }
+            if (row.after.starts_with("NZ")) EXPECT_NE(doc.text.find("NZ,MAIN"), std::string::npos);
+        }
     }
 }
 

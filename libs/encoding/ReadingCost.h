@@ -1,0 +1,33 @@
+// What one whole-text reading (UTF-8, Shift_JIS or EUC-JP) makes of the bytes:
+// the bytes no character takes, the characters from 0x80 up, and what those
+// characters cost as Japanese text (DetectionModel.h). ChooseEncoding weighs
+// the readings by cost, a byte that no character takes costing as much as a
+// rare character in a damaged text should.
+//
+// ASCII bytes cost nothing: every reading takes them alike.
+//
+//   ReadingCost euc = EucReadingCost(bytes);  // euc.cost in quarter bits
+#pragma once
+
+#include <limits>
+#include <string_view>
+
+namespace encoding {
+
+struct ReadingCost {
+    long cost = 0;  // quarter bits
+    int errors = 0;
+    int characters = 0;
+};
+
+// A byte that no character takes: as dear as a character few texts hold.
+inline constexpr long kErrorCost = 4 * 16;
+inline constexpr long kNoCostLimit = std::numeric_limits<long>::max();
+
+// Each stops once the cost passes `limit` (costs only grow): a reading dearer
+// than one already weighed need not be read to its end.
+ReadingCost SjisReadingCost(std::basic_string_view<unsigned char> text, long limit = kNoCostLimit);
+ReadingCost EucReadingCost(std::basic_string_view<unsigned char> text, long limit = kNoCostLimit);
+ReadingCost Utf8ReadingCost(std::basic_string_view<unsigned char> text, long limit = kNoCostLimit);
+
+}  // namespace encoding
