@@ -37,7 +37,7 @@ QVariant DropMimeData::retrieveData(const QString& mimeType, QMetaType type) con
     platform::DragFinish(block);
     if (type.id() == QMetaType::QVariantList || type.id() == QMetaType::QUrl) {
         QVariantList urls;
-        // From the encoded form, so a byte that is no UTF-8 stays "%E9" inside the URL.
+        // From the encoded form, so a byte that is not UTF-8 stays "%E9" inside the URL.
         for (const std::string& p : paths) urls.append(QUrl::fromEncoded(QByteArray::fromStdString(FileUriFromPath(p))));
         return urls;
     }

@@ -24,16 +24,6 @@
 namespace dorvane {
 namespace {
 
-void Key(QWidget* target, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QTest::keyClick(target, Qt::Key(key), mods);
-}
-
-QStringList Lines(QListWidget* list) {
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
-    return out;
-}
-
 void Drop(TFrmFile& w, QMimeData& mime) {
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&w, &enter);

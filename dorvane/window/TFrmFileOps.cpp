@@ -6,8 +6,8 @@
 #include "TFrmFile.h"
 
 #include "ConflictDialog.h"
-#include "SearchWindow.h"
 #include "DropFilesData.h"
+#include "SearchWindow.h"
 #include "FolderPath.h"
 #include "FolderReader.h"
 #include "ShownName.h"

@@ -2,8 +2,8 @@
 #include "TFrmFile.h"
 
 #include "Completion.h"
-#include "FolderPath.h"
 #include "DropFilesData.h"
+#include "FolderPath.h"
 #include "FolderReader.h"
 #include "ShownName.h"
 
