@@ -2,6 +2,7 @@
 
 #include "FolderPath.h"
 #include "FolderReader.h"
+#include "ShownName.h"
 #include "Utf8Text.h"
 
 #include <algorithm>
@@ -26,9 +27,12 @@ Completion CompletePath(const std::string& text, const std::string& tabFolderSla
         read = ReadFolder(*folder, showHidden).entries;
         entries = &read;
     }
+    // Names are matched as the list shows them, so a typed kanji completes a Shift_JIS
+    // name and "\x" one with a byte that is no character.
+    const std::string shownPrefix = ShownNameText(prefix);
     std::vector<CompletionItem> folders, files;
     for (const Entry& e : *entries) {
-        if (!e.name.starts_with(prefix) || e.isDrive) continue;
+        if (e.isDrive || !(e.name.starts_with(prefix) || ShownNameText(e.name).starts_with(shownPrefix))) continue;
         (e.isFolder ? folders : files).push_back({e.name, e.isFolder});
     }
     auto byName = [](const CompletionItem& a, const CompletionItem& b) { return CompareNoCase(a.name, b.name) < 0; };

@@ -1,5 +1,6 @@
 // Completion of the path box: the entries whose names begin with what was typed after
-// the last "/", folders first and then files, each group sorted ignoring case.
+// the last "/" (as bytes, or as the list shows the name), folders first and then files,
+// each group sorted ignoring case. Text and names are bytes.
 //
 // When the typed folder is the tab's own folder, the tab's entry table answers (no
 // reading); otherwise that folder is read by listing it, never through a pattern, so

@@ -1,5 +1,8 @@
 #include "DropFilesData.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace dorvane {
 
 namespace {
@@ -92,23 +95,69 @@ std::optional<std::vector<uint8_t>> BuildDropFiles(const std::vector<std::string
     return BuildDropFiles(names, false);
 }
 
-std::string UriListFromPaths(const std::vector<std::string>& paths) {
+std::string FileUriFromPath(std::string_view path) {
     static const char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (const std::string& path : paths) {
-        out += "file://";
-        for (unsigned char c : path) {
-            bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                         c == '.' || c == '_' || c == '~' || c == '/';
-            if (plain) {
-                out += char(c);
-            } else {
-                out += '%';
-                out += hex[c >> 4];
-                out += hex[c & 15];
-            }
+    std::string out = "file://";
+    for (unsigned char c : path) {
+        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                     c == '.' || c == '_' || c == '~' || c == '/';
+        if (plain) {
+            out += char(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
         }
-        out += "\r\n";
+    }
+    return out;
+}
+
+std::string UriListFromPaths(const std::vector<std::string>& paths) {
+    std::string out;
+    for (const std::string& path : paths) out += FileUriFromPath(path) + "\r\n";
+    return out;
+}
+
+std::optional<std::string> PathFromFileUri(std::string_view uri) {
+    constexpr std::string_view kScheme = "file:";
+    if (uri.size() < kScheme.size()) return std::nullopt;
+    for (size_t i = 0; i < kScheme.size(); ++i)
+        if (char(std::tolower(uint8_t(uri[i]))) != kScheme[i]) return std::nullopt;
+    std::string_view rest = uri.substr(kScheme.size());
+    rest = rest.substr(0, std::min(rest.find_first_of("?#"), rest.size()));
+    if (rest.starts_with("//")) {
+        const size_t slash = std::min(rest.find('/', 2), rest.size());
+        const std::string_view host = rest.substr(2, slash - 2);
+        if (!host.empty() && host != "localhost") return std::nullopt;
+        rest = rest.substr(slash);
+    }
+    if (!rest.starts_with('/')) return std::nullopt;
+    auto hexValue = [](char c) {
+        return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    };
+    std::string path;
+    for (size_t i = 0; i < rest.size(); ++i) {
+        // A "%" without two hex digits after it stands for itself, as tolerant readers take it.
+        if (rest[i] == '%' && i + 2 < rest.size() && hexValue(rest[i + 1]) >= 0 && hexValue(rest[i + 2]) >= 0) {
+            path += char(hexValue(rest[i + 1]) * 16 + hexValue(rest[i + 2]));
+            i += 2;
+        } else {
+            path += rest[i];
+        }
+    }
+    if (path.find('\0') != std::string::npos) return std::nullopt;
+    return path;
+}
+
+std::vector<std::string> PathsFromUriList(std::string_view list) {
+    std::vector<std::string> out;
+    for (size_t pos = 0; pos < list.size();) {
+        const size_t end = std::min(list.find('\n', pos), list.size());
+        std::string_view line = list.substr(pos, end - pos);
+        pos = end + 1;
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.remove_suffix(1);
+        if (line.empty() || line.front() == '#') continue;
+        if (auto path = PathFromFileUri(line)) out.push_back(std::move(*path));
     }
     return out;
 }

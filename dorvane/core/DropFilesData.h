@@ -1,5 +1,6 @@
 // The data a drag out of the file list carries: the 20-byte file-drop block that
-// drop targets of the suite read, and the URI list that every Linux program reads.
+// drop targets of the suite read, and the URI list that every Linux program reads; and
+// the paths a dropped URI list names, as bytes.
 //
 // The 20-byte block, little-endian:
 //   +0  u32 offset of the first name (20)   +4 u32 x (0)   +8 u32 y (0)
@@ -14,6 +15,7 @@
 //   auto block = BuildDropFiles({"/home/me/a.bas"});  // wide, 20 + 2*15 + 2 bytes
 //   std::string uris = UriListFromPaths({"/home/me/a b.bas"});
 //   // "file:///home/me/a%20b.bas\r\n"
+//   PathsFromUriList("file:///tmp/dir%E9\r\n")  // {"/tmp/dir\xE9"}
 #pragma once
 
 #include <cstdint>
@@ -42,5 +44,15 @@ std::optional<std::vector<uint8_t>> BuildDropFiles(const std::vector<std::string
 // Every byte but the unreserved characters and "/" is percent-encoded, so blanks,
 // "%", "#", "?" and names that are not UTF-8 all survive.
 std::string UriListFromPaths(const std::vector<std::string>& paths);
+// One path's "file://" URI in that form (no line end).
+std::string FileUriFromPath(std::string_view path);
+
+// The local path a "file:" URI names, percent-decoded to bytes (a name need not be
+// UTF-8, so "%E9" is the byte E9); "file:/p", "file:///p" and "file://localhost/p" are
+// local. Nullopt for another scheme or host, a relative path, or a NUL in the path.
+std::optional<std::string> PathFromFileUri(std::string_view uri);
+// The local paths of a "text/uri-list" in order; comment lines ("#") and URIs that
+// name no local path are left out.
+std::vector<std::string> PathsFromUriList(std::string_view list);
 
 }  // namespace dorvane

@@ -1,8 +1,10 @@
 #include "ShellLink.h"
 
+#include "SjisLossless.h"
 #include "UnicodeConverters.h"
 
 #include "AtomicFile.h"
+#include "ShownName.h"
 #include "Utf8Text.h"
 
 #include <sys/stat.h>
@@ -123,6 +125,20 @@ std::string AnsiToUtf8(const std::string& s) {
     return out;
 }
 
+// The text a link's Unicode path holds for the target's bytes: the bytes themselves when
+// they are UTF-8, else their Shift_JIS reading when every byte belongs to a character
+// (the ANSI path keeps the bytes, and a reader takes them when both agree). Nullopt for
+// bytes that are neither: no Unicode text would lead back to them.
+std::optional<std::string> LinkPathText(std::string_view bytes) {
+    bool utf8 = true;
+    for (char32_t c : DecodeUtf8(bytes)) utf8 = utf8 && !(c >= 0xDC80 && c <= 0xDCFF);
+    if (utf8) return std::string(bytes);
+    const std::u32string text = encoding::SjisToUnicodeLossless(bytes);
+    for (char32_t c : text)
+        if (c >= encoding::kSjisPrivateBase) return std::nullopt;
+    return EncodeUtf8(text);
+}
+
 bool Fail(std::string* error, const std::string& why) {
     if (error) *error = why;
     return false;
@@ -138,7 +154,9 @@ void ShellLink::setWndState(WndState state) {
     showCommand = state == WndState::Maximize ? 3 : state == WndState::Minimize ? 7 : 5;
 }
 
-std::string MakeShellLinkBytes(const ShellLink& link) {
+std::optional<std::string> MakeShellLinkBytes(const ShellLink& link) {
+    const std::optional<std::string> targetText = LinkPathText(link.target);
+    if (!targetText) return std::nullopt;
     uint32_t flags = HasLinkInfo | IsUnicode;
     if (!link.workDir.empty()) flags |= HasWorkingDir;
     if (!link.arguments.empty()) flags |= HasArguments;
@@ -190,7 +208,7 @@ std::string MakeShellLinkBytes(const ShellLink& link) {
     b += link.target;
     b += '\0';
     b += '\0';  // common path suffix
-    PutUtf16z(b, link.target);
+    PutUtf16z(b, *targetText);
     SetU32(b, info + 32, uint32_t(b.size() - info));
     PutU16(b, 0);  // unicode common path suffix
     SetU32(b, info, uint32_t(b.size() - info));
@@ -233,7 +251,8 @@ std::optional<ShellLink> ParseShellLink(std::string_view bytes, std::string* err
         }
         const size_t end = at + size;
         if (infoFlags & 1) {
-            std::optional<std::string> path;
+            std::optional<std::string> ansi, path;
+            if (const uint32_t off = r.u32(at + 16); off != 0 && off < size) ansi = r.ansiz(at + off, end);
             if (headerSize >= 0x24 && r.u32(at + 28) != 0) {
                 uint32_t off = r.u32(at + 28);
                 if (off >= size) {
@@ -241,13 +260,15 @@ std::optional<ShellLink> ParseShellLink(std::string_view bytes, std::string* err
                     return std::nullopt;
                 }
                 if (auto u = r.utf16z(at + off, end)) path = FromUtf16(*u);
+                // The ANSI bytes when they read as the same text: a name that is not
+                // UTF-8 keeps its own bytes.
+                if (path && ansi && LinkPathText(*ansi) == *path) path = ansi;
             } else {
-                uint32_t off = r.u32(at + 16);
-                if (off >= size) {
+                if (r.u32(at + 16) >= size) {
                     Fail(error, "the link's path lies outside its information block");
                     return std::nullopt;
                 }
-                if (auto a = r.ansiz(at + off, end)) path = AnsiToUtf8(*a);
+                if (ansi) path = AnsiToUtf8(*ansi);
             }
             if (!path) {
                 Fail(error, "the link's path is not terminated");
@@ -293,9 +314,13 @@ std::optional<ShellLink> ParseShellLink(std::string_view bytes, std::string* err
 
 bool WriteShellLinkFile(const std::string& path, const ShellLink& link, std::string* error) {
     struct stat st {};
-    if (lstat(path.c_str(), &st) == 0) return Fail(error, path + " exists already");
+    if (lstat(path.c_str(), &st) == 0) return Fail(error, ShownPathText(path) + " exists already");
+    const std::optional<std::string> bytes = MakeShellLinkBytes(link);
+    if (!bytes)
+        return Fail(error, "Cannot make a link to " + ShownPathText(link.target) +
+                               ": the name is neither UTF-8 nor Shift_JIS, and a link names its target as text");
     try {
-        platform::WriteFileAtomic(path, MakeShellLinkBytes(link));
+        platform::WriteFileAtomic(path, *bytes);
     } catch (const std::exception& e) {
         return Fail(error, e.what());
     }

@@ -4,6 +4,8 @@
 
 #include "SjisLossless.h"
 
+#include <algorithm>
+
 namespace dorvane {
 
 namespace {
@@ -46,22 +48,43 @@ std::vector<ShownName::Piece> Utf8Pieces(std::string_view bytes) {
     return out;
 }
 
-}  // namespace
+// Past this many table cells (16 MB) the middle of an edit counts as typed: only text
+// far longer than any name or path the system takes gets there.
+constexpr size_t kMaxAlignCells = size_t(1) << 22;
 
-ShownName ShowName(std::string_view bytes) {
-    ShownName name;
-    if (!IsUtf8(bytes)) name.pieces = SjisPieces(bytes);
-    if (name.pieces.empty()) name.pieces = Utf8Pieces(bytes);
-    std::u32string all;
-    for (const auto& p : name.pieces) all += p.shown;
-    name.text = EncodeUtf8(all);
-    return name;
+// For each character of `text`: the index of the piece of `pieces` whose shown text
+// starts there and that the alignment keeps, or -1 for typed text.
+std::vector<ptrdiff_t> AlignPieces(const std::vector<ShownName::Piece>& pieces, std::u32string_view text) {
+    const size_t np = pieces.size(), nt = text.size();
+    std::vector<ptrdiff_t> at(nt, -1);
+    if (np == 0 || nt == 0 || (np + 1) * (nt + 1) > kMaxAlignCells) return at;
+    // best[i][j]: the most characters pieces i.. can keep of text j..
+    std::vector<uint32_t> best((np + 1) * (nt + 1), 0);
+    auto cell = [&](size_t i, size_t j) -> uint32_t& { return best[i * (nt + 1) + j]; };
+    auto fits = [&](size_t i, size_t j) { return text.substr(j).starts_with(pieces[i].shown); };
+    for (size_t i = np; i-- > 0;) {
+        for (size_t j = nt; j-- > 0;) {
+            uint32_t b = std::max(cell(i + 1, j), cell(i, j + 1));
+            if (fits(i, j)) b = std::max(b, uint32_t(pieces[i].shown.size()) + cell(i + 1, j + pieces[i].shown.size()));
+            cell(i, j) = b;
+        }
+    }
+    for (size_t i = 0, j = 0; i < np && j < nt;) {
+        const size_t length = pieces[i].shown.size();
+        if (fits(i, j) && length + cell(i + 1, j + length) == cell(i, j)) {
+            at[j] = ptrdiff_t(i);
+            j += length;
+            ++i;
+        } else if (cell(i + 1, j) == cell(i, j)) {
+            ++i;  // a piece the user removed
+        } else {
+            ++j;  // a typed character
+        }
+    }
+    return at;
 }
 
-std::string ShownNameText(std::string_view bytes) { return ShowName(bytes).text; }
-
-std::string RenamedName(std::string_view oldBytes, std::u32string_view edited) {
-    const ShownName old = ShowName(oldBytes);
+std::string EditedBytes(const ShownName& old, std::string_view oldBytes, std::u32string_view edited) {
     const auto& pieces = old.pieces;
     // The pieces left as they were at the start, then at the end (not overlapping).
     size_t front = 0, at = 0;
@@ -76,12 +99,69 @@ std::string RenamedName(std::string_view oldBytes, std::u32string_view edited) {
     }
     const size_t headBytes = front == 0 ? 0 : pieces[front - 1].byteStart + pieces[front - 1].byteLength;
     const size_t tailBytes = back == 0 ? oldBytes.size() : pieces[pieces.size() - back].byteStart;
-    // Typed text is stored as UTF-8. (EncodeUtf8 would turn U+DC80..U+DCFF into single
-    // bytes; no typed character may become a byte the user did not see.)
-    std::string middle;
-    for (char32_t c : edited.substr(at, end - at))
-        middle += EncodeUtf8(std::u32string(1, c >= 0xDC80 && c <= 0xDCFF ? U'\uFFFD' : c));
-    return std::string(oldBytes.substr(0, headBytes)) + middle + std::string(oldBytes.substr(tailBytes));
+    const std::vector<ShownName::Piece> middlePieces(pieces.begin() + ptrdiff_t(front),
+                                                     pieces.end() - ptrdiff_t(back));
+    const std::u32string_view middle = edited.substr(at, end - at);
+    const std::vector<ptrdiff_t> kept = AlignPieces(middlePieces, middle);
+    std::string out(oldBytes.substr(0, headBytes));
+    for (size_t j = 0; j < middle.size();) {
+        if (kept[j] >= 0) {
+            const ShownName::Piece& p = middlePieces[size_t(kept[j])];
+            out += oldBytes.substr(p.byteStart, p.byteLength);
+            j += p.shown.size();
+            continue;
+        }
+        // Typed text is stored as UTF-8. (EncodeUtf8 would turn U+DC80..U+DCFF into
+        // single bytes; no typed character may become a byte the user did not see.)
+        const char32_t c = middle[j++];
+        out += EncodeUtf8(std::u32string(1, c >= 0xDC80 && c <= 0xDCFF ? U'\uFFFD' : c));
+    }
+    return out + std::string(oldBytes.substr(tailBytes));
+}
+
+ShownName Joined(std::vector<ShownName::Piece> pieces) {
+    ShownName name;
+    name.pieces = std::move(pieces);
+    std::u32string all;
+    for (const auto& p : name.pieces) all += p.shown;
+    name.text = EncodeUtf8(all);
+    return name;
+}
+
+}  // namespace
+
+ShownName ShowName(std::string_view bytes) {
+    std::vector<ShownName::Piece> pieces;
+    if (!IsUtf8(bytes)) pieces = SjisPieces(bytes);
+    if (pieces.empty()) pieces = Utf8Pieces(bytes);
+    return Joined(std::move(pieces));
+}
+
+std::string ShownNameText(std::string_view bytes) { return ShowName(bytes).text; }
+
+std::string RenamedName(std::string_view oldBytes, std::u32string_view edited) {
+    return EditedBytes(ShowName(oldBytes), oldBytes, edited);
+}
+
+ShownName ShowPath(std::string_view bytes) {
+    std::vector<ShownName::Piece> pieces;
+    for (size_t start = 0; start <= bytes.size();) {
+        const size_t slash = std::min(bytes.find('/', start), bytes.size());
+        for (ShownName::Piece p : ShowName(bytes.substr(start, slash - start)).pieces) {
+            p.byteStart += start;
+            pieces.push_back(std::move(p));
+        }
+        if (slash == bytes.size()) break;
+        pieces.push_back({U"/", slash, 1});
+        start = slash + 1;
+    }
+    return Joined(std::move(pieces));
+}
+
+std::string ShownPathText(std::string_view bytes) { return ShowPath(bytes).text; }
+
+std::string EditedPath(std::string_view oldBytes, std::u32string_view edited) {
+    return EditedBytes(ShowPath(oldBytes), oldBytes, edited);
 }
 
 }  // namespace dorvane

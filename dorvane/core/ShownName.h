@@ -1,13 +1,22 @@
-// A file name as the list shows it, and a rename that changes only what the user typed.
+// A file name or path as the window shows it, and an edit that changes only what the
+// user typed.
 //
 // Names are bytes. One that is well-formed UTF-8 shows as it is; one whose bytes are
 // valid Shift_JIS (names from Japanese archives) shows decoded; any other shows its
-// UTF-8 parts as they are and each byte that is no character as "\xHH". Each shown
-// character remembers the bytes it came from, so the text a user edits maps back:
-// what is left as it was keeps its own bytes, only the typed middle is new (UTF-8).
+// UTF-8 parts as they are and each byte that is no character as "\xHH". A path shows
+// one component at a time, so a Shift_JIS folder below UTF-8 ones shows decoded and
+// the others stay as they are. Each shown character remembers the bytes it came from,
+// so the text a user edits maps back: every piece the user left in place, wherever the
+// edit happened, keeps its own bytes; only typed text is new (UTF-8).
+//
+// The edited text is lined up with the old pieces as a longest common subsequence of
+// whole pieces (a "\xHH" piece counts only when all four characters are still there,
+// side by side). Pieces left at both ends are taken off first, so the table covers only
+// the edited middle.
 //
 //   ShowName("latin\xE9.txt").text == "latin\\xE9.txt"
-//   RenamedName("latin\xE9.txt", U"Xlatin\\xE9.txt") == "Xlatin\xE9.txt"
+//   RenamedName("latin\xE9.txt", U"Ylatin\\xE9.md") == "Ylatin\xE9.md"
+//   EditedPath("/tmp/dir\xE9", U"/tmp/dir\\xE9/sub") == "/tmp/dir\xE9/sub"
 #pragma once
 
 #include <cstddef>
@@ -32,5 +41,11 @@ ShownName ShowName(std::string_view bytes);
 std::string ShownNameText(std::string_view bytes);
 // The bytes of the name after the shown text was edited into `edited`.
 std::string RenamedName(std::string_view oldBytes, std::u32string_view edited);
+
+// A path, "/" by "/", each component shown as ShowName shows a name.
+ShownName ShowPath(std::string_view bytes);
+std::string ShownPathText(std::string_view bytes);
+// The bytes of the path after its shown text was edited into `edited`.
+std::string EditedPath(std::string_view oldBytes, std::u32string_view edited);
 
 }  // namespace dorvane

@@ -37,7 +37,8 @@ QVariant DropMimeData::retrieveData(const QString& mimeType, QMetaType type) con
     platform::DragFinish(block);
     if (type.id() == QMetaType::QVariantList || type.id() == QMetaType::QUrl) {
         QVariantList urls;
-        for (const std::string& p : paths) urls.append(QUrl::fromLocalFile(QString::fromStdString(p)));
+        // From the encoded form, so a byte that is not UTF-8 stays "%E9" inside the URL.
+        for (const std::string& p : paths) urls.append(QUrl::fromEncoded(QByteArray::fromStdString(FileUriFromPath(p))));
         return urls;
     }
     return QByteArray::fromStdString(UriListFromPaths(paths));

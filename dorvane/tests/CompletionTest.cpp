@@ -53,5 +53,26 @@ TEST_F(CompletionTest, FoldersFirstThenFilesEachSorted) {
     }
 }
 
+// A name that is not UTF-8 completes from its bytes or from the text the list shows.
+TEST_F(CompletionTest, NamesMatchAsBytesOrAsShown) {
+    const std::vector<Entry> tab = {{"\x93\xfa\x96\x7b.txt", 0, "", false}, {"dir\xE9", 0, "", true}, {"d.txt", 0, "", false}};
+    struct Row {
+        const char* name;
+        std::string text;
+        std::vector<CompletionItem> items;
+    };
+    const Row rows[] = {
+        {"a typed kanji completes a Shift_JIS name", "\xE6\x97\xA5", {{"\x93\xfa\x96\x7b.txt", false}}},
+        {"the bytes themselves", "\x93\xfa", {{"\x93\xfa\x96\x7b.txt", false}}},
+        {"typed \\x completes a byte that is no character", "dir\\x", {{"dir\xE9", true}}},
+        {"a kept byte", "dir\xE9", {{"dir\xE9", true}}},
+        {"plain text still matches by bytes", "d", {{"dir\xE9", true}, {"d.txt", false}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(CompletePath(row.text, at("tab") + "/", tab, true).items, row.items);
+    }
+}
+
 }  // namespace
 }  // namespace dorvane

@@ -127,5 +127,31 @@ TEST(DropFilesDataTest, UriListEscapesEverythingButPlainCharacters) {
     }
 }
 
+// A dropped URI list names the files as bytes: "%E9" is the byte E9, not U+FFFD.
+TEST(DropFilesDataTest, DroppedUrisArePercentDecodedToBytes) {
+    struct Row {
+        const char* name;
+        std::string list;
+        std::vector<std::string> paths;
+    };
+    const Row rows[] = {
+        {"a byte that is not UTF-8", "file:///tmp/dir%E9\r\n", {"/tmp/dir\xE9"}},
+        {"UTF-8 and Shift_JIS", "file:///%E6%97%A5\r\nfile:///%93%FA\r\n", {"/\xE6\x97\xA5", "/\x93\xFA"}},
+        {"lower-case hex, no line end", "file:///a%e9", {"/a\xE9"}},
+        {"localhost and one slash", "file://localhost/x\nFILE:/y\n", {"/x", "/y"}},
+        {"another host, scheme or a comment", "# from\r\nfile://other/x\r\nhttp://h/y\r\nfile:///z\r\n", {"/z"}},
+        {"a fragment and a query are no part of the path", "file:///a%23b#frag\r\nfile:///c?q\r\n", {"/a#b", "/c"}},
+        {"a lone percent stands for itself", "file:///50%\r\nfile:///5%zz\r\n", {"/50%", "/5%zz"}},
+        {"a NUL cannot be a name", "file:///a%00b\r\n", {}},
+        {"a relative path", "file:a\r\n", {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(PathsFromUriList(row.list), row.paths);
+    }
+    const std::vector<std::string> round = {"/x y%#?.txt", "/\xFF\xE9", "/\x93\xFA/\xE6\x97\xA5"};
+    EXPECT_EQ(PathsFromUriList(UriListFromPaths(round)), round);
+}
+
 }  // namespace
 }  // namespace dorvane

@@ -12,17 +12,6 @@
 namespace dorvane {
 namespace {
 
-// As typed: press and release, as spontaneous events.
-void Key(QWidget* target, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QTest::keyClick(target, Qt::Key(key), mods);
-}
-
-QStringList Lines(QListWidget* list) {
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
-    return out;
-}
-
 TEST_F(WindowFixture, CompletionInAnotherFolderThenDeleteActsOnTheFileShown) {
     file("work/same.txt", "keep me");
     folder("other/Win dir");

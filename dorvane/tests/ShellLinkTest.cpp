@@ -75,6 +75,42 @@ TEST_F(ShellLinkTest, LinksWeWriteAreReadBackByLnkinfoAndByUs) {
     }
 }
 
+// A target that is not UTF-8 reads back as its bytes (the ANSI path), while lnkinfo and
+// Windows read the Unicode path as the name's Shift_JIS text; bytes that are neither
+// have no text that leads back to them, and the link is refused with a message.
+TEST_F(ShellLinkTest, ATargetThatIsNotUtf8ReadsBackAsItsBytesOrIsRefused) {
+    struct Row {
+        const char* name;
+        std::string target;
+        const char* unicode;  // what lnkinfo reads; null: refused
+    } rows[] = {
+        {"Shift_JIS", "/tmp/sjis_\x93\xfa\x96\x7b.txt", "/tmp/sjis_日本.txt"},
+        {"half-width kana", "/tmp/\xB6\xC5.bas", "/tmp/ｶﾅ.bas"},
+        {"a byte that is neither", "/tmp/latin\xE9.txt", nullptr},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        const std::string path = (dir / (std::string(r.name) + ".lnk")).string();
+        std::string error;
+        const bool written = WriteShellLinkFile(path, {r.target, "", "", "", 0, 1, 0}, &error);
+        if (!r.unicode) {
+            EXPECT_FALSE(written);
+            EXPECT_EQ(error, "Cannot make a link to /tmp/latin\\xE9.txt: the name is neither UTF-8 nor Shift_JIS, "
+                             "and a link names its target as text");
+            EXPECT_FALSE(fs::exists(path));
+            continue;
+        }
+        ASSERT_TRUE(written) << error;
+        auto run = platform::RunCaptured({"lnkinfo", path}, dir);
+        ASSERT_TRUE(run.started);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(Field(run.output, "Local path"), r.unicode) << run.output;
+        auto back = ReadShellLinkFile(path, &error);
+        ASSERT_TRUE(back) << error;
+        EXPECT_EQ(back->target, r.target);
+    }
+}
+
 // A link as a Japanese Windows writes it when nothing forces Unicode: the path in the
 // LinkInfo's ANSI field and the arguments as ANSI string data, both CP932.
 std::string AnsiOnlyLink(const std::string& path, const std::string& arguments) {
@@ -150,13 +186,13 @@ TEST(ShellLinkStateTest, WindowStateAndHotKey) {
     EXPECT_EQ(l.showCommand, 3u);
     l.target = "/x";
     l.hotKey = 0x0300;  // modifiers without a key are written as no hot key
-    auto back = ParseShellLink(MakeShellLinkBytes(l));
+    auto back = ParseShellLink(MakeShellLinkBytes(l).value());
     ASSERT_TRUE(back);
     EXPECT_EQ(back->hotKey, 0);
 }
 
 TEST(ShellLinkDamageTest, DamagedFilesAreRefusedWithoutReadingPastTheEnd) {
-    const std::string good = MakeShellLinkBytes({"/home/me/a.txt", "/home/me", "-x", "/i.ico", 1, 1, 0});
+    const std::string good = MakeShellLinkBytes({"/home/me/a.txt", "/home/me", "-x", "/i.ico", 1, 1, 0}).value();
     auto patched = [&](size_t at, uint32_t v) {
         std::string b = good;
         for (int i = 0; i < 4; ++i) b[at + i] = char((v >> (8 * i)) & 0xFF);

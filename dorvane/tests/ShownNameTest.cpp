@@ -49,5 +49,56 @@ TEST(ShownNameTest, ARenameChangesOnlyWhatWasTyped) {
     }
 }
 
+// Edits at both ends, or in the middle between kept pieces: every shown piece the user
+// left in place keeps its bytes wherever the edit happened.
+TEST(ShownNameTest, EveryPieceLeftInPlaceKeepsItsBytes) {
+    struct Row {
+        const char* name;
+        std::string bytes;
+        std::u32string edited;
+        std::string renamed;
+    } rows[] = {
+        {"both ends of a stray byte's name (Home Y, End, BackSpace x3, md)", "latin\xE9.txt", U"Ylatin\\xE9.md",
+         "Ylatin\xE9.md"},
+        {"both ends of a Shift_JIS name", "sjis_\x93\xfa\x96\x7b.txt", U"Ysjis_\u65E5\u672C.md",
+         "Ysjis_\x93\xfa\x96\x7b.md"},
+        {"pieces at both ends, edit in the middle", "\xE9mid\xFF", U"\\xE9MIDDLE\\xFF", "\xE9MIDDLE\xFF"},
+        {"half-width kana at both ends", "\xB6-\xC5", U"\uFF76+\uFF85", "\xB6+\xC5"},
+        {"edits between three stray bytes", "a\xFF" "b\xFE" "c\xFF" "d", U"A\\xFFB\\xFEC\\xFFD", "A\xFF" "B\xFE" "C\xFF" "D"},
+        {"a piece removed in the middle", "x\xE9y\xFEz", U"Xy\\xFEZ", "Xy\xFEZ"},
+        {"a stray byte's text broken by typing", "a\xFF" "b", U"Xa\\xF-FbX", "Xa\\xF-FbX"},
+        {"the same name typed as it stands", "Xa\xFF" "b", U"Xa\\xFFb", "Xa\xFF" "b"},
+        {"none touched, everything retyped", "\xE9\xFF", U"Yabc", "Yabc"},
+        {"none touched: an edit beside unchanged ends", "\x93\xfa-\x96\x7b", U"\u65E5+\u672C", "\x93\xfa+\x96\x7b"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(RenamedName(r.bytes, r.edited), r.renamed);
+    }
+}
+
+TEST(ShownNameTest, PathsShowComponentByComponentAndMapBack) {
+    struct Row {
+        const char* name;
+        std::string bytes;
+        std::string shown;
+        std::u32string edited;
+        std::string mapped;
+    } rows[] = {
+        {"a stray byte in the last folder, End + Enter", "/tmp/dir\xE9", "/tmp/dir\\xE9", U"/tmp/dir\\xE9",
+         "/tmp/dir\xE9"},
+        {"a sub-folder typed after it", "/tmp/dir\xE9", "/tmp/dir\\xE9", U"/tmp/dir\\xE9/sub", "/tmp/dir\xE9/sub"},
+        {"a Shift_JIS folder below a UTF-8 one", "/\xE6\x97\xA5/\x93\xfa", "/\xE6\x97\xA5/\xE6\x97\xA5",
+         U"/\u65E5/\u65E5/x", "/\xE6\x97\xA5/\x93\xfa/x"},
+        {"an upper folder renamed in the text", "/a\xE9/b\xFF", "/a\\xE9/b\\xFF", U"/c\\xE9/b\\xFF", "/c\xE9/b\xFF"},
+        {"the root", "/", "/", U"/", "/"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(ShownPathText(r.bytes), r.shown);
+        EXPECT_EQ(EditedPath(r.bytes, r.edited), r.mapped);
+    }
+}
+
 }  // namespace
 }  // namespace dorvane

@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QListWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +19,17 @@
 #include <sys/stat.h>
 
 namespace dorvane {
+
+// As typed: press and release, as spontaneous events.
+inline void Key(QWidget* target, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::keyClick(target, Qt::Key(key), mods);
+}
+
+inline QStringList Lines(QListWidget* list) {
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+    return out;
+}
 
 class RecordingLauncher : public LaunchServices {
 public:

@@ -3,6 +3,7 @@
 #include "ShownName.h"
 
 #include "ColorMap.h"
+#include "DropFilesData.h"
 #include "FileIcons.h"
 #include "FolderPath.h"
 #include "ShortcutRule.h"
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabBar>
@@ -32,6 +34,21 @@
 #include <QTreeWidget>
 
 namespace dorvane {
+
+namespace {
+
+// Paths go on the clipboard as the window shows them. When one is not UTF-8, which text
+// cannot carry, their bytes go beside the text as a URI list ("Open folder in cb" and
+// file managers read it).
+void PutPathsOnClipboard(const std::string& shown, const std::vector<std::string>& paths) {
+    auto* mime = new QMimeData;
+    mime->setText(QString::fromStdString(shown));
+    if (!std::all_of(paths.begin(), paths.end(), [](const std::string& p) { return Utf8ToUtf16(p).has_value(); }))
+        mime->setData("text/uri-list", QByteArray::fromStdString(UriListFromPaths(paths)));
+    QApplication::clipboard()->setMimeData(mime);
+}
+
+}  // namespace
 
 TFrmFile::TFrmFile(FileWindowEnv env) : m_env(std::move(env)) {
     setWindowTitle("dorvane");
@@ -256,8 +273,9 @@ void TFrmFile::buildMenus() {
     addAction(edit, "mnPaste", "Paste", "Ctrl+V", [this] { paste(); })->setEnabled(false);
     edit->addSeparator();
     addAction(edit, "mnCopyDirn", "Copy folder name", "F4", [this] {
-        QApplication::clipboard()->setText(m_dirBox->text());
-        setStatus(m_dirBox->text().toStdString());
+        const std::string path = dirBoxPath();
+        PutPathsOnClipboard(ShownPathText(path), {path});
+        setStatus(ShownPathText(path));
     });
     addAction(edit, "mnOpenClipDir", "Open folder in cb", "Ctrl+F4", [this] { openClipFolder(); });
     addAction(edit, "mnCopyFullpath", "Copy full path", "", [this] { copyNames(true); });
@@ -452,15 +470,20 @@ void TFrmFile::closeEvent(QCloseEvent* event) {
 
 void TFrmFile::copyNames(bool fullPath) {
     auto names = selectedNames();
+    // The path box's path is used as it stands, so "/" gives "//name" as the root did.
+    const std::string folder = fullPath ? dirBoxPath() + "/" : std::string();
     std::string text;
+    std::vector<std::string> paths;
     for (size_t i = 0; i < names.size(); ++i) {
-        // The path box's text is used as it stands, so "/" gives "//name" as the root did.
         // Lines end in LF, the line end of the X clipboard; names as the list shows them.
-        text += (i ? "\n" : "") + (fullPath ? m_dirBox->text().toStdString() + "/" : std::string()) +
-                ShownNameText(names[i]);
+        text += (i ? "\n" : "") + (fullPath ? ShownPathText(folder + names[i]) : ShownNameText(names[i]));
+        paths.push_back(folder + names[i]);
     }
-    QApplication::clipboard()->setText(QString::fromStdString(text));
-    if (!names.empty()) setStatus(names.front());
+    if (fullPath)
+        PutPathsOnClipboard(text, paths);
+    else
+        QApplication::clipboard()->setText(QString::fromStdString(text));
+    if (!names.empty()) setStatus(ShownNameText(names.front()));
 }
 
 void TFrmFile::setStatus(const std::string& text) { m_status->setText(QString::fromStdString(text)); }

@@ -214,6 +214,11 @@ private:
     void listKeyPress(QKeyEvent* event, bool& handled);
     void completionKey(QKeyEvent* event, bool& handled);
     void dirBoxKey(QKeyEvent* event, bool& handled);
+    // The path box shows a path's text; the bytes stay behind it, and the text as the
+    // user edited it maps back to them piece by piece.
+    void setDirBoxPath(const std::string& path);
+    std::string dirBoxPath() const;
+    void openClipPath(const std::string& text);
     void listDoubleClicked();
     void startRename();
     // Opens the caption editor on the row, holding `text` instead of the name when given.
@@ -266,6 +271,7 @@ private:
     QTreeWidget* m_list = nullptr;
     QListWidget* m_completion = nullptr;
     std::string m_completionFolder;  // with "/": where the completed names are
+    std::string m_dirBoxBytes;       // the path whose shown text the path box was given
     QTimer* m_openDirTimer = nullptr;
     QLabel* m_status = nullptr;
     QWidget* m_central = nullptr;

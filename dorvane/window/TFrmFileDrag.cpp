@@ -5,6 +5,7 @@
 #include "TFrmFile.h"
 
 #include "DragSource.h"
+#include "DropFilesData.h"
 #include "FolderPath.h"
 #include "ShownName.h"
 
@@ -19,7 +20,6 @@
 #include <QPixmap>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QUrl>
 
 #include <sys/stat.h>
 
@@ -132,12 +132,11 @@ void TFrmFile::dropFiles(const std::vector<std::string>& names) {
                      }});
 }
 
+// Read from the list's bytes: a name need not be UTF-8, and QUrl's text would turn
+// such a byte ("%E9") into U+FFFD.
 std::vector<std::string> TFrmFile::LocalFilesOf(const QMimeData* mime) {
-    std::vector<std::string> out;
-    if (!mime || !mime->hasUrls()) return out;
-    for (const QUrl& url : mime->urls())
-        if (url.isLocalFile()) out.push_back(url.toLocalFile().toStdString());
-    return out;
+    if (!mime || !mime->hasFormat("text/uri-list")) return {};
+    return PathsFromUriList(mime->data("text/uri-list").toStdString());
 }
 
 void TFrmFile::dragEnterEvent(QDragEnterEvent* event) {

@@ -6,9 +6,11 @@
 #include "TFrmFile.h"
 
 #include "ConflictDialog.h"
+#include "DropFilesData.h"
 #include "SearchWindow.h"
 #include "FolderPath.h"
 #include "FolderReader.h"
+#include "ShownName.h"
 
 #include <QAction>
 #include <QFont>
@@ -311,21 +313,24 @@ void TFrmFile::properties() {
 }
 
 void TFrmFile::addToBook() {
-    const std::string path = m_dirBox->text().toStdString();
+    const std::string path = dirBoxPath();
     // A line break would split the entry into two lines of dorvan.ini.
     if (path.find_first_of("\r\n") != std::string::npos) {
         prompts().message("A folder whose name holds a line break cannot be a bookmark", "Add to book");
         return;
     }
-    if (prompts().message("Add " + path + "\nto the books?", "Confirm", platform::Buttons::OkCancel) !=
+    if (prompts().message("Add " + ShownPathText(path) + "\nto the books?", "Confirm", platform::Buttons::OkCancel) !=
         platform::Answer::Ok)
         return;
+    // dorvan.ini is UTF-8 text: a path that is not UTF-8 is kept as its file URI, whose
+    // percent-escapes hold the bytes.
+    const std::string value = Utf8ToUtf16(path) ? path : FileUriFromPath(path);
     for (int n = 1;; ++n) {
         const std::string key = "Go" + std::to_string(n);
         std::string v = m_settings.value(key);
-        if (v == path) return;
+        if (v == value) return;
         if (v.empty()) {
-            m_settings.setValue(key, path);
+            m_settings.setValue(key, value);
             rebuildBookmarks();
             return;
         }
@@ -453,6 +458,8 @@ void TFrmFile::rebuildBookmarks() {
                 if (a->menu() && a->text() == group) parent = a->menu();
             if (!parent) parent = book->addMenu(group);
         }
+        // A bookmark kept as a file URI shows as its path.
+        if (auto path = PathFromFileUri(text)) text = ShownPathText(*path);
         // An accelerator "(&x)" stands as written; otherwise the last component gets one.
         std::string caption = text;
         size_t acc = text.find("(&");
@@ -471,7 +478,7 @@ void TFrmFile::rebuildBookmarks() {
                 if (size_t bar = v.find('|'); bar != std::string::npos) v = v.substr(bar + 1);
                 size_t acc = v.find("(&");
                 if (acc != std::string::npos && v.find(')') == acc + 3) v.erase(acc, 4);
-                goFolder(v);
+                goFolder(PathFromFileUri(v).value_or(v));
             });
         });
     }

@@ -2,8 +2,10 @@
 #include "TFrmFile.h"
 
 #include "Completion.h"
+#include "DropFilesData.h"
 #include "FolderPath.h"
 #include "FolderReader.h"
+#include "ShownName.h"
 
 #include <QAction>
 #include <QApplication>
@@ -11,27 +13,40 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QTreeWidget>
-#include <QUrl>
 
 namespace dorvane {
 
 namespace {
 
 constexpr int kCompletionRows = 12;
+constexpr int kNameRole = Qt::UserRole;      // the completed name's bytes
+constexpr int kIsFolderRole = Qt::UserRole + 1;
 
 }  // namespace
 
+void TFrmFile::setDirBoxPath(const std::string& path) {
+    m_dirBoxBytes = path;
+    m_dirBox->setText(QString::fromStdString(ShownPathText(path)));
+}
+
+std::string TFrmFile::dirBoxPath() const { return EditedPath(m_dirBoxBytes, m_dirBox->text().toStdU32String()); }
+
 void TFrmFile::showCompletion() {
-    const std::string text = m_dirBox->text().toStdString();
+    const std::string text = dirBoxPath();
     int s = currentSlot();
     if (s < 0 || text == currentFolder()) return;
     Completion c = CompletePath(text, folderSlash(), m_tabSet.slot(s).entries, action("mnHiddenFile")->isChecked());
     m_completionFolder = c.folder;
     m_completion->clear();
     // A trailing blank marks a folder, as in the list the user sees.
-    for (const CompletionItem& item : c.items)
-        m_completion->addItem(QString::fromStdString(item.isFolder ? item.name + " " : item.name));
+    for (const CompletionItem& item : c.items) {
+        auto* line = new QListWidgetItem(QString::fromStdString(ShownNameText(item.name) + (item.isFolder ? " " : "")));
+        line->setData(kNameRole, QByteArray::fromStdString(item.name));
+        line->setData(kIsFolderRole, item.isFolder);
+        m_completion->addItem(line);
+    }
     const int rowHeight = m_completion->fontMetrics().height() + 4;
     const int rows = std::clamp(m_completion->count(), 1, kCompletionRows);
     m_completion->setGeometry(m_dirBox->x(), m_dirBox->y() + m_dirBox->height(), m_dirBox->width(),
@@ -60,13 +75,12 @@ void TFrmFile::completionKey(QKeyEvent* event, bool& handled) {
         m_list->setFocus();
         return;
     }
-    std::string name = item->text().toStdString();
-    const bool isFolder = !name.empty() && name.back() == ' ';
-    if (isFolder) name.pop_back();
+    const std::string name = item->data(kNameRole).toByteArray().toStdString();
+    const bool isFolder = item->data(kIsFolderRole).toBool();
     const std::string folder = m_completionFolder;
     if (key == Qt::Key_Slash) {
         // Completion goes on one level down.
-        if (isFolder) m_dirBox->setText(QString::fromStdString(folder + name + "/"));
+        if (isFolder) setDirBoxPath(folder + name + "/");
         m_completion->hide();
         m_dirBox->setFocus();
         return;
@@ -87,10 +101,10 @@ void TFrmFile::dirBoxKey(QKeyEvent* event, bool& handled) {
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (m_dirBox->text().isEmpty()) m_dirBox->setText(QString::fromStdString(std::string(kDrives)));
+        if (m_dirBox->text().isEmpty()) setDirBoxPath(std::string(kDrives));
         if (currentSlot() < 0)
             showCompletion();
-        else if (navigate(m_dirBox->text().toStdString(), true))
+        else if (navigate(dirBoxPath(), true))
             m_list->setFocus();
         else
             m_dirBox->selectAll();
@@ -128,6 +142,14 @@ void TFrmFile::dirBoxKey(QKeyEvent* event, bool& handled) {
 }
 
 void TFrmFile::openClipFolder() {
+    // A path that is not UTF-8 comes as the bytes of a URI list beside its shown text.
+    if (const QMimeData* mime = QApplication::clipboard()->mimeData(); mime && mime->hasFormat("text/uri-list")) {
+        const auto paths = PathsFromUriList(mime->data("text/uri-list").toStdString());
+        if (!paths.empty()) {
+            openClipPath(paths.front());
+            return;
+        }
+    }
     QString text = QApplication::clipboard()->text();
     // Blanks and control characters around the text go.
     int b = 0, e = int(text.size());
@@ -136,10 +158,13 @@ void TFrmFile::openClipFolder() {
     text = text.mid(b, e - b);
     if (text.isEmpty()) return;
     // A file manager's copy of a folder may come as a file URI.
-    if (text.startsWith("file://")) text = QUrl(text).toLocalFile();
-    auto path = CleanFolderPath(text.toStdString(), currentFolder() == kDrives ? "" : currentFolder());
+    openClipPath(PathFromFileUri(text.toStdString()).value_or(text.toStdString()));
+}
+
+void TFrmFile::openClipPath(const std::string& text) {
+    auto path = CleanFolderPath(text, currentFolder() == kDrives ? "" : currentFolder());
     if (!path || !CanOpenFolder(*path)) {
-        prompts().message("Failed to open\n" + (path ? *path : text.toStdString()), "Error");
+        prompts().message("Failed to open\n" + ShownPathText(path ? *path : text), "Error");
         return;
     }
     saveViewPos();

@@ -77,7 +77,7 @@ void TFrmFile::openInNewTab(const std::string& path) {
     m_tabSet.tabToSlot().push_back(slot);
     {
         QSignalBlocker block(m_tabs);
-        int index = m_tabs->addTab(QString::fromStdString(LastComponent(path)));
+        int index = m_tabs->addTab(QString::fromStdString(ShownNameText(LastComponent(path))));
         m_tabs->setCurrentIndex(index);
     }
     syncSortMenu();
@@ -98,7 +98,7 @@ bool TFrmFile::navigate(const std::string& text, bool record) {
     std::string base = slot.folder.empty() ? m_env.startDir : slot.folder;
     auto path = CleanFolderPath(text, base);
     if (!path || (*path != kDrives && !CanOpenFolder(*path))) {
-        prompts().message("Failed to open\n" + (path ? *path : text), "error");
+        prompts().message("Failed to open\n" + ShownPathText(path ? *path : text), "error");
         return false;
     }
     if (*path == slot.folder) {
@@ -109,8 +109,8 @@ bool TFrmFile::navigate(const std::string& text, bool record) {
     slot.page = 0;
     slot.folder = *path;
     readFolder(s);
-    m_tabs->setTabText(m_tabs->currentIndex(), QString::fromStdString(LastComponent(*path)));
-    m_tabs->setTabToolTip(m_tabs->currentIndex(), QString::fromStdString(*path));  // the tab hint
+    m_tabs->setTabText(m_tabs->currentIndex(), QString::fromStdString(ShownNameText(LastComponent(*path))));
+    m_tabs->setTabToolTip(m_tabs->currentIndex(), QString::fromStdString(ShownPathText(*path)));  // the tab hint
     showListing();
     if (record) slot.recordVisit(*path);
     updateHistoryButtons();
@@ -215,7 +215,7 @@ void TFrmFile::showListing() {
     int s = currentSlot();
     if (s < 0) return;
     const TabSlot& slot = m_tabSet.slot(s);
-    m_dirBox->setText(QString::fromStdString(slot.folder));
+    setDirBoxPath(slot.folder);
     ListingOptions o;
     o.maskText = m_maskBox->currentText().toStdString();
     o.quickMaskOn = m_quickMaskOn;
@@ -457,6 +457,9 @@ void TFrmFile::finishRename(QTreeWidgetItem* item) {
     }
     for (Entry& e : slot.entries)
         if (e.name == oldName) e.name = newName;
+    // The row shows the name as it now stands, which is what a later rename edits.
+    QSignalBlocker block(m_list);
+    item->setText(0, QString::fromStdString(ShownNameText(newName)));
 }
 
 bool TFrmFile::eventFilter(QObject* watched, QEvent* event) {
