@@ -56,6 +56,11 @@ bool zerosLeadUnits(Bytes s)
     return first > second;
 }
 
+// Readings weighed together a piece of this size at a time, and the lead in
+// cost (a quarter bit each: 2^1024 to one) that decides before the end.
+constexpr std::size_t kPiece = 64 * 1024;
+constexpr long kDecisiveLead = 4 * 1024;
+
 // How many characters a reading must decode per so many bytes it cannot place.
 struct Bar {
     int errors;
@@ -75,30 +80,52 @@ int bestReading(Bytes s, Bar bar)
 {
     struct Reading {
         int code;
-        ReadingCost (*cost)(Bytes, long);
+        ReadingCost (*cost)(Bytes);
+        ReadingCost total;
     };
-    // Shift_JIS first: its pass is the cheapest, and in the suite's sources
-    // the most common winner, whose cost then cuts the other passes short.
-    static constexpr Reading readings[] = {
-        {kEncodingSjis, SjisReadingCost},
-        {kEncodingEuc, EucReadingCost},
-        {kEncodingUtf8, Utf8ReadingCost},
+    Reading readings[] = {
+        {kEncodingUtf8, Utf8ReadingCost, {}},
+        {kEncodingEuc, EucReadingCost, {}},
+        {kEncodingSjis, SjisReadingCost, {}},
     };
     const bool anyAscii = std::any_of(s.begin(), s.end(), [](unsigned char b) { return b < 0x80; });
     const int preferredPair = anyAscii ? kEncodingSjis : kEncodingEuc;
     auto rank = [&](int code) { return code == kEncodingUtf8 ? 0 : code == preferredPair ? 1 : 2; };
-    int best = 0;
-    long bestCost = kNoCostLimit;
-    for (const Reading& r : readings) {
-        const ReadingCost c = r.cost(s, bestCost);
-        if (c.cost > bestCost || c.characters == 0 || c.errors * bar.characters > c.characters * bar.errors)
-            continue;
-        if (best == 0 || c.cost < bestCost || rank(r.code) < rank(best)) {
-            best = r.code;
-            bestCost = c.cost;
+    auto takesPart = [&](const ReadingCost& c) {
+        return c.characters > 0 && c.errors * bar.characters <= c.characters * bar.errors;
+    };
+    auto best = [&]() -> const Reading* {
+        const Reading* found = nullptr;
+        for (const Reading& r : readings) {
+            if (takesPart(r.total)
+                && (!found || r.total.cost < found->total.cost
+                    || (r.total.cost == found->total.cost && rank(r.code) < rank(found->code))))
+                found = &r;
         }
+        return found;
+    };
+    // The readings go through the text side by side, a piece at a time, each
+    // piece ending at a line end (where every reading is between characters);
+    // once one leads all others by far, the rest of a large file cannot turn it.
+    for (std::size_t pos = 0; pos < s.size();) {
+        std::size_t end = std::min(s.size(), pos + kPiece);
+        while (end < s.size() && s[end - 1] != '\n')
+            ++end;
+        for (Reading& r : readings) {
+            const ReadingCost c = r.cost(s.substr(pos, end - pos));
+            r.total.cost += c.cost;
+            r.total.errors += c.errors;
+            r.total.characters += c.characters;
+        }
+        pos = end;
+        const Reading* leader = best();
+        if (leader && std::all_of(std::begin(readings), std::end(readings), [&](const Reading& r) {
+                return &r == leader || r.total.cost - leader->total.cost >= kDecisiveLead;
+            }))
+            break;
     }
-    return best;
+    const Reading* winner = best();
+    return winner ? winner->code : 0;
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // Shift_JIS <-> ISO-2022-JP: a designation state machine on each side.
 #include "JisConverters.h"
 
+#include "AsciiRun.h"
 #include "CharCodes.h"
 #include "ConvertOutput.h"
 #include "EncodingTables.h"
+
+#include <cstring>
 
 namespace encoding {
 
@@ -93,8 +96,21 @@ void sjisToJisCore(const char* in, int mode, bool keepKana, Sink& sink, bool jis
 {
     OutState state = OutState::Ascii;
     const char* p = in;
+    const char* const end = in + std::strlen(in);
     bool fits = true;
     while (*p && fits) {
+        if constexpr (requires { sink.putAscii(p, std::size_t{1}); }) {
+            // The bulk of a source: ASCII in the ASCII set goes out as a run,
+            // up to a byte from 0x80 or an ESC (which becomes "?").
+            if (state == OutState::Ascii && static_cast<unsigned char>(*p) < 0x80 && *p != kEsc) {
+                std::size_t n = AsciiRunLength(p, end);
+                if (const void* esc = std::memchr(p, kEsc, n))
+                    n = static_cast<std::size_t>(static_cast<const char*>(esc) - p);
+                sink.putAscii(p, n);
+                p += n;
+                continue;
+            }
+        }
         const bool kana = isHalfwidthKanaByte(static_cast<unsigned char>(*p));
         int length;
         const unsigned code = kana && keepKana ? ReadSjisCharRaw(p, &length) : ReadSjisChar(p, &length);

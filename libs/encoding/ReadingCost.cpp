@@ -105,11 +105,11 @@ int utf8Length(Bytes s, std::size_t i)
 
 }  // namespace
 
-ReadingCost SjisReadingCost(Bytes s, long limit)
+ReadingCost SjisReadingCost(Bytes s)
 {
     ReadingCost r;
     KanaChain chain;
-    for (std::size_t i = 0; i < s.size() && r.cost <= limit; ++i) {
+    for (std::size_t i = 0; i < s.size(); ++i) {
         const unsigned char b = s[i];
         if (b != 0 && b < 0x80) {
             r.cost += chain.end();
@@ -140,11 +140,11 @@ ReadingCost SjisReadingCost(Bytes s, long limit)
     return r;
 }
 
-ReadingCost EucReadingCost(Bytes s, long limit)
+ReadingCost EucReadingCost(Bytes s)
 {
     ReadingCost r;
     KanaChain chain;
-    for (std::size_t i = 0; i < s.size() && r.cost <= limit; ++i) {
+    for (std::size_t i = 0; i < s.size(); ++i) {
         const unsigned char b = s[i];
         if (b == 0x8E && i + 1 < s.size() && isKana(s[i + 1])) {
             r.cost += chain.cost(s[i + 1]);
@@ -175,11 +175,11 @@ ReadingCost EucReadingCost(Bytes s, long limit)
     return r;
 }
 
-ReadingCost Utf8ReadingCost(Bytes s, long limit)
+ReadingCost Utf8ReadingCost(Bytes s)
 {
     ReadingCost r;
     KanaChain chain;
-    for (std::size_t i = 0; i < s.size() && r.cost <= limit;) {
+    for (std::size_t i = 0; i < s.size();) {
         const int n = utf8Length(s, i);
         if (n == 0 || s[i] == 0) {
             r.cost += chain.end();

@@ -9,7 +9,6 @@
 //   ReadingCost euc = EucReadingCost(bytes);  // euc.cost in quarter bits
 #pragma once
 
-#include <limits>
 #include <string_view>
 
 namespace encoding {
@@ -22,12 +21,9 @@ struct ReadingCost {
 
 // A byte that no character takes: as dear as a character few texts hold.
 inline constexpr long kErrorCost = 4 * 16;
-inline constexpr long kNoCostLimit = std::numeric_limits<long>::max();
 
-// Each stops once the cost passes `limit` (costs only grow): a reading dearer
-// than one already weighed need not be read to its end.
-ReadingCost SjisReadingCost(std::basic_string_view<unsigned char> text, long limit = kNoCostLimit);
-ReadingCost EucReadingCost(std::basic_string_view<unsigned char> text, long limit = kNoCostLimit);
-ReadingCost Utf8ReadingCost(std::basic_string_view<unsigned char> text, long limit = kNoCostLimit);
+ReadingCost SjisReadingCost(std::basic_string_view<unsigned char> text);
+ReadingCost EucReadingCost(std::basic_string_view<unsigned char> text);
+ReadingCost Utf8ReadingCost(std::basic_string_view<unsigned char> text);
 
 }  // namespace encoding

@@ -155,6 +155,10 @@ TEST(CorpusTest, WholeTextReadings)
         {"an EUC-JP kanji that is also two-byte UTF-8", "10 ' \xC7\xBD\xCE\xCF\n", kEncodingEuc},
         {"an EUC-JP word past a stray byte beats clean katakana", "x=1; ` \xC6\xC0\x81\xC5\xC0 `\n",
             kEncodingEuc},
+        {"Japanese only past many pieces of ASCII", std::string(300000, 'a') + "\n` \xC6\xC0\xC5\xC0\n",
+            kEncodingEuc},
+        {"a clear lead in the first piece decides", std::string(2000, '\n') + std::string(30000, '\xA4') + "\n"
+            + std::string(70000, 'a') + "\n\x82\xA0\x82\xA0\n", kEncodingEuc},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
