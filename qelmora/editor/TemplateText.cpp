@@ -1,7 +1,9 @@
 #include "TemplateText.h"
 
 #include "AtomicFile.h"
+#include "Prompts.h"
 #include "SjisLines.h"
+#include "SjisLossless.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -28,6 +30,15 @@ bool IsNoTextByte(unsigned char b) {
 }  // namespace
 
 std::optional<std::string> TemplateText(const std::string& path, std::string& why) {
+    std::optional<std::string> bytes = TemplateBytes(path, why);
+    if (!bytes) return std::nullopt;
+    std::string text;
+    for (const std::string& line : SjisLinesOf(std::move(*bytes))) text += line + "\r\n";
+    while (!text.empty() && static_cast<unsigned char>(text.back()) < 0x20) text.pop_back();
+    return text;
+}
+
+std::optional<std::string> TemplateBytes(const std::string& path, std::string& why) {
     std::optional<platform::FileStart> read = platform::ReadFileStart(path, kLargestTemplate);
     if (!read) {
         why = "cannot be opened";
@@ -50,10 +61,21 @@ std::optional<std::string> TemplateText(const std::string& path, std::string& wh
         why = "is no text file (it holds the control byte " + std::string(code) + ")";
         return std::nullopt;
     }
-    std::string text;
-    for (const std::string& line : SjisLinesOf(std::move(read->bytes))) text += line + "\r\n";
-    while (!text.empty() && static_cast<unsigned char>(text.back()) < 0x20) text.pop_back();
-    return text;
+    return std::move(read->bytes);
+}
+
+std::string TemplateNamed(const std::string& path) {
+    return "The template \"" + encoding::ShownUtf8(path) + "\" ";
+}
+
+bool MayTakeTemplate(platform::Prompts& prompts, const std::string& path, const std::string& question) {
+    // A large template takes seconds and memory: the user says whether it is meant.
+    const std::optional<platform::FileStart> size = platform::ReadFileStart(path, 0);
+    if (!size || size->fileSize <= kTemplateAskBytes || size->fileSize > kLargestTemplate) return true;
+    const std::string text =
+        TemplateNamed(path) + "is " + std::to_string((size->fileSize + (1 << 19)) >> 20) + " MB. " + question;
+    return prompts.message(text, "Template", platform::Buttons::YesNo,
+                           {platform::Icon::Question, platform::Answer::No}) == platform::Answer::Yes;
 }
 
 }  // namespace qelmora

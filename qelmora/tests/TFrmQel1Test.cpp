@@ -298,7 +298,9 @@ TEST(TFrmQel1Test, TemplatesStandAtTheTopOfTheTagMenuAndInsert) {
     QStringList captions;
     for (QAction* a : window.tagMenu()->actions()) captions << (a->isSeparator() ? "-" : a->text());
     EXPECT_EQ(captions.join(' ').toStdString(), "basic z.txt <Update> - Alt Color Copy y Copy yz - Assign...");
-    window.tagMenu()->actions().at(0)->menu()->actions().at(0)->trigger();
+    QMenu* basic = window.tagMenu()->actions().at(0)->menu();
+    emit basic->aboutToShow();  // a submenu reads its folder when it opens
+    basic->actions().at(0)->trigger();
     EXPECT_EQ(window.memo()->text(), "10 GOTO 10");
     EXPECT_EQ(window.menuModifyCaption(), "@");
     EXPECT_TRUE(prompts.shown.empty());

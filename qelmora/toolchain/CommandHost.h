@@ -17,7 +17,7 @@ public:
     // Shows the console and runs argv there with cwd as working folder, returning when
     // the child has ended. False when the console refused the run (one was going on, or
     // the editor has closed) or the editor closed while it ran. In SQL mode the console
-    // hides the command line (it holds the database password) and decodes by `Dbknj`.
+    // hides the command line (it holds the database password) and reads UTF-8.
     virtual bool runInConsole(const std::vector<std::string>& argv, const std::string& cwd,
                               bool sqlMode = false) = 0;
     // Brings the console to the front: a refusal that names it, or a Perl or SQL run

@@ -5,7 +5,8 @@
 // The console shows Shift_JIS text, like the editor. Captured output is bytes:
 //   - a NUL byte becomes a blank, so it never cuts off the rest of the output;
 //   - with "Use Kanji" ticked, output in EUC-JP ("EUC") or ISO-2022-JP ("JIS") is
-//     converted when the current document (or, for SQL, `Dbknj`) names that encoding;
+//     converted when the current document names that encoding (never in SQL runs,
+//     whose script prints UTF-8);
 //   - otherwise output that is valid UTF-8 (what most Linux tools print) is converted
 //     from UTF-8; anything else is taken as Shift_JIS bytes as they are;
 //   - CR CR LF becomes blank CR LF, so the text control shows no soft line break.

@@ -245,7 +245,8 @@ bool FrmCmd::runCaptured(const std::vector<std::string>& argv, const std::string
     if (!sqlMode) m_edit->setText(QString::fromStdString(shown));
     m_memo->setSelStart(m_memo->totalBytes());
 
-    const std::string encodingName = sqlMode ? m_ctx.settings().value("Dbknj") : m_ctx.currentEncoding();
+    // The SQL hand-off is UTF-8 both ways; `Dbknj` names the database's own code.
+    const std::string encodingName = sqlMode ? std::string("UTF8") : m_ctx.currentEncoding();
     ConsoleCapture capture(encodingName, m_kanji->isChecked());
     std::string error;
     platform::CapturedProcess process;

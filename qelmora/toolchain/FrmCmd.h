@@ -54,7 +54,7 @@ public:
     // Runs argv in cwd and returns when it has ended and its output is shown. False
     // when refused (a run is going on: "running..."; the editor has closed: silently)
     // or when the editor closed during the run. In SQL mode the caption hides the
-    // command and the output is decoded by the `Dbknj` setting.
+    // command and the output is read as UTF-8, as the SQL script prints it.
     bool runCaptured(const std::vector<std::string>& argv, const std::string& cwd, bool sqlMode = false);
     // The same for a command line, split by the suite's rule.
     bool runCommandLine(const std::string& line, const std::string& cwd, bool sqlMode = false);

@@ -3,20 +3,19 @@
 #include "AtomicFile.h"
 #include "ColorRef.h"
 #include "EditorSettings.h"
-#include "FolderTree.h"
-#include "PerlScript.h"
+#include "FolderMenu.h"
 #include "Prompts.h"
 #include "SettingsList.h"
 #include "SjisLossless.h"
 #include "SjisTextEdit.h"
 #include "StoredWindowPlace.h"
+#include "TemplateText.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QMenuBar>
 
 #include <functional>
-#include <stdexcept>
 
 namespace qelmora {
 
@@ -92,22 +91,25 @@ void TFrmPerl::applySettings() {
 
 void TFrmPerl::storeSettings(platform::SettingsList& s) const { StorePlace(*this, s, "Pl"); }
 
-void TFrmPerl::Perl1Click() { RunPerlScript(m_ctx, m_host, Memo1->text(), m_ctx.currentText()); }
+void TFrmPerl::Perl1Click() { RunPerlScript(m_ctx, m_host, Memo1->text(), m_ctx.currentText(), m_form); }
 
 void TFrmPerl::Perl2Click() {
     const QString clip = QApplication::clipboard()->text();
-    RunPerlScript(m_ctx, m_host, Memo1->text(), encoding::Utf16ToSjisLossless(clip.toStdU16String()));
+    RunPerlScript(m_ctx, m_host, Memo1->text(), encoding::Utf16ToSjisLossless(clip.toStdU16String()), m_form);
 }
 
 void TFrmPerl::N3Click() {
     Memo1->setText("");
     m_savePath = m_ctx.appDir() + "perltmp";
+    m_form = {};
 }
 
 void TFrmPerl::N2Click() {
     const auto path = m_ctx.prompts().saveFile("Save as template", m_savePath, "Perl script (*.pl)", "pl");
     if (!path) return;
-    platform::WriteFileAtomic(*path, AsLines(Memo1->text(), "\n"));
+    const EncodedDocument bytes = ScriptBytes(Memo1->text(), m_form);
+    if (!MayWriteScript(m_ctx.prompts(), bytes, m_form, *path)) return;
+    platform::WriteFileAtomic(*path, bytes.bytes);
     m_savePath = *path;
     RebuildTemplateMenu();
 }
@@ -117,40 +119,42 @@ void TFrmPerl::RebuildTemplateMenu() {
     // clear() leaves the submenus alive: each is owned by the menu it hangs in.
     qDeleteAll(mnTemp->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly));
     mnTemp->clear();
-    addTemplateFolder(platform::ScanFolderTree(m_ctx.appDir() + "perltmp"), mnTemp);
-}
-
-void TFrmPerl::addTemplateFolder(const std::vector<platform::FolderEntry>& entries, QMenu* menu) {
-    for (const platform::FolderEntry& e : entries) {
-        // File names are UTF-8 on Linux; "&" would mark a shortcut letter.
-        const QString caption = QString::fromStdString(e.name).replace('&', "&&");
-        if (e.isFolder) {
-            addTemplateFolder(e.children, menu->addMenu(caption));
-            continue;
-        }
-        const size_t index = PerlTemplatePaths.size();
-        PerlTemplatePaths.push_back(e.path.string());
-        connect(menu->addAction(caption), &QAction::triggered, this,
-                [this, index] { platform::Guard(m_ctx.prompts(), [this, index] { TemplateItemClick(index); }); });
-    }
+    FillFolderMenu(mnTemp, nullptr, m_ctx.appDir() + "perltmp", this,
+                   [this](const platform::FolderEntry& file, QMenu* menu) {
+                       const size_t index = PerlTemplatePaths.size();
+                       PerlTemplatePaths.push_back(file.path.string());
+                       auto* item = new QAction(TemplateCaption(file.name), menu);
+                       connect(item, &QAction::triggered, this, [this, index] {
+                           platform::Guard(m_ctx.prompts(), [this, index] { TemplateItemClick(index); });
+                       });
+                       return item;
+                   });
 }
 
 void TFrmPerl::TemplateItemClick(size_t index) {
     const std::string path = PerlTemplatePaths.at(index);
-    const auto bytes = platform::ReadFileBytes(path);
-    if (!bytes) throw std::runtime_error(path + "\ncannot be read.");
-    // Read as the Tag menu's templates are: UTF-8 when it is valid UTF-8 (a template
-    // written on Linux), else Shift_JIS. A character the window cannot hold is named
-    // instead of being shown as "?".
-    std::string text = *bytes;
-    if (platform::IsValidUtf8(text)) {
-        const std::u32string codePoints = encoding::Utf8CodePoints(text);
-        if (const size_t bad = encoding::FirstWithoutSjisForm(codePoints); bad != std::u32string::npos)
-            throw std::runtime_error(path + "\n" + encoding::NamedCharacter(codePoints[bad]) +
-                                     " has no Shift_JIS form; the template was not loaded.");
-        text = encoding::UnicodeToSjisLossless(codePoints);
+    platform::Prompts& prompts = m_ctx.prompts();
+    const auto refuse = [&](const std::string& why) {
+        prompts.message(TemplateNamed(path) + why + "; the script was not changed.", "Error", platform::Buttons::Ok,
+                        {platform::Icon::Stop, {}});
+    };
+    if (!MayTakeTemplate(prompts, path, "Load it?")) return;
+    std::string why;
+    const std::optional<std::string> bytes = TemplateBytes(path, why);
+    if (!bytes) return refuse(why);
+    std::optional<ScriptText> read = ReadScript(*bytes, why);
+    if (!read) return refuse(why);
+    // Loading already decides how those characters are written back.
+    if (const std::string mixed = MixedSpellingsNote(read->form.spellings); !mixed.empty()) {
+        const std::string question = TemplateNamed(path) +
+                                     "writes some characters in two ways that the window keeps as one; "
+                                     "qel.pl and a save write one: " + mixed + ". Load it?";
+        if (prompts.message(question, "Template", platform::Buttons::YesNo,
+                            {platform::Icon::Question, platform::Answer::No}) != platform::Answer::Yes)
+            return;
     }
-    Memo1->setText(text);
+    Memo1->setText(read->text);
+    m_form = std::move(read->form);
     m_savePath = path;
 }
 

@@ -1,8 +1,14 @@
 // The Perl window (View > Perl, Ctrl+F9): a scratch Perl script run on the current
 // document's text (Menu > Execute current file, Ctrl+F9 here) or on the clipboard
 // text, the output shown in the console (see PerlScript.h). The Template menu offers
-// the scripts of "perltmp/" beside the editor, subfolders as submenus; a clicked one
-// becomes the script, and Save as template (Ctrl+S) proposes its path.
+// the scripts of "perltmp/" beside the editor, subfolders as submenus read when they
+// first open (FolderMenu.h); a clicked one becomes the script, and Save as template
+// (Ctrl+S) proposes its path.
+//
+// A template is read as the Tag menu's templates are (TemplateText.h): above 32 MB or
+// with control bytes it is refused, above 4 MB the user is asked first (No as
+// default). The script keeps the template's encoding and line ends (ScriptForm):
+// "qel.pl" and Save as template write them, so an unedited template saves as it was.
 //
 // One window lives as long as the editor and never keeps the program alive. Its size
 // and place are stored at the editor's close (`PlWidth`, `PlHeight`, `PlLeft`,
@@ -12,6 +18,7 @@
 
 #include "CommandHost.h"
 #include "EditorContext.h"
+#include "PerlScript.h"
 
 #include <QMainWindow>
 
@@ -19,10 +26,6 @@
 #include <vector>
 
 class QMenu;
-
-namespace platform {
-struct FolderEntry;
-}
 
 namespace qelmora {
 
@@ -47,10 +50,11 @@ public:
     const std::vector<std::string>& templatePaths() const { return PerlTemplatePaths; }
     // Where Save as template starts: the last template loaded or saved, else the folder.
     const std::string& savePath() const { return m_savePath; }
+    // How the script is written: the form of the template it came from.
+    const ScriptForm& scriptForm() const { return m_form; }
 
 private:
     void applySettings();
-    void addTemplateFolder(const std::vector<platform::FolderEntry>& entries, QMenu* menu);
     void TemplateItemClick(size_t index);
 
     EditorContext& m_ctx;
@@ -59,6 +63,7 @@ private:
     QMenu* mnTemp;
     std::vector<std::string> PerlTemplatePaths;
     std::string m_savePath;
+    ScriptForm m_form;
 };
 
 }  // namespace qelmora

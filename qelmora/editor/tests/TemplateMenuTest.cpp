@@ -22,15 +22,20 @@ struct Templates : EditingFixture {
         menu.addAction(QStringLiteral("Assign..."));
     }
 
-    // The menu's captions in order, submenus as title[...].
+    // The menu's captions in order, submenus as title[...], each opened as a user opens it.
     static std::string Dump(const QMenu& m) {
         std::string out;
         for (QAction* a : m.actions()) {
             if (!out.empty()) out += " ";
             out += a->isSeparator() ? "-" : a->text().toStdString();
-            if (a->menu()) out += "[" + Dump(*a->menu()) + "]";
+            if (a->menu()) out += "[" + Dump(*Opened(a->menu())) + "]";
         }
         return out;
+    }
+
+    static QMenu* Opened(QMenu* sub) {
+        emit sub->aboutToShow();
+        return sub;
     }
 
     QAction* item(const QString& caption) const {
@@ -54,6 +59,24 @@ TEST(TemplateMenuTest, ATreeMadeInReverseOrderGivesASortedMenuWithAmpersandsShow
     EXPECT_EQ(Templates::Dump(t.menu), "a.txt B.txt c.txt html[b.txt y.txt] R&&D.txt z.txt <Update> - Assign...");
 }
 
+// A subfolder is read when its submenu first opens, not at start-up, and once: what
+// changes afterwards shows after "<Update>".
+TEST(TemplateMenuTest, ASubmenuReadsItsFolderWhenItFirstOpens) {
+    Templates t;
+    t.dir.write("template/a.txt", "a");
+    t.dir.write("template/sub/deeper/c.txt", "c");
+    t.templates.BuildTemplatesMenu();
+    QMenu* sub = t.item(QStringLiteral("sub"))->menu();
+    ASSERT_TRUE(sub);
+    EXPECT_TRUE(sub->actions().isEmpty());
+    t.dir.write("template/sub/b.txt", "b");  // after the build, before the opening
+    EXPECT_EQ(Templates::Dump(t.menu), "a.txt sub[b.txt deeper[c.txt]] <Update> - Assign...");
+    t.dir.write("template/sub/b2.txt", "b2");
+    EXPECT_EQ(Templates::Dump(t.menu), "a.txt sub[b.txt deeper[c.txt]] <Update> - Assign...");
+    t.templates.BuildTemplatesMenu();
+    EXPECT_EQ(Templates::Dump(t.menu), "a.txt sub[b.txt b2.txt deeper[c.txt]] <Update> - Assign...");
+}
+
 TEST(TemplateMenuTest, AFolderLinkLoopEnds) {
     Templates t;
     t.dir.write("template/sub/a.txt", "x");
@@ -74,6 +97,7 @@ TEST(TemplateMenuTest, UpdateRebuildsAfterItsClickAndRemovesOnlyScannedItems) {
     t.dir.write("template/a.txt", "a");
     t.dir.write("template/sub/b.txt", "b");
     t.templates.BuildTemplatesMenu();
+    EXPECT_EQ(Templates::Dump(t.menu), "a.txt sub[b.txt] <Update> - Assign...");
     // An item another part put into the menu.
     t.menu.insertAction(t.menu.actions().at(3), new QAction(QStringLiteral("Other"), &t.menu));
     t.dir.write("template/0.txt", "0");
@@ -101,7 +125,7 @@ TEST(TemplateMenuTest, ChoosingAnItemReplacesTheSelectionAsOneUndoStep) {
     t.memo->setSelStart(4);
     t.memo->setSelLength(3);
     QSignalSpy edited(t.memo, &SjisTextEdit::edited);
-    t.item(QStringLiteral("html"))->menu()->actions().at(0)->trigger();
+    Templates::Opened(t.item(QStringLiteral("html"))->menu())->actions().at(0)->trigger();
     EXPECT_EQ(t.memo->text(), "one <html>\r\n\t<body>\x83\x7c</body>\r\n</html>");
     EXPECT_EQ(t.memo->selLength(), 0);
     EXPECT_EQ(t.memo->selStart(), int(t.memo->text().size()));
@@ -169,7 +193,7 @@ TEST(TemplateMenuTest, ShiftJisNamesShowDecodedAndStillOpen) {
     t.templates.BuildTemplatesMenu();
     ASSERT_EQ(Templates::Dump(t.menu), "テンプレ[表示&&.txt] あ.txt <Update> - Assign...");
     t.memo->setText("");
-    t.item(QStringLiteral("テンプレ"))->menu()->actions().at(0)->trigger();
+    Templates::Opened(t.item(QStringLiteral("テンプレ"))->menu())->actions().at(0)->trigger();
     EXPECT_EQ(t.memo->text(), "sjis");
     t.item(QStringLiteral("あ.txt"))->trigger();
     EXPECT_EQ(t.memo->text(), "sjisutf8");

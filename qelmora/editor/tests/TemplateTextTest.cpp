@@ -104,9 +104,10 @@ TEST(TemplateTextTest, NoTextFromWhatIsNoReadableFile) {
 TEST(TemplateTextTest, ShippedTemplatesAreThereAndTheRomHeaderAssembles) {
     const std::string folder = std::string(SUITE_DIR) + "/template/";
     std::vector<std::string> names;
-    for (const platform::FolderEntry& e : platform::ScanFolderTree(folder)) {
+    for (const platform::FolderEntry& e : platform::ListFolder(folder)) {
         names.push_back(e.name);
-        for (const platform::FolderEntry& c : e.children) names.push_back(e.name + "/" + c.name);
+        if (e.isFolder)
+            for (const platform::FolderEntry& c : platform::ListFolder(e.path)) names.push_back(e.name + "/" + c.name);
     }
     EXPECT_EQ(names, (std::vector<std::string>{"html", "html/page.html", "msx_basic.bas", "z80",
                                                "z80/bload_binary.asm", "z80/rom_header.asm"}));

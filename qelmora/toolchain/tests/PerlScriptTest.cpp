@@ -4,6 +4,7 @@
 #include "PerlScript.h"
 #include "SqlCommand.h"
 #include "TestFiles.h"
+#include "TextUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -119,4 +120,52 @@ TEST_F(PerlFixture, ShippedTemplatesRunOnTheirText) {
         RunPerlScript(editor, host, Read(fs::path(SHIPPED_PERL_TEMPLATES) / row.script), row.text);
         EXPECT_EQ(host.output, row.output);
     }
+}
+
+// A template's encoding decides how "qel.pl" and a saved template are written.
+TEST(ScriptFormTest, ATemplateIsWrittenBackInItsOwnEncodingAndLineEnds) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* encoding;
+        std::string shown;  // the window's Shift_JIS text
+        std::string run;    // "qel.pl": the template's encoding, LF
+    } rows[] = {
+        {"UTF-8 with use utf8", "use utf8;\nprint '日本';\n", "UTF8", "use utf8;\r\nprint '\x93\xfa\x96\x7b';\r\n",
+         "use utf8;\nprint '日本';\n"},
+        {"UTF-8 with a byte-order mark and CR LF", "\xEF\xBB\xBFprint '〜';\r\n", "UTF8", "print '\x81\x60';\r\n",
+         "\xEF\xBB\xBFprint '〜';\n"},
+        {"Shift_JIS", "print '\x93\xfa';\r\nprint 2;", "SJIS", "print '\x93\xfa';\r\nprint 2;",
+         "print '\x93\xfa';\nprint 2;\n"},
+        {"ASCII is Shift_JIS", "print 1;\n", "SJIS", "print 1;\n", "print 1;\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string why;
+        const std::optional<ScriptText> read = ReadScript(row.bytes, why);
+        ASSERT_TRUE(read) << why;
+        EXPECT_EQ(read->form.encoding, row.encoding);
+        EXPECT_EQ(read->text, row.shown);
+        EXPECT_EQ(ScriptBytes(read->text, read->form, true).bytes, row.run);
+        // Saved unedited, a template that ends in a line break is its own bytes again.
+        if (row.bytes.back() == '\n') EXPECT_EQ(ScriptBytes(read->text, read->form).bytes, row.bytes);
+    }
+    std::string why;
+    EXPECT_FALSE(ReadScript("print '\xf0\x9f\x98\x80';\n", why));
+    EXPECT_EQ(why, "cannot be shown: the character \"\xf0\x9f\x98\x80\" (U+1F600) has no Shift_JIS form");
+}
+
+// A template beginning with "use utf8;" runs as the file itself runs under perl.
+TEST_F(PerlFixture, AUtf8TemplateRunsAsUtf8) {
+    const std::string file =
+        "use utf8;\nbinmode(STDOUT, ':encoding(UTF-8)');\nopen(my $in, '<', '%target%') or die;\n"
+        "my $word = '日本語';\nprint length($word), \" $word \", scalar(<$in>);\n";
+    std::string why;
+    const std::optional<ScriptText> read = ReadScript(file, why);
+    ASSERT_TRUE(read) << why;
+    ASSERT_TRUE(RunPerlScript(editor, host, read->text, "input", read->form));
+    EXPECT_EQ(host.output, "3 日本語 input\r\n");
+    std::string expected = file;
+    platform::ReplaceAll(expected, "%target%", "qel.tmp", platform::Charset::ShiftJis);
+    EXPECT_EQ(Read(dir / "qel.pl"), expected);
 }

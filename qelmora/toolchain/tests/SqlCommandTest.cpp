@@ -4,6 +4,7 @@
 #include "FakeEditor.h"
 #include "PasswordScrambler.h"
 #include "Process.h"
+#include "SjisLossless.h"
 #include "SqlCommand.h"
 #include "TestDir.h"
 
@@ -34,11 +35,9 @@ struct SqlFixture : ::testing::Test {
         s.setValue("Dbknj", "SJIS");
         // The script opens existing databases only; an empty file is an empty database.
         dir.write("my db.sqlite", "");
-    }
-    // The Kanji Code as the script reads it, from the editor's settings file.
-    void kanjiCode(const std::string& name) {
-        editor.settingsList.setValue("Dbknj", name);
-        dir.write("qelmora.ini", "[Settings]\r\nDbknj=" + name + "\r\n");
+        // A settings file left from an earlier close that names another code: the
+        // run's own Kanji Code counts, never this.
+        dir.write("qelmora.ini", "[Settings]\r\nDbknj=JIS\r\n");
     }
 
     std::string run(const std::string& sql, bool commit) {
@@ -47,7 +46,13 @@ struct SqlFixture : ::testing::Test {
         RunSqlCommand(editor, host, commit);
         return host.output;
     }
+    // The selection as the editor holds it, from UTF-8.
+    static std::string Sjis(const std::string& utf8) { return encoding::Utf8ToSjisLossless(utf8); }
 };
+
+std::vector<std::string> Tail(const std::vector<std::string>& argv, size_t n) {
+    return {argv.end() - std::ptrdiff_t(n), argv.end()};
+}
 
 }  // namespace
 
@@ -55,13 +60,13 @@ TEST_F(SqlFixture, CommitAndRollbackThroughTheShippedScript) {
     run("CREATE TABLE t(a TEXT);\r\nINSERT INTO t VALUES('one');\r\n", true);
     ASSERT_EQ(host.runs.size(), 1u);
     EXPECT_TRUE(host.runs[0].sqlMode);
-    const std::vector<std::string> tail(host.runs[0].argv.end() - 6, host.runs[0].argv.end());
-    EXPECT_EQ(tail, (std::vector<std::string>{"SQLite", "localhost", (dir / "my db.sqlite").string(), "msx user",
-                                               "pass word", "1"}));
+    EXPECT_EQ(Tail(host.runs[0].argv, 7), (std::vector<std::string>{"SQLite", "localhost",
+                                                                      (dir / "my db.sqlite").string(), "msx user",
+                                                                      "pass word", "1", "SJIS"}));
     EXPECT_EQ(host.runs[0].cwd, editor.app);
 
     run("INSERT INTO t VALUES('two');\r\n", false);
-    EXPECT_EQ(host.runs.back().argv.back(), "0");
+    EXPECT_EQ(host.runs.back().argv.end()[-2], "0");
     const std::string out = run("SELECT a FROM t;\r\n", true);
     EXPECT_NE(out.find("one"), std::string::npos) << out;
     EXPECT_EQ(out.find("two"), std::string::npos) << out;
@@ -70,28 +75,115 @@ TEST_F(SqlFixture, CommitAndRollbackThroughTheShippedScript) {
     ASSERT_EQ(stat((dir / "sql.dat").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 
-    // An empty password stays one argument: the script still sees six.
+    // An empty password stays one argument: the script still sees seven.
     editor.settingsList.setValue("Dbpasswd", "");
     EXPECT_NE(run("SELECT a FROM t;\r\n", true).find("one"), std::string::npos);
-    EXPECT_EQ(host.runs.back().argv[host.runs.back().argv.size() - 2], "");
+    EXPECT_EQ(host.runs.back().argv.end()[-3], "");
 }
 
-TEST_F(SqlFixture, EucJpHandOffCheckedByNkf) {
-    editor.settingsList.setValue("Dbknj", "EUC");
-    run("CREATE TABLE k(a TEXT);\r\nINSERT INTO k VALUES('\x8a\xbf\x8e\x9a');\r\n", true);
-    const std::string guess = platform::RunCaptured({"nkf", "--guess", (dir / "sql.dat").string()}, dir.path()).output;
-    EXPECT_NE(guess.find("EUC-JP"), std::string::npos) << guess;
-    const std::string out = run("SELECT a FROM k WHERE a = '\x8a\xbf\x8e\x9a';\r\n", true);
-    // Printed in UTF-8, which the console shows without being told.
-    EXPECT_NE(out.find("\xe6\xbc\xa2\xe5\xad\x97"), std::string::npos) << out;
+// sql.dat is UTF-8 whatever the Kanji Code; the code names what the database holds:
+// the bytes stored are those iconv writes for the text in that code (CP932, EUC-JP,
+// ISO-2022-JP, UTF-8), and a query reads them back as the same characters.
+TEST_F(SqlFixture, TheKanjiCodeOfTheRunNamesTheDatabasesCode) {
+    const struct {
+        const char* code;
+        const char* text;    // UTF-8
+        const char* stored;  // hex, as iconv writes the text in the code (EUC-JP: ～ as 〜, one cell)
+    } rows[] = {
+        {"SJIS", "漢字ｱ～", "8ABF8E9AB18160"},
+        {"EUC", "漢字ｱ～", "B4C1BBFA8EB1A1C1"},
+        {"JIS", "漢字", "1B244234413B7A1B2842"},
+        {"UTF8", "漢字ｱ～", "E6BCA2E5AD97EFBDB1EFBD9E"},
+        {"", "漢字", "8ABF8E9A"},  // never set: SJIS, as Options shows it
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.code);
+        editor.settingsList.setValue("Dbknj", row.code);
+        dir.write("my db.sqlite", "");
+        run(Sjis(std::string("CREATE TABLE k(a TEXT);\r\nINSERT INTO k VALUES('") + row.text + "');\r\n"), true);
+        EXPECT_EQ(host.runs.back().argv.back(), *row.code ? row.code : "SJIS");
+        const std::string guess =
+            platform::RunCaptured({"nkf", "--guess", (dir / "sql.dat").string()}, dir.path()).output;
+        EXPECT_EQ(guess, "UTF-8 (CRLF)\n");
+        const std::string out = run(Sjis(std::string("SELECT hex(a), a FROM k WHERE a = '") + row.text + "';\r\n"), true);
+        // Printed in UTF-8, as the console reads SQL runs; ～ comes back from the JIS
+        // tables of EUC-JP as 〜, the same cell.
+        const std::string shown = std::string(row.code) == "EUC" ? "漢字ｱ〜" : row.text;
+        EXPECT_NE(out.find(std::string(row.stored) + "\t" + shown + "\n"), std::string::npos) << out;
+    }
 }
 
-// With the Kanji Code UTF8 the text reaches the database as the characters written.
-TEST_F(SqlFixture, Utf8KanjiCodeStoresTheCharacters) {
-    kanjiCode("UTF8");
-    run("CREATE TABLE u(a TEXT);\r\nINSERT INTO u VALUES('\x93\xfa\x96\x7b\x8c\xea');\r\n", true);  // 日本語
-    const std::string out = run("SELECT hex(a), a FROM u;\r\n", true);
-    EXPECT_NE(out.find("E697A5E69CACE8AA9E\t\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\n"), std::string::npos) << out;
+// A character the database's code cannot hold, or would hold as another, is refused
+// by the script before the database is opened, naming it and its line.
+TEST_F(SqlFixture, WhatTheDatabasesCodeCannotHoldIsRefusedNamed) {
+    run("CREATE TABLE t(a TEXT);\r\n", true);
+    const auto before = platform::ReadFileBytes(dir / "my db.sqlite");
+    const struct {
+        const char* code;
+        const char* text;
+        const char* message;
+    } rows[] = {
+        {"JIS", "ｱｲｳ", "line 2: the character \"ｱ\" (U+FF71) has no form in JIS (iso-2022-jp)"},
+        // Shift_JIS-2004 FB FC: code page 932 has another kanji there.
+        {"SJIS", "騠", "line 2: the character \"騠\" (U+9A20) has no form in SJIS (cp932)"},
+        {"EUC", "€", "line 2: the character \"€\" (U+20AC) has no form in EUC (euc-jp)"},
+        {"EUC", "①", "line 2: the character \"①\" (U+2460) has no form in EUC (euc-jp)"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.code) + " " + row.text);
+        editor.settingsList.setValue("Dbknj", row.code);
+        const std::string out =
+            run(Sjis(std::string("INSERT INTO t VALUES('a');\r\nINSERT INTO t VALUES('") + row.text + "');\r\n"), true);
+        EXPECT_NE(out.find(std::string(row.message) + ", the database's Kanji Code; the database was not touched."),
+                  std::string::npos)
+            << out;
+        EXPECT_EQ(out.find("commit"), std::string::npos) << out;
+        EXPECT_EQ(platform::ReadFileBytes(dir / "my db.sqlite"), before);
+    }
+}
+
+TEST(SqlHandOffTest, EveryCharacterAsTheEditorReadsItInUtf8) {
+    const struct {
+        const char* name;
+        std::string sjis;
+        std::string utf8;
+        size_t firstLost;
+    } rows[] = {
+        {"ASCII and line ends", "a;\r\nb;\n", "a;\r\nb;\n", std::string::npos},
+        {"kanji and half-width katakana", "\x8a\xbf\xb1", "漢ｱ", std::string::npos},
+        {"the cells with two spellings as the editor spells them", "\x81\x60\x81\x7c", "～－", std::string::npos},
+        {"a cell of two code points", "\x82\xf5", "\xe3\x81\x8b\xe3\x82\x9a", std::string::npos},
+        {"an unassigned cell", "ab\x81\xaf\x8a\xbf", "ab〓漢", 2},
+        {"a lead byte at the end", "a\x8a", "a〓", 1},
+        {"a byte that is no character", "\x80\xa0", "〓〓", 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        size_t lost = 0;
+        EXPECT_EQ(SqlHandOff(row.sjis, &lost), row.utf8);
+        EXPECT_EQ(lost, row.firstLost);
+    }
+}
+
+// Bytes that are no character cannot reach the script as themselves: the command
+// names them and asks, No as default, before anything is written or run.
+TEST_F(SqlFixture, BytesWithoutACharacterAreHandedOnlyWhenTheUserSaysSo) {
+    run("CREATE TABLE t(a TEXT);\r\n", true);
+    dir.write("sql.dat", "earlier");
+    editor.settingsList.setValue("Dbknj", "UTF8");
+    run("INSERT INTO t VALUES('x');\r\nINSERT INTO t VALUES('\x81\xaf');\r\n", true);
+    ASSERT_EQ(editor.scripted.shown.size(), 1u);
+    EXPECT_EQ(editor.scripted.shown[0].text,
+              "Line 2 of the selection holds the bytes 81 AF, which are no character; the SQL script would get "
+              "\"〓\" (U+3013) for them and for any other such bytes. Run it anyway?");
+    EXPECT_EQ(editor.scripted.shown[0].style.defaultAnswer, platform::Answer::No);
+    EXPECT_EQ(host.runs.size(), 1u);
+    EXPECT_EQ(platform::ReadFileBytes(dir / "sql.dat"), "earlier");
+
+    editor.scripted.answers.push_back(platform::Answer::Yes);
+    run("INSERT INTO t VALUES('\x81\xaf');\r\n", true);
+    EXPECT_EQ(platform::ReadFileBytes(dir / "sql.dat"), "INSERT INTO t VALUES('〓');\r\n");
+    EXPECT_NE(run("SELECT a FROM t;\r\n", true).find("〓"), std::string::npos);
 }
 
 // What the script refuses never touches the database: an unknown Kanji Code, a
@@ -99,12 +191,12 @@ TEST_F(SqlFixture, Utf8KanjiCodeStoresTheCharacters) {
 TEST_F(SqlFixture, RefusalsLeaveTheDatabaseAlone) {
     run("CREATE TABLE t(a TEXT);\r\n", true);
     const auto before = platform::ReadFileBytes(dir / "my db.sqlite");
-    kanjiCode("UTF16");
+    editor.settingsList.setValue("Dbknj", "UTF16");
     std::string out = run("INSERT INTO t VALUES('x');\r\n", true);
     EXPECT_NE(out.find("the Kanji Code \"UTF16\" is not one it knows"), std::string::npos) << out;
     EXPECT_EQ(platform::ReadFileBytes(dir / "my db.sqlite"), before);
 
-    kanjiCode("SJIS");
+    editor.settingsList.setValue("Dbknj", "SJIS");
     editor.settingsList.setValue("Dbname", (dir / "mistyped.sqlite").string());
     out = run("SELECT 1;\r\n", true);
     EXPECT_NE(out.find("the database " + (dir / "mistyped.sqlite").string() + " does not exist"), std::string::npos)
@@ -117,14 +209,14 @@ TEST_F(SqlFixture, RefusalsLeaveTheDatabaseAlone) {
     EXPECT_GT(fs::file_size(dir / "a;mode=memory.sqlite"), 0u);  // the file, not a database in memory
 }
 
-// The six values reach the script as six arguments, a double quote in the password too.
+// The seven values reach the script as seven arguments, a double quote in the password too.
 TEST_F(SqlFixture, PasswordWithAQuoteIsPassedWhole) {
     editor.settingsList.setValue("Dbpasswd", ScramblePassword("pa\"ss word", kDatabaseStartIndex));
     const std::string out = run("SELECT 42;\r\n", true);
     ASSERT_EQ(host.runs.size(), 1u);
-    const std::vector<std::string> tail(host.runs[0].argv.end() - 6, host.runs[0].argv.end());
-    EXPECT_EQ(tail, (std::vector<std::string>{"SQLite", "localhost", (dir / "my db.sqlite").string(), "msx user",
-                                               "pa\"ss word", "1"}));
+    EXPECT_EQ(Tail(host.runs[0].argv, 7), (std::vector<std::string>{"SQLite", "localhost",
+                                                                      (dir / "my db.sqlite").string(), "msx user",
+                                                                      "pa\"ss word", "1", "SJIS"}));
     EXPECT_NE(out.find("42"), std::string::npos) << out;
     EXPECT_EQ(host.raised, 1);  // the results are seen
 }

@@ -18,13 +18,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// "caption" for an item, "caption[...]" for a submenu.
+QMenu* Opened(QMenu* sub) {
+    emit sub->aboutToShow();
+    return sub;
+}
+
+// "caption" for an item, "caption[...]" for a submenu, opened as a user opens it.
 std::string Dump(const QMenu* menu) {
     std::string out;
     for (const QAction* a : menu->actions()) {
         if (!out.empty()) out += ' ';
         out += a->text().toStdString();
-        if (a->menu()) out += "[" + Dump(a->menu()) + "]";
+        if (a->menu()) out += "[" + Dump(Opened(a->menu())) + "]";
     }
     return out;
 }
@@ -47,7 +52,11 @@ TEST_F(PerlWindowFixture, TemplateMenuShowsTheFolderSortedAndLoadsAClickedScript
     dir.write("perltmp/sub/c.pl", "print 'c';\nprint 'd';\n");
     fs::create_directory_symlink("..", dir / "perltmp/sub/up");
     TFrmPerl window(editor, host);
+    // The subfolder is read when its submenu first opens.
+    EXPECT_TRUE(Item(window.templateMenu(), "sub")->menu()->actions().isEmpty());
+    EXPECT_EQ(window.templatePaths().size(), 2u);
     EXPECT_EQ(Dump(window.templateMenu()), "A&&B.pl b.pl sub[c.pl]");
+    EXPECT_EQ(window.templatePaths().size(), 3u);
 
     QAction* sub = Item(window.templateMenu(), "sub");
     ASSERT_TRUE(sub && sub->menu());
@@ -79,6 +88,99 @@ TEST_F(PerlWindowFixture, Utf8TemplatesAreReadAsTheTagMenusTemplates) {
     EXPECT_NE(editor.scripted.shown[0].text.find("the character \"\xf0\x9f\x98\x80\" (U+1F600) has no Shift_JIS form"),
               std::string::npos) << editor.scripted.shown[0].text;
     EXPECT_EQ(window.savePath(), dir.appDir() + "perltmp/s.pl");
+}
+
+// The Tag menu's caps: above 32 MB or with control bytes a template is refused unread
+// or unshown; above 4 MB the user is asked, No as default.
+TEST_F(PerlWindowFixture, TemplatesAreCappedAsTheTagMenusAre) {
+    dir.write("perltmp/big.pl", std::string(5 << 20, '#'));
+    dir.write("perltmp/ctrl.pl", "print 1;\x01\n");
+    dir.write("perltmp/nul.pl", std::string("print 1;\0", 9));
+    dir.write("perltmp/huge.pl", "");
+    fs::resize_file(dir / "perltmp/huge.pl", (33u << 20));
+    const auto named = [&](const char* name) { return "The template \"" + (dir / "perltmp" / name).string() + "\" "; };
+    const struct {
+        const char* name;
+        std::vector<platform::Answer> answers;
+        std::vector<std::string> shown;
+        bool loaded;
+    } rows[] = {
+        {"big.pl", {}, {named("big.pl") + "is 5 MB. Load it?"}, false},
+        {"big.pl", {platform::Answer::Yes}, {named("big.pl") + "is 5 MB. Load it?"}, true},
+        {"huge.pl", {}, {named("huge.pl") + "is larger than 32 MB (34603008 bytes); the script was not changed."}, false},
+        {"ctrl.pl", {}, {named("ctrl.pl") + "is no text file (it holds the control byte 0x01); the script was not changed."},
+         false},
+        {"nul.pl", {}, {named("nul.pl") + "is no text file (it holds NUL bytes); the script was not changed."}, false},
+    };
+    TFrmPerl window(editor, host);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.name) + (row.answers.empty() ? "" : " Yes"));
+        window.N3Click();
+        editor.scripted.shown.clear();
+        editor.scripted.answers.assign(row.answers.begin(), row.answers.end());
+        Item(window.templateMenu(), row.name)->trigger();
+        std::vector<std::string> shown;
+        for (const auto& m : editor.scripted.shown) shown.push_back(m.text);
+        EXPECT_EQ(shown, row.shown);
+        const platform::MessageStyle style = editor.scripted.shown.at(0).style;
+        if (row.shown[0].ends_with("Load it?"))
+            EXPECT_EQ(style.defaultAnswer, platform::Answer::No);
+        else
+            EXPECT_EQ(style.icon, platform::Icon::Stop);
+        if (row.loaded)
+            EXPECT_EQ(window.script()->totalBytes(), 5 << 20);
+        else
+            EXPECT_EQ(window.script()->text(), "");
+    }
+}
+
+// A template keeps its encoding and line ends: an unedited one saves as it was, a
+// cleared script is Shift_JIS again.
+TEST_F(PerlWindowFixture, SaveAsTemplateWritesTheTemplateAsItWas) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* encoding;
+    } rows[] = {
+        {"utf8.pl", "use utf8;\nprint '日本〜';\n", "UTF8"},
+        {"bom.pl", "\xEF\xBB\xBFuse utf8;\r\nprint '～';\r\n", "UTF8"},
+        {"sjis.pl", "print '\x93\xfa\x96\x7b';\r\n", "SJIS"},
+        {"ascii.pl", "print 1;\n", "SJIS"},
+    };
+    for (const auto& row : rows) dir.write(std::string("perltmp/") + row.name, row.bytes);
+    fs::create_directory(dir / "saved");
+    TFrmPerl window(editor, host);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Item(window.templateMenu(), row.name)->trigger();
+        EXPECT_EQ(window.scriptForm().encoding, row.encoding);
+        editor.scripted.values.push_back(dir.appDir() + "saved/" + row.name);
+        window.N2Click();
+        EXPECT_EQ(Read(dir / "saved" / row.name), row.bytes);
+    }
+    for (const auto& shown : editor.scripted.shown) EXPECT_EQ(shown.kind, "save");
+    window.N3Click();
+    EXPECT_EQ(window.scriptForm(), ScriptForm{});
+}
+
+// A UTF-8 template that writes one cell in two ways cannot be written back as it was:
+// the user is asked before it becomes the script, No as default.
+TEST_F(PerlWindowFixture, ATemplateThatCannotBeWrittenBackAsItWasIsLoadedOnlyWhenTheUserSaysSo) {
+    dir.write("perltmp/mixed.pl", "print '〜～～';\n");
+    TFrmPerl window(editor, host);
+    const std::string sample = window.script()->text();
+    Item(window.templateMenu(), "mixed.pl")->trigger();
+    ASSERT_EQ(editor.scripted.shown.size(), 1u);
+    EXPECT_EQ(editor.scripted.shown[0].text,
+              "The template \"" + (dir / "perltmp/mixed.pl").string() +
+                  "\" writes some characters in two ways that the window keeps as one; qel.pl and a save write one: "
+                  "〜 (U+301C) becomes ～ (U+FF5E). Load it?");
+    EXPECT_EQ(editor.scripted.shown[0].style.defaultAnswer, platform::Answer::No);
+    EXPECT_EQ(window.script()->text(), sample);
+    EXPECT_EQ(window.savePath(), dir.appDir() + "perltmp");
+    editor.scripted.answers.push_back(platform::Answer::Yes);
+    Item(window.templateMenu(), "mixed.pl")->trigger();
+    EXPECT_EQ(window.script()->text(), "print '\x81\x60\x81\x60\x81\x60';\r\n");
 }
 
 TEST_F(PerlWindowFixture, SaveAsTemplateWritesTheScriptAndRebuildsTheMenuOnce) {
