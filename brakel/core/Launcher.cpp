@@ -81,9 +81,11 @@ LaunchOutcome Launcher::dispatch() {
 }
 
 LaunchOutcome Launcher::showFile(const fs::path& path) {
-    auto bytes = platform::ReadFileBytes(path);
-    if (!bytes) return failed("cannot open " + path.string(), LaunchOutcome::ShowWindow);
-    m_viewText = std::move(*bytes);
+    try {
+        m_viewText = ReadSourceFile(path);
+    } catch (const std::exception& e) {
+        return failed(e.what(), LaunchOutcome::ShowWindow);
+    }
     m_viewIsFile = true;
     return LaunchOutcome::ShowWindow;
 }
