@@ -250,10 +250,12 @@ std::string LaunchSequence::userNames(std::string text) const {
     return text;
 }
 
-WindowHandle LaunchSequence::findWindowTool() {
-    if (WindowHandle own = m_host.findWindowOf(m_toolPid, "DiskExplorer"); !own.empty()) return own;
-    return m_host.findWindow(DiskExplorerCaption(m_job.diskImage));
-}
+// Only the tool this sequence started, found by its process: a tool the user has open,
+// even on the same image, reports to nobody (its full disk would be noticed only when
+// the wait runs out) and its questions are the user's.
+WindowHandle LaunchSequence::findWindowTool() { return m_host.findWindowOf(m_toolPid, "DiskExplorer"); }
+
+WindowHandle LaunchSequence::findToolPrompt(const std::string& caption) { return m_host.findWindowOf(m_toolPid, caption); }
 
 // The tool's word on the dropped file, when it gives one: false when it ended the step.
 bool LaunchSequence::takeDropReport() {
@@ -341,7 +343,7 @@ void LaunchSequence::answerPrompts() {
     std::vector<std::string> prompts{kDuplicatePrompt};
     prompts.insert(prompts.end(), std::begin(kOtherPrompts), std::end(kOtherPrompts));
     for (const std::string& caption : prompts) {
-        WindowHandle prompt = m_host.findWindow(caption);
+        WindowHandle prompt = findToolPrompt(caption);
         if (prompt.empty()) continue;
         // One "Y" per prompt: a second one could reach the next prompt unasked. Only a
         // prompt that is still there long after its answer is answered again.
@@ -362,13 +364,13 @@ void LaunchSequence::loaderOrFinish() {
         waitForWindowTool();
         return;
     }
-    if (WindowHandle prompt = m_host.findWindow(kDuplicatePrompt); !prompt.empty()) {
+    if (WindowHandle prompt = findToolPrompt(kDuplicatePrompt); !prompt.empty()) {
         m_host.bringToFront(prompt);
         m_host.pressKey(prompt, 'Y');
         return;
     }
     for (const char* caption : kOtherPrompts) {
-        if (!m_host.findWindow(caption).empty()) {
+        if (!findToolPrompt(caption).empty()) {
             waited(kPromptGoneTicks, std::string("the disk tool's prompt \"") + caption + "\" was not answered");
             return;
         }

@@ -2,10 +2,11 @@
 // tool, or copies it into openMSX's disk folder, and starts the emulator. One step per
 // tick (the launcher's 100 ms timer); the window tool is watched through its windows,
 // the command-line tool through its exit status, and both through the image itself.
-// The window tool is the one on the job's image: the one the sequence started, or one
-// whose caption names that image; never a tool open on another image. The suite's own
-// window tool reports each drop at once (DropReport.h); only a tool that does not is
-// waited for up to kWriteTicks.
+// The window tool is the one the sequence started on the job's image, found by its
+// process (or one that process started), never by its caption: a tool the user has
+// open, on that image or another, is neither handed the file nor answered. The suite's
+// own window tool reports each drop at once (DropReport.h); only a tool that does not
+// is waited for up to kWriteTicks.
 //
 // States: 0 start (copy for openMSX and end; else close a running blueMSX, start the
 // disk tool), 1 wait for the window tool and drop the file on it, 2 answer its
@@ -99,6 +100,7 @@ private:
     bool start(const std::vector<std::string>& argv, pid_t* pid, const std::filesystem::path& output);
     const std::filesystem::path& stageDir();
     WindowHandle findWindowTool();
+    WindowHandle findToolPrompt(const std::string& caption);
     bool takeDropReport();
     std::string userNames(std::string text) const;
     bool waited(int bound, const std::string& what);
