@@ -17,7 +17,8 @@
 //
 // Every disk tool is handed a copy of the file that already carries its MSX name
 // (ShortName), and openMSX's folder receives it under that name, so no tool's own
-// name conversion decides what the MSX sees.
+// name conversion decides what the MSX sees. In that folder no file of the user's is
+// replaced or removed without a question (DiskFolder.h).
 //
 // A disk step is done only when the image, read back with mtools, holds the file byte
 // for byte under its MSX name (and, for the window tool, which reports no end, the
@@ -51,6 +52,7 @@ struct LaunchJob {
     std::filesystem::path loaderFile;     // the BASIC loader (BLOAD jobs)
     std::filesystem::path loaderTarget;   // openMSX: where the loader is copied
     std::filesystem::path outdir;         // openMSX's disk folder
+    std::filesystem::path folderRecord;   // what the launcher wrote there (DiskFolder.h)
     std::string targetName;               // the program's MSX name in outdir
     std::filesystem::path source;         // "infile", never overwritten in outdir
     std::filesystem::path romImage;       // set: the emulator starts on this cartridge
@@ -82,6 +84,7 @@ public:
     const LaunchJob& job() const { return m_job; }
 
 private:
+    void step();
     std::string missingSetting() const;
     void startState();
     void checkDosOnImage();
@@ -125,6 +128,7 @@ private:
     bool m_dosChecked = false;
     bool m_finished = false;
     bool m_failed = false;
+    bool m_inStep = false;
 };
 
 }  // namespace brakel

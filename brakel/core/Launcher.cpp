@@ -56,6 +56,7 @@ LaunchOutcome Launcher::dispatch() {
     const std::string msxEmu = m_args.value("msxemu");
     m_job.emulator = {msxEmu, IsOpenMsx(msxEmu), m_args.value("option")};
     m_job.outdir = m_args.value("outdir");
+    m_job.folderRecord = m_exeDir / "diskfolder.rec";
     m_job.emulatorOutput = m_exeDir / "emulator.log";
 
     if (m_job.emulator.openMsx && !m_args.isOne("rom") && m_args.value("outdir").empty()) {

@@ -559,23 +559,89 @@ protected:
     LaunchJob job;
 };
 
+// An earlier build's copies, which the launcher wrote and recorded, are replaced
+// without a question; other files stay.
 TEST_F(OpenMsxRoad, CopiesProgramAndLoaderAndStarts) {
-    FakeLaunchHost host;
-    // An earlier build's copies under the Linux name would stand for the same MSX file.
-    std::ofstream(dir / "out" / "game.bin") << "old program";
-    std::ofstream(dir / "out" / "Game.bas") << "old loader";
+    job.folderRecord = dir / "diskfolder.rec";
     std::ofstream(dir / "out" / "other.bin") << "other";
-    LaunchSequence seq(host, job);
-    RunToEnd(seq);
-    EXPECT_FALSE(seq.failed());
-    EXPECT_EQ(Read(dir / "out" / "GAME.BIN"), "program");
-    EXPECT_EQ(Read(dir / "out" / "GAME.BAS"), "loader");
+    for (const char* build : {"old program", "program"}) {
+        SCOPED_TRACE(build);
+        std::ofstream(dir / "game.bin") << build;
+        FakeLaunchHost host;
+        LaunchSequence seq(host, job);
+        RunToEnd(seq);
+        EXPECT_FALSE(seq.failed());
+        EXPECT_TRUE(host.messages.empty()) << host.messages[0];
+        EXPECT_EQ(Read(dir / "out" / "GAME.BIN"), build);
+        EXPECT_EQ(Read(dir / "out" / "GAME.BAS"), "loader");
+        ASSERT_EQ(host.log.size(), 1u);
+        EXPECT_EQ(host.log[0], FakeLaunchHost::StartLine(EmulatorWithDisk(job.emulator, (dir / "out").string())));
+    }
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir / "out")) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"GAME.BAS", "GAME.BIN", "other.bin"}));
-    ASSERT_EQ(host.log.size(), 1u);
-    EXPECT_EQ(host.log[0], FakeLaunchHost::StartLine(EmulatorWithDisk(job.emulator, (dir / "out").string())));
+}
+
+// A file in the disk folder that the launcher did not write, or that changed since it
+// did, is the same MSX file as the program or its loader (same name in any letter
+// case): the user is asked, No (the default) leaves the folder as it was and starts
+// nothing, Yes replaces it. A file that already holds the bytes going in is replaced
+// without a question.
+TEST_F(OpenMsxRoad, UsersFilesInTheDiskFolderAreReplacedOnlyWhenTheUserSaysSo) {
+    struct Row {
+        const char* name;
+        const char* file;     // in outdir before the build
+        std::string content;  // what it holds
+        bool earlierBuild;    // written by the launcher for an earlier job, then...
+        bool editedSince;     // ...changed by the user
+        bool asked;
+    } rows[] = {
+        {"the user's game.bas beside the project", "game.bas", "10 PRINT \"MINE\"\r\n", false, false, true},
+        {"the user's GAME.BIN", "GAME.BIN", "my own binary", false, false, true},
+        {"the launcher's GAME.BIN, edited since", "GAME.BIN", "patched", true, true, true},
+        {"the launcher's GAME.BIN, unchanged", "GAME.BIN", "old program", true, false, false},
+        {"a file already holding the loader", "Game.bas", "loader", false, false, false},
+    };
+    for (const Row& row : rows) {
+        for (bool yes : {false, true}) {
+            SCOPED_TRACE(std::string(row.name) + (yes ? ", Yes" : ", No"));
+            SetUp();
+            job.folderRecord = dir / "diskfolder.rec";
+            const fs::path file = dir / "out" / row.file;
+            if (row.earlierBuild) {
+                std::ofstream(dir / "game.bin") << row.content;
+                FakeLaunchHost earlier;
+                LaunchSequence build(earlier, job);
+                RunToEnd(build);
+                ASSERT_EQ(Read(file), row.content);
+                std::ofstream(dir / "game.bin") << "program";
+                if (row.editedSince) std::ofstream(file, std::ios::app) << " by hand";
+            } else {
+                std::ofstream(file) << row.content;
+            }
+            const std::string before = Read(file);
+            FakeLaunchHost host;
+            host.confirmAnswer = yes;
+            LaunchSequence seq(host, job);
+            RunToEnd(seq);
+            const bool kept = row.asked && !yes;
+            ASSERT_EQ(host.messages.size(), row.asked ? 1u : 0u);
+            if (row.asked) {
+                EXPECT_EQ(host.messages[0].rfind("ask outdir: " + file.string() + " was not written by the launcher", 0), 0u)
+                    << host.messages[0];
+            }
+            EXPECT_EQ(host.log.empty(), kept);
+            if (kept) {
+                EXPECT_EQ(Read(file), before);
+            } else {
+                EXPECT_EQ(Read(dir / "out" / "GAME.BIN"), "program");
+                EXPECT_EQ(Read(dir / "out" / "GAME.BAS"), "loader");
+                EXPECT_TRUE(file.filename() == "GAME.BIN" || file.filename() == "GAME.BAS" || !fs::exists(file));
+            }
+            TearDown();
+        }
+    }
 }
 
 TEST_F(OpenMsxRoad, RunningOpenMsxIsBroughtToTheFront) {
