@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "AtomicFile.h"
+#include "BdosFiles.h"
 #include "HostFile.h"
 #include "MsxDosMachine.h"
 
@@ -83,7 +84,14 @@ int RunCalvoro(const std::vector<std::string>& args, const std::string& appDir,
     return 1;
   }
 
-  const auto mmlBytes = platform::ReadFileBytes(parsed.mml);
+  // MGSC.COM reads the MML file through the BDOS, which reaches no further into a file
+  // than kMaxFileSize: a larger one is refused from its size, unread.
+  if (const auto start = platform::ReadFileStart(parsed.mml, 0); start && start->fileSize > BdosFiles::kMaxFileSize) {
+    err << "Can't open " << parsed.mml << ": " << platform::TooLargeToRead(start->fileSize, BdosFiles::kMaxFileSize)
+        << "\n";
+    return 1;
+  }
+  auto mmlBytes = platform::ReadFileUpTo(parsed.mml, BdosFiles::kMaxFileSize);
   if (!mmlBytes) {
     err << "Can't open " << parsed.mml << "\n";
     return 1;
@@ -94,6 +102,7 @@ int RunCalvoro(const std::vector<std::string>& args, const std::string& appDir,
   }
 
   HostFile mml(std::vector<uint8_t>(mmlBytes->begin(), mmlBytes->end()));
+  mmlBytes.reset();
   HostFile mgs;
   if (!machine.CompileMml(mml, mgs, parsed.tFlag)) {
     err << machine.ErrorText() << "\n";

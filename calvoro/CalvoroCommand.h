@@ -3,7 +3,8 @@
 //   calvoro MMLFILENAME [MGSFILENAME] [-T]
 //
 // MGSC.COM comes from the program's own folder. The MML file is read whole
-// before the run; the MGS file is written (atomically) only after a
+// before the run, up to the 16 MB the BDOS reaches (a larger one is refused
+// naming its size, unread); the MGS file is written (atomically) only after a
 // successful run, so a failed or interrupted compile leaves no partial ".MGS",
 // which the editor would take for a result. A compile that fails removes an
 // older ".MGS" of that name; failures before the compile (usage, no MGSC.COM,

@@ -93,35 +93,74 @@ std::string NotRegular(mode_t mode) {
     return "it is not a regular file";
 }
 
-}  // namespace
-
-std::optional<FileStart> ReadFileStart(const std::filesystem::path& path, size_t maxBytes, std::string* why) {
-    // Opened without blocking and checked on the descriptor itself: a FIFO with no
-    // writer would block a plain open, and a check by name could be raced.
+// Opened without blocking and checked on the descriptor itself: a FIFO with no writer
+// would block a plain open, and a check by name could be raced. -1 after *why is set.
+int OpenRegular(const std::filesystem::path& path, struct stat& st, std::string* why) {
     int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return Refused(why, std::strerror(errno));
-    struct stat st{};
+    if (fd < 0) {
+        Refused(why, std::strerror(errno));
+        return -1;
+    }
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(fd);
-        return Refused(why, NotRegular(st.st_mode));
+        Refused(why, NotRegular(st.st_mode));
+        return -1;
     }
-    FileStart start;
-    start.bytes.reserve(std::min(size_t(st.st_size), maxBytes));
+    return fd;
+}
+
+// Appends at most maxBytes and closes the descriptor; false after *why is set.
+bool ReadAndClose(int fd, size_t maxBytes, std::string& bytes, std::string* why) {
     char buf[65536];
-    while (start.bytes.size() < maxBytes) {
-        ssize_t got = read(fd, buf, std::min(sizeof buf, maxBytes - start.bytes.size()));
+    while (bytes.size() < maxBytes) {
+        ssize_t got = read(fd, buf, std::min(sizeof buf, maxBytes - bytes.size()));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
             const int err = errno;
             close(fd);
-            return Refused(why, std::strerror(err));
+            Refused(why, std::strerror(err));
+            return false;
         }
         if (got == 0) break;
-        start.bytes.append(buf, size_t(got));
+        bytes.append(buf, size_t(got));
     }
     close(fd);
+    return true;
+}
+
+}  // namespace
+
+std::optional<FileStart> ReadFileStart(const std::filesystem::path& path, size_t maxBytes, std::string* why) {
+    struct stat st{};
+    const int fd = OpenRegular(path, st, why);
+    if (fd < 0) return std::nullopt;
+    FileStart start;
+    start.bytes.reserve(std::min(size_t(st.st_size), maxBytes));
+    if (!ReadAndClose(fd, maxBytes, start.bytes, why)) return std::nullopt;
     start.fileSize = std::max(uint64_t(st.st_size), uint64_t(start.bytes.size()));
     return start;
+}
+
+std::string TooLargeToRead(uint64_t fileSize, uint64_t maxBytes) {
+    const bool wholeMb = maxBytes >= (1 << 20) && maxBytes % (1 << 20) == 0;
+    const std::string limit = wholeMb ? std::to_string(maxBytes >> 20) + " MB" : std::to_string(maxBytes) + " bytes";
+    return "it is " + std::to_string(fileSize) + " bytes; a file of more than " + limit + " is not read";
+}
+
+std::optional<std::string> ReadFileUpTo(const std::filesystem::path& path, size_t maxBytes, std::string* why) {
+    struct stat st{};
+    const int fd = OpenRegular(path, st, why);
+    if (fd < 0) return std::nullopt;
+    if (uint64_t(st.st_size) > maxBytes) {
+        close(fd);
+        return Refused(why, TooLargeToRead(uint64_t(st.st_size), maxBytes));
+    }
+    std::string bytes;
+    bytes.reserve(size_t(st.st_size));
+    // One byte more than allowed tells a file that grew past the bound while it was read.
+    if (!ReadAndClose(fd, maxBytes + (maxBytes < SIZE_MAX), bytes, why)) return std::nullopt;
+    if (bytes.size() > maxBytes) return Refused(why, TooLargeToRead(bytes.size(), maxBytes));
+    return bytes;
 }
 
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& path, std::string* why) {

@@ -37,4 +37,13 @@ struct FileStart {
 std::optional<FileStart> ReadFileStart(const std::filesystem::path& path, size_t maxBytes,
                                        std::string* why = nullptr);
 
+// The whole of a file that its reader takes whole (a source, a song), when it holds at
+// most maxBytes: a larger one is refused from its size, before a byte is read, and
+// *why says "it is <size> bytes; a file of more than <maxBytes> is not read" for a
+// message that names the file. Nothing else as for ReadFileBytes.
+std::optional<std::string> ReadFileUpTo(const std::filesystem::path& path, size_t maxBytes,
+                                        std::string* why = nullptr);
+// That reason, for a caller that learnt the size another way.
+std::string TooLargeToRead(uint64_t fileSize, uint64_t maxBytes);
+
 }  // namespace platform

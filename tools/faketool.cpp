@@ -5,6 +5,8 @@
 //   FAKETOOL_WRITE   files to write, one "path=content" per line (path relative to the
 //                    working folder; "\n" in content stands for a line break)
 //   FAKETOOL_STDOUT, FAKETOOL_STDERR   text to print
+//   FAKETOOL_STDOUT_REPEAT  print FAKETOOL_STDOUT that many times (megabytes of output
+//                    from a short text: the environment holds no more than 128 KB)
 //   FAKETOOL_SLEEP_MS  wait before ending
 //   FAKETOOL_RUN     a command line to run afterwards (no shell), as a post-build step
 //   FAKETOOL_EXIT    the exit code (default 0)
@@ -56,7 +58,10 @@ int main(int argc, char** argv) {
         if (eq == std::string::npos) continue;
         platform::WriteFileAtomic(line.substr(0, eq), Unescape(line.substr(eq + 1)));
     }
-    std::cout << Unescape(Env("FAKETOOL_STDOUT")) << std::flush;
+    const std::string out = Unescape(Env("FAKETOOL_STDOUT"));
+    const std::string repeat = Env("FAKETOOL_STDOUT_REPEAT");
+    for (long n = repeat.empty() ? 1 : std::atol(repeat.c_str()); n > 0; --n) std::cout << out;
+    std::cout << std::flush;
     std::cerr << Unescape(Env("FAKETOOL_STDERR")) << std::flush;
     if (std::string ms = Env("FAKETOOL_SLEEP_MS"); !ms.empty())
         std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(ms.c_str())));

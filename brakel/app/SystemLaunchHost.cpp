@@ -3,6 +3,7 @@
 #include "DropFileBlock.h"
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <fstream>
@@ -33,8 +34,12 @@ WindowHandle SystemLaunchHost::findWindow(const std::string& captionText) {
 
 WindowHandle SystemLaunchHost::findWindowOf(pid_t pid, const std::string& captionText) {
     if (pid <= 0 || captionText.empty()) return {};
-    for (const auto& w : m_registry.windows())
-        if (w.pid == pid && w.caption.find(captionText) != std::string::npos) return std::string(kSuite) + w.id;
+    const auto known = m_sessions.find(pid);
+    const pid_t session = known == m_sessions.end() ? -1 : known->second;
+    for (const auto& w : m_registry.windows()) {
+        const bool ours = w.pid == pid || (session > 0 && getsid(w.pid) == session);
+        if (ours && w.caption.find(captionText) != std::string::npos) return std::string(kSuite) + w.id;
+    }
     return {};
 }
 
@@ -88,7 +93,13 @@ void SystemLaunchHost::pressKey(const WindowHandle& window, int key) {
 
 bool SystemLaunchHost::startProgram(const std::vector<std::string>& argv, std::string& error, pid_t* pid,
                                     const std::filesystem::path& output) {
-    return platform::StartDetached(argv, {}, &error, pid, output);
+    pid_t started = -1;
+    if (!platform::StartDetached(argv, {}, &error, &started, output)) return false;
+    if (pid) *pid = started;
+    // Every program starts in a session of its own, which the programs it starts in
+    // turn (a wrapper's tool) share and nobody else does.
+    m_sessions[started] = getsid(started);
+    return true;
 }
 
 bool SystemLaunchHost::processRunning(pid_t pid) {

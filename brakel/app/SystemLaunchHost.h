@@ -9,6 +9,7 @@
 #include "WindowRegistry.h"
 #include "X11Windows.h"
 
+#include <map>
 #include <memory>
 
 namespace brakel {
@@ -39,6 +40,7 @@ private:
     platform::Prompts& m_prompts;
     platform::WindowRegistry m_registry;
     std::unique_ptr<platform::X11Windows> m_x11;  // opened when first needed
+    std::map<pid_t, pid_t> m_sessions;  // program started -> its session
     std::unique_ptr<platform::CapturedProcess> m_tool;
     std::string m_toolOutput;
 };

@@ -122,9 +122,7 @@ std::string RewriteAsm(const std::vector<std::string>& lines, AsmKind kind, int 
 
 void RewriteAsmFile(const std::filesystem::path& sourcePath, const std::filesystem::path& outputPath, AsmKind kind,
                     int romMode, const std::string& data) {
-    auto source = platform::ReadFileBytes(sourcePath);
-    if (!source) throw std::runtime_error("cannot open " + sourcePath.string());
-    platform::WriteFileAtomic(outputPath, RewriteAsm(SplitLines(*source), kind, romMode, data));
+    platform::WriteFileAtomic(outputPath, RewriteAsm(SplitLines(ReadSourceFile(sourcePath)), kind, romMode, data));
 }
 
 }  // namespace brakel

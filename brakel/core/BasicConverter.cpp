@@ -384,9 +384,15 @@ void ConvertStructuredBasicFile(const std::vector<std::string>& rules, const fs:
     std::error_code ec;
     if (fs::equivalent(sourcePath, outputPath, ec))
         throw std::runtime_error("the converted program would overwrite its own source: " + sourcePath.string());
-    auto source = platform::ReadFileBytes(sourcePath);
-    if (!source) throw std::runtime_error("cannot open " + sourcePath.string());
-    platform::WriteFileAtomic(outputPath, ConvertStructuredBasic(rules, *source, re, sourcePath.filename().string()));
+    const std::string source = ReadSourceFile(sourcePath);
+    platform::WriteFileAtomic(outputPath, ConvertStructuredBasic(rules, source, re, sourcePath.filename().string()));
+}
+
+std::string ReadSourceFile(const fs::path& path) {
+    std::string why;
+    auto bytes = platform::ReadFileUpTo(path, kMaxSourceBytes, &why);
+    if (!bytes) throw std::runtime_error("cannot open " + path.string() + ": " + why);
+    return std::move(*bytes);
 }
 
 }  // namespace brakel

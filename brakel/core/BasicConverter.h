@@ -54,6 +54,16 @@ std::string ConvertStructuredBasic(const std::vector<std::string>& rules, std::s
 void ConvertStructuredBasicFile(const std::vector<std::string>& rules, const std::filesystem::path& sourcePath,
                                 const std::filesystem::path& outputPath, bregexp::TBRegExp& re);
 
+// The most the launcher reads of a file it takes whole: a structured BASIC source, the
+// compiler's assembler output, a file shown by View source. An MSX program fits in 64 KB
+// of memory and its disk holds 720 KB, so 4 MB leaves room for any comment; a disk
+// image given by mistake is refused from its size instead of taking gigabytes.
+constexpr size_t kMaxSourceBytes = size_t(4) << 20;
+
+// The bytes of such a file; a std::runtime_error naming the file and why it was not
+// read (its size, when that is the reason) otherwise.
+std::string ReadSourceFile(const std::filesystem::path& path);
+
 // Lines of a text: CR, LF and CR LF end a line; a final line end adds no empty line.
 std::vector<std::string> SplitLines(std::string_view text);
 // Each line followed by CR LF.

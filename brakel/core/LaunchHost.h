@@ -29,7 +29,8 @@ public:
 
     // The first of the suite's windows whose caption contains text (case counts).
     virtual WindowHandle findWindow(const std::string& captionText) = 0;
-    // The same among the windows of one process (a tool the launcher started).
+    // The same among the windows of a program the launcher started (pid from
+    // startProgram): those of its process and of the processes it started in turn.
     virtual WindowHandle findWindowOf(pid_t pid, const std::string& captionText) = 0;
     // A top-level window of the outside program `program` (its file name, lower case,
     // e.g. "openmsx") whose title contains captionText; windows of other programs never

@@ -2,10 +2,10 @@
 
 #include "AtomicFile.h"
 #include "BasicConverter.h"
+#include "DiskFolder.h"
 #include "DropReport.h"
 #include "TextUtil.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <stdexcept>
@@ -45,52 +45,6 @@ std::string NoDosMessage(const std::string& disk, const std::string& where) {
            "own MSX-DOS disk " + where + " (see the README).";
 }
 
-// What changes when a file is written: its inode (a new file renamed over it), its
-// modification time or its size. Empty for a missing file.
-std::string StampOf(const fs::path& file) {
-    struct stat st {};
-    if (stat(file.c_str(), &st) != 0) return {};
-    return std::to_string(st.st_ino) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
-           std::to_string(st.st_mtim.tv_nsec) + " " + std::to_string(st.st_size);
-}
-
-// Puts a copy of `from` into openMSX's folder as `target` (its MSX name). Every file
-// there whose name differs only in letter case is the same file on the MSX disk: one
-// that is `from` itself means it is in place already (outdir is the program's own
-// folder); one that is the job's source is never overwritten (outdir may be the
-// source folder of a BASIC job, whose source and result share one MSX name);
-// any other is an earlier build's copy and is replaced. Returns an error text.
-std::string PlaceInFolder(const fs::path& from, const fs::path& target, const fs::path& source) {
-    std::error_code ec;
-    const std::string wanted = platform::ToLowerAscii(target.filename().string());
-    bool inPlace = false;
-    std::vector<fs::path> twins;
-    for (const auto& entry : fs::directory_iterator(target.parent_path(), ec)) {
-        if (platform::ToLowerAscii(entry.path().filename().string()) != wanted) continue;
-        if (fs::equivalent(entry.path(), from, ec)) {
-            inPlace = true;
-        } else if (!source.empty() && fs::equivalent(entry.path(), source, ec)) {
-            return "the disk folder " + target.parent_path().string() + " holds the source " +
-                   entry.path().filename().string() + ", which is the same MSX file as " + target.filename().string() +
-                   ": it is not overwritten. Give the launcher another outdir.";
-        } else {
-            twins.push_back(entry.path());
-        }
-    }
-    if (!inPlace) {
-        auto bytes = platform::ReadFileBytes(from);
-        if (!bytes) return "cannot read " + from.string();
-        try {
-            platform::WriteFileAtomic(target, *bytes);
-        } catch (const std::exception& e) {
-            return "cannot copy " + from.string() + " to " + target.string() + ": " + e.what();
-        }
-    }
-    for (const auto& twin : twins)
-        if (twin.filename() != target.filename() || inPlace) fs::remove(twin, ec);
-    return {};
-}
-
 }  // namespace
 
 LaunchSequence::LaunchSequence(LaunchHost& host, LaunchJob job) : m_host(host), m_job(std::move(job)) {}
@@ -102,7 +56,15 @@ LaunchSequence::~LaunchSequence() {
 }
 
 void LaunchSequence::tick() {
-    if (m_finished) return;
+    // A step's question or message runs an event loop in which the timer goes on
+    // ticking: those ticks wait until the step is done.
+    if (m_finished || m_inStep) return;
+    m_inStep = true;
+    step();
+    m_inStep = false;
+}
+
+void LaunchSequence::step() {
     switch (m_state) {
     case 0: startState(); break;
     case 1: waitForWindowTool(); break;
@@ -216,11 +178,16 @@ void LaunchSequence::checkDosOnImage() {
 }
 
 void LaunchSequence::copyForOpenMsx() {
-    if (std::string e = PlaceInFolder(m_job.diskFile, m_job.outdir / m_job.targetName, m_job.source); !e.empty())
-        return fail(e);
-    if (m_job.loader) {
-        if (std::string e = PlaceInFolder(m_job.loaderFile, m_job.loaderTarget, m_job.source); !e.empty())
-            return fail(e);
+    DiskFolder folder(m_host, m_job.folderRecord);
+    std::vector<std::pair<fs::path, fs::path>> copies{{m_job.diskFile, m_job.outdir / m_job.targetName}};
+    if (m_job.loader) copies.emplace_back(m_job.loaderFile, m_job.loaderTarget);
+    for (const auto& [from, target] : copies) {
+        std::string error;
+        switch (folder.place(from, target, m_job.source, error)) {
+        case DiskFolder::Placed::Done: break;
+        case DiskFolder::Placed::Failed: return fail(error);
+        case DiskFolder::Placed::Declined: return end();  // the question named the file
+        }
     }
     if (WindowHandle running = m_host.findProgramWindow("openmsx", "openMSX"); !running.empty()) {
         m_host.bringToFront(running);
@@ -250,10 +217,12 @@ std::string LaunchSequence::userNames(std::string text) const {
     return text;
 }
 
-WindowHandle LaunchSequence::findWindowTool() {
-    if (WindowHandle own = m_host.findWindowOf(m_toolPid, "DiskExplorer"); !own.empty()) return own;
-    return m_host.findWindow(DiskExplorerCaption(m_job.diskImage));
-}
+// Only the tool this sequence started, found by its process: a tool the user has open,
+// even on the same image, reports to nobody (its full disk would be noticed only when
+// the wait runs out) and its questions are the user's.
+WindowHandle LaunchSequence::findWindowTool() { return m_host.findWindowOf(m_toolPid, "DiskExplorer"); }
+
+WindowHandle LaunchSequence::findToolPrompt(const std::string& caption) { return m_host.findWindowOf(m_toolPid, caption); }
 
 // The tool's word on the dropped file, when it gives one: false when it ended the step.
 bool LaunchSequence::takeDropReport() {
@@ -284,7 +253,7 @@ bool LaunchSequence::prepareCheck() {
         fail(e.what());
         return false;
     }
-    m_imageBefore = StampOf(m_job.diskImage);
+    m_imageBefore = FileStamp(m_job.diskImage);
     m_readsSinceToolGone = 0;
     return true;
 }
@@ -314,7 +283,7 @@ void LaunchSequence::waitForWindowTool() {
 // the drop (an equal file left by an earlier build proves nothing).
 void LaunchSequence::confirmWindowToolWrite() {
     const ImageReadback::Result result = m_check->poll();
-    if (result == ImageReadback::Result::Holds && StampOf(m_job.diskImage) != m_imageBefore) {
+    if (result == ImageReadback::Result::Holds && FileStamp(m_job.diskImage) != m_imageBefore) {
         m_check.reset();
         m_state = 3;
         m_waitTicks = 0;
@@ -341,7 +310,7 @@ void LaunchSequence::answerPrompts() {
     std::vector<std::string> prompts{kDuplicatePrompt};
     prompts.insert(prompts.end(), std::begin(kOtherPrompts), std::end(kOtherPrompts));
     for (const std::string& caption : prompts) {
-        WindowHandle prompt = m_host.findWindow(caption);
+        WindowHandle prompt = findToolPrompt(caption);
         if (prompt.empty()) continue;
         // One "Y" per prompt: a second one could reach the next prompt unasked. Only a
         // prompt that is still there long after its answer is answered again.
@@ -362,13 +331,13 @@ void LaunchSequence::loaderOrFinish() {
         waitForWindowTool();
         return;
     }
-    if (WindowHandle prompt = m_host.findWindow(kDuplicatePrompt); !prompt.empty()) {
+    if (WindowHandle prompt = findToolPrompt(kDuplicatePrompt); !prompt.empty()) {
         m_host.bringToFront(prompt);
         m_host.pressKey(prompt, 'Y');
         return;
     }
     for (const char* caption : kOtherPrompts) {
-        if (!m_host.findWindow(caption).empty()) {
+        if (!findToolPrompt(caption).empty()) {
             waited(kPromptGoneTicks, std::string("the disk tool's prompt \"") + caption + "\" was not answered");
             return;
         }

@@ -2,10 +2,11 @@
 // tool, or copies it into openMSX's disk folder, and starts the emulator. One step per
 // tick (the launcher's 100 ms timer); the window tool is watched through its windows,
 // the command-line tool through its exit status, and both through the image itself.
-// The window tool is the one on the job's image: the one the sequence started, or one
-// whose caption names that image; never a tool open on another image. The suite's own
-// window tool reports each drop at once (DropReport.h); only a tool that does not is
-// waited for up to kWriteTicks.
+// The window tool is the one the sequence started on the job's image, found by its
+// process (or one that process started), never by its caption: a tool the user has
+// open, on that image or another, is neither handed the file nor answered. The suite's
+// own window tool reports each drop at once (DropReport.h); only a tool that does not
+// is waited for up to kWriteTicks.
 //
 // States: 0 start (copy for openMSX and end; else close a running blueMSX, start the
 // disk tool), 1 wait for the window tool and drop the file on it, 2 answer its
@@ -16,7 +17,8 @@
 //
 // Every disk tool is handed a copy of the file that already carries its MSX name
 // (ShortName), and openMSX's folder receives it under that name, so no tool's own
-// name conversion decides what the MSX sees.
+// name conversion decides what the MSX sees. In that folder no file of the user's is
+// replaced or removed without a question (DiskFolder.h).
 //
 // A disk step is done only when the image, read back with mtools, holds the file byte
 // for byte under its MSX name (and, for the window tool, which reports no end, the
@@ -50,6 +52,7 @@ struct LaunchJob {
     std::filesystem::path loaderFile;     // the BASIC loader (BLOAD jobs)
     std::filesystem::path loaderTarget;   // openMSX: where the loader is copied
     std::filesystem::path outdir;         // openMSX's disk folder
+    std::filesystem::path folderRecord;   // what the launcher wrote there (DiskFolder.h)
     std::string targetName;               // the program's MSX name in outdir
     std::filesystem::path source;         // "infile", never overwritten in outdir
     std::filesystem::path romImage;       // set: the emulator starts on this cartridge
@@ -81,6 +84,7 @@ public:
     const LaunchJob& job() const { return m_job; }
 
 private:
+    void step();
     std::string missingSetting() const;
     void startState();
     void checkDosOnImage();
@@ -99,6 +103,7 @@ private:
     bool start(const std::vector<std::string>& argv, pid_t* pid, const std::filesystem::path& output);
     const std::filesystem::path& stageDir();
     WindowHandle findWindowTool();
+    WindowHandle findToolPrompt(const std::string& caption);
     bool takeDropReport();
     std::string userNames(std::string text) const;
     bool waited(int bound, const std::string& what);
@@ -123,6 +128,7 @@ private:
     bool m_dosChecked = false;
     bool m_finished = false;
     bool m_failed = false;
+    bool m_inStep = false;
 };
 
 }  // namespace brakel

@@ -56,6 +56,7 @@ LaunchOutcome Launcher::dispatch() {
     const std::string msxEmu = m_args.value("msxemu");
     m_job.emulator = {msxEmu, IsOpenMsx(msxEmu), m_args.value("option")};
     m_job.outdir = m_args.value("outdir");
+    m_job.folderRecord = m_exeDir / "diskfolder.rec";
     m_job.emulatorOutput = m_exeDir / "emulator.log";
 
     if (m_job.emulator.openMsx && !m_args.isOne("rom") && m_args.value("outdir").empty()) {
@@ -81,9 +82,11 @@ LaunchOutcome Launcher::dispatch() {
 }
 
 LaunchOutcome Launcher::showFile(const fs::path& path) {
-    auto bytes = platform::ReadFileBytes(path);
-    if (!bytes) return failed("cannot open " + path.string(), LaunchOutcome::ShowWindow);
-    m_viewText = std::move(*bytes);
+    try {
+        m_viewText = ReadSourceFile(path);
+    } catch (const std::exception& e) {
+        return failed(e.what(), LaunchOutcome::ShowWindow);
+    }
     m_viewIsFile = true;
     return LaunchOutcome::ShowWindow;
 }

@@ -71,7 +71,9 @@ protected:
         }
         failed = seq.failed();
         // The window tool stays open with its own error; the user closes it.
-        if (WindowHandle tool = host.findWindow("DiskExplorer"); !tool.empty()) host.postClose(tool);
+        platform::WindowRegistry registry;
+        for (const auto& w : registry.windows())
+            if (w.caption.find("DiskExplorer") != std::string::npos) registry.PostClose(w);
         return prompts.shown;
     }
 
@@ -158,12 +160,17 @@ TEST_F(DiskRoadTest, FailedDiskStepStartsNoEmulator) {
         const char* tool;
         bool fill;  // else the image is missing
         std::string reason;
+        bool usersTool = false;  // the user has the window tool open on that image
     } rows[] = {
         {"command-line tool, missing image", "diskmgr", false, "does not exist"},
         {"window tool, missing image", "diskexplorer", false, "does not exist"},
         // Both tools say so at once, with the sizes, naming the user's file.
         {"command-line tool, full disk", "diskmgr", true, "GAME.BIN needs 20000 bytes, the disk has 9216 bytes free"},
         {"window tool, full disk", "diskexplorer", true, "GAME.BIN needs 20000 bytes, the disk has 9216 bytes free"},
+        // The user's window is up before the launcher's; it reports to nobody, so a drop
+        // on it would be noticed only when the wait runs out.
+        {"window tool, full disk, the user's tool open on it", "diskexplorer", true,
+         "GAME.BIN needs 20000 bytes, the disk has 9216 bytes free", true},
     };
     const std::string game(20000, '\x33');
     for (const auto& row : rows) {
@@ -179,9 +186,21 @@ TEST_F(DiskRoadTest, FailedDiskStepStartsNoEmulator) {
             ASSERT_EQ(r.exitCode, 0) << r.output;
         }
         platform::WriteFileAtomic(root / "work" / "game.bin", game);
+        pid_t usersTool = -1;
+        if (row.usersTool) {
+            std::string error;
+            ASSERT_TRUE(platform::StartDetached({(suite / "diskexplorer").string(), image.string()}, root, &error,
+                                                &usersTool))
+                << error;
+            platform::WindowRegistry registry;
+            for (int i = 0; i < 200 && !registry.FindWindowByCaptionText(image.string()); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            ASSERT_TRUE(registry.FindWindowByCaptionText(image.string()));
+        }
         bool failed = false;
         const auto begun = std::chrono::steady_clock::now();
         const auto shown = RunSequence(DiskJob(row.tool), failed);
+        if (usersTool > 0) kill(usersTool, SIGTERM);
         EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(20));
         EXPECT_TRUE(failed);
         ASSERT_EQ(shown.size(), 1u);

@@ -28,8 +28,11 @@ public:
         return {};
     }
     WindowHandle findWindowOf(pid_t pid, const std::string& text) override {
-        for (auto& [h, w] : windows)
-            if (w.program.empty() && w.pid == pid && w.caption.find(text) != std::string::npos) return h;
+        for (auto& [h, w] : windows) {
+            const auto parent = startedBy.find(w.pid);
+            const bool ours = w.pid == pid || (parent != startedBy.end() && parent->second == pid);
+            if (w.program.empty() && ours && w.caption.find(text) != std::string::npos) return h;
+        }
         return {};
     }
     WindowHandle findProgramWindow(const std::string& program, const std::string& text) override {
@@ -115,6 +118,7 @@ public:
     ToolEnd readEnd;
     int reads = 0;  // disk images read back
     std::set<pid_t> running;
+    std::map<pid_t, pid_t> startedBy;  // a process -> the started program that started it
     pid_t nextPid = 4242;
     bool programsEnd = false;
     bool confirmAnswer = false;

@@ -81,16 +81,20 @@ bool Has(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
-// A window tool that opens its window when started, takes a dropped file `delay`
-// ticks later (a busy machine), asks before replacing a file the image holds, writes
-// after "Y" (or never, when its disk is full) and closes on request. With `reports`
-// it says what became of each drop in its output, as the suite's own tool does.
+// A window tool that opens its window when started (or `windowDelay` ticks later),
+// takes a dropped file `delay` ticks later (a busy machine), asks before replacing a
+// file the image holds, writes after "Y" (or never, when its disk is full) and closes
+// on request. With `reports` it says what became of each drop in its output, as the
+// suite's own tool does.
 class FakeWindowTool {
 public:
     FakeWindowTool(FakeLaunchHost& host, const DiskRoad& road) : m_road(road) {
         host.onAction = [this, &host](const std::string& a) {
-            if (a.rfind("start /tools/diskexplorer", 0) == 0)
-                host.add("tool", DiskExplorerCaption(m_road.image), {}, host.nextPid);
+            if (a.rfind("start /tools/diskexplorer", 0) == 0) {
+                m_pid = host.nextPid;
+                m_windowAt = m_now + windowDelay;
+                showWindow();
+            }
             if (a.rfind("drop tool ", 0) == 0) m_pending.push_back({m_now + delay, a.substr(10)});
             if (a == "key prompt Y" && host.windows.erase("prompt")) write(m_asking);
             if (a == "close tool") host.windows.erase("tool");
@@ -99,22 +103,29 @@ public:
     }
     void tick() {
         ++m_now;
+        showWindow();
         if (m_pending.empty() || m_pending.front().first > m_now || m_host->windows.count("prompt")) return;
         const fs::path file = m_pending.front().second;
         m_pending.pop_front();
         if (m_road.OnImage(ShortName(file)) != "(missing)") {
             m_asking = file;
-            m_host->add("prompt", "Overwite ?");
+            m_host->add("prompt", "Overwite ?", {}, m_pid);
         } else {
             write(file);
         }
     }
 
     int delay = 0;
+    int windowDelay = 0;
     bool diskFull = false;
     bool reports = false;
 
 private:
+    void showWindow() {
+        if (m_windowAt < 0 || m_now < m_windowAt) return;
+        m_host->add("tool", DiskExplorerCaption(m_road.image), {}, m_pid);
+        m_windowAt = -1;
+    }
     void write(const fs::path& file) {
         if (!diskFull) m_road.Put(file);
         if (!reports) return;
@@ -127,6 +138,8 @@ private:
     std::deque<std::pair<int, std::string>> m_pending;
     fs::path m_asking;
     int m_now = 0;
+    pid_t m_pid = 0;
+    int m_windowAt = -1;  // the tick its window shows, while it is still to come
 };
 
 // Runs ticks until the sequence ends; returns the states seen, one per tick.
@@ -259,8 +272,8 @@ TEST_F(DiskRoad, FailedDiskStepStartsNoEmulator) {
     }
 }
 
-// A tool window open on another image is never handed the file; one open on the job's
-// image (named in its caption) is, whoever started it.
+// A tool window open on another image is never handed the file; the one the sequence
+// started is, also when a program it started (a wrapper) shows it.
 TEST_F(DiskRoad, FileGoesOnlyToTheToolOfTheJobsImage) {
     for (bool ownTool : {true, false}) {
         SCOPED_TRACE(ownTool ? "the tool it started" : "a tool on the image, started by a wrapper");
@@ -269,6 +282,7 @@ TEST_F(DiskRoad, FileGoesOnlyToTheToolOfTheJobsImage) {
         FakeWindowTool tool(host, *this);
         host.add("other", DiskExplorerCaption(dir / "other.dsk"), {}, 77);
         if (!ownTool) {
+            host.startedBy[99] = host.nextPid;
             auto behave = host.onAction;
             host.onAction = [&host, behave, this](const std::string& a) {
                 behave(a);
@@ -284,6 +298,47 @@ TEST_F(DiskRoad, FileGoesOnlyToTheToolOfTheJobsImage) {
         EXPECT_TRUE(Has(host.log, "drop tool " + Handed("GAME.BIN").string()));
         for (const auto& line : host.log) EXPECT_EQ(line.find("other"), std::string::npos) << line;
         EXPECT_EQ(OnImage("GAME.BIN"), "program");
+    }
+}
+
+// The user's own tool open on the job's image, up before the launcher's tool shows
+// its window and asking a question of its own, is neither handed the file nor
+// answered: the launcher's tool takes the file and its report of a full disk ends the
+// sequence at once, whether or not its window came late.
+TEST_F(DiskRoad, UsersOwnToolOnTheSameImageIsLeftAlone) {
+    struct Row {
+        const char* name;
+        int windowDelay;
+        bool diskFull;
+    } rows[] = {
+        {"window at once, written", 0, false},
+        {"window five ticks late, written", 5, false},
+        {"window five ticks late, disk full", 5, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetUp();
+        Put(dir / "game.bin");  // an earlier build: the launcher's tool asks before replacing
+        FakeLaunchHost host;
+        FakeWindowTool tool(host, *this);
+        tool.windowDelay = row.windowDelay;
+        tool.diskFull = row.diskFull;
+        tool.reports = true;
+        host.add("users", DiskExplorerCaption(image), {}, 55);
+        host.add("users-question", "Overwite ?", {}, 55);
+        LaunchSequence seq(host, Job(false));
+        const auto states = RunToEnd(seq, &tool);
+        for (const auto& line : host.log) EXPECT_EQ(line.find("users"), std::string::npos) << line;
+        EXPECT_TRUE(Has(host.log, "drop tool " + Handed("GAME.BIN").string()));
+        EXPECT_TRUE(Has(host.log, "key prompt Y"));
+        EXPECT_EQ(seq.failed(), row.diskFull);
+        if (row.diskFull) {
+            EXPECT_LE(states.size(), size_t(row.windowDelay + 10));
+            ASSERT_EQ(host.messages.size(), 1u);
+            EXPECT_NE(host.messages[0].find("game.bin on the image: Disk full"), std::string::npos) << host.messages[0];
+        } else {
+            EXPECT_EQ(host.log.back(), EmulatorStart(Job(false)));
+        }
     }
 }
 
@@ -342,11 +397,12 @@ TEST_F(DiskRoad, InStateThreeOnlyTheDuplicatePromptIsAnswered) {
         seq.tick();
         tool.tick();
     }
-    host.add("dup", "重複するファイル");
+    const pid_t toolPid = host.nextPid;
+    host.add("dup", "重複するファイル", {}, toolPid);
     seq.tick();
     EXPECT_EQ(host.log.back(), "key dup Y");
     host.windows.erase("dup");
-    host.add("confirm", "Confirm File Replace");
+    host.add("confirm", "Confirm File Replace", {}, toolPid);
     for (int i = 0; i < 5; ++i) seq.tick();
     EXPECT_EQ(host.log.back(), "key dup Y");  // waited, not answered
     EXPECT_EQ(seq.state(), 3);
@@ -503,23 +559,89 @@ protected:
     LaunchJob job;
 };
 
+// An earlier build's copies, which the launcher wrote and recorded, are replaced
+// without a question; other files stay.
 TEST_F(OpenMsxRoad, CopiesProgramAndLoaderAndStarts) {
-    FakeLaunchHost host;
-    // An earlier build's copies under the Linux name would stand for the same MSX file.
-    std::ofstream(dir / "out" / "game.bin") << "old program";
-    std::ofstream(dir / "out" / "Game.bas") << "old loader";
+    job.folderRecord = dir / "diskfolder.rec";
     std::ofstream(dir / "out" / "other.bin") << "other";
-    LaunchSequence seq(host, job);
-    RunToEnd(seq);
-    EXPECT_FALSE(seq.failed());
-    EXPECT_EQ(Read(dir / "out" / "GAME.BIN"), "program");
-    EXPECT_EQ(Read(dir / "out" / "GAME.BAS"), "loader");
+    for (const char* build : {"old program", "program"}) {
+        SCOPED_TRACE(build);
+        std::ofstream(dir / "game.bin") << build;
+        FakeLaunchHost host;
+        LaunchSequence seq(host, job);
+        RunToEnd(seq);
+        EXPECT_FALSE(seq.failed());
+        EXPECT_TRUE(host.messages.empty()) << host.messages[0];
+        EXPECT_EQ(Read(dir / "out" / "GAME.BIN"), build);
+        EXPECT_EQ(Read(dir / "out" / "GAME.BAS"), "loader");
+        ASSERT_EQ(host.log.size(), 1u);
+        EXPECT_EQ(host.log[0], FakeLaunchHost::StartLine(EmulatorWithDisk(job.emulator, (dir / "out").string())));
+    }
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir / "out")) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"GAME.BAS", "GAME.BIN", "other.bin"}));
-    ASSERT_EQ(host.log.size(), 1u);
-    EXPECT_EQ(host.log[0], FakeLaunchHost::StartLine(EmulatorWithDisk(job.emulator, (dir / "out").string())));
+}
+
+// A file in the disk folder that the launcher did not write, or that changed since it
+// did, is the same MSX file as the program or its loader (same name in any letter
+// case): the user is asked, No (the default) leaves the folder as it was and starts
+// nothing, Yes replaces it. A file that already holds the bytes going in is replaced
+// without a question.
+TEST_F(OpenMsxRoad, UsersFilesInTheDiskFolderAreReplacedOnlyWhenTheUserSaysSo) {
+    struct Row {
+        const char* name;
+        const char* file;     // in outdir before the build
+        std::string content;  // what it holds
+        bool earlierBuild;    // written by the launcher for an earlier job, then...
+        bool editedSince;     // ...changed by the user
+        bool asked;
+    } rows[] = {
+        {"the user's game.bas beside the project", "game.bas", "10 PRINT \"MINE\"\r\n", false, false, true},
+        {"the user's GAME.BIN", "GAME.BIN", "my own binary", false, false, true},
+        {"the launcher's GAME.BIN, edited since", "GAME.BIN", "patched", true, true, true},
+        {"the launcher's GAME.BIN, unchanged", "GAME.BIN", "old program", true, false, false},
+        {"a file already holding the loader", "Game.bas", "loader", false, false, false},
+    };
+    for (const Row& row : rows) {
+        for (bool yes : {false, true}) {
+            SCOPED_TRACE(std::string(row.name) + (yes ? ", Yes" : ", No"));
+            SetUp();
+            job.folderRecord = dir / "diskfolder.rec";
+            const fs::path file = dir / "out" / row.file;
+            if (row.earlierBuild) {
+                std::ofstream(dir / "game.bin") << row.content;
+                FakeLaunchHost earlier;
+                LaunchSequence build(earlier, job);
+                RunToEnd(build);
+                ASSERT_EQ(Read(file), row.content);
+                std::ofstream(dir / "game.bin") << "program";
+                if (row.editedSince) std::ofstream(file, std::ios::app) << " by hand";
+            } else {
+                std::ofstream(file) << row.content;
+            }
+            const std::string before = Read(file);
+            FakeLaunchHost host;
+            host.confirmAnswer = yes;
+            LaunchSequence seq(host, job);
+            RunToEnd(seq);
+            const bool kept = row.asked && !yes;
+            ASSERT_EQ(host.messages.size(), row.asked ? 1u : 0u);
+            if (row.asked) {
+                EXPECT_EQ(host.messages[0].rfind("ask outdir: " + file.string() + " was not written by the launcher", 0), 0u)
+                    << host.messages[0];
+            }
+            EXPECT_EQ(host.log.empty(), kept);
+            if (kept) {
+                EXPECT_EQ(Read(file), before);
+            } else {
+                EXPECT_EQ(Read(dir / "out" / "GAME.BIN"), "program");
+                EXPECT_EQ(Read(dir / "out" / "GAME.BAS"), "loader");
+                EXPECT_TRUE(file.filename() == "GAME.BIN" || file.filename() == "GAME.BAS" || !fs::exists(file));
+            }
+            TearDown();
+        }
+    }
 }
 
 TEST_F(OpenMsxRoad, RunningOpenMsxIsBroughtToTheFront) {

@@ -197,6 +197,41 @@ TEST_F(LauncherTest, ViewSourceNeedsNoMsxName) {
     EXPECT_NE(host.messages[0].find("has no MSX name"), std::string::npos) << host.messages[0];
 }
 
+// A source the launcher takes whole is refused by its size before a byte is read (the
+// files are sparse: a gigabyte on paper), on every road that reads one, and nothing is
+// written or started.
+TEST_F(LauncherTest, SourcesPastTheBoundAreRefusedNamingTheirSize) {
+    const uint64_t huge = uint64_t(1) << 30;
+    for (const char* name : {"big.bas", "big.asm"}) {
+        platform::WriteFileAtomic(W(name), "");
+        fs::resize_file(W(name), huge);
+    }
+    struct Row {
+        const char* name;
+        std::vector<std::string> args;
+        const char* file;
+        LaunchOutcome outcome;
+    } rows[] = {
+        {"structured BASIC", {"infile=" + W("big.bas"), "editdisk=/t/de", "msxemu=/e/bluemsx"}, "big.bas",
+         LaunchOutcome::Quit},
+        {"View source of BASIC", {"infile=" + W("big.bas"), "view=1"}, "big.bas", LaunchOutcome::Quit},
+        {"assembler rewrite", {"infile=" + W("big.asm"), "rom=1", "rommode=0", "data=c000"}, "big.asm",
+         LaunchOutcome::Quit},
+        {"View source of assembler", {"infile=" + W("big.asm"), "view=1"}, "big.asm", LaunchOutcome::ShowWindow},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        host.messages.clear();
+        EXPECT_EQ(Run(row.args), row.outcome);
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0], "error: cannot open " + W(row.file) + ": it is " + std::to_string(huge) +
+                                        " bytes; a file of more than 4 MB is not read");
+        EXPECT_TRUE(host.log.empty());
+    }
+    EXPECT_FALSE(fs::exists(W("big.tmp")));
+    EXPECT_EQ(*platform::ReadFileBytes(dir / "suite" / "autoexec.bas"), "10 bload\"game.bin\",r\r\n");
+}
+
 TEST_F(LauncherTest, MissingRuleFileEndsEveryJob) {
     fs::remove(dir / "suite" / "basrep.def");
     EXPECT_EQ(Run({}), LaunchOutcome::Quit);

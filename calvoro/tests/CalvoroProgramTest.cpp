@@ -1,5 +1,7 @@
 // The real calvoro binary, copied into a temporary program folder with one of
 // our own MSX-DOS programs (assembled by pasmo) as its MGSC.COM.
+#include "BdosFiles.h"
+
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -164,6 +166,24 @@ TEST_F(CalvoroProgramTest, CompileRuns) {
       EXPECT_EQ(readText(dir / row.mgs), *row.content);
     }
     TearDown();
+  }
+}
+
+// An MML file larger than the BDOS reaches is refused from its size, unread (the files
+// are sparse), and an older song of that name stays, as for any unreadable MML file.
+TEST_F(CalvoroProgramTest, MmlPastTheBdosReachIsRefusedNamingItsSize) {
+  useProgram("copy");
+  for (const uint64_t size : {uint64_t(BdosFiles::kMaxFileSize) + 1, uint64_t(1) << 30}) {
+    SCOPED_TRACE(size);
+    writeText(dir / "song.mml", "");
+    fs::resize_file(dir / "song.mml", size);
+    writeText(dir / "song.MGS", "older song");
+    const Result result = run(dir, {"song.mml"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "Can't open song.mml: it is " + std::to_string(size) +
+                              " bytes; a file of more than 16 MB is not read\n");
+    EXPECT_EQ(readText(dir / "song.MGS"), "older song");
   }
 }
 

@@ -106,3 +106,35 @@ TEST(AtomicFile, ReadFileStartTakesNoMoreThanAskedAndTellsTheWholeSize) {
         EXPECT_EQ(start->fileSize, row.fileSize);
     }
 }
+
+// A file read whole is refused from its size before a byte is read: a sparse terabyte
+// is refused at once, and the reason names the size for the caller's message.
+TEST(AtomicFile, ReadFileUpToRefusesALargerFileByItsSize) {
+    TestDir dir;
+    dir.write("six.txt", "abcdef");
+    dir.write("huge.dat", "xyz");
+    std::filesystem::resize_file(dir / "huge.dat", uint64_t(1) << 40);
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    struct Row {
+        const char* name;
+        std::filesystem::path path;
+        size_t maxBytes;
+        std::optional<std::string> bytes;
+        std::string why;
+    };
+    const Row rows[] = {
+        {"exactly the bound", dir / "six.txt", 6, "abcdef", ""},
+        {"under the bound", dir / "six.txt", 1 << 20, "abcdef", ""},
+        {"one byte over", dir / "six.txt", 5, std::nullopt, "it is 6 bytes; a file of more than 5 bytes is not read"},
+        {"a sparse terabyte", dir / "huge.dat", 16 << 20, std::nullopt,
+         "it is 1099511627776 bytes; a file of more than 16 MB is not read"},
+        {"FIFO without a writer", dir / "fifo", 5, std::nullopt, "it is a FIFO (named pipe)"},
+        {"missing", dir / "missing", 5, std::nullopt, "No such file or directory"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string why;
+        EXPECT_EQ(ReadFileUpTo(row.path, row.maxBytes, &why), row.bytes);
+        EXPECT_EQ(why, row.why);
+    }
+}

@@ -25,9 +25,18 @@ size_t FindSemicolon(const std::string& t, size_t start) {
 // The insertions of one rewrite pass. Inserting into the whole text at every hit made a
 // pass cost the text's length times its hits (20,000 lines took 18 s); instead the pass
 // replaces characters in place, notes each insertion at a position of the text it
-// started with, and builds the new text once. That is the same text because no inserted
-// word holds a character that a scanner stops at or that begins a keyword, so scans over
-// the text without them see what they would have seen with them.
+// started with, and builds the new text once. The scanners over the text without them
+// see what they would have seen with them: no inserted word holds a character that a
+// scanner stops at, or a whole keyword.
+//
+// The keyword search differs on purpose where the text before an insertion and the
+// inserted word together read as a keyword. Only the type pass can make one for
+// itself: in `type t{mytype,x}` the field and its suffix read "mytype as integer",
+// whose "type " the search from the text's start over the grown text would take for a
+// second type block (its "t" made "T", the program's next "{" taken as its brace, or
+// "not {"). find() takes no hit that spans an insertion point, so the field keeps its
+// name: "Type t", "mytype as integer:x as integer", "endtype: ". The later passes
+// search the grown text and find what that search finds ("mysub as integer" is a sub).
 class Insertions {
 public:
     explicit Insertions(std::string& t) : m_t(t) {}

@@ -5,7 +5,7 @@
 #include "SourceToSjis.h"
 
 #include <algorithm>
-
+#include <filesystem>
 #include <optional>
 
 namespace wendro {
@@ -40,16 +40,30 @@ std::string IncludedText(const std::string& content, const std::string& path, co
     return std::move(text.sjis);
 }
 
+// An included file, read only when it leaves the text within kMaxSourceBytes (used:
+// the text so far); one that does not stops the translation with its size.
+std::optional<std::string> ReadWithinBound(const std::string& path, const std::string& shown, size_t used) {
+    std::error_code ec;
+    const uint64_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size > kMaxSourceBytes) throw StepError{shown + ": " + platform::TooLargeToRead(size, kMaxSourceBytes)};
+    if (!ec && used + size > kMaxSourceBytes)
+        throw StepError{shown + ": it is " + std::to_string(size) + " bytes; with the source and the files included "
+                        "before it, more than " + std::to_string(kMaxSourceBytes >> 20) + " MB would be translated"};
+    return platform::ReadFileUpTo(path, kMaxSourceBytes - std::min(used, kMaxSourceBytes));
+}
+
 // The included file under the source folder: by its converted name first, then by its
 // raw bytes (a file named by an older tool). *shown gets the path for the message area.
-std::optional<std::string> ReadInclude(const std::string& dir, const std::string& name, const std::string& target,
-                                       std::string* shown) {
+std::optional<std::string> ReadInclude(const std::string& dir, const std::string& name, size_t used,
+                                       const std::string& target, std::string* shown) {
     const auto utf8 = SjisNameToUtf8(name);
     if (utf8)
-        if (auto content = platform::ReadFileBytes(dir + *utf8)) return IncludedText(*content, dir + *utf8, target);
-    if (utf8 != name)
-        if (auto content = platform::ReadFileBytes(dir + name))
-            return IncludedText(*content, dir + encoding::SjisToUtf8Lossless(name), target);
+        if (auto content = ReadWithinBound(dir + *utf8, dir + *utf8, used))
+            return IncludedText(*content, dir + *utf8, target);
+    if (utf8 != name) {
+        const std::string named = dir + encoding::SjisToUtf8Lossless(name);
+        if (auto content = ReadWithinBound(dir + name, named, used)) return IncludedText(*content, named, target);
+    }
     *shown = dir + (utf8 ? *utf8 : encoding::SjisToUtf8Lossless(name));
     return std::nullopt;
 }
@@ -77,16 +91,19 @@ TranslateResult Translator::Translate(std::vector<std::string> lines, const std:
     std::string errorText;
     try {
         // Includes, one level: the included text is not searched for more includes.
+        size_t used = 0;
+        for (const auto& line : lines) used += line.size() + 2;
         for (auto& line : lines) {
             if (!StartsWith(line, "#include ")) continue;
             size_t close = line.size() > 10 ? line.find('"', 10) : std::string::npos;
             std::string name = line.size() > 10 ? line.substr(10, close == std::string::npos ? line.size() - 11
                                                                                          : close - 10)
                                                  : std::string();
-            auto content = ReadInclude(sourceDir, name, m_target, &errorText);
+            auto content = ReadInclude(sourceDir, name, used, m_target, &errorText);
             if (!content) throw StepError{errorText};
             std::string spliced;
             for (const auto& l : SplitLines(*content)) spliced += l + "\r\n";
+            used += spliced.size();
             line = spliced;
         }
 

@@ -77,13 +77,19 @@ public:
         : m_ruleLines(std::move(ruleLines)), m_target(std::move(target)) {}
 
     // sourceLines: the source's lines (Shift_JIS); sourceDir: base of include names, a
-    // UTF-8 path with a trailing "/".
+    // UTF-8 path with a trailing "/". An include that would take the whole text past
+    // kMaxSourceBytes stops the translation with its name and size, unread.
     TranslateResult Translate(std::vector<std::string> sourceLines, const std::string& sourceDir) const;
 
 private:
     std::vector<std::string> m_ruleLines;
     std::string m_target;
 };
+
+// The most a translation reads: the source and its includes together. The chain takes
+// a few times the text in memory; 16 MB is some 500,000 lines, beyond any program, and
+// a disk image given by mistake is refused from its size instead of taking gigabytes.
+inline constexpr size_t kMaxSourceBytes = size_t(16) << 20;
 
 // Splits file content into lines at CR LF, LF or CR.
 std::vector<std::string> SplitLines(const std::string& text);

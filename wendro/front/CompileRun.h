@@ -3,9 +3,13 @@
 // (success is the game's ".exe", failure the compiler's error report), or AGKCompiler.exe
 // "-run" with the project (failure is "error:" in its output).
 //
+// The compiler's pipes are read as its output comes: a window follows the process with
+// platform::CapturedOutputWatch, handing each piece to collect() and calling ended()
+// at its end (a compiler printing megabytes would otherwise wait on a full pipe).
+//
 //   auto run = ...;                         // from TranslateSource
 //   if (run->start(out))
-//       while (run->poll(out, 50)) {}       // or from a timer, with 0
+//       while (run->poll(out, 50)) {}       // or collect() and ended() from a watch
 //   // out: Done or CompileFailed
 #pragma once
 
@@ -13,6 +17,7 @@
 #include "TranslatorJob.h"
 
 #include <string>
+#include <string_view>
 
 namespace wendro {
 
@@ -29,6 +34,12 @@ public:
     bool poll(JobOutcome& out, int timeoutMs);
     // Ends the compiler with its whole process group; out says "compile stopped".
     void stop(JobOutcome& out);
+
+    // For a watch that reads the pipes itself: the running compiler, a piece of its
+    // output, and the outcome once it has ended and both pipes are drained.
+    platform::CapturedProcess& process() { return m_process; }
+    void collect(std::string_view output) { m_output += output; }
+    void ended(JobOutcome& out) { finish(out, true, ""); }
 
 private:
     void finish(JobOutcome& out, bool started, const std::string& error);

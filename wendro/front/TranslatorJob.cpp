@@ -10,8 +10,6 @@
 #include <climits>
 #include <filesystem>
 
-#include <unistd.h>
-
 namespace fs = std::filesystem;
 
 namespace wendro {
@@ -81,13 +79,18 @@ size_t LineStartOffset(const std::string& text, int n) {
 }
 
 namespace {
-std::string CannotOpen(const std::string& file) { return "Cannot open file \"" + file + "\"."; }
+std::string CannotOpen(const std::string& file, const std::string& why = {}) {
+    return "Cannot open file \"" + file + "\"" + (why.empty() ? "" : ": " + why) + ".";
+}
 }  // namespace
 
 std::optional<std::string> UnreadableSource(const std::string& source) {
-    std::error_code ec;
-    if (fs::is_regular_file(source, ec) && access(source.c_str(), R_OK) == 0) return std::nullopt;
-    return CannotOpen(source);
+    // Nothing is read: the start of a file is asked for no byte, only for its size.
+    const auto start = platform::ReadFileStart(source, 0);
+    if (!start) return CannotOpen(source);
+    if (start->fileSize > kMaxSourceBytes)
+        return CannotOpen(source, platform::TooLargeToRead(start->fileSize, kMaxSourceBytes));
+    return std::nullopt;
 }
 
 JobOutcome TranslateSource(Flavor flavor, const Arguments& args, const JobEnvironment& env,
@@ -104,11 +107,17 @@ JobOutcome TranslateSource(Flavor flavor, const Arguments& args, const JobEnviro
     std::error_code ec;
     const std::string sourcePath = fs::absolute(args.source, ec).lexically_normal().string();
     const std::string ruleFile = env.programDir + (flavor == Flavor::DarkBasic ? "replace.def" : "replace2.def");
-    auto source = platform::ReadFileBytes(sourcePath);
-    auto rules = platform::ReadFileBytes(ruleFile);
-    if (!source || !rules) {
+    std::string why;
+    auto source = platform::ReadFileUpTo(sourcePath, kMaxSourceBytes, &why);
+    if (!source) {
         out.kind = JobOutcome::Fatal;
-        out.fatal = CannotOpen(source ? ruleFile : args.source);
+        out.fatal = CannotOpen(args.source, why);
+        return out;
+    }
+    auto rules = platform::ReadFileBytes(ruleFile);
+    if (!rules) {
+        out.kind = JobOutcome::Fatal;
+        out.fatal = CannotOpen(ruleFile);
         return out;
     }
     std::string sourceDir = fs::path(sourcePath).parent_path().string();

@@ -56,8 +56,9 @@ class CompileRun;
 // Everything up to the compile: the outcome is Translated when the BASIC source was saved,
 // and *compile then receives the compile to run when one was asked for.
 // "Cannot open file ..." for a source that is not a readable regular file (missing, a folder,
-// a pipe), or nothing when it can be read; told before any window shows, and without
-// opening a pipe, which would wait for a writer.
+// a pipe) or is larger than kMaxSourceBytes (naming its size), or nothing when it can be
+// read; told before any window shows, and without opening a pipe, which would wait for
+// a writer.
 std::optional<std::string> UnreadableSource(const std::string& source);
 
 JobOutcome TranslateSource(Flavor flavor, const Arguments& args, const JobEnvironment& env,

@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "Process.h"
+#include "Translator.h"
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -137,6 +138,52 @@ TEST_F(JobTest, UnreadableSourcesAreToldWithoutOpeningThem) {
     for (const std::string& name : {(root / "none.g").string(), root.string(), fifo.string()}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(UnreadableSource(name), "Cannot open file \"" + name + "\".");
+    }
+}
+
+// A file larger than a translation reads is refused by its size, unread (the sparse
+// files here hold nothing on disk): the source before the window shows and in the
+// job, an include with the marker at the text's start. The bound is on the whole text:
+// an include that fits alone but not after the source and earlier includes is refused.
+TEST_F(JobTest, FilesPastTheBoundAreRefusedNamingTheirSize) {
+    const auto sparse = [&](const fs::path& p, uint64_t size) {
+        platform::WriteFileAtomic(p, "");
+        fs::resize_file(p, size);
+    };
+    const std::string over = std::to_string(kMaxSourceBytes + 1);
+    const std::string dir = (root / "my game").string() + "/";
+    args.compile = false;
+
+    sparse(args.source, kMaxSourceBytes + 1);
+    const std::string refused = "Cannot open file \"" + args.source + "\": it is " + over +
+                                " bytes; a file of more than 16 MB is not read.";
+    EXPECT_EQ(UnreadableSource(args.source), refused);
+    const JobOutcome job = RunTranslatorJob(Flavor::DarkBasic, args, env);
+    EXPECT_EQ(job.kind, JobOutcome::Fatal);
+    EXPECT_EQ(job.fatal, refused);
+
+    sparse(root / "my game" / "huge.g", kMaxSourceBytes + 1);
+    platform::WriteFileAtomic(root / "my game" / "half.g", std::string(kMaxSourceBytes / 2, 'a') + "\r\n");
+    struct Row {
+        const char* name;
+        std::string source;
+        std::string message;
+    };
+    const Row rows[] = {
+        {"an include past the bound", "a=1;\r\n#include \"huge.g\"\r\n",
+         dir + "huge.g: it is " + over + " bytes; a file of more than 16 MB is not read"},
+        {"two halves of the bound after the source", "#include \"half.g\"\r\n#include \"half.g\"\r\n",
+         dir + "half.g: it is " + std::to_string(kMaxSourceBytes / 2 + 2) +
+             " bytes; with the source and the files included before it, more than 16 MB would be translated"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        writeSource(row.source);
+        EXPECT_EQ(UnreadableSource(args.source), std::nullopt);
+        const JobOutcome out = RunTranslatorJob(Flavor::DarkBasic, args, env);
+        EXPECT_EQ(out.kind, JobOutcome::TranslationFailed);
+        EXPECT_EQ(out.messages, std::vector<std::string>{row.message});
+        EXPECT_EQ(out.text.substr(0, 3), "<*>");
     }
 }
 

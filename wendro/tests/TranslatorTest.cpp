@@ -57,6 +57,8 @@ TEST(TranslatorRewrites, WorkedExamples) {
         {"nested if with else", "if(a){if(b){c;}}else{d;}e;", "if a: if b: c;endif: else:d;endif:e;"},
         {"dim within dim", "dim a[1],dim b[2],c[3];", "Dim a[1]:Dim Dim b[2]:Dim c[3];"},
         {"type with an empty field", "type t{a$,,b#}", "Type t\na$ as string: as integer:b# as float\nendtype: "},
+        // Not a second type block where the suffix follows a field named ...type.
+        {"a field whose name ends in type", "type t{mytype,x}", "Type t\nmytype as integer:x as integer\nendtype: "},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -151,6 +153,9 @@ TEST(Translator, ShippedRuleFilesGiveTheTargetLanguagesKeywords) {
         {"type", "type pt{x#,y#,n$}", "Type pt\nx# as float:y# as float:n$ as string\nendtype: "},
         {"sub", "sub f(a){b=a;exitfunction b;}", "function f(a):b=a;exitfunction b;\nendfunction 0:"},
         {"sub after a statement", "a=1; sub f(a){b=a;}", "a=1; function f(a):b=a;\nendfunction 0:"},
+        // The do rewrite leaves "loop " and the next statement on one line.
+        {"switch after a do", "do{a=a+1;}switch(k){case 1:b=1;}", "do:a=a+1;loop select k :case 1:b=1;\nendselect:"},
+        {"sub after a do", "do{a=a+1;}sub f(a){b=a;}", "do:a=a+1;loop function f(a):b=a;\nendfunction 0:"},
         {"operators", "if(a!=1&&b||c){x;}", "if a<>1 and b or c: x;endif:"},
         {"a keyword in a string", "print \"Sub total\";", "print \"Sub total\";"},
         {"a keyword after a separator in a string", "print \"a;switch b\";", "print \"a;switch b\";"},

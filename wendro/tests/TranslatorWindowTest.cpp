@@ -78,6 +78,19 @@ struct CompileSetup {
 
 }  // namespace
 
+// Megabytes of output are read as they come, to the compiler's last line: 4 MB in
+// lines of a thousand bytes, then the line that says why the compile failed.
+TEST(TranslatorWindow, ACompilersWholeOutputIsReadAsItComes) {
+    CompileSetup setup("#!/bin/sh\nyes \"$(printf '%0999d' 0)\" | head -n 4000\necho 'compile error: FINAL LINE'\n"
+                       "exit 1\n");
+    TranslatorWindow& w = setup.start();
+    ASSERT_TRUE(WaitFor([&] { return !w.compiling(); }));
+    const QStringList lines = w.messageArea()->toPlainText().split('\n');
+    EXPECT_EQ(lines.size(), 4001);
+    EXPECT_EQ(lines.front(), QString(999, '0'));
+    EXPECT_EQ(lines.back(), "compile error: FINAL LINE");
+}
+
 // A compiler that never ends: the window shows meanwhile, and each way of leaving it ends
 // the compiler with its children first.
 TEST(TranslatorWindow, LeavingDuringTheCompileStopsTheCompiler) {

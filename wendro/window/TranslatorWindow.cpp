@@ -3,6 +3,7 @@
 #include "BRegExp.h"
 #include "FindBar.h"
 #include "SjisLossless.h"
+#include "qt/CapturedOutputWatch.h"
 #include "qt/QtPrompts.h"
 
 #include <QCloseEvent>
@@ -54,7 +55,7 @@ TranslatorWindow::TranslatorWindow(Flavor flavor, const std::string& source, con
     : m_flavor(flavor), m_memo1(MakeMemo(this, 19)), m_memo2(MakeMemo(this, 12)), m_label(new QLabel("1:1", this)),
       m_ok(new QPushButton("OK", this)), m_find(new FindBar(this)),
       m_ownPrompts(prompts ? nullptr : new platform::QtPrompts(this)),
-      m_prompts(prompts ? prompts : m_ownPrompts.get()), m_outcome(outcome), m_compileTimer(new QTimer(this)) {
+      m_prompts(prompts ? prompts : m_ownPrompts.get()), m_outcome(outcome) {
     const QString name = flavor == Flavor::DarkBasic ? "Wendro" : "Wendro2";
     setWindowTitle(source.empty() ? name : name + " - " + QString::fromStdString(source));
     resize(509, flavor == Flavor::DarkBasic ? 350 : 371);
@@ -81,7 +82,6 @@ TranslatorWindow::TranslatorWindow(Flavor flavor, const std::string& source, con
     layout->addLayout(panel);
 
     showOutcome();
-    connect(m_compileTimer, &QTimer::timeout, this, &TranslatorWindow::pollCompile);
 
     for (QPlainTextEdit* memo : {m_memo1, m_memo2}) memo->installEventFilter(this);
     m_memo2->viewport()->installEventFilter(this);
@@ -159,13 +159,17 @@ void TranslatorWindow::compile(std::unique_ptr<CompileRun> run) {
         return;
     }
     m_compile = std::move(run);
-    m_compileTimer->start(50);
+    // The watch calls its end from inside its own read: the window takes it up after.
+    m_compileWatch = std::make_unique<platform::CapturedOutputWatch>(
+        m_compile->process(), [this](std::string_view output) { m_compile->collect(output); },
+        [this] { QMetaObject::invokeMethod(this, &TranslatorWindow::compileEnded, Qt::QueuedConnection); });
     updateBusy();
 }
 
-void TranslatorWindow::pollCompile() {
-    if (m_compile->poll(m_outcome, 0)) return;
-    m_compileTimer->stop();
+void TranslatorWindow::compileEnded() {
+    if (!m_compile) return;  // stopped meanwhile
+    m_compileWatch.reset();
+    m_compile->ended(m_outcome);
     m_compile.reset();
     updateBusy();
     if (m_outcome.kind == JobOutcome::Done)
@@ -182,7 +186,7 @@ void TranslatorWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     // A compiler that never ends must not keep the program: the first close ends it.
-    m_compileTimer->stop();
+    m_compileWatch.reset();
     m_compile->stop(m_outcome);
     m_compile.reset();
     updateBusy();

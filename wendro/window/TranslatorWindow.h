@@ -5,8 +5,8 @@
 // The translation runs on a worker thread while the window shows, busy, so that a long
 // source never keeps the window away; closing it then ends the program once the
 // worker is done, without a compile. A compile runs while the window shows the
-// translated text, busy too: a compile that succeeds closes the window, a failed one
-// shows its errors. Esc, "OK" or closing the window during the compile ends the
+// translated text, busy too, its output read as it comes: a compile that succeeds
+// closes the window, a failed one shows its errors. Esc, "OK" or closing the window during the compile ends the
 // compiler's whole process group instead, and the window says "compile stopped".
 #pragma once
 
@@ -23,6 +23,10 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
+
+namespace platform {
+class CapturedOutputWatch;
+}
 
 namespace wendro {
 
@@ -44,7 +48,7 @@ public:
     // The translation stopped at a file that could not be read.
     bool failed() const { return m_outcome.kind == JobOutcome::Fatal; }
 
-    // Starts the compile and follows it from a timer.
+    // Starts the compile and follows its output as it comes.
     void compile(std::unique_ptr<CompileRun> run);
     bool compiling() const { return bool(m_compile); }
     QPushButton* okButton() const { return m_ok; }
@@ -66,7 +70,7 @@ private:
     void showOutcome();
     void translated();
     void updateBusy();
-    void pollCompile();
+    void compileEnded();
     void updateCaretLabel();
     void scrollCaretIntoView();
     void followMessageLine();
@@ -82,7 +86,7 @@ private:
     int m_jumpIndex = 0;
     JobOutcome m_outcome;
     std::unique_ptr<CompileRun> m_compile;
-    QTimer* m_compileTimer;
+    std::unique_ptr<platform::CapturedOutputWatch> m_compileWatch;  // reads m_compile's pipes
     // The worker's results, read on the GUI thread only after it has posted translated().
     bool m_translating = false;
     bool m_abandoned = false;  // closed while translating
