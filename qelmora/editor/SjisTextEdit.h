@@ -113,7 +113,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    class RowMarks;
+    class RowMarks;  // SjisRowMarks.cpp
+    void setUpRowMarks();
     // The strip shows only while the text holds a line of several rows.
     void updateRowMarks();
     void paintRowMarks(const QRect& area);
@@ -158,7 +159,7 @@ private:
     template <class Edit>
     void editAsOneStep(const QString& inserted, Edit&& edit);
     SjisLineIndex m_index;
-    RowMarks* m_rowMarks;
+    RowMarks* m_rowMarks = nullptr;
     bool m_settingText = false;
     bool m_settling = false;
     // Rows changed by the edit in progress, settled by settleRows() (-1: none).
