@@ -1,6 +1,7 @@
 #include "TForm1.h"
 
 #include "SjisLossless.h"
+#include "qt/ViewerText.h"
 
 #include <QCoreApplication>
 #include <QFontDatabase>
@@ -74,8 +75,11 @@ TForm1::TForm1(LaunchHost& host, platform::Prompts& prompts, const std::filesyst
     m_launcher = std::make_unique<Launcher>(host, exeDir, std::move(args), m_re);
     m_outcome = m_launcher->run();
     // A viewed file may be an older Shift_JIS source; the lossless mapping shows every byte.
-    Memo1->setPlainText(m_launcher->viewIsFile() ? QString::fromStdString(encoding::ShownUtf8(m_launcher->viewText()))
-                                                 : QString::fromStdString(m_launcher->viewText()));
+    // A line of megabytes (a comment in a generated source) is shown cut.
+    Memo1->setPlainText(platform::CutLongLines(m_launcher->viewIsFile()
+                                                   ? QString::fromStdString(encoding::ShownUtf8(m_launcher->viewText()))
+                                                   : QString::fromStdString(m_launcher->viewText()))
+                            .text);
 }
 
 void TForm1::begin() {

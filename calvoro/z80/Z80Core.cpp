@@ -28,18 +28,26 @@
 //   rule gives B3h.
 // - SCF and CCF take bits 5 and 3 from A | (Q ^ F). The chip's Q latch holds
 //   F after an instruction that computed the flags and 0 after one that did
-//   not (a prefix, EI/DI, an accepted interrupt, and POP AF and EX AF,AF',
-//   which load F without computing it), so the bits come from A alone after a
-//   flag instruction and from A | F otherwise: SCF with A=27h, F=2Ch after NOP
-//   gives 2Dh. The DD or FD before an SCF clearing Q is this core's choice; no
-//   measurement of it was at hand. Q costs no store: one bit above the opcode
-//   handed to the next handler, a constant of the handler that ends (kQBit in
-//   Z80Handlers.h); the context keeps it between slices. Callgrind on the first
-//   20 million ZEXDOC cycles (bench/compare.sh -c): 121,214,135 host
-//   instructions against 120,992,973 before (0.2 % more); whole ZEXDOC by
+//   not (EI/DI, an accepted interrupt, and POP AF and EX AF,AF', which load F
+//   without computing it), so the bits come from A alone after a flag
+//   instruction and from A | F otherwise: SCF with A=27h, F=2Ch after NOP
+//   gives 2Dh. Q costs no store: one bit above the opcode handed to the next
+//   handler, a constant of the handler that ends (kQBit in Z80Handlers.h);
+//   the context keeps it between slices. Callgrind on the first 20 million
+//   ZEXDOC cycles (bench/compare.sh -c): 121,214,135 host instructions
+//   against 120,992,973 before (0.2 % more); whole ZEXDOC by
 //   bench/compare.sh, five alternate pairs on a host loaded to about 60 on 8
 //   cores: medians 113.4 s against 125.5 s before, median of the pair ratios
 //   0.93, both well inside that load's noise (the pairs ranged 0.90 to 1.27).
+//   A DD or FD prefix leaves Q as it was, as a per-instruction test set of
+//   the chip records (its DD/FD 37 and 3F cases after an instruction that
+//   changed F): INC B with B=07h, then DD SCF with A=27h gives 21h, where
+//   clearing Q at the prefix, as this core first did, gave 29h. That costs an
+//   AND and an OR per DD or FD: callgrind as above 121,231,405 host
+//   instructions against 121,214,299 (0.01 % more); whole ZEXDOC by
+//   bench/compare.sh, five alternate pairs on a host loaded to 15 to 40:
+//   medians 50.9 s against 50.2 s, median of the pair ratios 1.02 (the pairs
+//   ranged 0.85 to 1.87).
 //   PRELIM passes, ZEXDOC passes, ZEXALL fails only its five deliberate groups.
 //
 // Speed (whole ZEXDOC run, 5.76 billion instructions, z80bench): the

@@ -49,8 +49,9 @@ constexpr int kCountBits = 20;
 constexpr int64_t kCountMask = (int64_t{1} << kCountBits) - 1;
 
 // The chip's Q latch: after an instruction that computed the flags it holds
-// F, after any other (a prefix, EI and DI, an accepted interrupt, POP AF and
-// EX AF,AF' too) it is 0, and SCF and CCF take bits 5 and 3 from A | (Q ^ F).
+// F, after any other (EI and DI, an accepted interrupt, POP AF and EX AF,AF'
+// too) it is 0, a DD or FD prefix leaves it as it was, and SCF and CCF take
+// bits 5 and 3 from A | (Q ^ F).
 // Only that one bit is needed: it rides above the opcode in the argument the
 // next handler receives, set from a constant of the handler that ends, so
 // no instruction stores it.
@@ -549,7 +550,7 @@ class Step {
       if (next == 0xDD || next == 0xFD || next == 0xFB || next == 0xF3) return leave();
     }
     const uint8_t opcode = fetchOpcode(index ? kIndexSection : kMainSection);
-    return pass(Pages<Fast>::main[index][opcode], opcode);
+    return pass(Pages<Fast>::main[index][opcode], opcode | m_q);
   }
   // The CB page. After DD/FD the displacement comes first and the opcode is
   // read as an operand (no R increment).
@@ -639,6 +640,7 @@ int64_t Step<Fast>::execute() {
   if constexpr (op == Op::PrefixCB) {
     return cbPage<S.index>();
   } else if constexpr (op == Op::PrefixDD || op == Op::PrefixFD) {
+    m_q = m_prevQ;  // the prefix leaves Q to the instruction it prefixes
     return continueMain(op == Op::PrefixDD ? 1 : 2);
   } else if constexpr (op == Op::PrefixED) {
     const uint8_t opcode = fetchOpcode(kEdSection);

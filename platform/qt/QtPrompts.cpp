@@ -51,7 +51,12 @@ Answer AskYesNoCancelAll(QWidget* parent, const QString& text, const QString& ca
     QDialog dialog(parent);
     dialog.setWindowTitle(caption);
     auto* column = new QVBoxLayout(&dialog);
-    if (!text.isEmpty()) column->addWidget(new QLabel(text, &dialog));
+    if (!text.isEmpty()) {
+        // Wrapped, so that a question quoting wide text stays as narrow as the screen.
+        auto* label = new QLabel(text, &dialog);
+        label->setWordWrap(true);
+        column->addWidget(label);
+    }
     const std::pair<const char*, Answer> rows[] = {
         {"Yes", Answer::Yes}, {"No", Answer::No}, {"Cancel", Answer::Cancel}, {"All", Answer::All}};
     Answer answer = Answer::Cancel;  // also the close box's answer

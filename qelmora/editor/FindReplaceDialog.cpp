@@ -98,7 +98,16 @@ bool FindReplaceDialog::checkTexts() {
     if (refusal.empty()) refusal = Refusal(m_replace, "Replace with");
     m_problem->setText(QString::fromStdString(refusal));
     m_problem->setVisible(!refusal.empty());
+    if (!refusal.empty()) growToShowProblem();
     return refusal.empty();
+}
+
+void FindReplaceDialog::growToShowProblem() {
+    // The sentence wraps, and a layout does not grow its window for a wrapped label's
+    // height: it was cut at the bottom edge.
+    layout()->activate();
+    const int needed = layout()->totalHeightForWidth(width());
+    if (needed > height()) resize(width(), needed);
 }
 
 void FindReplaceDialog::showModeless() {

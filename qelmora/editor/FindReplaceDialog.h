@@ -49,6 +49,8 @@ signals:
     void replaceAll();
 
 private:
+    void growToShowProblem();
+
     QLineEdit* m_find;
     QLineEdit* m_replace = nullptr;
     QCheckBox* m_matchCase;

@@ -104,9 +104,11 @@ bool SearchCommands::ReplaceOne(UndoStep& step, int& replaced) {
     platform::Answer answer = platform::Answer::Yes;
     if (!ReplaceAllConfirmed) {
         ShowMatchAboveQuestion();
-        answer = m_host.prompts->message("Replace \"" + encoding::SjisToUtf8Lossless(m_host.memo->selText()) +
-                                             "\" with \"" + encoding::SjisToUtf8Lossless(m_replaceDialog->replaceText()) +
-                                             "\"?",
+        const auto quoted = [](const std::string& sjis) {
+            return "\"" + encoding::SjisToUtf8Lossless(QuestionExcerpt(sjis)) + "\"";
+        };
+        answer = m_host.prompts->message("Replace " + quoted(m_host.memo->selText()) + " with " +
+                                             quoted(m_replaceDialog->replaceText()) + "?",
                                          "Replace", platform::Buttons::YesNoCancelAll);
     }
     switch (answer) {

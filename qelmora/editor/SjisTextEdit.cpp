@@ -297,6 +297,7 @@ SjisTextEdit::SjisTextEdit(QWidget* parent) : QPlainTextEdit(parent) {
     connect(document(), &QTextDocument::contentsChange, this, &SjisTextEdit::contentsChanged);
     // Emitted once the edit is complete, when the document may be changed again.
     connect(document(), &QTextDocument::contentsChanged, this, &SjisTextEdit::settleRows);
+    setUpRowMarks();
 }
 
 std::vector<SjisLineIndex::Row> SjisTextEdit::rowsOf(QTextBlock block, int last) const {
@@ -516,6 +517,7 @@ void SjisTextEdit::setText(std::string_view sjis) {
     m_settingText = false;
     m_index.reset(std::move(rows));
     m_cachedPosition = -1;
+    updateRowMarks();
 }
 
 void SjisTextEdit::appendLines(std::string_view sjis) {
@@ -542,6 +544,7 @@ void SjisTextEdit::appendLines(std::string_view sjis) {
             m_index.replaceRows(m_index.rowCount(), 0, rows);
         m_cachedPosition = -1;
     }
+    updateRowMarks();
     emit cursorPositionChanged();
 }
 
@@ -561,6 +564,7 @@ void SjisTextEdit::removeFirstLines(int count) {
         m_index.replaceRows(0, rows, {});
         m_cachedPosition = -1;
     }
+    updateRowMarks();
     emit cursorPositionChanged();
 }
 
@@ -875,6 +879,7 @@ void SjisTextEdit::keyPressEvent(QKeyEvent* event) {
         QPlainTextEdit::keyPressEvent(event);
         return;
     }
+    if (moveToLineEdge(event)) return;
     stepOverRowJoint(event);
     const QString typed = event->text();
     // Control characters (Enter, Tab, Backspace) keep their meaning; only printable

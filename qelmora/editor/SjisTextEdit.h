@@ -17,9 +17,12 @@
 // shown again as its bytes read, within the same undo step; offsets do not move.
 //
 // A line of more than 2048 characters is shown as rows of about 256, as if wrapped:
-// the control stays quick with a line of megabytes. Every question and command
-// above speaks of the line; only the caret keys see rows (Home, End, Up and Down
-// move by row, like in a wrapped text).
+// the control stays quick with a line of megabytes (one row with the horizontal
+// scroll bar is not: see LongLineBenchmark.cpp). A strip left of the text marks
+// each row that continues the line above, so that no one takes it for a new line.
+// Every question and command above speaks of the line, and so do Home and End
+// (with Shift, selecting); only Up, Down and the mouse see rows, as in a wrapped
+// text.
 //
 //   memo->setText(sjisBytes);
 //   memo->setSelStart(10); memo->setSelLength(4);
@@ -107,8 +110,17 @@ protected:
     void dropEvent(QDropEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    class RowMarks;  // SjisRowMarks.cpp
+    void setUpRowMarks();
+    // The strip shows only while the text holds a line of several rows.
+    void updateRowMarks();
+    void paintRowMarks(const QRect& area);
+    // Home and End on a line of several rows: its first row's start, its last row's
+    // end. False for a key that is neither, or a line of one row.
+    bool moveToLineEdge(QKeyEvent* event);
     void contentsChanged(int position, int removed, int added);
     // The index rows of the blocks from `block` to number `last`.
     std::vector<SjisLineIndex::Row> rowsOf(QTextBlock block, int last) const;
@@ -147,6 +159,7 @@ private:
     template <class Edit>
     void editAsOneStep(const QString& inserted, Edit&& edit);
     SjisLineIndex m_index;
+    RowMarks* m_rowMarks = nullptr;
     bool m_settingText = false;
     bool m_settling = false;
     // Rows changed by the edit in progress, settled by settleRows() (-1: none).

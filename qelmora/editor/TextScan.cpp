@@ -101,4 +101,12 @@ ReplaceNotation ParseReplaceNotation(std::string_view line, int caretColumn) {
     return n;
 }
 
+std::string QuestionExcerpt(std::string_view sjis, size_t maxChars) {
+    const std::string_view line = sjis.substr(0, sjis.find_first_of("\r\n"));
+    size_t end = 0;
+    for (size_t chars = 0; end < line.size() && chars < maxChars; ++chars) end += CharLength(line, end, Charset::ShiftJis);
+    if (end >= sjis.size()) return std::string(sjis);
+    return std::string(line.substr(0, end)) + "\x81\x63";  // the ellipsis
+}
+
 }  // namespace qelmora

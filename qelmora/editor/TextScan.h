@@ -40,4 +40,9 @@ struct ReplaceNotation {
 };
 ReplaceNotation ParseReplaceNotation(std::string_view line, int caretColumn);
 
+// A find or replace text as the replace question quotes it: its first line, at most
+// maxChars characters, and "…" when anything was left out, so that a text of many
+// lines or a long one (Ctrl+R takes the selection) keeps the question on the screen.
+std::string QuestionExcerpt(std::string_view sjis, size_t maxChars = 60);
+
 }  // namespace qelmora

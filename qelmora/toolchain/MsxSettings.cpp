@@ -76,12 +76,16 @@ bool LoadMsxSettings(const platform::SettingsList& s, MsxSettingsForm& f) {
 void CheckMsxSettings(const MsxSettingsForm& f, const platform::SettingsList& settings, const std::string& appDir) {
     if (!IsHexAddress(f.org))
         throw std::runtime_error("ORG address must be a hexadecimal address (such as 8500): " + f.org);
-    const bool romOrCom = f.exportKind != OutputKind::Bin;
-    if ((romOrCom || !f.data.empty()) && !IsHexAddress(f.data))
-        throw std::runtime_error("DATA address must be a hexadecimal address (such as c000): " + f.data);
-    if ((romOrCom || !f.romSize.empty()) &&
-        (!IsDecimal(f.romSize) || std::stol(f.romSize) % kRomPage != 0 || std::stol(f.romSize) > kMaxRomSize))
-        throw std::runtime_error(std::string("ROM size must be ") + kRomSizeRule + " (such as 16384): " + f.romSize);
+    // The data address and the ROM size serve ROM output alone: for BIN and COM the
+    // dialog disables them (the data address may stay enabled for BIN, unused), and
+    // what stands there is stored as typed rather than blocking OK.
+    if (f.exportKind == OutputKind::Rom) {
+        if (!IsHexAddress(f.data))
+            throw std::runtime_error("DATA address must be a hexadecimal address (such as c000): " + f.data);
+        if (!IsDecimal(f.romSize) || std::stol(f.romSize) % kRomPage != 0 || std::stol(f.romSize) > kMaxRomSize)
+            throw std::runtime_error(std::string("ROM size must be ") + kRomSizeRule + " (such as 16384): " +
+                                     f.romSize);
+    }
     const auto words = platform::SplitCommandLine(f.machine);
     for (size_t i = 0; i < words.size(); ++i)
         if (words[i] == "-machine" && (i + 1 == words.size() || words[i + 1].starts_with('-')))

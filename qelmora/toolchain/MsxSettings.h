@@ -10,7 +10,8 @@
 //
 // Unlike the program this replaces, values are checked before anything is stored:
 // addresses are hexadecimal, the ROM size a decimal number of whole 8 KiB pages up to
-// the largest mapper's 4 MiB, "-machine" needs a machine name,
+// the largest mapper's 4 MiB (the data address and the ROM size for ROM output only,
+// the one kind that uses them), "-machine" needs a machine name,
 // and no value may hold a double quote (the templates could not be written).
 //
 //   MsxSettingsForm form;

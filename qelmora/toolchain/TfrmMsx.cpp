@@ -202,7 +202,7 @@ void TfrmMsx::exportChosen(OutputKind kind) {
 void TfrmMsx::enableForExport(OutputKind kind) {
     chkMakeLoader->setEnabled(kind == OutputKind::Bin);
     edtLoaderScript->setEnabled(kind == OutputKind::Bin);
-    edtRomSize->setEnabled(kind != OutputKind::Bin);
+    edtRomSize->setEnabled(kind == OutputKind::Rom);
     if (kind != OutputKind::Bin) edtDataAddress->setEnabled(kind == OutputKind::Rom);
 }
 

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
 
 #include <chrono>
 #include <functional>
@@ -291,4 +292,20 @@ TEST(TranslatorWindow, EscapeCloses) {
     w.show();
     QTest::keyClick(w.messageArea(), Qt::Key_Escape);
     EXPECT_FALSE(w.isVisible());
+}
+
+// A megabyte line is shown cut around the marker, and the caret position still names
+// the line and the byte column of the generated text.
+TEST(TranslatorWindowTest, AMegabyteLineIsShownCutAroundTheCaret) {
+    std::string line;
+    while (line.size() < 1000000) line += "a=a+1;\x95\x5c";  // 表 is two bytes
+    const size_t marker = 600000;
+    line.insert(marker, "<*>");
+    TranslatorWindow window(Flavor::DarkBasic, "one.g", Outcome("x\r\n" + line + "\r\ny", {"not }"}, 3 + marker + 1));
+    const QTextDocument* doc = window.generatedText()->document();
+    ASSERT_EQ(doc->blockCount(), 3);
+    EXPECT_LT(doc->findBlockByNumber(1).length(), 5000);
+    EXPECT_TRUE(doc->findBlockByNumber(1).text().contains("<*>"));
+    EXPECT_EQ(window.caretLabel(), QStringLiteral("2:%1").arg(marker + 2));
+    EXPECT_EQ(doc->findBlockByNumber(2).text(), QStringLiteral("y"));
 }

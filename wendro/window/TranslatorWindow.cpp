@@ -5,6 +5,7 @@
 #include "SjisLossless.h"
 #include "qt/CapturedOutputWatch.h"
 #include "qt/QtPrompts.h"
+#include "qt/ViewerText.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -146,8 +147,20 @@ void TranslatorWindow::showOutcome() {
     QStringList messages;
     for (const auto& line : m_outcome.messages) messages << QString::fromStdString(line);
     m_memo2->setPlainText(messages.join('\n'));
-    m_memo1->setPlainText(Displayed(m_outcome.text));
-    PlaceCaret(m_memo1, PositionOf(m_outcome.text, m_outcome.caret));
+    // A line of megabytes (a one-line source, a switch of thousands of cases) is shown
+    // cut around the caret; the saved file holds it whole.
+    const QString all = Displayed(m_outcome.text);
+    const platform::ViewerText shown = platform::CutLongLines(all, PositionOf(m_outcome.text, m_outcome.caret));
+    m_memo1->setPlainText(shown.text);
+    PlaceCaret(m_memo1, int(shown.caret));
+    m_headCutLine = shown.headCutLine;
+    m_headCutNote = shown.headCutNote;
+    m_headCutBytes = 0;
+    if (shown.headCutLine >= 0) {
+        qsizetype lineStart = 0;
+        for (int line = 0; line < shown.headCutLine; ++line) lineStart = all.indexOf(u'\n', lineStart) + 1;
+        m_headCutBytes = ToSjis(all.mid(lineStart, shown.headCutHidden)).size();
+    }
     if (m_outcome.scrollToCaret) QTimer::singleShot(10, this, &TranslatorWindow::scrollCaretIntoView);
     m_jumpIndex = 0;
     updateCaretLabel();
@@ -198,9 +211,16 @@ QString TranslatorWindow::caretLabel() const { return m_label->text(); }
 
 void TranslatorWindow::updateCaretLabel() {
     QTextCursor c = m_memo1->textCursor();
-    // Columns count Shift_JIS bytes, as the generated file holds them.
-    const QString before = c.block().text().left(c.positionInBlock());
-    m_label->setText(QString("%1:%2").arg(c.blockNumber() + 1).arg(ToSjis(before).size() + 1));
+    // Columns count Shift_JIS bytes, as the generated file holds them; on a line
+    // shown from the middle, the note stands for the bytes before the shown part.
+    qsizetype from = 0;
+    size_t hidden = 0;
+    if (c.blockNumber() == m_headCutLine && c.positionInBlock() >= m_headCutNote) {
+        from = m_headCutNote;
+        hidden = m_headCutBytes;
+    }
+    const QString before = c.block().text().mid(from, c.positionInBlock() - from);
+    m_label->setText(QString("%1:%2").arg(c.blockNumber() + 1).arg(hidden + ToSjis(before).size() + 1));
 }
 
 void TranslatorWindow::scrollCaretIntoView() { m_memo1->ensureCursorVisible(); }

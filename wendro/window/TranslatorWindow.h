@@ -84,6 +84,11 @@ private:
     std::unique_ptr<platform::Prompts> m_ownPrompts;
     platform::Prompts* m_prompts;
     int m_jumpIndex = 0;
+    // The line shown from its middle to show the caret, if any (platform::ViewerText),
+    // the length of the note in its place and the Shift_JIS bytes not shown.
+    int m_headCutLine = -1;
+    qsizetype m_headCutNote = 0;
+    size_t m_headCutBytes = 0;
     JobOutcome m_outcome;
     std::unique_ptr<CompileRun> m_compile;
     std::unique_ptr<platform::CapturedOutputWatch> m_compileWatch;  // reads m_compile's pipes

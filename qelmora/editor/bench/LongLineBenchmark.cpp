@@ -1,15 +1,19 @@
 // The editor's text control holding one very long line: what a typed character
-// costs and what the idle control costs while its caret blinks. Run by hand with
+// and the End key cost and what the idle control costs while its caret blinks,
+// against a plain QPlainTextEdit holding the same line as one row (the line shown
+// with the horizontal scroll bar alone), in the same run. Run by hand with
 // QT_QPA_PLATFORM=offscreen (or under xvfb-run); not a test.
 //
 //   qelmora_editor_longline_bench [kilobytes [runs]]     default 1024 KB, 5 runs
 //
-// The line is mixed Japanese/ASCII Shift_JIS without a break, and the control is
+// The line is mixed Japanese/ASCII Shift_JIS without a break, and each control is
 // set up as the editor's window sets it up (no wrapping, the editor's font), shown
-// at 800x600 with the focus, so the caret blinks. Each run:
-//   open   setText() and the first paint;
+// at 800x600 with the focus, so the caret blinks. Each run, for each control:
+//   open   setting the text and the first paint;
 //   typing 20 characters typed as key presses at places spread along the line,
-//          each timed until its repaint is done; the run's median;
+//          each timed until its repaint is done; the run's median (5 for the
+//          one-row control, whose characters take seconds each);
+//   end    End pressed in the middle of the line, until the repaint;
 //   idle   CPU time of the process over 5 s of the event loop with the caret
 //          blinking in the middle of the line, as a share of one core.
 // Prints each run and the medians over the runs.
@@ -28,8 +32,20 @@
 // with the line), and wrapping the block (1 MB: idle 0.2 %, typing still 240 ms,
 // since an edit lays the whole block out again). Now a long line is shown as rows,
 // each a block of its own. A line of 1 KB idles at 0.3 %.
+//
+// With the strip that marks continuing rows and Home and End on the whole line,
+// both sides in one run (1 MB, medians of 3 runs, a machine loaded to 20 to 40 on
+// 8 cores):
+//                      rows           one row
+//   open              235 ms          2087 ms
+//   typing              1.1 ms/char   2302 ms/char
+//   End                10 ms           953 ms
+//   idle                0.5 %           43 % of a core
+// So the line stays in rows: shown as one row with the horizontal scroll bar, a
+// megabyte line still costs seconds per key and most of a core at rest.
 #include "SjisTextEdit.h"
 
+#include "SjisLossless.h"
 #include "SjisSampleText.h"
 
 #include <QApplication>
@@ -51,6 +67,7 @@ using namespace qelmora;
 namespace {
 
 constexpr int kTyped = 20;
+constexpr int kTypedOneRow = 5;
 constexpr int kIdleMs = 5000;
 
 const char* const kPieces[] = {
@@ -111,11 +128,36 @@ double since(Clock::time_point start) { return std::chrono::duration<double>(Clo
 struct Run {
     double open;
     double typing;
+    double end;
     double idle;
 };
 
-Run runOnce(const std::string& line) {
-    SjisTextEdit memo;
+// Sets the text: the editor's control takes the bytes, a plain one their characters.
+void Show(SjisTextEdit& memo, const std::string& line) { memo.setText(line); }
+void Show(QPlainTextEdit& memo, const std::string& line) {
+    memo.setPlainText(QString::fromStdU16String(encoding::SjisToUtf16Lossless(line)));
+}
+
+void PlaceCaret(QPlainTextEdit& memo, double share) {
+    QTextCursor c = memo.textCursor();
+    c.setPosition(int(share * (memo.document()->characterCount() - 1)));
+    memo.setTextCursor(c);
+}
+
+// Presses and releases the key, and waits for the repaint.
+double Press(QPlainTextEdit& memo, PaintWatch& watch, Qt::Key key, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    const auto start = Clock::now();
+    QApplication::sendEvent(&memo, &press);
+    QApplication::sendEvent(&memo, &release);
+    watch.waitForPaint();
+    return since(start);
+}
+
+template <class Edit>
+Run runOnce(const std::string& line, int typedCount) {
+    Edit memo;
     memo.setLineWrapMode(QPlainTextEdit::NoWrap);
     QFont font(QStringLiteral("IPAGothic"), 12);
     font.setStyleHint(QFont::Monospace);
@@ -128,34 +170,52 @@ Run runOnce(const std::string& line) {
     QApplication::processEvents();
 
     Run run{};
-    auto start = Clock::now();
-    memo.setText(line);
+    const auto start = Clock::now();
+    Show(memo, line);
     watch.waitForPaint();
     run.open = since(start);
 
     std::vector<double> typed;
-    for (int i = 0; i < kTyped; ++i) {
-        memo.setSelStart(int(double((i * 7) % kTyped) / kTyped * memo.totalBytes()));
+    for (int i = 0; i < typedCount; ++i) {
+        PlaceCaret(memo, double((i * 7) % typedCount) / typedCount);
         QApplication::processEvents();
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-        start = Clock::now();
-        QApplication::sendEvent(&memo, &press);
-        QApplication::sendEvent(&memo, &release);
-        watch.waitForPaint();
-        typed.push_back(since(start));
+        typed.push_back(Press(memo, watch, Qt::Key_A, QStringLiteral("a")));
     }
     run.typing = median(typed);
 
-    memo.setSelStart(memo.totalBytes() / 2);
+    PlaceCaret(memo, 0.5);
+    QApplication::processEvents();
+    run.end = Press(memo, watch, Qt::Key_End, QString());
+
+    PlaceCaret(memo, 0.5);
     if (!memo.hasFocus()) std::printf("warning: the control has no focus, its caret does not blink\n");
     idleFor(500);
     const double cpuStart = cpuSeconds();
-    start = Clock::now();
+    const auto idleStart = Clock::now();
     idleFor(kIdleMs);
-    run.idle = (cpuSeconds() - cpuStart) / since(start);
+    run.idle = (cpuSeconds() - cpuStart) / since(idleStart);
     return run;
 }
+
+struct Side {
+    explicit Side(const char* sideName) : name(sideName) {}
+    const char* name;
+    std::vector<double> open, typing, end, idle;
+
+    void add(const Run& run, int index) {
+        std::printf("run %d %-8s open %8.1f ms   typing %8.2f ms/char   End %8.2f ms   idle %5.2f %% of a core\n",
+                    index, name, run.open * 1e3, run.typing * 1e3, run.end * 1e3, run.idle * 100);
+        std::fflush(stdout);
+        open.push_back(run.open);
+        typing.push_back(run.typing);
+        end.push_back(run.end);
+        idle.push_back(run.idle);
+    }
+    void print() const {
+        std::printf("median %-8s open %8.1f ms   typing %8.2f ms/char   End %8.2f ms   idle %5.2f %% of a core\n", name,
+                    median(open) * 1e3, median(typing) * 1e3, median(end) * 1e3, median(idle) * 100);
+    }
+};
 
 }  // namespace
 
@@ -165,17 +225,12 @@ int main(int argc, char** argv) {
     const int runs = argc > 2 ? std::atoi(argv[2]) : 5;
     const std::string line = makeLongLine(kilobytes * 1024);
     std::printf("one line of %zu bytes of Shift_JIS, %d runs\n", line.size(), runs);
-    std::vector<double> open, typing, idle;
-    for (int i = 0; i < runs; ++i) {
-        const Run run = runOnce(line);
-        std::printf("run %d: open %8.1f ms   typing %8.2f ms/char   idle %5.2f %% of a core\n", i + 1,
-                    run.open * 1e3, run.typing * 1e3, run.idle * 100);
-        std::fflush(stdout);
-        open.push_back(run.open);
-        typing.push_back(run.typing);
-        idle.push_back(run.idle);
+    Side rows("rows"), oneRow("one row");
+    for (int i = 1; i <= runs; ++i) {
+        rows.add(runOnce<SjisTextEdit>(line, kTyped), i);
+        oneRow.add(runOnce<QPlainTextEdit>(line, kTypedOneRow), i);
     }
-    std::printf("median: open %8.1f ms   typing %8.2f ms/char   idle %5.2f %% of a core\n", median(open) * 1e3,
-                median(typing) * 1e3, median(idle) * 100);
+    rows.print();
+    oneRow.print();
     return 0;
 }

@@ -233,6 +233,23 @@ TEST(SearchCommandsTest, ReplaceTakesTheSelectionAsItsFindTextAndReplacesThatMat
     EXPECT_TRUE(s.commands.replaceDialog()->isVisible());
 }
 
+// The refusal wraps over several rows in a narrow dialog: the dialog grows to show it.
+TEST(SearchCommandsTest, TheFindDialogGrowsToShowItsRefusal) {
+    Search s;
+    for (FindReplaceDialog* dialog : {s.commands.findDialog(), s.commands.replaceDialog()}) {
+        SCOPED_TRACE(dialog->windowTitle().toStdString());
+        dialog->showModeless();
+        QCoreApplication::processEvents();
+        dialog->findEdit()->setText(QString::fromUtf8("\xf0\x9f\x98\x80"));
+        QCoreApplication::processEvents();
+        const QLabel* problem = dialog->findChild<QLabel*>("problem");
+        ASSERT_TRUE(problem->isVisible());
+        EXPECT_GE(problem->height(), problem->heightForWidth(problem->width()));
+        EXPECT_LE(problem->geometry().bottom(), dialog->contentsRect().bottom());
+        dialog->close();
+    }
+}
+
 // The question box sits over the middle of the window: the match it asks about is moved
 // to the top of the text, and the question says what becomes what.
 TEST(SearchCommandsTest, TheReplaceQuestionSaysWhatBecomesWhatWithTheMatchAboveIt) {
@@ -250,6 +267,25 @@ TEST(SearchCommandsTest, TheReplaceQuestionSaysWhatBecomesWhatWithTheMatchAboveI
     EXPECT_EQ(s.prompts.shown[0].text, "Replace \"表\" with \"x\"?");
     // One line of context above the match's line (line 200, counted from 0).
     EXPECT_EQ(s.memo->verticalScrollBar()->value(), 199);
+}
+
+// Ctrl+R takes 80 selected lines as the find text: the question quotes the first line
+// only, cut at 60 characters, so that its four buttons stay on the screen.
+TEST(SearchCommandsTest, TheReplaceQuestionQuotesTheStartOfLongTexts) {
+    Search s;
+    const std::string line = "10 PRINT \"" + Sjis("表示") + "\" : REM one line of a long selection\r\n";
+    std::string lines;
+    for (int i = 0; i < 80; ++i) lines += line;
+    s.setText(lines);
+    s.memo->selectAll();
+    s.commands.Replace1Click();
+    s.prompts.answers = {Answer::Cancel};
+    s.commands.replaceDialog()->replaceEdit()->setText(QString(70, u'x'));
+    s.commands.replaceDialog()->findChild<QPushButton*>("btnReplaceAll")->click();
+    ASSERT_EQ(s.questions(), 1);
+    EXPECT_EQ(s.prompts.shown[0].text, "Replace \"10 PRINT \"表示\" : REM one line of a long selection…\" with \"" +
+                                           std::string(60, 'x') + "…\"?");
+    EXPECT_EQ(s.memo->text(), lines);
 }
 
 TEST(SearchCommandsTest, TheNotationReplacesFromItsOwnPlace) {

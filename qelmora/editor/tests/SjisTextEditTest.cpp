@@ -376,6 +376,65 @@ TEST(SjisTextEditTest, ALongLineIsShownAsRowsAndStaysOneLine) {
     EXPECT_EQ(memo.text(), text);
 }
 
+// Home and End act on the whole line, whichever of its rows holds the caret; a strip
+// marks the rows that continue a line while the text has any.
+TEST(SjisTextEditTest, HomeAndEndReachTheEndsOfALongLine) {
+    const std::string line = Letters(9000);
+    const std::string text = "first\r\n" + line + "\r\nlast";
+    const int start = 7, end = 7 + int(line.size());
+    SjisTextEdit memo;
+    memo.resize(400, 300);
+    memo.show();
+    memo.setText(text);
+    const struct Row {
+        const char* name;
+        int caret;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int selStart, selLength;
+    } rows[] = {
+        {"End from the first row", start + 10, Qt::Key_End, Qt::NoModifier, end, 0},
+        {"End from a middle row", start + 4000, Qt::Key_End, Qt::NoModifier, end, 0},
+        {"End at the end stays", end, Qt::Key_End, Qt::NoModifier, end, 0},
+        {"Home from the last row", end - 5, Qt::Key_Home, Qt::NoModifier, start, 0},
+        {"Home from a middle row", start + 4000, Qt::Key_Home, Qt::NoModifier, start, 0},
+        {"Home from a row's start", start + 2048, Qt::Key_Home, Qt::NoModifier, start, 0},
+        {"Shift+End selects to the line's end", start + 4000, Qt::Key_End, Qt::ShiftModifier, start + 4000, 5000},
+        {"Shift+Home selects to the line's start", start + 4000, Qt::Key_Home, Qt::ShiftModifier, start, 4000},
+        {"End on a short line", 1, Qt::Key_End, Qt::NoModifier, 5, 0},
+        {"Home on a short line", end + 4, Qt::Key_Home, Qt::NoModifier, end + 2, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        memo.setSelStart(row.caret);
+        ASSERT_EQ(memo.selStart(), row.caret);
+        QTest::keyClick(&memo, row.key, row.modifiers);
+        EXPECT_EQ(memo.selStart(), row.selStart);
+        EXPECT_EQ(memo.selLength(), row.selLength);
+        EXPECT_EQ(memo.text(), text);
+    }
+}
+
+TEST(SjisTextEditTest, ContinuingRowsAreMarkedWhileThereAreAny) {
+    SjisTextEdit memo;
+    memo.resize(400, 300);
+    memo.show();
+    const auto marked = [&memo] { return memo.viewport()->geometry().left() > memo.contentsRect().left(); };
+    memo.setText("short\r\nlines");
+    EXPECT_FALSE(marked());
+    memo.setText("a\r\n" + Letters(5000));
+    EXPECT_TRUE(marked());
+    memo.selectAll();
+    memo.setSelText("typed over");
+    EXPECT_FALSE(marked());
+    memo.appendLines(Letters(3000));
+    EXPECT_TRUE(marked());
+    memo.removeFirstLines(1);
+    EXPECT_TRUE(marked());
+    memo.setText("");
+    EXPECT_FALSE(marked());
+}
+
 // How the console shows output as it comes: lines added at the end and the oldest
 // taken away, the index right after each, no edit and no undo step.
 TEST(SjisTextEditTest, LinesAddedAtTheEndAndTakenFromTheTop) {

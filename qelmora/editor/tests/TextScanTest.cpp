@@ -121,3 +121,29 @@ TEST(TextScanTest, ReplaceNotationReadsFindAndReplacementBeforeTheCaret) {
         EXPECT_EQ(n.replacement, row.replacement);
     }
 }
+
+TEST(TextScanTest, TheQuestionQuotesTheFirstLineUpToSixtyCharacters) {
+    const std::string hyo = "\x95\x5c";  // 表, whose trail byte is "\"
+    const std::string ellipsis = "\x81\x63";
+    std::string sixty, sixtyWide;
+    for (int i = 0; i < 60; ++i) sixty += char('a' + i % 26), sixtyWide += hyo;
+    const struct Row {
+        const char* name;
+        std::string text;
+        std::string quoted;
+    } rows[] = {
+        {"short", "abc", "abc"},
+        {"empty", "", ""},
+        {"sixty characters", sixty, sixty},
+        {"sixty-one characters", sixty + "z", sixty + ellipsis},
+        {"sixty double-byte characters", sixtyWide, sixtyWide},
+        {"sixty-one double-byte characters", sixtyWide + hyo, sixtyWide + ellipsis},
+        {"a second line", "ab\r\ncd", "ab" + ellipsis},
+        {"a break alone", "\n", ellipsis},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(QuestionExcerpt(row.text), row.quoted);
+    }
+}
+

@@ -92,8 +92,11 @@ TEST(MsxSettingsTest, ValuesAreCheckedBeforeAnythingIsStored) {
         {"data not hex for ROM", [](MsxSettingsForm& f) { f.exportKind = OutputKind::Rom; f.data = "x"; }, "DATA address"},
         {"size not decimal for ROM", [](MsxSettingsForm& f) { f.exportKind = OutputKind::Rom; f.romSize = "16k"; },
          "ROM size"},
+        // COM and BIN use neither the ROM size nor the data address: stored as typed.
         {"size in hex for COM", [](MsxSettingsForm& f) { f.exportKind = OutputKind::Com; f.romSize = "4000h"; },
-         "ROM size"},
+         nullptr},
+        {"data not hex for COM", [](MsxSettingsForm& f) { f.exportKind = OutputKind::Com; f.data = "x"; }, nullptr},
+        {"size and data not hex for BIN", [](MsxSettingsForm& f) { f.romSize = "16k"; f.data = "x"; }, nullptr},
         // 99999999 once wrote a 100 MB image; sizes are whole 8 KiB pages up to 4 MiB.
         {"size beyond any mapper", [](MsxSettingsForm& f) { f.exportKind = OutputKind::Rom; f.romSize = "99999999"; },
          "ROM size must be a multiple of 8192 bytes from 8192 to 4194304"},

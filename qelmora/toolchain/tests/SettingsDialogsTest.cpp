@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -108,6 +109,46 @@ TEST_F(SettingsDialogs, RomPutsTheAddressAsideEvenWhenCancelledAndBinBringsItBac
     EXPECT_EQ(editor.settingsList.value("BasOrg"), "9000");
     EXPECT_EQ(editor.settingsList.value("ExportRom"), "0");
     EXPECT_EQ(editor.settingsList.value("Ccz80Org"), "8500");
+}
+
+// COM output uses neither the loader nor the ROM size nor the data address: all four
+// are disabled, and a bad value left in one of them does not keep the dialog open.
+TEST_F(SettingsDialogs, ComDisablesWhatItDoesNotUseAndABadValueThereDoesNotBlockOk) {
+    Toolchain toolchain(editor, registry);
+    TfrmMsx* dlg = toolchain.msxDialog();
+    struct Control {
+        const char* name;
+        QWidget* widget;
+        bool enabledForRom;
+    } controls[] = {
+        {"make loader", dlg->chkMakeLoader, false},
+        {"loader", dlg->edtLoaderScript, false},
+        {"ROM size", dlg->edtRomSize, true},
+        {"data address", dlg->edtDataAddress, true},
+    };
+    std::vector<bool> forRom, forCom;
+    bool closedByOk = false;
+    WhileOpen(dlg, [&] {
+        dlg->chkExportRom->click();
+        for (const Control& c : controls) forRom.push_back(c.widget->isEnabled());
+        dlg->edtRomSize->setCurrentText(QStringLiteral("4000h"));
+        dlg->edtDataAddress->setText(QStringLiteral("zz"));
+        dlg->chkExportCom->click();
+        for (const Control& c : controls) forCom.push_back(c.widget->isEnabled());
+        dlg->accept();
+        closedByOk = !dlg->isVisible();
+        if (!closedByOk) dlg->reject();
+    });
+    toolchain.msxSettings();
+    for (size_t i = 0; i < std::size(controls); ++i) {
+        SCOPED_TRACE(controls[i].name);
+        EXPECT_EQ(forRom[i], controls[i].enabledForRom);
+        EXPECT_FALSE(forCom[i]);
+    }
+    EXPECT_TRUE(closedByOk);
+    EXPECT_TRUE(editor.scripted.shown.empty());
+    EXPECT_EQ(editor.settingsList.value("ExportRom"), "2");
+    EXPECT_EQ(editor.settingsList.value("RomSize"), "4000h");
 }
 
 TEST_F(SettingsDialogs, BrowsingProposesTheFoldersBesideTheChosenPrograms) {
