@@ -211,12 +211,12 @@ void PixelEditor::clear() {
 void PixelEditor::loadPicture(pixel::Image image, const std::string& path) {
     setModified(false);
     m_doc.reset(std::move(image));
-    // A smaller image than the view keeps its offset (it shows against the bottom-right
-    // edges); one that fills the view never keeps a negative offset left from a smaller
-    // one, which would show only its top-left corner and hide the rest.
+    // Each way, a picture is placed by its own size: one smaller than the view shows
+    // against the view's bottom-right edges, whatever offset an even smaller one left
+    // (which would show only its top-left corner); a larger one keeps the offset within
+    // its limits, never a negative one.
     auto fit = [](int offset, int imageSide, int viewSide) {
-        offset = std::min(offset, imageSide - viewSide);
-        return imageSide >= viewSide ? std::max(offset, 0) : offset;
+        return imageSide < viewSide ? imageSide - viewSide : std::clamp(offset, 0, imageSide - viewSide);
     };
     m_scrollX = fit(m_scrollX, m_doc.width(), m_view.width2);
     m_scrollY = fit(m_scrollY, m_doc.height(), m_view.height2);

@@ -92,8 +92,9 @@ public:
 
     // What the file commands need.
     void setModified(bool modified);
-    // A new picture (Open, New size): undo emptied; each offset lowered to its upper
-    // limit, and raised to 0 when the image is at least as large as the view that way.
+    // A new picture (Open): undo emptied; each way, an image smaller than the view
+    // gets the offset that shows it against the bottom-right edges, a larger one keeps
+    // the offset within 0 and its upper limit.
     void loadPicture(pixel::Image image, const std::string& path);
     // New: the image black at its size, offsets 0, no file; undo keeps its group and
     // the fill joins it (Undo after New brings back the picture of the last snapshot).
