@@ -155,7 +155,7 @@ void PixelEditor::mouseDown(int x, int y, MouseButtons buttons) {
         }
         if (m_tool == Tool::Paint) {
             m_doc.floodFill(px, py, m_curColor);
-            notify(Change::Image);
+            reportRows();
             selectTool(Tool::Pen);
         }
     }
@@ -165,7 +165,7 @@ void PixelEditor::mouseDown(int x, int y, MouseButtons buttons) {
     }
     if (m_tool == Tool::Replace) {
         m_doc.replaceColor(m_doc.pixel(px, py), m_curColor);
-        notify(Change::Image);
+        reportRows();
         selectTool(Tool::Pen);
     }
 }
@@ -184,12 +184,19 @@ void PixelEditor::wholeImage(void (PixelDocument::*op)(), bool marksModified) {
     m_doc.beginUndoGroup();
     if (marksModified) markModified();
     (m_doc.*op)();
-    notify(Change::Image);
+    reportRows();
 }
 
 void PixelEditor::undo() {
     m_doc.undo();
-    notify(Change::Image);
+    reportRows();
+}
+
+void PixelEditor::reportRows() {
+    const RowSpan rows = m_doc.changedRows();
+    if (rows.empty()) return;
+    m_changed = {0, rows.top, m_doc.width(), rows.count};
+    notify(Change::Pixels);
 }
 
 void PixelEditor::shiftUp() { wholeImage(&PixelDocument::shiftUp, true); }
@@ -203,7 +210,7 @@ void PixelEditor::rotate() { wholeImage(&PixelDocument::rotate, true); }
 void PixelEditor::clear() {
     m_doc.beginUndoGroup();
     m_doc.fill(pixel::Black);
-    notify(Change::Image);
+    reportRows();
 }
 
 // --- new pictures

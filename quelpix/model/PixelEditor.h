@@ -37,7 +37,8 @@ struct MouseButtons {
 
 class PixelEditor {
 public:
-    // Pixels: only changedArea() of the image changed (a pen stroke); Image: any part.
+    // Pixels: only changedArea() of the image changed (a stroke, or the rows a fill,
+    // a whole-image command or Undo changed); Image: a new picture, of any size.
     enum class Change { Image, Pixels, Scroll, Caption, Modified, Tool, Color, StartTimer };
     struct Area {
         int x = 0, y = 0, width = 0, height = 0;
@@ -125,6 +126,8 @@ private:
     // when it is also `to` (the mouse-down's cell).
     void paintStroke(Cell from, Cell to);
     void wholeImage(void (PixelDocument::*op)(), bool marksModified);
+    // Change::Pixels for the rows the document's last edit or undo changed.
+    void reportRows();
     void markModified();
     void notify(Change c) const {
         if (m_listener) m_listener(c);

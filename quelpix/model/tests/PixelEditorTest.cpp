@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "PixelEditor.h"
@@ -252,4 +254,35 @@ TEST(PixelEditorTest, AFastStrokePaintsEveryCellBetweenAndReportsOnlyThem) {
     EXPECT_EQ(wholeImage, 0);
     ed.undo();
     EXPECT_EQ(ed.image(), Image(32, 32));  // still one undo step
+}
+
+TEST(PixelEditorTest, FillUndoAndWholeImageCommandsReportOnlyTheRowsTheyChanged) {
+    // A 16 x 12 picture with a white box over rows 3 to 5: filling inside it, and its
+    // Undo, change those rows only; Shift changes every row.
+    Image img(16, 12);
+    for (int y = 3; y <= 5; ++y)
+        for (int x = 2; x < 9; ++x) img.setPixel(x, y, pixel::White);
+    PixelEditor ed(View(16, 12, 16, 12));
+    ed.loadPicture(img, "/x/p.bmp");
+    std::vector<std::string> seen;
+    ed.setListener([&](PixelEditor::Change c) {
+        if (c == PixelEditor::Change::Image) seen.push_back("image");
+        if (c == PixelEditor::Change::Pixels) {
+            const auto& a = ed.changedArea();
+            seen.push_back(std::to_string(a.x) + "," + std::to_string(a.y) + " " + std::to_string(a.width) + "x" +
+                           std::to_string(a.height));
+        }
+    });
+    auto events = [&] { return std::exchange(seen, {}); };
+    ed.setCurColor(Color{0, 0, 255});
+    ed.selectTool(quelpix::Tool::Paint);
+    ed.mouseDown(At(3), At(4), {true, false, false});
+    EXPECT_EQ(events(), std::vector<std::string>{"0,3 16x3"});
+    ed.undo();
+    EXPECT_EQ(events(), std::vector<std::string>{"0,3 16x3"});
+    EXPECT_EQ(ed.image(), img);
+    ed.undo();  // nothing left to undo: nothing to redraw
+    EXPECT_EQ(events(), std::vector<std::string>{});
+    ed.shiftDown();
+    EXPECT_EQ(events(), std::vector<std::string>{"0,0 16x12"});
 }
