@@ -9,8 +9,6 @@
 // pixel.
 //
 //   build/quelpix/bench/quelpix_window_bench [runs]
-#include <time.h>
-
 #include <QAction>
 #include <QApplication>
 #include <QTest>
@@ -24,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchProcess.h"
 #include "Bmp.h"
 #include "EditView.h"
 #include "MainWindow.h"
@@ -33,15 +32,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using namespace quelpix::bench;
+
 struct Times {
     double wall = 0, cpu = 0;
 };
-
-double CpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
 
 Times Measure(const std::function<void()>& work) {
     const auto t0 = std::chrono::steady_clock::now();
@@ -55,11 +50,6 @@ void Settle() {
     QApplication::processEvents();
     QApplication::sendPostedEvents();
     QApplication::processEvents();
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 struct Series {
