@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <bit>
-#include <new>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <new>
 
 #include "AtomicFile.h"
 #include "BmpFormat.h"
@@ -39,6 +41,7 @@ public:
 
     uint8_t byte(size_t offset) const { return uint8_t(m_bytes[offset]); }
     size_t size() const { return m_bytes.size(); }
+    const char* data() const { return m_bytes.data(); }
 
 private:
     std::string_view m_bytes;
@@ -48,9 +51,16 @@ private:
 struct Parsed {
     BmpHeaderInfo info;
     std::vector<Color> palette;
-    uint32_t masks[3] = {0, 0, 0};
+    ChannelMasks masks{0, 0, 0};
     size_t pixelOffset = 0;
 };
+
+// "0F00" for a 16-bit pixel's mask, "00FF0000" for a 32-bit one's.
+std::string HexMask(uint32_t mask, int bits) {
+    char buf[12];
+    std::snprintf(buf, sizeof buf, "%0*X", bits / 4, unsigned(mask));
+    return buf;
+}
 
 // fileSize: the whole file's, of which `in` may hold only the start (the headers).
 Parsed Parse(const Reader& in, uint64_t fileSize) {
@@ -110,17 +120,29 @@ Parsed Parse(const Reader& in, uint64_t fileSize) {
     if (info.compression == Bitfields || info.compression == AlphaBitfields) {
         // Masks sit right after the 40-byte part in every header form.
         auto m = in.at<Masks>(FileHeaderSize + sizeof(InfoHeader), "colour masks");
-        p.masks[0] = m.red.get();
-        p.masks[1] = m.green.get();
-        p.masks[2] = m.blue.get();
+        p.masks = {m.red.get(), m.green.get(), m.blue.get()};
+        // The alpha mask follows in the V3 and later headers, and after a plain header
+        // with BI_ALPHABITFIELDS.
+        if (headerSize >= 56 || info.compression == AlphaBitfields)
+            p.masks.alpha = in.at<Le32>(FileHeaderSize + sizeof(InfoHeader) + sizeof(Masks), "alpha mask").get();
         if (headerSize == sizeof(InfoHeader)) paletteStart += info.compression == AlphaBitfields ? 16 : 12;
-        if (!p.masks[0] || !p.masks[1] || !p.masks[2]) in.fail("a colour mask is empty");
-        if (bits == 16 && (p.masks[0] | p.masks[1] | p.masks[2]) > 0xFFFF)
+        if (!p.masks.red || !p.masks.green || !p.masks.blue) in.fail("a colour mask is empty");
+        if (bits == 16 && (p.masks.red | p.masks.green | p.masks.blue | p.masks.alpha) > 0xFFFF)
             in.fail("a colour mask reaches past the 16 bits of a pixel");
+        // A value whose channels share bits, or a channel split in pieces, reads as a
+        // colour that no value of these masks gives back: a drawn pixel would read back
+        // as another colour.
+        if (!MasksAreSound(p.masks)) {
+            std::string names = "red " + HexMask(p.masks.red, bits) + ", green " + HexMask(p.masks.green, bits) +
+                                ", blue " + HexMask(p.masks.blue, bits);
+            if (p.masks.alpha) names += ", alpha " + HexMask(p.masks.alpha, bits);
+            in.fail("the colour masks (" + names +
+                    ") overlap or have gaps, so its pixels could not be written back as they are");
+        }
     } else if (bits == 16) {
-        p.masks[0] = 0x7C00, p.masks[1] = 0x03E0, p.masks[2] = 0x001F;
+        p.masks = Rgb555Masks;
     } else if (bits == 32) {
-        p.masks[0] = 0xFF0000, p.masks[1] = 0xFF00, p.masks[2] = 0xFF;
+        p.masks = Bgr32Masks;
     }
 
     if (bits <= 8) {
@@ -159,63 +181,61 @@ uint64_t PixelDataEnd(const Parsed& p) {
     return p.pixelOffset + RowStride(info) * uint64_t(info.height);
 }
 
-// A channel of a masked pixel, scaled to 0..255.
-uint8_t Channel(uint32_t v, uint32_t mask) {
-    const uint64_t max = ChannelMax(mask);
-    const uint64_t value = (uint64_t(v) & mask) >> std::countr_zero(mask);
-    return uint8_t(std::min<uint64_t>((value * 255 + max / 2) / max, 255));
+Image NewImage(const Parsed& p, int width, int height) {
+    const int bits = p.info.bitsPerPixel;
+    return bits == 16 || bits == 32 ? Image(width, height, bits, p.masks) : Image(width, height, bits, p.palette);
 }
 
-Image DecodeUncompressed(const Reader& in, const Parsed& p) {
-    const BmpHeaderInfo& info = p.info;
-    const int bits = info.bitsPerPixel;
-    const uint64_t stride = RowStride(info);
-    if (stride * info.height > in.size() - p.pixelOffset) in.fail("pixel data is truncated");
+// The bytes of `width` pixels at the start of a row.
+size_t RowBytes(int width, int bits) { return (size_t(width) * size_t(bits) + 7) / 8; }
 
-    // 16-bit files stay 16-bit with their masks, so that saving gives back their values.
-    Image img = bits == 16 ? Image(info.width, info.height, HighColorMasks{p.masks[0], p.masks[1], p.masks[2]})
-                           : Image(info.width, info.height, bits, p.palette);
-    // The fourth byte of a 32-bit pixel is kept where the channels are the usual B, G, R.
-    const bool keepFourth = bits == 32 && p.masks[0] == 0xFF0000 && p.masks[1] == 0xFF00 && p.masks[2] == 0xFF;
-    for (int row = 0; row < info.height; ++row) {
-        const size_t base = p.pixelOffset + size_t(row * stride);
-        const int y = info.topDown ? row : info.height - 1 - row;
-        for (int x = 0; x < info.width; ++x) {
+// Uncompressed rows into img, which holds the picture's top-left part (the whole
+// picture, or less). rowAt(y) gives picture row y (0 at the top), at least
+// RowBytes(img.width()) bytes. 16- and 32-bit values are stored as they are, so
+// saving gives them back whatever their masks.
+template <class RowAt>
+void DecodeRows(const Parsed& p, Image& img, RowAt rowAt) {
+    const int bits = p.info.bitsPerPixel;
+    for (int y = 0; y < img.height(); ++y) {
+        const uint8_t* row = rowAt(y);
+        for (int x = 0; x < img.width(); ++x) {
             switch (bits) {
-            case 1: img.setIndex(x, y, (in.byte(base + x / 8) >> (7 - x % 8)) & 1); break;
-            case 4: img.setIndex(x, y, (in.byte(base + x / 2) >> (x % 2 ? 0 : 4)) & 0xF); break;
-            case 8: img.setIndex(x, y, in.byte(base + x)); break;
-            case 16: {
-                uint32_t v = in.byte(base + 2 * x) | in.byte(base + 2 * x + 1) << 8;
-                img.setPixel(x, y, Color{Channel(v, p.masks[0]), Channel(v, p.masks[1]), Channel(v, p.masks[2])});
-                break;
-            }
+            case 1: img.setRaw(x, y, (row[x / 8] >> (7 - x % 8)) & 1); break;
+            case 4: img.setRaw(x, y, (row[x / 2] >> (x % 2 ? 0 : 4)) & 0xF); break;
+            case 8: img.setRaw(x, y, row[x]); break;
+            case 16: img.setRaw(x, y, uint32_t(row[2 * x]) | uint32_t(row[2 * x + 1]) << 8); break;
             case 24: {
-                size_t o = base + 3 * size_t(x);
-                img.setPixel(x, y, Color{in.byte(o + 2), in.byte(o + 1), in.byte(o)});
+                const uint8_t* o = row + 3 * size_t(x);
+                img.setRaw(x, y, Color{o[2], o[1], o[0]}.colorRef());
                 break;
             }
             case 32: {
-                size_t o = base + 4 * size_t(x);
-                uint32_t v = uint32_t(in.byte(o)) | uint32_t(in.byte(o + 1)) << 8 |
-                             uint32_t(in.byte(o + 2)) << 16 | uint32_t(in.byte(o + 3)) << 24;
-                img.setPixel(x, y, Color{Channel(v, p.masks[0]), Channel(v, p.masks[1]), Channel(v, p.masks[2])});
-                if (keepFourth) img.setRaw(x, y, img.raw(x, y) | (v & 0xFF000000u));
+                const uint8_t* o = row + 4 * size_t(x);
+                img.setRaw(x, y, uint32_t(o[0]) | uint32_t(o[1]) << 8 | uint32_t(o[2]) << 16 | uint32_t(o[3]) << 24);
                 break;
             }
             }
         }
     }
+}
+
+Image DecodeUncompressed(const Reader& in, const Parsed& p) {
+    const BmpHeaderInfo& info = p.info;
+    const uint64_t stride = RowStride(info);
+    if (stride * info.height > in.size() - p.pixelOffset) in.fail("pixel data is truncated");
+    Image img = NewImage(p, info.width, info.height);
+    const auto* base = reinterpret_cast<const uint8_t*>(in.data()) + p.pixelOffset;
+    DecodeRows(p, img, [&](int y) { return base + size_t(info.topDown ? y : info.height - 1 - y) * stride; });
     return img;
 }
 
 // RLE8/RLE4: pairs (count, value) are runs; (0, 0) ends a row, (0, 1) the picture,
 // (0, 2, dx, dy) moves, (0, n >= 3) is followed by n literal pixels padded to a
 // 16-bit boundary. Pixels never written stay index 0; positions outside are skipped.
-Image DecodeRle(const Reader& in, const Parsed& p) {
+// img may hold only the picture's top-left part; pixels outside it are skipped.
+void DecodeRle(const Reader& in, const Parsed& p, Image& img) {
     const BmpHeaderInfo& info = p.info;
     const bool four = info.compression == Rle4;
-    Image img(info.width, info.height, info.bitsPerPixel, p.palette);
     int64_t x = 0;
     int64_t row = 0;
     auto put = [&](uint8_t index) {
@@ -253,7 +273,118 @@ Image DecodeRle(const Reader& in, const Parsed& p) {
             pos += std::min(padded, end - pos);
         }
     }
-    return img;
+}
+
+// The rows of image in a file's layout: `stride` bytes each, top-down or bottom-up.
+void EncodeRows(const Image& image, char* pixels, size_t stride, bool topDown) {
+    const int bits = image.bitsPerPixel();
+    const int w = image.width(), h = image.height();
+    for (int y = 0; y < h; ++y) {
+        char* row = pixels + size_t(topDown ? y : h - 1 - y) * stride;
+        for (int x = 0; x < w; ++x) {
+            const Image::Raw v = image.raw(x, y);
+            switch (bits) {
+            case 1: row[x / 8] = char(row[x / 8] | (v & 1) << (7 - x % 8)); break;
+            case 4: row[x / 2] = char(row[x / 2] | (v & 0xF) << (x % 2 ? 0 : 4)); break;
+            case 8: row[x] = char(v); break;
+            case 16:
+                row[2 * x] = char(v & 0xFF);
+                row[2 * x + 1] = char(v >> 8);
+                break;
+            case 24: {
+                const Color c = Color::fromColorRef(v);
+                char* o = row + 3 * size_t(x);
+                o[0] = char(c.b);
+                o[1] = char(c.g);
+                o[2] = char(c.r);
+                break;
+            }
+            case 32:
+                for (int i = 0; i < 4; ++i) row[4 * size_t(x) + i] = char(v >> (8 * i));
+                break;
+            }
+        }
+    }
+}
+
+bool IsRle(const BmpHeaderInfo& info) { return info.compression == Rle8 || info.compression == Rle4; }
+
+// A file's headers, read and checked, before any pixel.
+struct Opened {
+    std::string name;
+    Parsed parsed;
+    std::string head;
+    uint64_t fileSize = 0;
+    uint64_t pixelEnd = 0;
+};
+
+BmpError CannotRead(const std::filesystem::path& path) {
+    std::error_code ec;
+    const bool exists = std::filesystem::exists(path, ec);
+    return BmpError(path.string() + (exists ? ": cannot be read" : ": file not found"));
+}
+
+// The headers first; the pixels are then read only as far as the headers declare: a
+// huge file, or one that is no picture, is judged by its first bytes and never taken
+// whole.
+Opened OpenBmp(const std::filesystem::path& path) {
+    Opened o;
+    o.name = path.string();
+    auto head = platform::ReadFileStart(path, MaxHeadersBytes);
+    if (!head) throw CannotRead(path);
+    o.parsed = Parse(Reader(head->bytes, o.name), head->fileSize);
+    o.head = std::move(head->bytes);
+    o.fileSize = head->fileSize;
+    if (o.parsed.pixelOffset > MaxHeadersBytes + MaxPixelGap)
+        throw BmpError(o.name + ": pixel data offset " + std::to_string(o.parsed.pixelOffset) +
+                       " lies too far past the headers");
+    o.pixelEnd = PixelDataEnd(o.parsed);
+    if (!IsRle(o.parsed.info) && o.pixelEnd > o.fileSize) throw BmpError(o.name + ": pixel data is truncated");
+    return o;
+}
+
+BmpError OutOfMemory(const Opened& o) {
+    return BmpError(o.name + ": not enough memory for a picture of " + std::to_string(o.parsed.info.width) +
+                    " x " + std::to_string(o.parsed.info.height) + " pixels");
+}
+
+BmpForm FormOf(const Parsed& p, std::string_view bytes, uint64_t fileSize) {
+    BmpForm form;
+    form.info = p.info;
+    form.masks = p.masks;
+    form.palette = p.palette;
+    form.headers = std::string(bytes.substr(0, std::min<size_t>(p.pixelOffset, bytes.size())));
+    if (!IsRle(p.info)) form.bytesAfterPixels = fileSize - std::min(fileSize, PixelDataEnd(p));
+    return form;
+}
+
+// "X1R5G5B5", "A8B8G8R8": the channels from the top bit down, X for bits of none.
+std::string ChannelLayout(ChannelMasks m, int bits) {
+    std::string out;
+    char last = 0;
+    int run = 0;
+    for (int bit = bits - 1; bit >= -1; --bit) {
+        char c = 0;
+        if (bit >= 0) {
+            const uint32_t b = uint32_t(1) << bit;
+            c = m.red & b ? 'R' : m.green & b ? 'G' : m.blue & b ? 'B' : m.alpha & b ? 'A' : 'X';
+        }
+        if (c == last) {
+            ++run;
+            continue;
+        }
+        if (last) out += last + std::to_string(run);
+        last = c;
+        run = 1;
+    }
+    return out;
+}
+
+std::string DescribePixels(int bits, ChannelMasks masks, size_t paletteSize) {
+    std::string depth = std::to_string(bits) + "-bit";
+    if (bits <= 8) return depth + " with " + std::to_string(paletteSize) + " colours";
+    if (bits == 24) return depth;
+    return depth + " " + ChannelLayout(masks, bits);
 }
 
 }  // namespace
@@ -262,49 +393,117 @@ BmpHeaderInfo ReadBmpHeader(std::string_view bytes, const std::string& name) {
     return Parse(Reader(bytes, name), bytes.size()).info;
 }
 
-Image DecodeBmp(std::string_view bytes, const std::string& name) {
+BmpFile DecodeBmpFile(std::string_view bytes, const std::string& name) {
     Reader in(bytes, name);
     Parsed p = Parse(in, bytes.size());
-    if (p.info.compression == Rle8 || p.info.compression == Rle4) return DecodeRle(in, p);
-    return DecodeUncompressed(in, p);
+    BmpFile out{Image(), FormOf(p, bytes, bytes.size())};
+    if (IsRle(p.info)) {
+        out.image = NewImage(p, p.info.width, p.info.height);
+        DecodeRle(in, p, out.image);
+    } else {
+        out.image = DecodeUncompressed(in, p);
+    }
+    return out;
 }
 
-Image ReadBmp(const std::filesystem::path& path) {
-    const std::string name = path.string();
-    auto cannotRead = [&] {
-        std::error_code ec;
-        bool exists = std::filesystem::exists(path, ec);
-        return BmpError(name + (exists ? ": cannot be read" : ": file not found"));
-    };
-    // The headers first, then only as far as the pixels they declare: a huge file, or
-    // one that is no picture, is judged by its first bytes and never taken whole.
-    auto head = platform::ReadFileStart(path, MaxHeadersBytes);
-    if (!head) throw cannotRead();
-    const Parsed p = Parse(Reader(head->bytes, name), head->fileSize);
-    if (p.pixelOffset > MaxHeadersBytes + MaxPixelGap)
-        throw BmpError(name + ": pixel data offset " + std::to_string(p.pixelOffset) +
-                       " lies too far past the headers");
-    const uint64_t end = PixelDataEnd(p);
-    const bool rle = p.info.compression == Rle8 || p.info.compression == Rle4;
-    if (!rle && end > head->fileSize) throw BmpError(name + ": pixel data is truncated");
+Image DecodeBmp(std::string_view bytes, const std::string& name) { return DecodeBmpFile(bytes, name).image; }
+
+BmpForm DecodeBmpForm(std::string_view bytes, const std::string& name) {
+    return FormOf(Parse(Reader(bytes, name), bytes.size()), bytes, bytes.size());
+}
+
+BmpFile ReadBmpFile(const std::filesystem::path& path) {
+    const Opened o = OpenBmp(path);
     try {
-        auto whole = platform::ReadFileStart(path, size_t(std::min(end, head->fileSize)));
-        if (!whole) throw cannotRead();
-        return DecodeBmp(whole->bytes, name);
+        auto whole = platform::ReadFileStart(path, size_t(std::min(o.pixelEnd, o.fileSize)));
+        if (!whole) throw CannotRead(path);
+        BmpFile file = DecodeBmpFile(whole->bytes, o.name);
+        // Bytes past the pixel data were not read: the form counts them.
+        file.form = FormOf(o.parsed, whole->bytes, o.fileSize);
+        return file;
     } catch (const std::bad_alloc&) {
-        throw BmpError(name + ": not enough memory for a picture of " + std::to_string(p.info.width) + " x " +
-                       std::to_string(p.info.height) + " pixels");
+        throw OutOfMemory(o);
     }
+}
+
+Image ReadBmp(const std::filesystem::path& path) { return ReadBmpFile(path).image; }
+
+Image ReadBmpTopLeft(const std::filesystem::path& path, int maxWidth, int maxHeight) {
+    const Opened o = OpenBmp(path);
+    const Parsed& p = o.parsed;
+    const int w = std::clamp(maxWidth, 1, p.info.width), h = std::clamp(maxHeight, 1, p.info.height);
+    try {
+        Image img = NewImage(p, w, h);
+        if (IsRle(p.info)) {
+            // A run-length stream is read from its start whatever part of it is wanted.
+            auto whole = platform::ReadFileStart(path, size_t(std::min(o.pixelEnd, o.fileSize)));
+            if (!whole) throw CannotRead(path);
+            DecodeRle(Reader(whole->bytes, o.name), p, img);
+            return img;
+        }
+        // Only the wanted start of each wanted row.
+        // Unbuffered: a buffer would read ahead of every row start.
+        std::ifstream in;
+        in.rdbuf()->pubsetbuf(nullptr, 0);
+        in.open(path, std::ios::binary);
+        const uint64_t stride = RowStride(p.info);
+        std::string row(RowBytes(w, p.info.bitsPerPixel), '\0');
+        DecodeRows(p, img, [&](int y) {
+            const uint64_t fileRow = p.info.topDown ? uint64_t(y) : uint64_t(p.info.height - 1 - y);
+            in.seekg(std::streamoff(p.pixelOffset + fileRow * stride));
+            if (!in.read(row.data(), std::streamsize(row.size()))) throw CannotRead(path);
+            return reinterpret_cast<const uint8_t*>(row.data());
+        });
+        return img;
+    } catch (const std::bad_alloc&) {
+        throw OutOfMemory(o);
+    }
+}
+
+bool WritesAsRead(const Image& image, const BmpForm& form) {
+    const BmpHeaderInfo& info = form.info;
+    const int bits = image.bitsPerPixel();
+    if (form.headers.empty() || IsRle(info) || form.bytesAfterPixels) return false;
+    if (image.width() != info.width || image.height() != info.height || bits != info.bitsPerPixel) return false;
+    if (image.isPaletted()) return image.palette() == form.palette;
+    return bits == 24 || image.masks() == form.masks;
+}
+
+std::string DescribeForm(const BmpForm& form) {
+    std::string text = DescribePixels(form.info.bitsPerPixel, form.masks, form.palette.size());
+    if (form.info.compression == Rle8) text += ", RLE8 compressed";
+    if (form.info.compression == Rle4) text += ", RLE4 compressed";
+    if (form.bytesAfterPixels)
+        text += ", with " + std::to_string(form.bytesAfterPixels) + " bytes after the pixel data";
+    return text;
+}
+
+std::string DescribeForm(const Image& image) {
+    return DescribePixels(image.bitsPerPixel(), image.masks(), image.palette().size()) + ", uncompressed";
+}
+
+std::string EncodeBmp(const Image& image, const BmpForm& form) {
+    if (!WritesAsRead(image, form)) return EncodeBmp(image);
+    const size_t stride = size_t(RowStride(form.info));
+    std::string out = form.headers;
+    out.resize(out.size() + stride * size_t(image.height()), '\0');
+    EncodeRows(image, out.data() + form.headers.size(), stride, form.info.topDown);
+    return out;
 }
 
 std::string EncodeBmp(const Image& image) {
     const int bits = image.bitsPerPixel();
     const int w = image.width(), h = image.height();
     const size_t paletteSize = image.isPaletted() ? image.palette().size() : 0;
-    // 5-5-5 is what BI_RGB means for 16 bits; any other form needs its masks.
-    const bool masked = bits == 16 && image.highColorMasks() != Rgb555Masks;
-    const size_t stride = (size_t(w) * bits + 31) / 32 * 4;
-    const size_t offset = sizeof(FileHeader) + sizeof(InfoHeader) + (masked ? sizeof(Masks) : 0) + 4 * paletteSize;
+    const ChannelMasks masks = image.masks();
+    // BI_RGB means 5-5-5 on 16 bits and B, G, R on 32; other masks are written after
+    // the header, and an alpha mask needs the V4 header, whose colour space is sRGB.
+    const bool masked = (bits == 16 && masks != Rgb555Masks) || (bits == 32 && masks != Bgr32Masks);
+    const bool alpha = masked && masks.alpha != 0;
+    const size_t headerSize = alpha ? sizeof(V4Header) : sizeof(InfoHeader);
+    const size_t maskBytes = masked && !alpha ? sizeof(Masks) : 0;
+    const size_t stride = size_t((uint64_t(w) * bits + 31) / 32 * 4);
+    const size_t offset = sizeof(FileHeader) + headerSize + maskBytes + 4 * paletteSize;
     std::string out(offset + stride * h, '\0');
 
     FileHeader fh{};
@@ -312,8 +511,9 @@ std::string EncodeBmp(const Image& image) {
     fh.magic[1] = 'M';
     fh.fileSize.set(uint32_t(out.size()));
     fh.pixelOffset.set(uint32_t(offset));
-    InfoHeader ih{};
-    ih.size.set(sizeof(InfoHeader));
+    V4Header v4{};
+    InfoHeader& ih = v4.info;
+    ih.size.set(uint32_t(headerSize));
     ih.width.set(uint32_t(w));
     ih.height.set(uint32_t(h));
     ih.planes.set(1);
@@ -321,54 +521,28 @@ std::string EncodeBmp(const Image& image) {
     ih.compression.set(masked ? Bitfields : Rgb);
     ih.sizeImage.set(uint32_t(stride * h));
     ih.clrUsed.set(uint32_t(paletteSize));
+    v4.masks.red.set(masks.red);
+    v4.masks.green.set(masks.green);
+    v4.masks.blue.set(masks.blue);
+    v4.alpha.set(masks.alpha);
+    v4.colorSpace.set(LcsSrgb);
     std::memcpy(out.data(), &fh, sizeof fh);
-    std::memcpy(out.data() + sizeof fh, &ih, sizeof ih);
-    if (masked) {
-        Masks m{};
-        m.red.set(image.highColorMasks().red);
-        m.green.set(image.highColorMasks().green);
-        m.blue.set(image.highColorMasks().blue);
-        std::memcpy(out.data() + sizeof fh + sizeof ih, &m, sizeof m);
-    }
+    std::memcpy(out.data() + sizeof fh, &v4, headerSize + maskBytes);
 
-    char* pal = out.data() + sizeof fh + sizeof ih;
+    char* pal = out.data() + sizeof fh + headerSize + maskBytes;
     for (size_t i = 0; i < paletteSize; ++i) {
         Color c = image.palette()[i];
         pal[4 * i] = char(c.b);
         pal[4 * i + 1] = char(c.g);
         pal[4 * i + 2] = char(c.r);
     }
-
-    for (int y = 0; y < h; ++y) {
-        char* row = out.data() + offset + size_t(h - 1 - y) * stride;
-        for (int x = 0; x < w; ++x) {
-            switch (bits) {
-            case 1: row[x / 8] = char(row[x / 8] | (image.index(x, y) & 1) << (7 - x % 8)); break;
-            case 4: row[x / 2] = char(row[x / 2] | (image.index(x, y) & 0xF) << (x % 2 ? 0 : 4)); break;
-            case 8: row[x] = char(image.index(x, y)); break;
-            case 16: {
-                uint16_t v = image.highColorValue(x, y);
-                row[2 * x] = char(v & 0xFF);
-                row[2 * x + 1] = char(v >> 8);
-                break;
-            }
-            default: {
-                Color c = image.pixel(x, y);
-                char* o = row + size_t(x) * (bits / 8);
-                o[0] = char(c.b);
-                o[1] = char(c.g);
-                o[2] = char(c.r);
-                if (bits == 32) o[3] = char(image.fourthByte(x, y));
-                break;
-            }
-            }
-        }
-    }
+    EncodeRows(image, out.data() + offset, stride, false);
     return out;
 }
 
 void WriteBmp(const std::filesystem::path& path, const Image& image) {
     platform::SaveDocumentFile(path, EncodeBmp(image));
 }
+
 
 }  // namespace pixel

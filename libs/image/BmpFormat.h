@@ -67,6 +67,20 @@ struct Masks {
 };
 static_assert(sizeof(Masks) == 12);
 
+// BITMAPV4HEADER: the info header, the four masks (used with BI_BITFIELDS) and the
+// colour space.
+struct V4Header {
+    InfoHeader info;    // +0
+    Masks masks;        // +40
+    Le32 alpha;         // +52
+    Le32 colorSpace;    // +56 LcsSrgb, or 0 with the end points and gamma below
+    uint8_t endpoints[36];  // +60
+    Le32 gamma[3];      // +96
+};
+static_assert(sizeof(V4Header) == 108);
+
+constexpr uint32_t LcsSrgb = 0x73524742;  // 'sRGB'
+
 enum Compression : uint32_t { Rgb = 0, Rle8 = 1, Rle4 = 2, Bitfields = 3, AlphaBitfields = 6 };
 
 }  // namespace pixel::bmp

@@ -33,12 +33,24 @@ Image::Image(int width, int height, int bitsPerPixel, std::vector<Color> palette
         throw std::invalid_argument("unsupported depth of " + std::to_string(bitsPerPixel) + " bits");
     }
     m_pixels.assign(size_t(width) * size_t(height), 0);
+    if (bitsPerPixel == 16) setMasks(Rgb555Masks);
+    if (bitsPerPixel == 32) setMasks(Bgr32Masks);
 }
 
 Image::Image(int width, int height, HighColor form)
-    : Image(width, height, form == HighColor::Rgb565 ? Rgb565Masks : Rgb555Masks) {}
+    : Image(width, height, 16, form == HighColor::Rgb565 ? Rgb565Masks : Rgb555Masks) {}
 
-Image::Image(int width, int height, HighColorMasks masks) : Image(width, height, 16) { m_masks = masks; }
+Image::Image(int width, int height, int bitsPerPixel, ChannelMasks masks) : Image(width, height, bitsPerPixel) {
+    if (bitsPerPixel != 16 && bitsPerPixel != 32)
+        throw std::invalid_argument("channel masks need 16 or 32 bits, not " + std::to_string(bitsPerPixel));
+    setMasks(masks);
+}
+
+void Image::setMasks(ChannelMasks masks) {
+    m_masks = masks;
+    const uint32_t all = m_bits == 16 ? 0xFFFFu : 0xFFFFFFFFu;
+    m_kept = all & ~(masks.red | masks.green | masks.blue);
+}
 
 uint32_t ChannelMax(uint32_t mask) {
     if (mask == 0) return 1;
@@ -46,39 +58,45 @@ uint32_t ChannelMax(uint32_t mask) {
     return uint32_t((max & (max + 1)) == 0 ? max : std::bit_ceil(max + 1) - 1);
 }
 
+bool MasksAreSound(ChannelMasks m) {
+    uint32_t seen = 0;
+    for (uint32_t mask : {m.red, m.green, m.blue, m.alpha}) {
+        if (mask & seen) return false;
+        const uint32_t run = mask >> std::countr_zero(mask);
+        if (mask && (run & (run + 1)) != 0) return false;
+        seen |= mask;
+    }
+    return true;
+}
+
 namespace {
 
 // An n-bit channel value to 0..255 and back, both rounded to nearest, so that every
-// n-bit value survives the way there and back.
-uint8_t Expand(uint32_t v, uint32_t max) { return uint8_t((v * 255 + max / 2) / max); }
-uint32_t Reduce(uint8_t c, uint32_t max) { return (c * max + 127) / 255; }
-uint8_t Round(uint8_t c, uint32_t max) { return Expand(Reduce(c, max), max); }
+// value of up to 8 bits survives the way there and back.
+uint8_t Expand(uint64_t v, uint64_t max) { return max == 255 ? uint8_t(v) : uint8_t((v * 255 + max / 2) / max); }
+uint32_t Reduce(uint8_t c, uint64_t max) { return uint32_t((c * max + 127) / 255); }
+
+uint8_t ChannelOf(uint32_t v, uint32_t mask) {
+    return mask ? Expand((v & mask) >> std::countr_zero(mask), ChannelMax(mask)) : 0;
+}
+
+uint32_t ChannelValue(uint8_t c, uint32_t mask) {
+    return mask ? (Reduce(c, ChannelMax(mask)) << std::countr_zero(mask)) & mask : 0;
+}
 
 }  // namespace
 
-uint16_t Image::highColorValue(int x, int y) const {
-    const Color c = pixel(x, y);
-    auto put = [](uint8_t v, uint32_t mask) { return (Reduce(v, ChannelMax(mask)) << std::countr_zero(mask)) & mask; };
-    return uint16_t(put(c.r, m_masks.red) | put(c.g, m_masks.green) | put(c.b, m_masks.blue));
-}
-
 Color Image::colorOf(Raw v) const {
-    if (!isPaletted()) return Color::fromColorRef(v);
-    return v < m_palette.size() ? m_palette[v] : Black;
+    if (isPaletted()) return v < m_palette.size() ? m_palette[v] : Black;
+    if (m_bits == 24) return Color::fromColorRef(v);
+    if (m_masks == Bgr32Masks) return Color{uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)};
+    return Color{ChannelOf(v, m_masks.red), ChannelOf(v, m_masks.green), ChannelOf(v, m_masks.blue)};
 }
 
 Image::Raw Image::rawFor(Color c) const {
     if (isPaletted()) return nearestIndex(m_palette, c);
-    if (m_bits == 16)
-        return Color{Round(c.r, ChannelMax(m_masks.red)), Round(c.g, ChannelMax(m_masks.green)),
-                     Round(c.b, ChannelMax(m_masks.blue))}
-            .colorRef();
-    return c.colorRef();
-}
-
-Image::Raw Image::rawAt(int x, int y, Color c) const {
-    Raw v = rawFor(c);
-    return m_bits == 32 ? (raw(x, y) & 0xFF000000u) | v : v;
+    if (m_bits == 24) return c.colorRef();
+    return ChannelValue(c.r, m_masks.red) | ChannelValue(c.g, m_masks.green) | ChannelValue(c.b, m_masks.blue);
 }
 
 uint8_t Image::nearestIndex(const std::vector<Color>& palette, Color c) {
@@ -103,7 +121,7 @@ void Image::setPixel(int x, int y, Color c) {
 
 void Image::fill(Color c) {
     const Raw v = rawFor(c);
-    for (Raw& p : m_pixels) p = m_bits == 32 ? (p & 0xFF000000u) | v : v;
+    for (Raw& p : m_pixels) p = (p & m_kept) | v;
 }
 
 uint8_t Image::index(int x, int y) const {

@@ -5,9 +5,10 @@
 // Paletted images store palette indices. Drawing a colour into one picks the nearest
 // palette entry (the first of equally near ones), as a Windows palette bitmap did, so
 // what is shown is what is saved. An index past the end of the palette shows black and
-// is kept as it is. 16-bit images likewise round a drawn colour to the nearest one
-// their channels can hold. 32-bit images keep each pixel's fourth byte (alpha or
-// unused, as the file had it); a pixel drawn over keeps the one it had.
+// is kept as it is. 16- and 32-bit images hold each pixel as the file stores it,
+// under their channel masks (red, green, blue and alpha, in any order), so every value
+// is written back as read; a drawn colour is rounded to what the channels hold, and
+// the bits under no colour mask (alpha or unused) keep what the pixel had.
 //
 // Every access is bounds-checked: reads outside the image give black (index 0),
 // writes outside change nothing. Sizes are 1..MaxSide on each side and at most
@@ -28,14 +29,19 @@ namespace pixel {
 // The two usual 16-bit forms: 5 bits per channel, or 6 for green.
 enum class HighColor { Rgb555, Rgb565 };
 
-// Where red, green and blue lie in a 16-bit pixel, as a BMP file's masks say; files
-// with other masks than the usual two (4-4-4 and the like) keep theirs.
-struct HighColorMasks {
-    uint32_t red, green, blue;
-    friend constexpr bool operator==(HighColorMasks, HighColorMasks) = default;
+// Where the channels lie in a 16- or 32-bit pixel, as a BMP file's masks say; alpha 0
+// when the file names none.
+struct ChannelMasks {
+    uint32_t red, green, blue, alpha = 0;
+    friend constexpr bool operator==(ChannelMasks, ChannelMasks) = default;
 };
-constexpr HighColorMasks Rgb555Masks{0x7C00, 0x03E0, 0x001F};
-constexpr HighColorMasks Rgb565Masks{0xF800, 0x07E0, 0x001F};
+constexpr ChannelMasks Rgb555Masks{0x7C00, 0x03E0, 0x001F};
+constexpr ChannelMasks Rgb565Masks{0xF800, 0x07E0, 0x001F};
+constexpr ChannelMasks Bgr32Masks{0xFF0000, 0xFF00, 0xFF};
+
+// Whether every mask is one run of bits and no two share a bit: only then does each
+// pixel value stand for one colour that is written back as the same value.
+bool MasksAreSound(ChannelMasks masks);
 
 // The largest value of a channel under mask; a mask with gaps counts as solid, and an
 // empty one (never in a valid image) as one bit.
@@ -54,7 +60,8 @@ public:
     Image(int width, int height, int bitsPerPixel = 24, std::vector<Color> palette = {});
     // A black 16-bit image.
     Image(int width, int height, HighColor form);
-    Image(int width, int height, HighColorMasks masks);
+    // A black 16- or 32-bit image with these masks.
+    Image(int width, int height, int bitsPerPixel, ChannelMasks masks);
 
     static bool validSize(int width, int height);
 
@@ -62,8 +69,11 @@ public:
     int height() const { return m_height; }
     int bitsPerPixel() const { return m_bits; }
     bool isPaletted() const { return m_bits <= 8; }
-    // Meaningful for 16-bit images only.
-    HighColorMasks highColorMasks() const { return m_masks; }
+    // Meaningful for 16- and 32-bit images only.
+    ChannelMasks masks() const { return m_masks; }
+    // The bits of a stored value that a drawn colour leaves as they were (alpha or
+    // unused bits of a 16- or 32-bit pixel); 0 for other depths.
+    uint32_t keptBits() const { return m_kept; }
     const std::vector<Color>& palette() const { return m_palette; }
 
     bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < m_width && y < m_height; }
@@ -76,9 +86,8 @@ public:
     uint8_t index(int x, int y) const;
     void setIndex(int x, int y, uint8_t index);
 
-    // The stored values (indices, or colorRef() on true colour with the fourth byte of
-    // a 32-bit pixel in bits 24..31), row by row from the top; what undo records and
-    // restores.
+    // The stored values (indices, colorRef() on 24 bits, the file's pixel value on 16 and
+    // 32 bits), row by row from the top; what undo records and restores.
     using Raw = uint32_t;
     Raw raw(int x, int y) const { return contains(x, y) ? m_pixels[offset(x, y)] : 0; }
     void setRaw(int x, int y, Raw v) {
@@ -89,16 +98,11 @@ public:
     void setRawPixels(std::vector<Raw> pixels);
     // The stored value that colour c becomes in this image, and the colour of one.
     Raw rawFor(Color c) const;
-    // The stored value colour c becomes at (x, y): rawFor(c), keeping the fourth byte of
-    // a 32-bit pixel.
-    Raw rawAt(int x, int y, Color c) const;
+    // The stored value colour c becomes at (x, y): rawFor(c) with the pixel's kept bits.
+    Raw rawAt(int x, int y, Color c) const { return (raw(x, y) & m_kept) | rawFor(c); }
     Color colorOf(Raw v) const;
     // The colour that drawing c into this image really gives.
     Color shownColor(Color c) const { return colorOf(rawFor(c)); }
-    // A 16-bit pixel as the file stores it, each channel under its mask.
-    uint16_t highColorValue(int x, int y) const;
-    // The fourth byte of a 32-bit pixel.
-    uint8_t fourthByte(int x, int y) const { return uint8_t(raw(x, y) >> 24); }
 
     // Nearest palette entry; 0 for an empty palette.
     static uint8_t nearestIndex(const std::vector<Color>& palette, Color c);
@@ -109,12 +113,14 @@ public:
     friend bool operator==(const Image&, const Image&) = default;
 
 private:
+    void setMasks(ChannelMasks masks);
     size_t offset(int x, int y) const { return size_t(y) * size_t(m_width) + size_t(x); }
 
     int m_width = 1;
     int m_height = 1;
     int m_bits = 24;
-    HighColorMasks m_masks = Rgb555Masks;
+    ChannelMasks m_masks = Rgb555Masks;
+    uint32_t m_kept = 0;
     std::vector<Color> m_palette;
     std::vector<Raw> m_pixels;
 };

@@ -21,12 +21,7 @@ void PreviewView::refresh() {
 }
 
 void PreviewView::refreshArea(const PixelEditor::Area& a) {
-    const pixel::Image& image = m_editor.image();
-    for (int y = a.y; y < a.y + a.height; ++y)
-        for (int x = a.x; x < a.x + a.width; ++x) {
-            pixel::Color c = image.pixel(x, y);
-            m_picture.setPixel(x, y, qRgb(c.r, c.g, c.b));
-        }
+    pixel::CopyToQImage(m_editor.image(), m_picture, QRect(a.x, a.y, a.width, a.height));
     update(1 + 2 * a.x, 1 + 2 * a.y, 2 * a.width, 2 * a.height);
 }
 

@@ -15,7 +15,7 @@ public:
     PreviewView(PixelEditor& editor, QWidget* parent);
     // After the image changed anywhere: new picture and size.
     void refresh();
-    // After a stroke: only these image pixels.
+    // After an edit of the same picture: only these image pixels.
     void refreshArea(const PixelEditor::Area& area);
     // Places the widget so that the image's top-left pixel is at `topLeft`.
     void placeImageAt(QPoint topLeft) { move(topLeft - QPoint(1, 1)); }

@@ -12,47 +12,22 @@
 //
 //   build/quelpix/bench/quelpix_fill_bench [runs]
 #include <malloc.h>
-#include <time.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "BenchProcess.h"
 #include "PixelDocument.h"
 
 namespace {
 
+using namespace quelpix::bench;
+
 int g_runs = 7;
-
-// kB of a /proc/self/status line ("VmRSS:", "VmHWM:").
-long StatusKb(const std::string& key) {
-    std::ifstream in("/proc/self/status");
-    std::string word;
-    while (in >> word)
-        if (word == key) {
-            long kb = 0;
-            in >> kb;
-            return kb;
-        }
-    return 0;
-}
-
-double CpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
-void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 void Measure(const char* name, const pixel::Image& picture) {
     std::vector<double> fill, undo, fillCpu, undoCpu, mb;

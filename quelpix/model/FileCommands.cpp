@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "Bmp.h"
+#include "DocumentSave.h"
 #include "FileSeries.h"
 #include "HalftonePalette.h"
 
@@ -23,7 +23,7 @@ FileCommands::FileCommands(PixelEditor& editor, platform::Prompts& prompts, plat
 bool FileCommands::confirmSave() {
     if (!m_editor.modified()) return true;
     switch (m_prompts.message("Save current image?", "Prompt", Buttons::YesNoCancel)) {
-    case Answer::Yes: save(); return true;
+    case Answer::Yes: return save();
     case Answer::No: return true;
     default: return false;
     }
@@ -32,6 +32,12 @@ bool FileCommands::confirmSave() {
 void FileCommands::newImage() {
     if (!confirmSave()) return;
     m_editor.newPicture();
+    forgetFile();
+}
+
+void FileCommands::forgetFile() {
+    m_form.reset();
+    m_formPath.clear();
 }
 
 void FileCommands::applyNewSize(const std::optional<NewSizeInput>& input) {
@@ -48,6 +54,7 @@ void FileCommands::applyNewSize(const std::optional<NewSizeInput>& input) {
         h = *nh;
     }
     m_editor.newPictureOfSize(w, h);
+    forgetFile();
 }
 
 void FileCommands::open() {
@@ -61,8 +68,10 @@ void FileCommands::open() {
 
 void FileCommands::loadImageFile(const std::string& path) {
     // Read first: a file that cannot be read leaves the current picture as it was.
-    pixel::Image image = pixel::ReadBmp(path);
-    m_editor.loadPicture(std::move(image), path);
+    pixel::BmpFile file = pixel::ReadBmpFile(path);
+    m_editor.loadPicture(std::move(file.image), path);
+    m_form = std::move(file.form);
+    m_formPath = path;
 }
 
 std::string FileCommands::nextNumberedPath() const {
@@ -74,15 +83,12 @@ std::string FileCommands::nextNumberedPath() const {
     }
 }
 
-void FileCommands::save() {
-    if (!m_editor.curFile().empty()) {
-        saveImageFile(m_editor.curFile());
-        return;
-    }
+bool FileCommands::save() {
+    if (!m_editor.curFile().empty()) return saveImageFile(m_editor.curFile());
     std::error_code ec;
     fs::create_directories(bmpFolder(), ec);
     if (ec) throw std::runtime_error("cannot make the folder " + bmpFolder() + ": " + ec.message());
-    saveImageFile(nextNumberedPath());
+    return saveImageFile(nextNumberedPath());
 }
 
 namespace {
@@ -114,7 +120,7 @@ void FileCommands::saveAs() {
         m_prompts.message(path + " already exists.\nDo you want to replace it?", "Save as", Buttons::YesNo,
                           {platform::Icon::Warning, Answer::No}) != Answer::Yes)
         return;
-    saveImageFile(path);
+    if (!saveImageFile(path)) return;
     rebuildSeries();
     if (HasExtension(*chosen, ".png") && m_settings.value("Png") != "1")
         m_prompts.message("The picture was saved as " + path + " only. " + *chosen +
@@ -138,14 +144,23 @@ void FileCommands::savePlusPlus() {
     std::error_code ec;
     if (fs::exists(path, ec) && m_prompts.message(path + " exists", "overwrite?", Buttons::YesNo) != Answer::Yes)
         return;
-    saveImageFile(path);
-    rebuildSeries();
+    if (saveImageFile(path)) rebuildSeries();
 }
 
-void FileCommands::saveImageFile(const std::string& path) {
+bool FileCommands::saveImageFile(const std::string& path) {
     pixel::Image copy = m_editor.image();
     if (m_settings.value("Save256") == "1") copy = copy.converted(8, pixel::HalftonePalette());
-    pixel::WriteBmp(path, copy);
+    std::error_code ec;
+    const bool overItsFile = m_form && (path == m_formPath || fs::equivalent(path, m_formPath, ec));
+    if (overItsFile && !pixel::WritesAsRead(copy, *m_form) &&
+        m_prompts.message(path + " was read as " + pixel::DescribeForm(*m_form) + ".\nIt can only be written as " +
+                              pixel::DescribeForm(copy) + ".\nSave over it?",
+                          "Save", Buttons::YesNo, {platform::Icon::Warning, Answer::No}) != Answer::Yes)
+        return false;
+    const std::string bytes = m_form ? pixel::EncodeBmp(copy, *m_form) : pixel::EncodeBmp(copy);
+    platform::SaveDocumentFile(path, bytes);
+    m_form = pixel::DecodeBmpForm(bytes);
+    m_formPath = path;
     m_editor.setModified(false);
     m_editor.setCurFile(path, copy.bitsPerPixel());
     m_editor.showTransient("Saved as " + fs::path(path).filename().string());
@@ -155,7 +170,7 @@ void FileCommands::saveImageFile(const std::string& path) {
         if (png == path) {
             m_prompts.message("The BMP file was saved, but not its PNG copy: it would replace " + path + " itself.",
                               "failed", Buttons::Ok);
-            return;
+            return true;
         }
         try {
             m_png->writePng(path, png);
@@ -164,6 +179,7 @@ void FileCommands::saveImageFile(const std::string& path) {
                               Buttons::Ok);
         }
     }
+    return true;
 }
 
 void FileCommands::rebuildSeries() {
@@ -172,7 +188,7 @@ void FileCommands::rebuildSeries() {
 }
 
 void FileCommands::openSeriesItem(const std::string& name) {
-    if (m_editor.modified()) save();
+    if (m_editor.modified() && !save()) return;
     loadImageFile((fs::path(m_editor.curFile()).parent_path() / name).string());
 }
 

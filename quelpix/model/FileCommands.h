@@ -5,7 +5,11 @@
 // window's command guard to show, and a failed command changes nothing.
 //
 // A saved BMP keeps the image's depth and palette, or is converted to 8 bits with the
-// fixed halftone palette when "Save256" is "1". With "Png" = "1" a PNG copy is made
+// fixed halftone palette when "Save256" is "1". It is written in the form of the file
+// the picture was last read from or written to (masks, alpha, headers), so an unedited
+// open and save gives the same bytes; where that form cannot be kept (RLE
+// compression, bytes after the pixels, Save256's conversion), saving over that file
+// first asks, naming both forms, with No as default. With "Png" = "1" a PNG copy is made
 // from the BMP just written by the PngWriter (Qt's writer in the program); a failed
 // copy is reported, the BMP stays saved.
 //
@@ -17,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "Bmp.h"
 #include "EditorSettings.h"
 #include "PixelEditor.h"
 #include "Prompts.h"
@@ -45,7 +50,7 @@ public:
     FileCommands(PixelEditor& editor, platform::Prompts& prompts, platform::SettingsList& settings,
                  std::string appDir, PngWriter* png);
 
-    // true: go on (saved or not wanted); false: the user cancelled.
+    // true: go on (saved or not wanted); false: the user cancelled or kept the file.
     bool confirmSave();
 
     void newImage();
@@ -55,10 +60,11 @@ public:
     void open();
     void loadImageFile(const std::string& path);
 
-    void save();
+    // false when the user chose not to save over a file whose form would change.
+    bool save();
     void saveAs();
     void savePlusPlus();
-    void saveImageFile(const std::string& path);
+    bool saveImageFile(const std::string& path);
 
     const std::vector<std::string>& series() const { return m_series; }
     void rebuildSeries();
@@ -81,6 +87,8 @@ public:
 
 private:
     std::string nextNumberedPath() const;
+    // A new picture, with no file behind it.
+    void forgetFile();
 
     PixelEditor& m_editor;
     platform::Prompts& m_prompts;
@@ -89,6 +97,9 @@ private:
     PngWriter* m_png;
     std::vector<std::string> m_series;
     ScreenArea m_screenArea;
+    // The file the picture was last read from or written to, and its form.
+    std::optional<pixel::BmpForm> m_form;
+    std::string m_formPath;
 };
 
 }  // namespace quelpix

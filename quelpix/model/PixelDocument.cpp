@@ -11,17 +11,28 @@ using Raw = pixel::Image::Raw;
 void PixelDocument::reset(pixel::Image image) {
     m_image = std::move(image);
     m_undo.clear();
+    changed(RowSpan::all());
 }
 
+void PixelDocument::changed(RowSpan rows) {
+    const int top = std::clamp(rows.top, 0, height());
+    m_changedRows = rows.empty() ? RowSpan{} : RowSpan{top, int(std::min<int64_t>(rows.count, height() - top))};
+}
+
+void PixelDocument::undo() { changed(m_undo.undo(m_image)); }
+
 void PixelDocument::setPixel(int x, int y, Color c) {
+    changed({});
     if (!m_image.contains(x, y)) return;
     Raw before = m_image.raw(x, y), after = m_image.rawAt(x, y, c);
     if (before == after) return;
+    changed({y, 1});
     m_image.setRaw(x, y, after);
     m_undo.push(std::make_unique<SetPixelsCommand>(std::vector<SetPixelsCommand::Change>{{x, y, before, after}}));
 }
 
 size_t PixelDocument::floodFill(int x, int y, Color c) {
+    changed({});
     if (!m_image.contains(x, y)) return 0;
     const Color target = m_image.pixel(x, y);
     // Equal colours would refill filled pixels for ever (and on a palette image two
@@ -47,7 +58,7 @@ size_t PixelDocument::floodFill(int x, int y, Color c) {
     // A scanline fill: each seed grows into the whole run of its row, and the rows
     // above and below get one seed per run of region pixels along it.
     int top = y, bottom = y;
-    size_t changed = 0;
+    size_t count = 0;
     std::vector<std::pair<int, int>> seeds{{x, y}};
     while (!seeds.empty()) {
         auto [sx, sy] = seeds.back();
@@ -60,7 +71,7 @@ size_t PixelDocument::floodFill(int x, int y, Color c) {
             auto [word, b] = bit(px, sy);
             mask[word] |= b;
         }
-        changed += size_t(x1 - x0);
+        count += size_t(x1 - x0);
         top = std::min(top, sy), bottom = std::max(bottom, sy);
         for (int ny : {sy - 1, sy + 1}) {
             if (ny < 0 || ny >= h) continue;
@@ -78,8 +89,9 @@ size_t PixelDocument::floodFill(int x, int y, Color c) {
     mask.shrink_to_fit();
     auto record = std::make_unique<FillRegionCommand>(top, std::move(mask));
     record->fill(m_image, m_image.rawFor(c));
+    changed(record->rows());
     m_undo.push(std::move(record));
-    return changed;
+    return count;
 }
 
 size_t PixelDocument::replaceColor(Color from, Color to) {
@@ -93,7 +105,9 @@ size_t PixelDocument::replaceColor(Color from, Color to) {
             }
         }
     size_t n = changes.size();
-    if (n) m_undo.push(std::make_unique<SetPixelsCommand>(std::move(changes)));
+    auto record = std::make_unique<SetPixelsCommand>(std::move(changes));
+    changed(record->rows());
+    if (n) m_undo.push(std::move(record));
     return n;
 }
 
@@ -111,6 +125,7 @@ void PixelDocument::remap(SourceOf sourceOf) {
         }
     m_image.setRawPixels(after);
     m_undo.push(std::make_unique<ReplacePixelsCommand>(std::move(before), std::move(after)));
+    changed(RowSpan::all());
 }
 
 void PixelDocument::shiftUp() {
@@ -152,6 +167,7 @@ void PixelDocument::fill(Color c) {
     std::vector<Raw> before = m_image.rawPixels();
     m_image.fill(c);
     m_undo.push(std::make_unique<ReplacePixelsCommand>(std::move(before), m_image.rawPixels()));
+    changed(RowSpan::all());
 }
 
 }  // namespace quelpix

@@ -34,7 +34,7 @@ public:
     void reset(pixel::Image image);
 
     void beginUndoGroup() { m_undo.beginGroup(); }
-    void undo() { m_undo.undo(m_image); }
+    void undo();
     bool canUndo() const { return m_undo.canUndo(); }
 
     // Outside the image nothing happens.
@@ -55,12 +55,18 @@ public:
     void rotate();
     void fill(pixel::Color c);
 
+    // The rows the last edit or undo changed (none when it changed nothing).
+    RowSpan changedRows() const { return m_changedRows; }
+
 private:
+    void changed(RowSpan rows);
+
     template <class SourceOf>
     void remap(SourceOf sourceOf);
 
     pixel::Image m_image;
     UndoStack m_undo;
+    RowSpan m_changedRows;
 };
 
 }  // namespace quelpix

@@ -155,7 +155,7 @@ void PixelEditor::mouseDown(int x, int y, MouseButtons buttons) {
         }
         if (m_tool == Tool::Paint) {
             m_doc.floodFill(px, py, m_curColor);
-            notify(Change::Image);
+            reportRows();
             selectTool(Tool::Pen);
         }
     }
@@ -165,7 +165,7 @@ void PixelEditor::mouseDown(int x, int y, MouseButtons buttons) {
     }
     if (m_tool == Tool::Replace) {
         m_doc.replaceColor(m_doc.pixel(px, py), m_curColor);
-        notify(Change::Image);
+        reportRows();
         selectTool(Tool::Pen);
     }
 }
@@ -184,12 +184,19 @@ void PixelEditor::wholeImage(void (PixelDocument::*op)(), bool marksModified) {
     m_doc.beginUndoGroup();
     if (marksModified) markModified();
     (m_doc.*op)();
-    notify(Change::Image);
+    reportRows();
 }
 
 void PixelEditor::undo() {
     m_doc.undo();
-    notify(Change::Image);
+    reportRows();
+}
+
+void PixelEditor::reportRows() {
+    const RowSpan rows = m_doc.changedRows();
+    if (rows.empty()) return;
+    m_changed = {0, rows.top, m_doc.width(), rows.count};
+    notify(Change::Pixels);
 }
 
 void PixelEditor::shiftUp() { wholeImage(&PixelDocument::shiftUp, true); }
@@ -203,7 +210,7 @@ void PixelEditor::rotate() { wholeImage(&PixelDocument::rotate, true); }
 void PixelEditor::clear() {
     m_doc.beginUndoGroup();
     m_doc.fill(pixel::Black);
-    notify(Change::Image);
+    reportRows();
 }
 
 // --- new pictures
@@ -211,12 +218,12 @@ void PixelEditor::clear() {
 void PixelEditor::loadPicture(pixel::Image image, const std::string& path) {
     setModified(false);
     m_doc.reset(std::move(image));
-    // A smaller image than the view keeps its offset (it shows against the bottom-right
-    // edges); one that fills the view never keeps a negative offset left from a smaller
-    // one, which would show only its top-left corner and hide the rest.
+    // Each way, a picture is placed by its own size: one smaller than the view shows
+    // against the view's bottom-right edges, whatever offset an even smaller one left
+    // (which would show only its top-left corner); a larger one keeps the offset within
+    // its limits, never a negative one.
     auto fit = [](int offset, int imageSide, int viewSide) {
-        offset = std::min(offset, imageSide - viewSide);
-        return imageSide >= viewSide ? std::max(offset, 0) : offset;
+        return imageSide < viewSide ? imageSide - viewSide : std::clamp(offset, 0, imageSide - viewSide);
     };
     m_scrollX = fit(m_scrollX, m_doc.width(), m_view.width2);
     m_scrollY = fit(m_scrollY, m_doc.height(), m_view.height2);

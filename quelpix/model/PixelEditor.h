@@ -37,7 +37,8 @@ struct MouseButtons {
 
 class PixelEditor {
 public:
-    // Pixels: only changedArea() of the image changed (a pen stroke); Image: any part.
+    // Pixels: only changedArea() of the image changed (a stroke, or the rows a fill,
+    // a whole-image command or Undo changed); Image: a new picture, of any size.
     enum class Change { Image, Pixels, Scroll, Caption, Modified, Tool, Color, StartTimer };
     struct Area {
         int x = 0, y = 0, width = 0, height = 0;
@@ -92,8 +93,9 @@ public:
 
     // What the file commands need.
     void setModified(bool modified);
-    // A new picture (Open, New size): undo emptied; each offset lowered to its upper
-    // limit, and raised to 0 when the image is at least as large as the view that way.
+    // A new picture (Open): undo emptied; each way, an image smaller than the view
+    // gets the offset that shows it against the bottom-right edges, a larger one keeps
+    // the offset within 0 and its upper limit.
     void loadPicture(pixel::Image image, const std::string& path);
     // New: the image black at its size, offsets 0, no file; undo keeps its group and
     // the fill joins it (Undo after New brings back the picture of the last snapshot).
@@ -124,6 +126,8 @@ private:
     // when it is also `to` (the mouse-down's cell).
     void paintStroke(Cell from, Cell to);
     void wholeImage(void (PixelDocument::*op)(), bool marksModified);
+    // Change::Pixels for the rows the document's last edit or undo changed.
+    void reportRows();
     void markModified();
     void notify(Change c) const {
         if (m_listener) m_listener(c);

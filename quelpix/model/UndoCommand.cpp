@@ -13,6 +13,12 @@ void SetPixelsCommand::redo(pixel::Image& image) const {
     for (const auto& c : m_changes) image.setRaw(c.x, c.y, c.after);
 }
 
+RowSpan SetPixelsCommand::rows() const {
+    RowSpan span;
+    for (const auto& c : m_changes) span = span.joined({c.y, 1});
+    return span;
+}
+
 bool SetPixelsCommand::mergeWith(const UndoCommand& next) {
     auto* other = dynamic_cast<const SetPixelsCommand*>(&next);
     if (!other) return false;
@@ -36,10 +42,11 @@ void FillRegionCommand::forEachPixel(int width, Visit visit) const {
 }
 
 void FillRegionCommand::fill(pixel::Image& image, pixel::Image::Raw value) {
-    const bool keepFourth = image.bitsPerPixel() == 32;
+    m_rowCount = int(m_mask.size() / wordsPerRow(image.width()));
+    const uint32_t kept = image.keptBits();
     forEachPixel(image.width(), [&](int x, int y) {
         const pixel::Image::Raw before = image.raw(x, y);
-        const pixel::Image::Raw after = keepFourth ? (before & 0xFF000000u) | value : value;
+        const pixel::Image::Raw after = (before & kept) | value;
         append(m_before, before);
         append(m_after, after);
         image.setRaw(x, y, after);

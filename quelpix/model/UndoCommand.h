@@ -3,6 +3,8 @@
 // UndoStack; a pen stroke's pixel commands merge into one.
 #pragma once
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -11,11 +13,30 @@
 
 namespace quelpix {
 
+// Rows top .. top + count - 1 of an image: what an edit or its undo changed, so that
+// views redraw only those.
+struct RowSpan {
+    int top = 0;
+    int count = 0;
+    // Every row, whatever the image's height.
+    static constexpr RowSpan all() { return {0, INT_MAX}; }
+    bool empty() const { return count <= 0; }
+    RowSpan joined(RowSpan o) const {
+        if (empty()) return o;
+        if (o.empty()) return *this;
+        const int64_t bottom = std::max(int64_t(top) + count, int64_t(o.top) + o.count);
+        const int first = std::min(top, o.top);
+        return {first, int(std::min<int64_t>(bottom - first, INT_MAX))};
+    }
+};
+
 class UndoCommand {
 public:
     virtual ~UndoCommand() = default;
     virtual void undo(pixel::Image& image) const = 0;
     virtual void redo(pixel::Image& image) const = 0;
+    // The rows undo and redo change.
+    virtual RowSpan rows() const = 0;
     // Takes next into this command when both are of a kind that merges; false otherwise.
     virtual bool mergeWith(const UndoCommand&) { return false; }
 };
@@ -30,6 +51,7 @@ public:
     explicit SetPixelsCommand(std::vector<Change> changes) : m_changes(std::move(changes)) {}
     void undo(pixel::Image& image) const override;
     void redo(pixel::Image& image) const override;
+    RowSpan rows() const override;
     bool mergeWith(const UndoCommand& next) override;
     bool empty() const { return m_changes.empty(); }
 
@@ -48,11 +70,13 @@ public:
     FillRegionCommand(int top, std::vector<uint64_t> mask) : m_top(top), m_mask(std::move(mask)) {}
     static size_t wordsPerRow(int width) { return (size_t(width) + 63) / 64; }
 
-    // Sets the region's pixels to value, recording what they held; a 32-bit image's
-    // pixels keep their fourth byte.
+    // Sets the region's pixels to value, recording what they held; each pixel keeps
+    // its kept bits (alpha).
     void fill(pixel::Image& image, pixel::Image::Raw value);
     void undo(pixel::Image& image) const override { put(image, m_before); }
     void redo(pixel::Image& image) const override { put(image, m_after); }
+    // Known once fill() has run.
+    RowSpan rows() const override { return {m_top, m_rowCount}; }
     // Bytes held, for the benchmark's account of memory.
     size_t bytes() const;
 
@@ -68,6 +92,7 @@ private:
     void put(pixel::Image& image, const std::vector<Run>& runs) const;
 
     int m_top;
+    int m_rowCount = 0;
     std::vector<uint64_t> m_mask;
     std::vector<Run> m_before, m_after;
 };
@@ -79,6 +104,7 @@ public:
         : m_before(std::move(before)), m_after(std::move(after)) {}
     void undo(pixel::Image& image) const override { image.setRawPixels(m_before); }
     void redo(pixel::Image& image) const override { image.setRawPixels(m_after); }
+    RowSpan rows() const override { return RowSpan::all(); }
 
 private:
     std::vector<pixel::Image::Raw> m_before, m_after;

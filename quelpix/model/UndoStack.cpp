@@ -7,9 +7,14 @@ void UndoStack::push(std::unique_ptr<UndoCommand> command) {
     m_group.push_back(std::move(command));
 }
 
-void UndoStack::undo(pixel::Image& image) {
-    for (auto it = m_group.rbegin(); it != m_group.rend(); ++it) (*it)->undo(image);
+RowSpan UndoStack::undo(pixel::Image& image) {
+    RowSpan rows;
+    for (auto it = m_group.rbegin(); it != m_group.rend(); ++it) {
+        (*it)->undo(image);
+        rows = rows.joined((*it)->rows());
+    }
     m_group.clear();
+    return rows;
 }
 
 }  // namespace quelpix

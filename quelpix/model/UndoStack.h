@@ -20,7 +20,8 @@ public:
     void beginGroup() { m_group.clear(); }
     // Records a change already applied to the image.
     void push(std::unique_ptr<UndoCommand> command);
-    void undo(pixel::Image& image);
+    // The rows it changed.
+    RowSpan undo(pixel::Image& image);
     // Open and New size: there is nothing to go back to.
     void clear() { m_group.clear(); }
     bool canUndo() const { return !m_group.empty(); }

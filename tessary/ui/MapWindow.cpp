@@ -419,7 +419,8 @@ void MapWindow::exportCcz80() {
 void MapWindow::dropFiles(const std::vector<std::string>& names) {
     if (names.empty()) return;
     run([&] {
-        QImage picture = pixel::ToQImage(ReadPicture(names.front()));
+        // Only what the view can show is kept: the background never moves with the view.
+        QImage picture = ReadPictureTopLeft(names.front(), QSize(m_config.viewWidth, m_config.viewHeight) * CellSize);
         // Only the background changes: the map keeps its size and its cells.
         m_background = picture;
         redrawMap();

@@ -11,7 +11,8 @@
 // would cut a longer file short asks first; a failed save leaves the old file and a
 // save keeps links and ownership (platform::SaveDocumentFile); every change of a cell
 // (drags, Clear and Fill included) sets the "@" mark, so closing asks to save. A
-// dropped picture becomes the background only and never resizes the map.
+// dropped picture becomes the background only and never resizes the map; only its
+// top-left part that the view can show is kept.
 #pragma once
 
 #include <QImage>

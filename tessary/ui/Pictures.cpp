@@ -10,19 +10,42 @@
 
 namespace tessary {
 
-pixel::Image ReadPicture(const std::filesystem::path& path) {
-    // The signature alone first: a huge file of another kind (a film dropped by
-    // mistake) is not taken into memory whole only to be refused.
+namespace {
+
+// The signature alone first: a huge file of another kind (a film dropped by mistake)
+// is not taken into memory whole only to be refused.
+bool IsBmp(const std::filesystem::path& path) {
     auto start = platform::ReadFileStart(path, 2);
     if (!start) throw std::runtime_error(path.string() + ": cannot be read");
-    if (start->bytes == "BM") return pixel::ReadBmp(path);
+    return start->bytes == "BM";
+}
+
+// Any other format Qt reads, at most `keep` of its top-left part (everything when
+// empty). Its size is checked against the BMP reader's limit from the header.
+QImage ReadQtPicture(const std::filesystem::path& path, QSize keep) {
     QImageReader reader(QString::fromStdString(path.string()));
+    const QSize size = reader.size();
+    if (size.isValid() && !pixel::Image::validSize(size.width(), size.height()))
+        throw std::runtime_error(path.string() + ": the picture is too large");
+    if (keep.isValid() && size.isValid()) reader.setClipRect(QRect(QPoint(0, 0), size.boundedTo(keep)));
     QImage img = reader.read();
     if (img.isNull())
         throw std::runtime_error(path.string() + ": not a picture (" + reader.errorString().toStdString() + ")");
     if (!pixel::Image::validSize(img.width(), img.height()))
         throw std::runtime_error(path.string() + ": the picture is too large");
-    return pixel::FromQImage(img);
+    return img;
+}
+
+}  // namespace
+
+pixel::Image ReadPicture(const std::filesystem::path& path) {
+    if (IsBmp(path)) return pixel::ReadBmp(path);
+    return pixel::FromQImage(ReadQtPicture(path, {}));
+}
+
+QImage ReadPictureTopLeft(const std::filesystem::path& path, QSize keep) {
+    if (IsBmp(path)) return pixel::ToQImage(pixel::ReadBmpTopLeft(path, keep.width(), keep.height()));
+    return ReadQtPicture(path, keep).convertToFormat(QImage::Format_RGB32);
 }
 
 }  // namespace tessary

@@ -18,5 +18,9 @@ namespace tessary {
 
 // Throws std::runtime_error naming the file when it cannot be read as a picture.
 pixel::Image ReadPicture(const std::filesystem::path& path);
+// Only the picture's top-left part of at most `keep` pixels, for drawing: a BMP file's
+// other rows and columns are never read, and a decoded picture of another format is
+// dropped once that part is copied out (Qt decodes it whole).
+QImage ReadPictureTopLeft(const std::filesystem::path& path, QSize keep);
 
 }  // namespace tessary

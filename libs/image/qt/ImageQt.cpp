@@ -2,15 +2,31 @@
 
 namespace pixel {
 
-QImage ToQImage(const Image& image) {
-    QImage out(image.width(), image.height(), QImage::Format_RGB32);
-    for (int y = 0; y < image.height(); ++y) {
+void CopyToQImage(const Image& image, QImage& out, const QRect& area) {
+    const QRect r = area.intersected(QRect(0, 0, image.width(), image.height())).intersected(out.rect());
+    if (r.isEmpty()) return;
+    const Image::Raw* raw = image.rawPixels().data();
+    // Neighbouring pixels mostly hold the same value: its colour is worked out once.
+    Image::Raw last = raw[size_t(r.top()) * size_t(image.width()) + size_t(r.left())];
+    Color c = image.colorOf(last);
+    QRgb rgb = qRgb(c.r, c.g, c.b);
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        const Image::Raw* in = raw + size_t(y) * size_t(image.width());
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            Color c = image.pixel(x, y);
-            line[x] = qRgb(c.r, c.g, c.b);
+        for (int x = r.left(); x <= r.right(); ++x) {
+            if (in[x] != last) {
+                last = in[x];
+                c = image.colorOf(last);
+                rgb = qRgb(c.r, c.g, c.b);
+            }
+            line[x] = rgb;
         }
     }
+}
+
+QImage ToQImage(const Image& image) {
+    QImage out(image.width(), image.height(), QImage::Format_RGB32);
+    CopyToQImage(image, out, out.rect());
     return out;
 }
 

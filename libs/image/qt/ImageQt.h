@@ -10,6 +10,9 @@ namespace pixel {
 
 // Format_RGB32 (opaque), the form the windows draw with.
 QImage ToQImage(const Image& image);
+// The pixels of `area` into out, an RGB32 picture of the image's size: how a view
+// shows a change without converting the whole picture again.
+void CopyToQImage(const Image& image, QImage& out, const QRect& area);
 // Paletted images stay paletted (8 bits per pixel with their colour table).
 QImage ToQImageKeepingPalette(const Image& image);
 Image FromQImage(const QImage& image);

@@ -155,3 +155,23 @@ TEST(BmpReadLimitTest, ALackOfMemoryNamesTheFile) {
     waitpid(pid, &status, 0);
     EXPECT_EQ(message, file.string() + ": not enough memory for a picture of 32768 x 1024 pixels");
 }
+
+TEST(BmpReadLimitTest, TheTopLeftPartOfAHugePictureReadsOnlyItsOwnBytes) {
+    // 32768 x 1024 at 24 bits: 96 MiB of pixels, of which a 592 x 555 view needs
+    // 555 row starts of 1,776 bytes, in either row order.
+    struct Row {
+        const char* name;
+        int height;  // negative: top-down
+    } rows[] = {{"bottom-up", 1024}, {"top-down", -1024}};
+    TestDir dir;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const fs::path file = dir / "wide.bmp";
+        WriteSparse(file, Headers(32768, r.height, 24), 54 + 32768ull * 3 * 1024);
+        const uint64_t before = BytesRead();
+        const pixel::Image part = pixel::ReadBmpTopLeft(file, 592, 555);
+        EXPECT_EQ(part.width(), 592);
+        EXPECT_EQ(part.height(), 555);
+        EXPECT_LE(BytesRead() - before, 555u * 1776 + 64 * 1024);
+    }
+}

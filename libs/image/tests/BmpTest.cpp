@@ -185,8 +185,9 @@ TEST(BmpTest, WritesUncompressedInTheImagesDepthAndReadsBack) {
         const int w = img.width(), h = img.height(), bits = img.bitsPerPixel();
         const size_t palette = img.isPaletted() ? img.palette().size() : 0;
         const size_t stride = (size_t(w) * bits + 31) / 32 * 4;
-        // 5-6-5 is the one form that needs its masks after the header.
-        const bool masked = bits == 16 && f.masks.size() == 3 && f.masks[1] == 0x07E0;
+        // 5-6-5 and 32 bits with red in the low byte need their masks after the header.
+        const bool masked = (bits == 16 && f.masks.size() == 3 && f.masks[1] == 0x07E0) ||
+                            (bits == 32 && f.masks.size() == 3);
         const size_t offset = 54 + (masked ? 12 : 0) + 4 * palette;
         ASSERT_EQ(out.substr(0, 2), "BM");
         EXPECT_EQ(Get32(out, 2), out.size());
@@ -198,7 +199,9 @@ TEST(BmpTest, WritesUncompressedInTheImagesDepthAndReadsBack) {
         EXPECT_EQ(Get16(out, 28), uint32_t(bits));
         EXPECT_EQ(Get32(out, 30), masked ? 3u : 0u);  // BI_BITFIELDS or BI_RGB
         if (masked) {
-            EXPECT_EQ(out.substr(54, 12), Bytes({0, 0xF8, 0, 0, 0xE0, 0x07, 0, 0, 0x1F, 0, 0, 0}));
+            EXPECT_EQ(Get32(out, 54), f.masks[0]);
+            EXPECT_EQ(Get32(out, 58), f.masks[1]);
+            EXPECT_EQ(Get32(out, 62), f.masks[2]);
         }
         EXPECT_EQ(Get32(out, 46), palette);
         EXPECT_EQ(out.size(), offset + stride * h);
@@ -361,7 +364,7 @@ TEST(BmpTest, SixteenBitFilesOfImageMagickComeBackInTheirForm) {
                                " '" + theirs.string() + "'").c_str()), 0);
         Image img = pixel::ReadBmp(theirs);
         EXPECT_EQ(img.bitsPerPixel(), 16);
-        EXPECT_EQ(img.highColorMasks(), subtype == "RGB565" ? pixel::Rgb565Masks : pixel::Rgb555Masks);
+        EXPECT_EQ(img.masks(), subtype == "RGB565" ? pixel::Rgb565Masks : pixel::Rgb555Masks);
         pixel::WriteBmp(ours, img);
         EXPECT_NE(CommandOutput("file -b '" + ours.string() + "'").find("4 x 3 x 16"), std::string::npos);
         // Every pixel as ImageMagick reads it from its own file.
@@ -386,7 +389,7 @@ TEST(BmpTest, SixteenBitFilesWithOtherMasksKeepTheirValues) {
         Fixture f{r.name, 40, 4, 1, 16, 3, {}, 0, r.masks, r.pixels, {}, 16};
         const std::string original = Build(f);
         Image img = pixel::DecodeBmp(original, "masked.bmp");
-        EXPECT_EQ(img.highColorMasks(), (pixel::HighColorMasks{r.masks[0], r.masks[1], r.masks[2]}));
+        EXPECT_EQ(img.masks(), (pixel::ChannelMasks{r.masks[0], r.masks[1], r.masks[2]}));
         if (std::string(r.name) == "4-4-4") {
             EXPECT_EQ(img.pixel(0, 0), (Color{136, 0, 136}));
         }

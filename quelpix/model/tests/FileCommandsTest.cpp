@@ -5,6 +5,7 @@
 
 #include "AtomicFile.h"
 #include "Bmp.h"
+#include "CommandOutput.h"
 #include "FileCommands.h"
 
 namespace fs = std::filesystem;
@@ -329,4 +330,77 @@ TEST_F(FileCommandsTest, PaletteMenuListsThePaletteFolder) {
     touch(root / "palette/Gray.bmp");
     std::ofstream(root / "palette/readme.txt") << "x";
     EXPECT_EQ(files->paletteNames(), (std::vector<std::string>{"Gray", "msx1"}));
+}
+
+TEST_F(FileCommandsTest, ASaveOverTheOpenedFileKeepsItsFormOrAsksFirst) {
+    // ImageMagick makes each file from one picture, opaque on the left where the pen
+    // paints (a transparent pixel's colour would not count), graded alpha on the right.
+    const fs::path source = root / "source.png";
+    ASSERT_EQ(std::system(("convert -size 4x4 gradient:red-blue -alpha set -channel A -fx 'i<2 ? 1 : i/4' +channel '" +
+                           source.string() + "'").c_str()), 0);
+    struct Row {
+        const char* name;
+        const char* magick;  // what convert writes the file as
+        bool save256;
+        const char* question;  // nullptr: no question, an unedited save gives the same bytes
+    } rows[] = {
+        {"A1R5G5B5", "-define bmp:subtype=ARGB1555 BMP:", false, nullptr},
+        {"A4R4G4B4", "-define bmp:subtype=ARGB4444 BMP:", false, nullptr},
+        {"RLE8", "-type Palette -colors 5 -compress RLE BMP3:", false,
+         " was read as 8-bit with 256 colours, RLE8 compressed.\nIt can only be written as 8-bit with 256 "
+         "colours, uncompressed.\nSave over it?"},
+        {"24 bits with Save256 on", "-type TrueColor BMP3:", true,
+         " was read as 24-bit.\nIt can only be written as 8-bit with 256 colours, uncompressed.\nSave over it?"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        settings.setValue("Save256", r.save256 ? "1" : "0");
+        prompts.shown.clear();
+        const fs::path file = root / "art" / (std::string(r.name) + ".bmp"), theirs = root / "theirs.bmp";
+        fs::create_directories(file.parent_path());
+        ASSERT_EQ(std::system(("convert '" + source.string() + "' " + r.magick + "'" + file.string() + "'").c_str()), 0);
+        fs::copy_file(file, theirs, fs::copy_options::overwrite_existing);
+        const std::string original = *platform::ReadFileBytes(file);
+        files->loadImageFile(file.string());
+        const Color green{0, 255, 0};
+        editor->setCurColor(green);
+        if (!r.question) {
+            prompts.answers = {};
+            EXPECT_TRUE(files->save());
+            EXPECT_EQ(*platform::ReadFileBytes(file), original);
+            editor->mouseDown(5, 5, {true, false, false});
+            EXPECT_TRUE(files->save());
+            EXPECT_TRUE(prompts.shown.empty());
+            // The painted pixel differs; the alpha of every pixel, its own included, stays.
+            EXPECT_EQ(CommandOutput("compare -metric AE '" + theirs.string() + "' '" + file.string() + "' null: 2>&1"),
+                      "1");
+            EXPECT_EQ(CommandOutput("compare -metric AE -channel A '" + theirs.string() + "' '" + file.string() +
+                                    "' null: 2>&1"),
+                      "0");
+            continue;
+        }
+        editor->mouseDown(5, 5, {true, false, false});
+        // No, the default, leaves the file and the mark; so does closing with Yes, No.
+        prompts.answers = {Answer::No};
+        EXPECT_FALSE(files->save());
+        ASSERT_EQ(prompts.shown.size(), 1u);
+        EXPECT_EQ(prompts.shown[0].text, file.string() + r.question);
+        EXPECT_EQ(prompts.shown[0].buttons, platform::Buttons::YesNo);
+        EXPECT_EQ(prompts.shown[0].style.defaultAnswer, Answer::No);
+        EXPECT_EQ(prompts.shown[0].style.icon, platform::Icon::Warning);
+        prompts.answers = {Answer::Yes, Answer::No};
+        EXPECT_FALSE(files->confirmSave());
+        EXPECT_EQ(*platform::ReadFileBytes(file), original);
+        EXPECT_TRUE(editor->modified());
+        // Yes writes it; the file's new form is kept from then on.
+        prompts.answers = {Answer::Yes};
+        prompts.shown.clear();
+        EXPECT_TRUE(files->save());
+        EXPECT_EQ(prompts.shown.size(), 1u);
+        EXPECT_EQ(pixel::ReadBmp(file).pixel(0, 0), editor->image().pixel(0, 0));
+        EXPECT_FALSE(editor->modified());
+        editor->mouseDown(15, 15, {true, false, false});
+        EXPECT_TRUE(files->save());
+        EXPECT_EQ(prompts.shown.size(), 1u);
+    }
 }

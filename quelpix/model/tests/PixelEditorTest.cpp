@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "PixelEditor.h"
@@ -164,7 +166,9 @@ TEST(PixelEditorTest, ScrollTableOfPicturesOpenedInTurn) {
         {"and scrolls right and down from there", {{8, 8, ""}, {40, 20, "RRDD"}}, 8, 4},
         {"wide but short: only the width is raised", {{8, 8, ""}, {40, 8, ""}}, 0, -8},
         {"exactly the view's size is raised too", {{8, 8, ""}, {16, 16, ""}}, 0, 0},
-        {"Left and Up step a negative offset back to 0", {{8, 8, ""}, {12, 12, "LUL"}}, 0, -4},
+        {"a small picture after an even smaller one sits by its own size", {{4, 4, ""}, {12, 12, ""}}, -4, -4},
+        {"and one that fills the view only one way", {{4, 4, ""}, {12, 20, ""}}, -4, 0},
+        {"Left and Up step a negative offset back to 0", {{4, 4, "LUL"}}, -4, -8},
         {"and stop there", {{8, 8, ""}, {12, 12, "LLLUUU"}}, 0, 0},
         {"Right and Down stop at the smaller picture's limit", {{8, 8, ""}, {12, 12, "RRDD"}}, -4, -4},
         {"a scrolled big picture is lowered to the next one's limit", {{40, 40, "RRRRRRRR"}, {20, 20, ""}}, 4, 0},
@@ -250,4 +254,35 @@ TEST(PixelEditorTest, AFastStrokePaintsEveryCellBetweenAndReportsOnlyThem) {
     EXPECT_EQ(wholeImage, 0);
     ed.undo();
     EXPECT_EQ(ed.image(), Image(32, 32));  // still one undo step
+}
+
+TEST(PixelEditorTest, FillUndoAndWholeImageCommandsReportOnlyTheRowsTheyChanged) {
+    // A 16 x 12 picture with a white box over rows 3 to 5: filling inside it, and its
+    // Undo, change those rows only; Shift changes every row.
+    Image img(16, 12);
+    for (int y = 3; y <= 5; ++y)
+        for (int x = 2; x < 9; ++x) img.setPixel(x, y, pixel::White);
+    PixelEditor ed(View(16, 12, 16, 12));
+    ed.loadPicture(img, "/x/p.bmp");
+    std::vector<std::string> seen;
+    ed.setListener([&](PixelEditor::Change c) {
+        if (c == PixelEditor::Change::Image) seen.push_back("image");
+        if (c == PixelEditor::Change::Pixels) {
+            const auto& a = ed.changedArea();
+            seen.push_back(std::to_string(a.x) + "," + std::to_string(a.y) + " " + std::to_string(a.width) + "x" +
+                           std::to_string(a.height));
+        }
+    });
+    auto events = [&] { return std::exchange(seen, {}); };
+    ed.setCurColor(Color{0, 0, 255});
+    ed.selectTool(quelpix::Tool::Paint);
+    ed.mouseDown(At(3), At(4), {true, false, false});
+    EXPECT_EQ(events(), std::vector<std::string>{"0,3 16x3"});
+    ed.undo();
+    EXPECT_EQ(events(), std::vector<std::string>{"0,3 16x3"});
+    EXPECT_EQ(ed.image(), img);
+    ed.undo();  // nothing left to undo: nothing to redraw
+    EXPECT_EQ(events(), std::vector<std::string>{});
+    ed.shiftDown();
+    EXPECT_EQ(events(), std::vector<std::string>{"0,0 16x12"});
 }
