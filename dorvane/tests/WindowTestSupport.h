@@ -28,7 +28,7 @@ public:
         starts.push_back({argv, cwd});
         return true;
     }
-    void findAssociation(const std::string&, std::function<void(bool)> answer) override { answer(associated); }
+    void findAssociation(const std::string&, AssociationAnswer answer) override { answer(associated, unanswered); }
     bool openAssociated(const std::string& path, std::string*, FailedLater) override {
         opened.push_back(path);
         return true;
@@ -36,6 +36,7 @@ public:
     std::vector<Start> starts;
     std::vector<std::string> opened;
     bool associated = true;
+    std::string unanswered;  // set: the desktop's helper "did not answer"
 };
 
 class WindowFixture : public ::testing::Test {
