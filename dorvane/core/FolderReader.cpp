@@ -95,6 +95,16 @@ bool IsPseudoFileSystem(const std::string& type) {
     return pseudo.count(type) > 0;
 }
 
+// The kernel's and the running system's own trees: what is mounted there (the cgroup
+// tmpfs, /dev/shm, a user's runtime folder) holds no one's files. Removable media
+// mounted below /run/media are drives.
+bool IsSystemMountPoint(const std::string& point) {
+    if (point.starts_with("/run/media/")) return false;
+    for (const char* tree : {"/proc", "/sys", "/dev", "/run"})
+        if (point == tree || point.starts_with(std::string(tree) + "/")) return true;
+    return false;
+}
+
 }  // namespace
 
 std::string ReadMountsFile() {
@@ -115,7 +125,7 @@ FolderContents ReadDrives(const std::string& mountsText) {
         if (!(fields >> device >> point >> type)) continue;
         if (IsPseudoFileSystem(type)) continue;
         point = Unescape(point);
-        if (point.empty() || point.front() != '/' || !seen.insert(point).second) continue;
+        if (point.empty() || point.front() != '/' || IsSystemMountPoint(point) || !seen.insert(point).second) continue;
         Entry e;
         e.name = point;
         e.isFolder = true;

@@ -4,7 +4,9 @@
 // link's own time. Hidden entries are those whose name begins with a dot.
 //
 // The drive list ("Drives") holds the mounted file systems as /proc/self/mounts lists
-// them, without the kernel's pseudo file systems (proc, sysfs, cgroup ...).
+// them, without the kernel's pseudo file systems (proc, sysfs, cgroup ...) and without
+// whatever is mounted below /proc, /sys, /dev and /run (the cgroup tmpfs, /dev/shm),
+// except removable media under /run/media.
 #pragma once
 
 #include "TabSlot.h"
