@@ -48,7 +48,8 @@ bool CanOpenFolder(const std::string& folder) {
     return true;
 }
 
-FolderContents ReadFolder(const std::string& folder, bool showHidden) {
+FolderContents ReadFolder(const std::string& folder, bool showHidden, const std::atomic<bool>* stop,
+                          std::atomic<size_t>* count) {
     FolderContents out;
     DIR* d = opendir(folder.c_str());
     if (!d) {
@@ -57,6 +58,7 @@ FolderContents ReadFolder(const std::string& folder, bool showHidden) {
     }
     std::string base = WithSlash(folder);
     while (dirent* de = readdir(d)) {
+        if (stop && stop->load(std::memory_order_relaxed)) break;
         std::string name = de->d_name;
         if (name == "." || name == "..") continue;
         if (!showHidden && name.front() == '.') continue;
@@ -64,6 +66,7 @@ FolderContents ReadFolder(const std::string& folder, bool showHidden) {
         if (!e) continue;  // vanished between listing and looking
         out.totalBytes += e->size;
         out.entries.push_back(std::move(*e));
+        if (count) count->store(out.entries.size(), std::memory_order_relaxed);
     }
     closedir(d);
     return out;

@@ -11,6 +11,7 @@
 
 #include "TabSlot.h"
 
+#include <atomic>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,7 +24,10 @@ struct FolderContents {
     bool readable = true;
 };
 
-FolderContents ReadFolder(const std::string& folder, bool showHidden);
+// `stop` (set from another thread) ends the read between two entries; `count` (when
+// given) follows the number of entries read so far.
+FolderContents ReadFolder(const std::string& folder, bool showHidden, const std::atomic<bool>* stop = nullptr,
+                          std::atomic<size_t>* count = nullptr);
 FolderContents ReadDrives(const std::string& mountsText);
 std::string ReadMountsFile();  // the text of /proc/self/mounts
 

@@ -9,6 +9,8 @@
 #include <QTabBar>
 #include <QTreeWidget>
 
+#include <fstream>
+
 namespace dorvane {
 namespace {
 
@@ -21,6 +23,41 @@ QStringList Lines(QListWidget* list) {
     QStringList out;
     for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
     return out;
+}
+
+TEST_F(WindowFixture, AFolderIsReadBesideTheWindowAndListedWhenIn) {
+    constexpr int kFiles = 3000;
+    folder("work/many");
+    for (int i = 0; i < kFiles; ++i) std::ofstream(path("work/many/f" + std::to_string(i)));
+    file("work/one.txt");
+    folderReadWaitMs = 0;  // never waited for, however short the read
+    TFrmFile& w = open({});
+    ASSERT_TRUE(waitFor([&] { return w.rowNames().size() == 2; }));
+
+    w.navigate(path("work/many"), true);
+    // Back at once, with no rows of the folder left before and the read named.
+    EXPECT_TRUE(w.rowNames().empty());
+    EXPECT_TRUE(w.statusText().starts_with("Reading " + path("work/many") + ": ")) << w.statusText();
+    EXPECT_EQ(w.currentFolder(), path("work/many"));
+    ASSERT_TRUE(waitFor([&] { return w.rowNames().size() == size_t(kFiles); }, 30000));
+    EXPECT_EQ(w.statusText(), std::to_string(kFiles) + " ﾌｧｲﾙ  合計ｻｲｽﾞ:0 Bytes");
+
+    // A read that another replaces, or whose tab closes, shows nothing of its own.
+    w.refresh();
+    w.goBack();
+    ASSERT_TRUE(waitFor([&] { return w.rowNames().size() == 2; }));
+    w.openInNewTab(path("work/many"));
+    w.closeCurrentTab();
+    QTest::qWait(300);
+    EXPECT_EQ(w.tabCount(), 1);
+    EXPECT_EQ(w.rowNames(), (std::vector<std::string>{"many", "one.txt"}));
+
+    // While a tab's read runs, the others answer as before.
+    w.openInNewTab(path("work/many"));
+    w.selectTab(0);
+    EXPECT_EQ(w.rowNames(), (std::vector<std::string>{"many", "one.txt"}));
+    w.selectTab(1);
+    ASSERT_TRUE(waitFor([&] { return w.rowNames().size() == size_t(kFiles); }, 30000));
 }
 
 TEST_F(WindowFixture, CompletionInAnotherFolderThenDeleteActsOnTheFileShown) {

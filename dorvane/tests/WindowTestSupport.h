@@ -70,6 +70,7 @@ protected:
         env.prompts = &prompts;
         env.launcher = &launcher;
         env.registry = platform::WindowRegistry(root / "runtime" / "msx-suite");
+        env.folderReadWaitMs = folderReadWaitMs;
         env.askConflict = [this](const std::string&, const std::string& target) {
             conflictsAsked.push_back(target);
             if (whileAsked) whileAsked();
@@ -107,6 +108,8 @@ protected:
     }
 
     std::filesystem::path root;
+    // The test folders are small: waiting for them keeps the listing there at once.
+    int folderReadWaitMs = 60000;
     platform::ScriptedPrompts prompts;
     RecordingLauncher launcher;
     std::deque<ConflictChoice> conflicts;  // answers, in order; then Skip

@@ -125,6 +125,7 @@ void TFrmFile::buildControls() {
     m_list->setHeaderLabels({"名前", "ｻｲｽﾞ", "更新日時"});
     m_list->headerItem()->setTextAlignment(1, Qt::AlignRight);
     m_list->setRootIsDecorated(false);
+    m_list->setUniformRowHeights(true);  // a folder of 200,000 rows is laid out without measuring each
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // A press on a selected row keeps the selection until the release, so several rows
@@ -154,6 +155,10 @@ void TFrmFile::buildControls() {
     m_completion->setObjectName("lstHokan");
     m_completion->installEventFilter(this);
     m_completion->hide();
+
+    m_readTick = new QTimer(this);
+    m_readTick->setInterval(200);
+    connect(m_readTick, &QTimer::timeout, this, [this] { showReadProgress(); });
 
     m_openDirTimer = new QTimer(this);
     m_openDirTimer->setSingleShot(true);

@@ -12,6 +12,7 @@
 #include "FileOperations.h"
 #include "FileSettings.h"
 #include "FolderListing.h"
+#include "FolderReadJob.h"
 #include "LaunchServices.h"
 #include "ShellLink.h"
 #include "TabSlot.h"
@@ -70,6 +71,9 @@ struct FileWindowEnv {
     std::function<int32_t(QWidget*, uint32_t, uint32_t, const uint32_t*, uint32_t, uint32_t)> startDrag;
     // Answers a copy or move conflict (the conflict dialog when null).
     FileJobRunner::AskConflict askConflict;
+    // How long a folder's read may take before the window stops waiting for it and
+    // shows it when it is in (0: never wait).
+    int folderReadWaitMs = 100;
 };
 
 class TFrmFile : public QMainWindow {
@@ -205,7 +209,12 @@ private:
     void layoutControls();
     void applyFontAndColors();
     void startUp();
-    void readFolder(int slot);
+    // Reads the slot's folder on a thread; true when the entries are in at once. Else
+    // the read goes on beside the window (its progress in the status line) and the
+    // listing shows when it ends, followed by `then` while the slot is still current.
+    bool readFolder(int slot, std::function<void()> then = {});
+    void folderRead(int slot, uint64_t serial);
+    void showReadProgress();
     void saveViewPos();
     void resetViewPos();
     void updateHistoryButtons();
@@ -285,6 +294,14 @@ private:
     bool m_editing = false;
     bool m_relistAfterEdit = false;  // a job changed the folder while a caption was edited
     bool m_closeWhenIdle = false;
+    struct FolderRead {
+        std::unique_ptr<FolderReadJob> job;
+        uint64_t serial;
+        std::function<void()> then;
+    };
+    std::map<int, FolderRead> m_reads;  // by slot: the reads still running
+    uint64_t m_readSerial = 0;
+    QTimer* m_readTick = nullptr;
     // Last, so it goes first: its worker is stopped before anything it reports to.
     std::unique_ptr<FileJobRunner> m_jobs;
 };

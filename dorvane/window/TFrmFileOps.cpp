@@ -105,9 +105,12 @@ void TFrmFile::afterFileJob(const std::vector<std::string>& folders, const std::
             continue;
         }
         saveViewPos();
-        readFolder(s);
+        auto select = [this, folder, selectIn, names] {
+            if (folder == selectIn && !names.empty()) selectRows(names);
+        };
+        if (!readFolder(s, select)) continue;
         showListing();
-        if (folder == selectIn && !names.empty()) selectRows(names);
+        select();
     }
 }
 

@@ -108,35 +108,77 @@ bool TFrmFile::navigate(const std::string& text, bool record) {
     resetViewPos();
     slot.page = 0;
     slot.folder = *path;
-    readFolder(s);
     m_tabs->setTabText(m_tabs->currentIndex(), QString::fromStdString(LastComponent(*path)));
     m_tabs->setTabToolTip(m_tabs->currentIndex(), QString::fromStdString(*path));  // the tab hint
-    showListing();
+    if (readFolder(s)) showListing();
     if (record) slot.recordVisit(*path);
     updateHistoryButtons();
     return true;
 }
 
-void TFrmFile::readFolder(int s) {
+bool TFrmFile::readFolder(int s, std::function<void()> then) {
     TabSlot& slot = m_tabSet.slot(s);
-    FolderContents c = slot.folder == kDrives ? ReadDrives(ReadMountsFile())
-                                              : ReadFolder(slot.folder, action("mnHiddenFile")->isChecked());
+    m_reads.erase(s);  // a read still running for the slot gives way to this one
+    FolderContents c;
+    if (slot.folder == kDrives) {
+        c = ReadDrives(ReadMountsFile());
+    } else {
+        const uint64_t serial = ++m_readSerial;
+        auto job = std::make_unique<FolderReadJob>(slot.folder, action("mnHiddenFile")->isChecked(), [this, s, serial] {
+            QMetaObject::invokeMethod(this, [this, s, serial] { guarded([&] { folderRead(s, serial); }); },
+                                      Qt::QueuedConnection);
+        });
+        if (m_env.folderReadWaitMs <= 0 || !job->waitFor(m_env.folderReadWaitMs)) {
+            // Until it is in, the tab shows no entries: the old ones may name another folder.
+            slot.entries.clear();
+            slot.totalBytes = 0;
+            m_reads[s] = {std::move(job), serial, std::move(then)};
+            if (s == currentSlot()) showListing();
+            m_readTick->start();
+            return false;
+        }
+        c = job->take();
+    }
     slot.entries = std::move(c.entries);
     slot.totalBytes = c.totalBytes;
+    return true;
+}
+
+void TFrmFile::folderRead(int s, uint64_t serial) {
+    auto it = m_reads.find(s);
+    if (it == m_reads.end() || it->second.serial != serial) return;  // replaced or closed meanwhile
+    FolderContents c = it->second.job->take();
+    std::function<void()> then = std::move(it->second.then);
+    m_reads.erase(it);
+    TabSlot& slot = m_tabSet.slot(s);
+    slot.entries = std::move(c.entries);
+    slot.totalBytes = c.totalBytes;
+    if (s != currentSlot()) return;
+    showListing();
+    if (then) then();
+}
+
+void TFrmFile::showReadProgress() {
+    auto it = m_reads.find(currentSlot());
+    if (m_reads.empty()) m_readTick->stop();
+    if (it == m_reads.end()) return;
+    const size_t n = it->second.job->count();
+    setStatus("Reading " + it->second.job->folder() + ": " + std::to_string(n) + (n == 1 ? " entry" : " entries") +
+              " so far");
 }
 
 void TFrmFile::refresh() {
     int s = currentSlot();
     if (s < 0) return;
     saveViewPos();
-    readFolder(s);
-    showListing();
+    if (readFolder(s)) showListing();
 }
 
 void TFrmFile::closeCurrentTab() {
     if (tabCount() <= 1 && !m_startingUp) return;
     int i = m_tabs->currentIndex();
     if (i < 0) return;
+    m_reads.erase(m_tabSet.tabToSlot()[i]);
     m_tabSet.freeSlot(m_tabSet.tabToSlot()[i]);
     m_tabSet.tabToSlot().erase(m_tabSet.tabToSlot().begin() + i);
     {
@@ -266,6 +308,7 @@ void TFrmFile::showListing() {
     markCutRows();
     m_list->setUpdatesEnabled(true);
     setStatus(m_listing.status);
+    if (m_reads.count(s)) showReadProgress();
 }
 
 void TFrmFile::prevPage() {
