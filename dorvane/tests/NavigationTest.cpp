@@ -4,7 +4,9 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTest>
 #include <QTabBar>
 #include <QTreeWidget>
@@ -23,6 +25,43 @@ QStringList Lines(QListWidget* list) {
     QStringList out;
     for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
     return out;
+}
+
+// Without Details the rows flow in columns: down the first column, then the next one
+// to the right, with a horizontal scroll bar; Details shows the three columns.
+TEST_F(WindowFixture, TheListViewFlowsInColumnsAndDetailsKeepsItsColumns) {
+    for (int i = 0; i < 60; ++i) file("work/f" + std::to_string(100 + i) + ".txt");
+    TFrmFile& w = open({});
+    w.resize(700, 500);
+    w.show();
+    QListView* flow = w.flowList();
+    ASSERT_TRUE(waitFor([&] { return flow->isVisible(); }));
+    EXPECT_FALSE(w.list()->isVisible());
+    ASSERT_TRUE(waitFor([&] { return flow->visualRect(flow->model()->index(59, 0)).isValid(); }));
+    auto rect = [&](int row) { return flow->visualRect(flow->model()->index(row, 0)); };
+    EXPECT_EQ(rect(1).left(), rect(0).left());
+    EXPECT_GT(rect(1).top(), rect(0).top());
+    int second = 1;
+    while (second < 60 && rect(second).left() == rect(0).left()) ++second;
+    ASSERT_LT(second, 60) << "all rows in one column";
+    EXPECT_GT(rect(second).left(), rect(0).left());
+    EXPECT_EQ(rect(second).top(), rect(0).top());  // the next column starts at the top
+    EXPECT_GT(flow->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(flow->verticalScrollBar()->maximum(), 0);
+
+    // One selection for both: what is picked in the flow is what the commands take.
+    flow->selectionModel()->select(flow->model()->index(second, 0), QItemSelectionModel::ClearAndSelect);
+    w.copyToClip(false);
+    EXPECT_EQ(w.statusText(), "Copy 1");
+    flow->setFocus();
+    Key(flow, Qt::Key_Return);
+    EXPECT_EQ(launcher.opened, std::vector<std::string>{path("work/f" + std::to_string(100 + second) + ".txt")});
+
+    w.action("mnDetail")->trigger();
+    EXPECT_TRUE(w.list()->isVisible());
+    EXPECT_FALSE(flow->isVisible());
+    EXPECT_FALSE(w.list()->isHeaderHidden());
+    for (int c = 0; c < 3; ++c) EXPECT_FALSE(w.list()->isColumnHidden(c)) << c;
 }
 
 TEST_F(WindowFixture, AFolderIsReadBesideTheWindowAndListedWhenIn) {

@@ -39,6 +39,8 @@ class QLabel;
 class QLineEdit;
 class QMimeData;
 class QMouseEvent;
+class QAbstractItemView;
+class QListView;
 class QListWidget;
 class QMenu;
 class QTabBar;
@@ -90,6 +92,9 @@ public:
     std::string statusText() const;
     std::vector<std::string> rowNames() const;
     QTreeWidget* list() const { return m_list; }
+    // The view of the rows that shows: the columns with Details, else the flowing list.
+    QAbstractItemView* shownList() const;
+    QListView* flowList() const { return m_flow; }
     QLineEdit* dirBox() const { return m_dirBox; }
     QComboBox* maskBox() const { return m_maskBox; }
     QTabBar* tabBar() const { return m_tabs; }
@@ -175,6 +180,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The list view that `watched` is or whose viewport it is; null for anything else.
+    QAbstractItemView* listViewOf(QObject* watched) const;
 
 private:
     struct ClipItem {
@@ -272,7 +279,8 @@ private:
     QTabBar* m_tabs = nullptr;
     QLineEdit* m_dirBox = nullptr;
     QComboBox* m_maskBox = nullptr;
-    QTreeWidget* m_list = nullptr;
+    QTreeWidget* m_list = nullptr;  // holds the rows; shows them with Details
+    QListView* m_flow = nullptr;     // shows the same rows, flowing in columns, without
     QListWidget* m_completion = nullptr;
     std::string m_completionFolder;  // with "/": where the completed names are
     QTimer* m_openDirTimer = nullptr;

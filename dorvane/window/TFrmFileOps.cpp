@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTimer>
+#include <QListView>
 #include <QTreeWidget>
 
 #include <dirent.h>
@@ -269,7 +270,7 @@ void TFrmFile::search() {
                 selectRows({name});
                 if (open) openSelected("");
                 activateWindow();
-                m_list->setFocus();
+                shownList()->setFocus();
             });
         };
         m_search->onOpen = [show](const std::string& where, const std::string& name) { show(where, name, true); };

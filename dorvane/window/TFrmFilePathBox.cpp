@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QListView>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -57,7 +58,7 @@ void TFrmFile::completionKey(QKeyEvent* event, bool& handled) {
     QListWidgetItem* item = m_completion->currentItem();
     if (!item || !item->isSelected()) {
         m_completion->hide();
-        m_list->setFocus();
+        shownList()->setFocus();
         return;
     }
     std::string name = item->text().toStdString();
@@ -72,7 +73,7 @@ void TFrmFile::completionKey(QKeyEvent* event, bool& handled) {
         return;
     }
     m_completion->hide();
-    m_list->setFocus();
+    shownList()->setFocus();
     // The tab really shows the completed folder before anything opens, so the listing,
     // the selection and every later command agree on the folder.
     if (WithSlash(currentFolder()) != folder && !navigate(folder, true)) return;
@@ -91,7 +92,7 @@ void TFrmFile::dirBoxKey(QKeyEvent* event, bool& handled) {
         if (currentSlot() < 0)
             showCompletion();
         else if (navigate(m_dirBox->text().toStdString(), true))
-            m_list->setFocus();
+            shownList()->setFocus();
         else
             m_dirBox->selectAll();
         break;

@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -209,8 +210,8 @@ void TFrmFile::saveViewPos() {
     int s = currentSlot();
     if (s < 0) return;
     TabSlot& slot = m_tabSet.slot(s);
-    QTreeWidgetItem* top = m_list->itemAt(0, 0);
-    slot.topIndex = top ? m_list->indexOfTopLevelItem(top) : 0;
+    const QModelIndex top = shownList()->indexAt(QPoint(1, 1));
+    slot.topIndex = top.isValid() ? top.row() : 0;
     QTreeWidgetItem* focus = m_list->currentItem();
     slot.focusIndex = focus ? m_list->indexOfTopLevelItem(focus) : 0;
 }
@@ -269,6 +270,11 @@ void TFrmFile::showListing() {
     disarmHandOff();
 
     if (m_editing) endRename();  // the row being edited goes with the old rows
+    const bool details = action("mnDetail")->isChecked();
+    const bool focused = m_list->hasFocus() || m_flow->hasFocus();
+    m_list->setVisible(details);
+    m_flow->setVisible(!details);
+    if (focused) shownList()->setFocus();
     QSignalBlocker block(m_list);
     m_list->setUpdatesEnabled(false);
     m_list->clear();
@@ -286,10 +292,6 @@ void TFrmFile::showListing() {
         items.append(item);
     }
     m_list->addTopLevelItems(items);
-    const bool details = action("mnDetail")->isChecked();
-    m_list->setHeaderHidden(!details);
-    m_list->setColumnHidden(1, !details);
-    m_list->setColumnHidden(2, !details);
     if (details) {
         // The name column fits the names up to what leaves size and date in view.
         m_list->resizeColumnToContents(1);
@@ -299,9 +301,9 @@ void TFrmFile::showListing() {
         m_list->setColumnWidth(0, std::min(m_list->columnWidth(0), std::max(kMinNameWidth, room)));
     }
     if (slot.topIndex > 0 && slot.topIndex < m_list->topLevelItemCount())
-        m_list->scrollToItem(m_list->topLevelItem(slot.topIndex), QAbstractItemView::PositionAtTop);
+        shownList()->scrollTo(m_list->model()->index(slot.topIndex, 0), QAbstractItemView::PositionAtTop);
     else
-        m_list->scrollToTop();
+        shownList()->scrollToTop();
     if (slot.focusIndex < m_list->topLevelItemCount())
         m_list->selectionModel()->setCurrentIndex(m_list->model()->index(slot.focusIndex, 0),
                                                   QItemSelectionModel::NoUpdate);
@@ -368,7 +370,7 @@ void TFrmFile::goFolder(const std::string& path) {
 // The keyboard starts at the first row, which stays unselected: the status line keeps
 // the folder's count.
 void TFrmFile::focusFirstRow() {
-    m_list->setFocus();
+    shownList()->setFocus();
     if (m_list->topLevelItemCount() > 0)
         m_list->selectionModel()->setCurrentIndex(m_list->indexFromItem(m_list->topLevelItem(0)),
                                                   QItemSelectionModel::NoUpdate);
@@ -457,9 +459,9 @@ void TFrmFile::editCaption(int row, const std::optional<QString>& text) {
     if (!item) return;
     m_editing = true;
     suspendShortcuts(false);
-    m_list->editItem(item, 0);
+    shownList()->edit(m_list->indexFromItem(item, 0));
     if (!text) return;
-    if (auto* editor = qobject_cast<QLineEdit*>(m_list->indexWidget(m_list->indexFromItem(item, 0))))
+    if (auto* editor = qobject_cast<QLineEdit*>(shownList()->indexWidget(m_list->indexFromItem(item, 0))))
         editor->setText(*text);
 }
 
@@ -502,21 +504,33 @@ void TFrmFile::finishRename(QTreeWidgetItem* item) {
         if (e.name == oldName) e.name = newName;
 }
 
+QAbstractItemView* TFrmFile::shownList() const {
+    if (m_flow->isHidden()) return m_list;
+    return m_flow;
+}
+
+QAbstractItemView* TFrmFile::listViewOf(QObject* watched) const {
+    for (QAbstractItemView* view : std::initializer_list<QAbstractItemView*>{m_list, m_flow})
+        if (watched == view || watched == view->viewport()) return view;
+    return nullptr;
+}
+
 bool TFrmFile::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_list && event->type() == QEvent::KeyPress) {
+    QAbstractItemView* view = listViewOf(watched);
+    if (view && watched == view && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         bool handled = false;
         guarded([&] { listKeyPress(key, handled); });
         if (handled) return true;
     }
-    if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    if (view && watched == view->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        if (!m_list->itemAt(mouse->position().toPoint())) {
+        if (!view->indexAt(mouse->position().toPoint()).isValid()) {
             guarded([&] { refresh(); });
             return true;
         }
     }
-    if (watched == m_list->viewport() && event->type() == QEvent::MouseMove) {
+    if (view && watched == view->viewport() && event->type() == QEvent::MouseMove) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         guarded([&] { listMouseMove(mouse); });
         // A press on a row drags the selection; only a press on empty space selects by
@@ -525,11 +539,11 @@ bool TFrmFile::eventFilter(QObject* watched, QEvent* event) {
     }
     // Moves without a button are not delivered without mouse tracking; a press or a
     // release ends the run of moves instead.
-    if (watched == m_list->viewport() &&
+    if (view && watched == view->viewport() &&
         (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
         m_dragMoves = 0;
         if (event->type() == QEvent::MouseButtonPress)
-            m_pressOnRow = m_list->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint()) != nullptr;
+            m_pressOnRow = view->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()).isValid();
     }
     if (watched == m_row1[2] && event->type() == QEvent::MouseButtonPress &&
         static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
