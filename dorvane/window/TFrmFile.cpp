@@ -83,7 +83,7 @@ TFrmFile::TFrmFile(FileWindowEnv env) : m_env(std::move(env)) {
     layoutControls();
 }
 
-TFrmFile::~TFrmFile() = default;
+TFrmFile::~TFrmFile() { qDeleteAll(m_pendingRows); }
 
 platform::Prompts& TFrmFile::prompts() { return m_env.prompts ? *m_env.prompts : *m_ownPrompts; }
 LaunchServices& TFrmFile::launcher() { return m_env.launcher ? *m_env.launcher : *m_ownLauncher; }

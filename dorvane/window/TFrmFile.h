@@ -21,6 +21,7 @@
 #include "WindowRegistry.h"
 
 #include <QKeySequence>
+#include <QList>
 #include <QString>
 #include <QMainWindow>
 
@@ -220,6 +221,7 @@ private:
     // the read goes on beside the window (its progress in the status line) and the
     // listing shows when it ends, followed by `then` while the slot is still current.
     bool readFolder(int slot, std::function<void()> then = {});
+    void makeRows(uint64_t serial, size_t from);
     void folderRead(int slot, uint64_t serial);
     void showReadProgress();
     void saveViewPos();
@@ -310,6 +312,8 @@ private:
     std::map<int, FolderRead> m_reads;  // by slot: the reads still running
     uint64_t m_readSerial = 0;
     QTimer* m_readTick = nullptr;
+    QList<QTreeWidgetItem*> m_pendingRows;  // made, not yet in the list
+    uint64_t m_listingSerial = 0;
     // Last, so it goes first: its worker is stopped before anything it reports to.
     std::unique_ptr<FileJobRunner> m_jobs;
 };

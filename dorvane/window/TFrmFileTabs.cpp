@@ -33,6 +33,7 @@ namespace {
 
 constexpr int kEntryRole = Qt::UserRole;
 constexpr int kMinNameWidth = 160;
+constexpr size_t kRowSlice = 10000;  // rows made per turn of the event loop
 
 }  // namespace
 
@@ -275,12 +276,23 @@ void TFrmFile::showListing() {
     m_list->setVisible(details);
     m_flow->setVisible(!details);
     if (focused) shownList()->setFocus();
-    QSignalBlocker block(m_list);
-    m_list->setUpdatesEnabled(false);
-    m_list->clear();
-    QList<QTreeWidgetItem*> items;
-    for (int index : m_listing.rows) {
-        const Entry& e = slot.entries[index];
+    {
+        QSignalBlocker block(m_list);
+        m_list->clear();
+    }
+    qDeleteAll(std::exchange(m_pendingRows, {}));
+    makeRows(++m_listingSerial, 0);
+}
+
+// Rows are made a slice at a time, the event loop turning between slices, so that a
+// listing of 200,000 rows leaves the window answering; they show once all are made.
+void TFrmFile::makeRows(uint64_t serial, size_t from) {
+    if (serial != m_listingSerial) return;  // a newer listing took over
+    const TabSlot& slot = m_tabSet.slot(currentSlot());
+    const size_t to = std::min(m_listing.rows.size(), from + kRowSlice);
+    for (size_t r = from; r < to; ++r) {
+        const int index = m_listing.rows[r];
+        const Entry& e = slot.entries[size_t(index)];
         auto* item = new QTreeWidgetItem;
         item->setText(0, QString::fromStdString(ShownNameText(e.name)));
         item->setText(1, e.isFolder ? QString() : QString::fromStdString(std::to_string(e.size)));
@@ -289,10 +301,17 @@ void TFrmFile::showListing() {
         item->setIcon(0, FileIcon(e.isFolder ? 0 : m_settings.iconFor(ExtensionLower(e.name))));
         item->setData(0, kEntryRole, index);
         item->setFlags(item->flags() | Qt::ItemIsEditable);
-        items.append(item);
+        m_pendingRows.append(item);
     }
-    m_list->addTopLevelItems(items);
-    if (details) {
+    if (to < m_listing.rows.size()) {
+        setStatus("Listing " + std::to_string(to) + " of " + std::to_string(m_listing.rows.size()) + " rows");
+        QTimer::singleShot(0, this, [this, serial, to] { guarded([&] { makeRows(serial, to); }); });
+        return;
+    }
+    QSignalBlocker block(m_list);
+    m_list->setUpdatesEnabled(false);
+    m_list->addTopLevelItems(std::exchange(m_pendingRows, {}));
+    if (action("mnDetail")->isChecked()) {
         // The name column fits the names up to what leaves size and date in view.
         m_list->resizeColumnToContents(1);
         m_list->resizeColumnToContents(2);
@@ -310,7 +329,7 @@ void TFrmFile::showListing() {
     markCutRows();
     m_list->setUpdatesEnabled(true);
     setStatus(m_listing.status);
-    if (m_reads.count(s)) showReadProgress();
+    if (m_reads.count(currentSlot())) showReadProgress();
 }
 
 void TFrmFile::prevPage() {
