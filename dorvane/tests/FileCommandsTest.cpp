@@ -101,11 +101,16 @@ TEST_F(WindowFixture, ADesktopHelperThatDoesNotAnswerIsEndedAndNamed) {
     SilentHelper helper(path("bin"), path("helper.pid"));
     SystemLaunchServices services(300);
     std::optional<std::pair<bool, std::string>> got;
-    services.findAssociation(path("work/notes.xyz"), [&](bool k, const std::string& why) { got.emplace(k, why); });
+    bool goneWhileAnswered = false;
+    services.findAssociation(path("work/notes.xyz"), [&](bool k, const std::string& why) {
+        got.emplace(k, why);
+        // The answer's message box runs a loop of its own: the helper is gone meanwhile.
+        goneWhileAnswered = waitFor([&] { return ProcessGone(path("helper.pid")); }, 5000);
+    });
     ASSERT_TRUE(waitFor([&] { return got.has_value(); }, 10000));
     EXPECT_FALSE(got->first);
     EXPECT_EQ(got->second, "xdg-mime did not answer within 1 second and was ended; nothing was opened.");
-    EXPECT_TRUE(waitFor([&] { return ProcessGone(path("helper.pid")); }, 5000));
+    EXPECT_TRUE(goneWhileAnswered);
 }
 
 TEST_F(WindowFixture, LeavingNeverWaitsForADesktopHelper) {

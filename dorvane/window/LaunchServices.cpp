@@ -68,8 +68,12 @@ private:
         if (m_finished) return;
         m_finished = true;
         m_limit.stop();
+        // A helper still running is ended now, without waiting for it: the answer may
+        // open a message box, whose loop would keep it until the box is closed.
+        m_watch.reset();
+        m_process.reset();
         m_answer(known, unanswered);
-        deleteLater();  // ends a helper still running, without waiting for it
+        deleteLater();
     }
 
     LaunchServices::AssociationAnswer m_answer;
