@@ -1,18 +1,19 @@
-// Pasting a folder of many small files, against `cp -a` on the same tree in the same run.
+// Pasting a folder of many small files, and a sparse file, against `cp -a` on the same
+// source in the same run.
 //
 //   dorvane_paste_bench [work folder] [runs]
 //
-// Builds 20,000 files (10 MB) once, then times, in turn, `cp -a` of the folder and the
-// copy engine as a paste drives it (totals measured first, progress handed over under
-// a lock, a cancel flag watched); each target is removed between runs and the two sides
-// alternate so both see the same cache state. Prints every run and the medians.
+// Builds 20,000 files (10 MB) and a 1 GiB file holding 4 KiB of data (the rest a hole)
+// once, then times, in turn, `cp -a` and the copy engine as a paste drives it (totals
+// measured first, progress handed over under a lock, a cancel flag watched); each target
+// is removed between runs and the two sides alternate so both see the same cache state.
+// Prints every run, the medians and the space each copy of the sparse file takes.
+#include "BenchSupport.h"
 #include "FileOperations.h"
 
 #include "Process.h"
 
-#include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -20,32 +21,16 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
+using bench::Median;
+using bench::Seconds;
 
 namespace {
 
 constexpr int kFiles = 20000;
-
-double Seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
-void MakeTree(const fs::path& root) {
-    // 100 folders of 200 files, 0..1023 bytes each: 10 MB in all.
-    for (int i = 0; i < kFiles; ++i) {
-        const fs::path folder = root / ("d" + std::to_string(i / 200));
-        if (i % 200 == 0) fs::create_directories(folder);
-        std::ofstream(folder / ("f" + std::to_string(i) + ".txt"), std::ios::binary)
-            << std::string(size_t(i * 7919 % 1024), char('a' + i % 26));
-    }
-}
 
 double RunCp(const fs::path& source, const fs::path& target) {
     const auto t = std::chrono::steady_clock::now();
@@ -55,7 +40,7 @@ double RunCp(const fs::path& source, const fs::path& target) {
     return s;
 }
 
-double RunPaste(const fs::path& source, const fs::path& targetFolder) {
+double RunPaste(const fs::path& source, const fs::path& targetFolder, uint64_t files) {
     std::atomic<bool> cancel = false;
     std::mutex mutex;
     dorvane::OpProgress seen;
@@ -70,8 +55,38 @@ double RunPaste(const fs::path& source, const fs::path& targetFolder) {
     dorvane::OpReport report = ops.copyInto({source.string()}, targetFolder.string(), false);
     const double s = Seconds(t);
     if (!report.ok()) std::fprintf(stderr, "paste failed: %s\n", report.failures.front().c_str());
-    if (seen.files != uint64_t(kFiles)) std::fprintf(stderr, "paste counted %llu\n", (unsigned long long)seen.files);
+    if (seen.files != files) std::fprintf(stderr, "paste counted %llu\n", (unsigned long long)seen.files);
     return s;
+}
+
+void MakeSparse(const fs::path& path) {
+    std::ofstream(path, std::ios::binary).close();
+    fs::resize_file(path, uint64_t(1) << 30);
+    std::fstream(path, std::ios::binary | std::ios::in | std::ios::out).seekp(512 << 20) << std::string(4096, 's');
+}
+
+uint64_t DiskBytes(const fs::path& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 ? uint64_t(st.st_blocks) * 512 : 0;
+}
+
+// Both sides on one source, alternating; the two medians.
+template <class Prepare, class Cp, class Paste>
+std::pair<double, double> Compare(const char* what, int runs, Prepare prepare, Cp cp, Paste paste) {
+    std::vector<double> c, p;
+    for (int run = 0; run < runs; ++run) {
+        prepare();
+        // The order alternates, so neither side always runs on a warmer cache.
+        if (run % 2 == 0) {
+            c.push_back(cp());
+            p.push_back(paste());
+        } else {
+            p.push_back(paste());
+            c.push_back(cp());
+        }
+        std::printf("%s run %d: cp -a %.3f s, paste %.3f s\n", what, run + 1, c.back(), p.back());
+    }
+    return {Median(c), Median(p)};
 }
 
 }  // namespace
@@ -80,27 +95,29 @@ int main(int argc, char** argv) {
     const fs::path work = fs::path(argc > 1 ? argv[1] : fs::temp_directory_path().string()) /
                           ("dorvane_paste_bench_" + std::to_string(getpid()));
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
-    const fs::path source = work / "tree";
-    MakeTree(source);
-    std::vector<double> cp, paste;
-    for (int run = 0; run < runs; ++run) {
-        const fs::path a = work / "cp-target", b = work / "paste-target";
+    const fs::path source = work / "tree", sparse = work / "sparse.bin";
+    const fs::path a = work / "cp-target", b = work / "paste-target";
+    bench::MakeTree(source, kFiles);
+    MakeSparse(sparse);
+    auto prepare = [&] {
         fs::remove_all(a);
         fs::remove_all(b);
+        fs::create_directories(a);
         fs::create_directories(b);
-        // The order alternates, so neither side always runs on a warmer cache.
-        if (run % 2 == 0) {
-            cp.push_back(RunCp(source, a));
-            paste.push_back(RunPaste(source, b));
-        } else {
-            paste.push_back(RunPaste(source, b));
-            cp.push_back(RunCp(source, a));
-        }
-        std::printf("run %d: cp -a %.3f s, paste %.3f s\n", run + 1, cp.back(), paste.back());
-    }
-    const double mc = Median(cp), mp = Median(paste);
-    std::printf("%d files, %d runs: median cp -a %.3f s, paste %.3f s, paste / cp -a = %.2f\n", kFiles, runs, mc, mp,
-                mp / mc);
+    };
+    const auto [tc, tp] = Compare(
+        "tree", runs, prepare, [&] { return RunCp(source, a / "tree"); },
+        [&] { return RunPaste(source, b, kFiles); });
+    std::printf("%d files, %d runs: median cp -a %.3f s, paste %.3f s, paste / cp -a = %.2f\n", kFiles, runs, tc, tp,
+                tp / tc);
+    const auto [sc, sp] = Compare(
+        "sparse", runs, prepare, [&] { return RunCp(sparse, a / "sparse.bin"); },
+        [&] { return RunPaste(sparse, b, 1); });
+    std::printf("sparse 1 GiB file, %d runs: median cp -a %.3f s, paste %.3f s, paste / cp -a = %.2f; "
+                "on disk: source %llu KiB, cp -a %llu KiB, paste %llu KiB\n",
+                runs, sc, sp, sp / sc, (unsigned long long)DiskBytes(sparse) / 1024,
+                (unsigned long long)DiskBytes(a / "sparse.bin") / 1024,
+                (unsigned long long)DiskBytes(b / "sparse.bin") / 1024);
     fs::remove_all(work);
     return 0;
 }

@@ -194,8 +194,66 @@ std::string FileOperations::FreeDuplicateName(const std::string& folder, const s
     return candidate;
 }
 
+bool FileOperations::copyData(int in, int out, const struct stat& st, const std::string& src, const std::string& dst,
+                              OpReport& report) {
+    // Fewer blocks than the size needs: the file has holes, which stay holes. Only
+    // the ranges holding data are read and written, and the size is set at the end.
+    const bool holes = off_t(st.st_blocks) * 512 < st.st_size;
+    bool sparse = holes;
+    char buf[65536];
+    off_t pos = 0;
+    while (pos < st.st_size) {
+        off_t end = st.st_size;
+        if (sparse) {
+            const off_t data = lseek(in, pos, SEEK_DATA);
+            if (data < 0 && errno == ENXIO) {  // a hole up to the end
+                step(src, uint64_t(st.st_size - pos), false);
+                break;
+            }
+            if (data < 0) {
+                sparse = false;  // a file system that cannot tell: everything is copied
+            } else {
+                const off_t hole = lseek(in, data, SEEK_HOLE);
+                if (hole > data) end = std::min(hole, st.st_size);
+                step(src, uint64_t(std::min(data, st.st_size) - pos), false);
+                pos = std::min(data, st.st_size);
+            }
+        }
+        // The size read at the start ends the copy: a small file takes one read, not two.
+        while (pos < end) {
+            const ssize_t n = pread(in, buf, size_t(std::min<off_t>(end - pos, off_t(sizeof buf))), pos);
+            if (n == 0) return true;  // the file shrank meanwhile: what it holds now is copied
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                fail(report, src, Errno());
+                return false;
+            }
+            for (ssize_t done = 0; done < n;) {
+                const ssize_t w = pwrite(out, buf + done, size_t(n - done), pos + done);
+                if (w < 0 && errno == EINTR) continue;
+                if (w <= 0) {
+                    failWrite(report, dst, w < 0 ? errno : ENOSPC);
+                    return false;
+                }
+                done += w;
+            }
+            pos += n;
+            step(src, uint64_t(n), false);
+            if (m_cancel && m_cancel->load()) {
+                report.cancelled = true;  // the caller removes the partial copy
+                return false;
+            }
+        }
+    }
+    if (holes && ftruncate(out, st.st_size) != 0) {
+        failWrite(report, dst, errno);
+        return false;
+    }
+    return true;
+}
+
 bool FileOperations::copyFile(const std::string& src, const struct stat& st, const std::string& dst, bool replace,
-                              bool move, OpReport& report) {
+                              OpReport& report) {
     const std::string folder = FolderPart(dst);
     if (S_ISLNK(st.st_mode)) {
         std::string target(size_t(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
@@ -234,45 +292,16 @@ bool FileOperations::copyFile(const std::string& src, const struct stat& st, con
         close(in);
         return false;
     }
-    bool ok = true;
-    char buf[65536];
-    // The size read at the start ends the copy: a small file takes one read, not two.
-    for (off_t left = st.st_size; left > 0;) {
-        ssize_t n = read(in, buf, size_t(std::min<off_t>(left, off_t(sizeof buf))));
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            fail(report, src, Errno());
-            ok = false;
-            break;
-        }
-        for (ssize_t done = 0; done < n;) {
-            ssize_t w = write(out, buf + done, size_t(n - done));
-            if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) {
-                failWrite(report, dst, w < 0 ? errno : ENOSPC);
-                ok = false;
-                break;
-            }
-            done += w;
-        }
-        if (!ok) break;
-        left -= n;
-        step(src, uint64_t(n), false);
-        if (m_cancel && m_cancel->load()) {
-            report.cancelled = true;  // the partial copy goes below
-            ok = false;
-            break;
-        }
-    }
+    bool ok = copyData(in, out, st, src, dst, report);
     close(in);
     if (ok) {
         fchmod(out, st.st_mode & 07777);
         const timespec times[2] = {st.st_atim, st.st_mtim};
         futimens(out, times);
-        // On disk before it replaces a file or its source goes; a new copy whose
-        // source stays needs no flush (one per file made large copies ten times slower).
-        if ((replace || move) && fsync(out) != 0) {
+        // On disk before it replaces a file. A moved file's source goes only after a
+        // flush of the batch it belongs to (flushMoved); a new copy whose source stays
+        // needs none (one flush per file made large copies ten times slower).
+        if (replace && fsync(out) != 0) {
             failWrite(report, dst, errno);
             ok = false;
         }
@@ -346,19 +375,45 @@ bool FileOperations::copyItem(const std::string& src, const std::string& wanted,
         step(src, 0, false);
         for (const std::string& child : Children(src))
             ok = copyItem(src + "/" + child, dst + "/" + child, move, report) && ok;
-        if (!exists) chmod(dst.c_str(), s.st_mode & 07777);
-        if (move && ok && rmdir(src.c_str()) != 0) {
-            fail(report, src, Errno());
-            ok = false;
+        if (!exists) {
+            // Last: the entries written into it changed its times.
+            chmod(dst.c_str(), s.st_mode & 07777);
+            const timespec times[2] = {s.st_atim, s.st_mtim};
+            utimensat(AT_FDCWD, dst.c_str(), times, 0);
         }
+        if (move && ok) removeWhenFlushed(src, true, dst, 0, report);
         return ok;
     }
-    ok = copyFile(src, s, dst, replace, move, report);
-    if (move && ok && unlink(src.c_str()) != 0) {
-        fail(report, src, "copied, but the source could not be removed: " + Errno());
-        ok = false;
-    }
+    ok = copyFile(src, s, dst, replace, report);
+    if (move && ok) removeWhenFlushed(src, false, FolderPart(dst), uint64_t(s.st_size), report);
     return ok;
+}
+
+void FileOperations::removeWhenFlushed(const std::string& source, bool folder, const std::string& targetFolder,
+                                       uint64_t bytes, OpReport& report) {
+    m_moved.push_back({source, folder});
+    m_movedBytes += bytes;
+    struct stat t {};
+    if (stat(targetFolder.c_str(), &t) == 0) m_movedTo.emplace(t.st_dev, targetFolder);
+    if (m_moved.size() >= kFlushFiles || m_movedBytes >= kFlushBytes) flushMoved(report);
+}
+
+void FileOperations::flushMoved(OpReport& report) {
+    std::string unflushed;
+    for (const auto& [dev, folder] : m_movedTo) {
+        const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0 || syncfs(fd) != 0) unflushed = folder + ": " + Errno();
+        if (fd >= 0) close(fd);
+    }
+    for (const Moved& m : m_moved) {
+        if (!unflushed.empty())
+            fail(report, m.source, "copied, but the copy could not be written to disk (" + unflushed + "); the source is kept");
+        else if (m.folder ? rmdir(m.source.c_str()) != 0 : unlink(m.source.c_str()) != 0)
+            fail(report, m.source, "copied, but the source could not be removed: " + Errno());
+    }
+    m_moved.clear();
+    m_movedTo.clear();
+    m_movedBytes = 0;
 }
 
 OpReport FileOperations::copyInto(const std::vector<std::string>& sources, const std::string& folder, bool move) {
@@ -371,6 +426,7 @@ OpReport FileOperations::copyInto(const std::vector<std::string>& sources, const
         std::string arrived;
         if (copyItem(s, base + NamePart(s), move, report, &arrived)) report.created.push_back(arrived);
     }
+    flushMoved(report);  // also after a cancel: what arrived whole leaves its source
     return report;
 }
 

@@ -11,8 +11,10 @@
 //   - links are copied as links (their target text), never followed;
 //   - a file is written to a temporary name in the target folder and renamed into
 //     place, so a failure never leaves a half-written file under the real name;
-//   - a move across file systems deletes the source only after the copy succeeded, so a
-//     failed move keeps the source;
+//   - a move across file systems deletes the source only after the copy succeeded and
+//     is on disk, so a failed move keeps the source: copies are flushed by batches (one
+//     syncfs of the target's file system), then the batch's sources go;
+//   - holes of sparse files stay holes; new folders keep their mode and times;
 //   - every item that fails is reported with its reason, and the rest goes on, except
 //     when the target is full: then it asks once whether to skip that file and go on or
 //     stop (without a question, it stops), so a full disk is not tried file by file;
@@ -27,9 +29,12 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <sys/types.h>
 
 struct stat;
 
@@ -93,8 +98,14 @@ private:
     bool copyItem(const std::string& src, const std::string& dst, bool move, OpReport& report,
                   std::string* arrived = nullptr);
     // st: the source's lstat, taken by the caller.
-    bool copyFile(const std::string& src, const struct stat& st, const std::string& dst, bool replace, bool move,
+    bool copyFile(const std::string& src, const struct stat& st, const std::string& dst, bool replace,
                   OpReport& report);
+    bool copyData(int in, int out, const struct stat& st, const std::string& src, const std::string& dst,
+                  OpReport& report);
+    // A moved source is removed once its copy is flushed, with a batch of others.
+    void removeWhenFlushed(const std::string& source, bool folder, const std::string& targetFolder, uint64_t bytes,
+                           OpReport& report);
+    void flushMoved(OpReport& report);
     bool removeTree(const std::string& path, OpReport& report);
     ConflictChoice ask(const std::string& src, const std::string& dst, bool folders);
     bool stopped(OpReport& report);
@@ -106,6 +117,15 @@ private:
     AskWhenFull m_askWhenFull;
     OnProgress m_onProgress;
     const std::atomic<bool>* m_cancel;
+    struct Moved {
+        std::string source;
+        bool folder;
+    };
+    static constexpr size_t kFlushFiles = 1000;
+    static constexpr uint64_t kFlushBytes = 256ull << 20;
+    std::vector<Moved> m_moved;  // in order: a folder after its entries
+    uint64_t m_movedBytes = 0;
+    std::map<dev_t, std::string> m_movedTo;  // a folder on each file system written to
     std::optional<ConflictAnswer> m_forAllFolders;
     std::optional<ConflictAnswer> m_forAllFiles;
     OpProgress m_progress;

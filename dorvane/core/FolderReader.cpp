@@ -48,7 +48,8 @@ bool CanOpenFolder(const std::string& folder) {
     return true;
 }
 
-FolderContents ReadFolder(const std::string& folder, bool showHidden) {
+FolderContents ReadFolder(const std::string& folder, bool showHidden, const std::atomic<bool>* stop,
+                          std::atomic<size_t>* count) {
     FolderContents out;
     DIR* d = opendir(folder.c_str());
     if (!d) {
@@ -57,6 +58,7 @@ FolderContents ReadFolder(const std::string& folder, bool showHidden) {
     }
     std::string base = WithSlash(folder);
     while (dirent* de = readdir(d)) {
+        if (stop && stop->load(std::memory_order_relaxed)) break;
         std::string name = de->d_name;
         if (name == "." || name == "..") continue;
         if (!showHidden && name.front() == '.') continue;
@@ -64,6 +66,7 @@ FolderContents ReadFolder(const std::string& folder, bool showHidden) {
         if (!e) continue;  // vanished between listing and looking
         out.totalBytes += e->size;
         out.entries.push_back(std::move(*e));
+        if (count) count->store(out.entries.size(), std::memory_order_relaxed);
     }
     closedir(d);
     return out;
@@ -95,6 +98,16 @@ bool IsPseudoFileSystem(const std::string& type) {
     return pseudo.count(type) > 0;
 }
 
+// The kernel's and the running system's own trees: what is mounted there (the cgroup
+// tmpfs, /dev/shm, a user's runtime folder) holds no one's files. Removable media
+// mounted below /run/media are drives.
+bool IsSystemMountPoint(const std::string& point) {
+    if (point.starts_with("/run/media/")) return false;
+    for (const char* tree : {"/proc", "/sys", "/dev", "/run"})
+        if (point == tree || point.starts_with(std::string(tree) + "/")) return true;
+    return false;
+}
+
 }  // namespace
 
 std::string ReadMountsFile() {
@@ -115,7 +128,7 @@ FolderContents ReadDrives(const std::string& mountsText) {
         if (!(fields >> device >> point >> type)) continue;
         if (IsPseudoFileSystem(type)) continue;
         point = Unescape(point);
-        if (point.empty() || point.front() != '/' || !seen.insert(point).second) continue;
+        if (point.empty() || point.front() != '/' || IsSystemMountPoint(point) || !seen.insert(point).second) continue;
         Entry e;
         e.name = point;
         e.isFolder = true;

@@ -4,11 +4,14 @@
 // link's own time. Hidden entries are those whose name begins with a dot.
 //
 // The drive list ("Drives") holds the mounted file systems as /proc/self/mounts lists
-// them, without the kernel's pseudo file systems (proc, sysfs, cgroup ...).
+// them, without the kernel's pseudo file systems (proc, sysfs, cgroup ...) and without
+// whatever is mounted below /proc, /sys, /dev and /run (the cgroup tmpfs, /dev/shm),
+// except removable media under /run/media.
 #pragma once
 
 #include "TabSlot.h"
 
+#include <atomic>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,7 +24,10 @@ struct FolderContents {
     bool readable = true;
 };
 
-FolderContents ReadFolder(const std::string& folder, bool showHidden);
+// `stop` (set from another thread) ends the read between two entries; `count` (when
+// given) follows the number of entries read so far.
+FolderContents ReadFolder(const std::string& folder, bool showHidden, const std::atomic<bool>* stop = nullptr,
+                          std::atomic<size_t>* count = nullptr);
 FolderContents ReadDrives(const std::string& mountsText);
 std::string ReadMountsFile();  // the text of /proc/self/mounts
 

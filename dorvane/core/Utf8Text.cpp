@@ -71,14 +71,14 @@ std::string LowerUtf8(std::string_view text) {
     return EncodeUtf8(cps);
 }
 
+std::u32string FoldedNoCase(std::string_view text) {
+    std::u32string cps = DecodeUtf8(text);
+    for (char32_t& c : cps) c = FoldLower(c);
+    return cps;
+}
+
 int CompareNoCase(std::string_view a, std::string_view b) {
-    std::u32string x = DecodeUtf8(a), y = DecodeUtf8(b);
-    size_t n = std::min(x.size(), y.size());
-    for (size_t i = 0; i < n; ++i) {
-        char32_t p = FoldLower(x[i]), q = FoldLower(y[i]);
-        if (p != q) return p < q ? -1 : 1;
-    }
-    if (x.size() != y.size()) return x.size() < y.size() ? -1 : 1;
+    if (int c = FoldedNoCase(a).compare(FoldedNoCase(b))) return c < 0 ? -1 : 1;
     return a.compare(b) < 0 ? -1 : a.compare(b) > 0 ? 1 : 0;
 }
 

@@ -19,6 +19,9 @@ char32_t FoldUpper(char32_t c);
 char32_t FoldLower(char32_t c);
 std::string LowerUtf8(std::string_view text);
 
+// The code points folded to lower case: comparing two of these is the case-insensitive
+// part of CompareNoCase, for sorting many names with each folded once.
+std::u32string FoldedNoCase(std::string_view text);
 // Negative, 0 or positive: case-insensitive first, then by bytes so the order is total.
 int CompareNoCase(std::string_view a, std::string_view b);
 

@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 
@@ -67,13 +68,78 @@ TEST_F(WindowFixture, TheDesktopIsAskedForAnAssociationBesideTheWindow) {
     std::optional<bool> known;
     {
         SystemLaunchServices services;
-        services.findAssociation(path("work/notes.xyz"), [&](bool k) { known = k; });
+        services.findAssociation(path("work/notes.xyz"), [&](bool k, const std::string&) { known = k; });
         EXPECT_FALSE(known.has_value());  // the call returned while the desktop was still asked
         file("release");
         EXPECT_TRUE(waitFor([&] { return known.has_value(); }, 60000));
     }
     setenv("PATH", oldPath.c_str(), 1);
     EXPECT_EQ(known, std::optional<bool>(true));
+}
+
+// A stand-in for xdg-mime that notes its process id and then never answers.
+class SilentHelper {
+public:
+    SilentHelper(const std::string& bin, const std::string& pidFile) : m_oldPath(getenv("PATH") ? getenv("PATH") : "") {
+        std::filesystem::create_directories(bin);
+        platform::WriteFileAtomic(bin + "/xdg-mime", "#!/bin/sh\necho $$ > '" + pidFile + "'\nexec sleep 60\n");
+        chmod((bin + "/xdg-mime").c_str(), 0755);
+        setenv("PATH", (bin + ":" + m_oldPath).c_str(), 1);
+    }
+    ~SilentHelper() { setenv("PATH", m_oldPath.c_str(), 1); }
+
+private:
+    std::string m_oldPath;
+};
+
+bool ProcessGone(const std::string& pidFile) {
+    const auto text = platform::ReadFileBytes(pidFile);
+    return text && !text->empty() && kill(pid_t(std::stoi(*text)), 0) != 0;
+}
+
+TEST_F(WindowFixture, ADesktopHelperThatDoesNotAnswerIsEndedAndNamed) {
+    SilentHelper helper(path("bin"), path("helper.pid"));
+    SystemLaunchServices services(300);
+    std::optional<std::pair<bool, std::string>> got;
+    bool goneWhileAnswered = false;
+    services.findAssociation(path("work/notes.xyz"), [&](bool k, const std::string& why) {
+        got.emplace(k, why);
+        // The answer's message box runs a loop of its own: the helper is gone meanwhile.
+        goneWhileAnswered = waitFor([&] { return ProcessGone(path("helper.pid")); }, 5000);
+    });
+    ASSERT_TRUE(waitFor([&] { return got.has_value(); }, 10000));
+    EXPECT_FALSE(got->first);
+    EXPECT_EQ(got->second, "xdg-mime did not answer within 1 second and was ended; nothing was opened.");
+    EXPECT_TRUE(goneWhileAnswered);
+}
+
+TEST_F(WindowFixture, LeavingNeverWaitsForADesktopHelper) {
+    SilentHelper helper(path("bin"), path("helper.pid"));
+    bool answered = false;
+    QElapsedTimer held;
+    {
+        SystemLaunchServices services;
+        services.findAssociation(path("work/notes.xyz"), [&](bool, const std::string&) { answered = true; });
+        ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(path("helper.pid")); }, 10000));
+        held.start();
+    }
+    // Gone at once, although the helper would sleep for a minute.
+    EXPECT_LT(held.elapsed(), 5000);
+    EXPECT_FALSE(answered);
+    EXPECT_TRUE(waitFor([&] { return ProcessGone(path("helper.pid")); }, 5000));
+}
+
+TEST_F(WindowFixture, AnUnansweredQuestionOpensNothingAndSaysWhy) {
+    file("work/notes.xyz");
+    TFrmFile& w = open({}, "DefaultApp=true --edit\r\n");
+    launcher.unanswered = "xdg-mime did not answer within 5 seconds and was ended; nothing was opened.";
+    w.selectRows({"notes.xyz"});
+    w.openSelected("");
+    EXPECT_TRUE(launcher.starts.empty());
+    EXPECT_TRUE(launcher.opened.empty());
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, path("work/notes.xyz") + "\n" + launcher.unanswered);
+    EXPECT_EQ(prompts.shown[0].caption, "Failed to open");
 }
 
 // A name is data: the template variables and a double quote inside it reach the opener

@@ -8,6 +8,10 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include "CommandOutput.h"
+
+#include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -328,6 +332,131 @@ TEST_F(FileOperationsTest, ACopyOf20000FilesCancelledHalfWayLeavesEveryCopiedFil
     EXPECT_EQ(fs::file_size(p("big.bin")), 8u << 20);
     for (const auto& e : fs::directory_iterator(dir / "dst"))
         EXPECT_FALSE(e.path().filename().string().starts_with(".dorvane")) << e.path();
+}
+
+// A small file system of its own below the test folder, for moves that cross file
+// systems; unmounted when it goes.
+class OwnTmpfs {
+public:
+    explicit OwnTmpfs(const fs::path& at) : m_at(at) {
+        fs::create_directories(at);
+        m_mounted = mount("tmpfs", at.c_str(), "tmpfs", 0, "size=64m") == 0;
+    }
+    ~OwnTmpfs() {
+        if (m_mounted) umount2(m_at.c_str(), MNT_DETACH);
+    }
+    bool mounted() const { return m_mounted; }
+
+private:
+    fs::path m_at;
+    bool m_mounted = false;
+};
+
+// Writes `bytes` at each offset of a file of `size` bytes that is otherwise a hole.
+void MakeSparse(const std::string& path, off_t size, const std::vector<std::pair<off_t, std::string>>& data) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    for (const auto& [at, bytes] : data) ASSERT_EQ(pwrite(fd, bytes.data(), bytes.size(), at), ssize_t(bytes.size()));
+    ASSERT_EQ(ftruncate(fd, size), 0);
+    close(fd);
+}
+
+uint64_t DiskBytes(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 ? uint64_t(st.st_blocks) * 512 : ~0ull;
+}
+
+TEST_F(FileOperationsTest, SparseFilesKeepTheirHoles) {
+    OwnTmpfs other(dir / "other");
+    constexpr off_t kSize = 16 << 20;
+    const std::string block(4096, 'd');
+    struct Row {
+        const char* name;
+        std::vector<std::pair<off_t, std::string>> data;
+    } rows[] = {
+        {"all hole", {}},
+        {"data at the start only", {{0, block}}},
+        {"data at the end only", {{kSize - 4096, block}}},
+        {"data, hole, data, hole", {{0, block}, {kSize / 2, block}}},
+    };
+    int n = 0;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        const std::string name = "sparse" + std::to_string(n++);
+        MakeSparse(p(name), kSize, r.data);
+        if (DiskBytes(p(name)) >= uint64_t(kSize)) GTEST_SKIP() << "this file system writes holes in full";
+        std::vector<std::string> targets = {"dst"};
+        if (other.mounted()) targets.push_back("other");
+        for (const std::string& target : targets) {
+            SCOPED_TRACE(target);
+            OpReport rep = ops(ConflictAnswer::Skip).copyInto({p(name)}, p(target), false);
+            ASSERT_TRUE(rep.ok()) << rep.failures[0];
+            const std::string copy = p(target + "/" + name);
+            EXPECT_EQ(fs::file_size(copy), uint64_t(kSize));
+            EXPECT_LE(DiskBytes(copy), r.data.size() * 4096 + 65536);
+            EXPECT_EQ(CommandOutput("cmp '" + p(name) + "' '" + copy + "' && echo same"), "same\n");
+        }
+    }
+}
+
+TEST_F(FileOperationsTest, CopiedFoldersKeepTheirTimesAsCpDashADoes) {
+    fs::create_directories(dir / "tree" / "inner" / "deep");
+    put("tree/inner/deep/f.txt", "f");
+    put("tree/g.txt", "g");
+    const struct {
+        const char* folder;
+        time_t seconds;
+    } times[] = {{"tree/inner/deep", 1000000000}, {"tree/inner", 1100000000}, {"tree", 1200000000}};
+    for (const auto& t : times) {
+        const timespec ts[2] = {{t.seconds, 123456789}, {t.seconds, 987654321}};
+        ASSERT_EQ(utimensat(AT_FDCWD, p(t.folder).c_str(), ts, 0), 0);
+    }
+    ASSERT_EQ(CommandOutput("cp -a '" + p("tree") + "' '" + p("by-cp") + "' && echo done"), "done\n");
+    OwnTmpfs other(dir / "other");
+    fs::create_directories(dir / "moved-from");
+    ASSERT_EQ(CommandOutput("cp -a '" + p("tree") + "' '" + p("moved-from") + "/' && echo done"), "done\n");
+    EXPECT_TRUE(ops(ConflictAnswer::Skip).copyInto({p("tree")}, p("dst"), false).ok());
+    if (other.mounted()) {
+        EXPECT_TRUE(ops(ConflictAnswer::Skip).copyInto({p("moved-from/tree")}, p("other"), true).ok());
+        EXPECT_FALSE(fs::exists(p("moved-from/tree")));
+    }
+    for (const auto& t : times) {
+        SCOPED_TRACE(t.folder);
+        struct stat cp {}, ours {}, moved {};
+        ASSERT_EQ(stat(p(std::string("by-cp") + (t.folder + 4)).c_str(), &cp), 0);
+        ASSERT_EQ(stat(p(std::string("dst/") + t.folder).c_str(), &ours), 0);
+        EXPECT_EQ(ours.st_mtim.tv_sec, cp.st_mtim.tv_sec);
+        EXPECT_EQ(ours.st_mtim.tv_nsec, cp.st_mtim.tv_nsec);
+        EXPECT_EQ(ours.st_mtim.tv_sec, t.seconds);
+        if (!other.mounted()) continue;
+        ASSERT_EQ(stat(p(std::string("other/") + t.folder).c_str(), &moved), 0);
+        EXPECT_EQ(moved.st_mtim.tv_sec, t.seconds);
+        EXPECT_EQ(moved.st_mtim.tv_nsec, cp.st_mtim.tv_nsec);
+    }
+}
+
+TEST_F(FileOperationsTest, AMoveAcrossFileSystemsRemovesEverySourceOnceFlushed) {
+    OwnTmpfs other(dir / "other");
+    if (!other.mounted()) GTEST_SKIP() << "a second file system cannot be mounted here";
+    // More files than one flush takes, in nested folders, so several batches go.
+    constexpr int kFiles = 2500;
+    for (int i = 0; i < kFiles; ++i) {
+        const fs::path folder = dir / "many" / ("d" + std::to_string(i / 100)) / "inner";
+        if (i % 100 == 0) fs::create_directories(folder);
+        std::ofstream(folder / ("f" + std::to_string(i)), std::ios::binary) << "file " << i;
+    }
+    uint64_t doneFiles = 0;
+    FileOperations move([](const std::string&, const std::string&) { return ConflictAnswer::Skip; },
+                        [&](const OpProgress& progress) { doneFiles = progress.files; });
+    OpReport rep = move.copyInto({p("many"), p("src/a.txt")}, p("other"), true);
+    ASSERT_TRUE(rep.ok()) << rep.failures[0];
+    EXPECT_EQ(rep.created, (std::vector<std::string>{p("other/many"), p("other/a.txt")}));
+    EXPECT_FALSE(fs::exists(p("many")));
+    EXPECT_FALSE(fs::exists(p("src/a.txt")));
+    EXPECT_EQ(doneFiles, uint64_t(kFiles + 1));
+    for (int i = 0; i < kFiles; ++i)
+        ASSERT_EQ(get("other/many/d" + std::to_string(i / 100) + "/inner/f" + std::to_string(i)),
+                  "file " + std::to_string(i));
 }
 
 TEST_F(FileOperationsTest, DuplicateNamesTreatAnyEntryAsTaken) {

@@ -190,5 +190,25 @@ TEST(FolderListingPagesTest, DrivesFromTheMountTable) {
     EXPECT_EQ(d.totalBytes, 0u);
 }
 
+TEST(FolderListingPagesTest, SystemMountsAreNoDrives) {
+    struct Row {
+        const char* line;
+        bool drive;
+    } rows[] = {
+        {"tmpfs /sys/fs/cgroup tmpfs rw,relatime,mode=755 0 0", false},
+        {"tmpfs /dev/shm tmpfs rw 0 0", false},
+        {"tmpfs /run tmpfs rw 0 0", false},
+        {"tmpfs /run/user/1000 tmpfs rw 0 0", false},
+        {"/dev/sdc1 /run/media/me/STICK vfat rw 0 0", true},
+        {"tmpfs /tmp tmpfs rw 0 0", true},
+        {"/dev/sdd1 /devices ext4 rw 0 0", true},
+        {"/dev/sde1 /mnt/run ext4 rw 0 0", true},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.line);
+        EXPECT_EQ(ReadDrives(std::string(r.line) + "\n").entries.size(), r.drive ? 1u : 0u);
+    }
+}
+
 }  // namespace
 }  // namespace dorvane

@@ -41,7 +41,7 @@ public:
         starts.push_back({argv, cwd});
         return true;
     }
-    void findAssociation(const std::string&, std::function<void(bool)> answer) override { answer(associated); }
+    void findAssociation(const std::string&, AssociationAnswer answer) override { answer(associated, unanswered); }
     bool openAssociated(const std::string& path, std::string*, FailedLater) override {
         opened.push_back(path);
         return true;
@@ -49,6 +49,7 @@ public:
     std::vector<Start> starts;
     std::vector<std::string> opened;
     bool associated = true;
+    std::string unanswered;  // set: the desktop's helper "did not answer"
 };
 
 class WindowFixture : public ::testing::Test {
@@ -82,6 +83,7 @@ protected:
         env.prompts = &prompts;
         env.launcher = &launcher;
         env.registry = platform::WindowRegistry(root / "runtime" / "msx-suite");
+        env.folderReadWaitMs = folderReadWaitMs;
         env.askConflict = [this](const std::string&, const std::string& target) {
             conflictsAsked.push_back(target);
             if (whileAsked) whileAsked();
@@ -119,6 +121,8 @@ protected:
     }
 
     std::filesystem::path root;
+    // The test folders are small: waiting for them keeps the listing there at once.
+    int folderReadWaitMs = 60000;
     platform::ScriptedPrompts prompts;
     RecordingLauncher launcher;
     std::deque<ConflictChoice> conflicts;  // answers, in order; then Skip

@@ -3,6 +3,7 @@
 #include "Process.h"
 
 #include "AtomicFile.h"
+#include "qt/CapturedOutputWatch.h"
 
 #include <QTimer>
 
@@ -12,6 +13,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 
 namespace dorvane {
 
@@ -23,14 +25,65 @@ std::string FirstLine(const std::string& text) {
     return line;
 }
 
-bool HasAssociation(const std::string& path) {
-    auto type = platform::RunCaptured({"xdg-mime", "query", "filetype", path}, {});
-    if (!type.started || type.exitCode != 0) return false;
-    std::string mime = FirstLine(type.output);
-    if (mime.empty()) return false;
-    auto app = platform::RunCaptured({"xdg-mime", "query", "default", mime}, {});
-    return app.started && app.exitCode == 0 && !FirstLine(app.output).empty();
-}
+// One association question: xdg-mime is asked for the file's type, then for that
+// type's default program. Each run is read from the event loop; the question as a
+// whole has a time limit, after which the helper is ended and the caller told so.
+class AssociationQuestion : public QObject {
+public:
+    using Then = std::function<void(int exitCode, const std::string& output)>;
+
+    AssociationQuestion(QObject* owner, const std::string& path, int limitMs,
+                        LaunchServices::AssociationAnswer answer)
+        : QObject(owner), m_answer(std::move(answer)) {
+        m_limit.setSingleShot(true);
+        connect(&m_limit, &QTimer::timeout, this, [this, limitMs] {
+            const int seconds = (limitMs + 999) / 1000;
+            finish(false, "xdg-mime did not answer within " + std::to_string(seconds) +
+                              (seconds == 1 ? " second" : " seconds") + " and was ended; nothing was opened.");
+        });
+        m_limit.start(limitMs);
+        ask({"xdg-mime", "query", "filetype", path}, [this](int code, const std::string& type) {
+            const std::string mime = FirstLine(type);
+            if (code != 0 || mime.empty()) return finish(false);
+            ask({"xdg-mime", "query", "default", mime},
+                [this](int code, const std::string& app) { finish(code == 0 && !FirstLine(app).empty()); });
+        });
+    }
+
+private:
+    void ask(const std::vector<std::string>& argv, Then then) {
+        m_watch.reset();
+        m_process = std::make_unique<platform::CapturedProcess>();
+        m_output.clear();
+        if (!m_process->start(argv, {})) return finish(false);
+        m_watch = std::make_unique<platform::CapturedOutputWatch>(
+            *m_process, [this](std::string_view piece) { m_output += piece; },
+            // Later, not from inside the watch that the next run replaces.
+            [this, then] {
+                QTimer::singleShot(0, this, [this, then] { then(m_process->exitCode(), m_output); });
+            });
+    }
+
+    void finish(bool known, const std::string& unanswered = {}) {
+        if (m_finished) return;
+        m_finished = true;
+        m_limit.stop();
+        // A helper still running is ended now, without waiting for it: the answer may
+        // open a message box, whose loop would keep it until the box is closed.
+        m_watch.reset();
+        m_process.reset();
+        m_answer(known, unanswered);
+        deleteLater();
+    }
+
+    LaunchServices::AssociationAnswer m_answer;
+    QTimer m_limit;
+    // The watch goes before the process it reads.
+    std::unique_ptr<platform::CapturedProcess> m_process;
+    std::unique_ptr<platform::CapturedOutputWatch> m_watch;
+    std::string m_output;
+    bool m_finished = false;
+};
 
 // The opener's own complaints: xdg-open starts each with its name.
 std::string OpenerComplaint(const std::string& output) {
@@ -51,7 +104,6 @@ constexpr int kOpenerWatchMs = 10000;
 }  // namespace
 
 SystemLaunchServices::~SystemLaunchServices() {
-    for (std::thread& t : m_questions) t.join();
     if (!m_outputDir.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(m_outputDir, ec);
@@ -62,21 +114,8 @@ bool SystemLaunchServices::start(const std::vector<std::string>& argv, const std
     return platform::StartDetached(argv, cwd, error);
 }
 
-void SystemLaunchServices::findAssociation(const std::string& path, std::function<void(bool)> answer) {
-    auto question = m_questions.emplace(m_questions.end());
-    *question = std::thread([this, question, path, answer = std::move(answer)] {
-        const bool known = HasAssociation(path);
-        // The thread has posted its last word and is ending: the join is immediate.
-        // Dropped unread when this object is gone first.
-        QMetaObject::invokeMethod(
-            this,
-            [this, question, answer, known] {
-                question->join();
-                m_questions.erase(question);
-                answer(known);
-            },
-            Qt::QueuedConnection);
-    });
+void SystemLaunchServices::findAssociation(const std::string& path, AssociationAnswer answer) {
+    new AssociationQuestion(this, path, m_helperLimitMs, std::move(answer));
 }
 
 bool SystemLaunchServices::openAssociated(const std::string& path, std::string* error, FailedLater failedLater) {

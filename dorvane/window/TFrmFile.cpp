@@ -31,6 +31,7 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
+#include <QListView>
 #include <QTreeWidget>
 
 namespace dorvane {
@@ -99,7 +100,7 @@ TFrmFile::TFrmFile(FileWindowEnv env) : m_env(std::move(env)) {
     layoutControls();
 }
 
-TFrmFile::~TFrmFile() = default;
+TFrmFile::~TFrmFile() { qDeleteAll(m_pendingRows); }
 
 platform::Prompts& TFrmFile::prompts() { return m_env.prompts ? *m_env.prompts : *m_ownPrompts; }
 LaunchServices& TFrmFile::launcher() { return m_env.launcher ? *m_env.launcher : *m_ownLauncher; }
@@ -142,6 +143,7 @@ void TFrmFile::buildControls() {
     m_list->setHeaderLabels({"名前", "ｻｲｽﾞ", "更新日時"});
     m_list->headerItem()->setTextAlignment(1, Qt::AlignRight);
     m_list->setRootIsDecorated(false);
+    m_list->setUniformRowHeights(true);  // a folder of 200,000 rows is laid out without measuring each
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // A press on a selected row keeps the selection until the release, so several rows
@@ -162,6 +164,30 @@ void TFrmFile::buildControls() {
             [this](QWidget*, QAbstractItemDelegate::EndEditHint) {
                 if (m_editing) endRename();
             });
+    // Without Details the same rows flow in columns, top to bottom and then the next
+    // column, with a horizontal scroll bar: a list view over the tree's own rows and
+    // selection. Its layout runs in batches, so 200,000 rows leave the window free.
+    m_flow = new QListView(m_central);
+    m_flow->setObjectName("ListView1Flow");
+    m_flow->setModel(m_list->model());
+    m_flow->setSelectionModel(m_list->selectionModel());
+    m_flow->setFlow(QListView::TopToBottom);
+    m_flow->setWrapping(true);
+    m_flow->setResizeMode(QListView::Adjust);
+    m_flow->setLayoutMode(QListView::Batched);
+    m_flow->setBatchSize(2000);
+    m_flow->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_flow->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_flow->setDragEnabled(true);
+    m_flow->setIconSize(QSize(32, 32));
+    m_flow->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_flow->installEventFilter(this);
+    m_flow->viewport()->installEventFilter(this);
+    connect(m_flow, &QListView::doubleClicked, this, [this] { guarded([&] { listDoubleClicked(); }); });
+    connect(m_flow->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget*, QAbstractItemDelegate::EndEditHint) {
+                if (m_editing) endRename();
+            });
     connect(m_list, &QTreeWidget::itemSelectionChanged, this, [this] {
         if (m_shortcutsSuspended && !m_editing) suspendShortcuts(true);
         showSelectionStatus();
@@ -171,6 +197,10 @@ void TFrmFile::buildControls() {
     m_completion->setObjectName("lstHokan");
     m_completion->installEventFilter(this);
     m_completion->hide();
+
+    m_readTick = new QTimer(this);
+    m_readTick->setInterval(200);
+    connect(m_readTick, &QTimer::timeout, this, [this] { showReadProgress(); });
 
     m_openDirTimer = new QTimer(this);
     m_openDirTimer->setSingleShot(true);
@@ -196,8 +226,9 @@ void TFrmFile::buildControls() {
         connect(m_popupSort[k], &QAction::triggered, this, [this, k] { guarded([&] { sortBy(k); }); });
     }
     m_listPopup->addSeparator();
-    connect(m_list, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { m_listPopup->popup(m_list->viewport()->mapToGlobal(pos)); });
+    for (QAbstractItemView* view : std::initializer_list<QAbstractItemView*>{m_list, m_flow})
+        connect(view, &QWidget::customContextMenuRequested, this,
+                [this, view](const QPoint& pos) { m_listPopup->popup(view->viewport()->mapToGlobal(pos)); });
 
     m_tabPopup = new QMenu(this);
     m_tabPopup->setObjectName("PopupMenu2");
@@ -322,7 +353,9 @@ void TFrmFile::buildMenus() {
     limits->setCheckable(true);
     addAction(view, "mnPopup", "Popup", "Alt+P", [this] {
         QTreeWidgetItem* item = m_list->currentItem();
-        QPoint at = item && item->isSelected() ? m_list->viewport()->mapToGlobal(m_list->visualItemRect(item).center())
+        QAbstractItemView* shown = shownList();
+        QPoint at = item && item->isSelected()
+                        ? shown->viewport()->mapToGlobal(shown->visualRect(m_list->indexFromItem(item)).center())
                                                 : QCursor::pos();
         m_listPopup->popup(at);
     });
@@ -405,7 +438,8 @@ void TFrmFile::layoutControls() {
         m_row2[i]->setIconSize(QSize(b / 2, b / 2));
     }
     const int top = d + 2 * b;
-    m_list->setGeometry(0, top, m_central->width(), std::max(0, m_central->height() - top));
+    for (QWidget* view : std::initializer_list<QWidget*>{m_list, m_flow})
+        view->setGeometry(0, top, m_central->width(), std::max(0, m_central->height() - top));
 }
 
 void TFrmFile::resizeEvent(QResizeEvent* event) {
@@ -422,7 +456,7 @@ void TFrmFile::applyFontAndColors() {
     QPalette pal = m_list->palette();
     pal.setColor(QPalette::Base, ColorFromWindows(v.bgColor));
     pal.setColor(QPalette::Text, ColorFromWindows(v.fColor));
-    for (QWidget* w : std::initializer_list<QWidget*>{m_list, m_dirBox, m_maskBox, m_completion}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{m_list, m_flow, m_dirBox, m_maskBox, m_completion}) {
         w->setFont(font);
         w->setPalette(pal);
     }

@@ -12,6 +12,7 @@
 #include "FileOperations.h"
 #include "FileSettings.h"
 #include "FolderListing.h"
+#include "FolderReadJob.h"
 #include "LaunchServices.h"
 #include "ShellLink.h"
 #include "TabSlot.h"
@@ -20,6 +21,7 @@
 #include "WindowRegistry.h"
 
 #include <QKeySequence>
+#include <QList>
 #include <QString>
 #include <QMainWindow>
 
@@ -38,6 +40,8 @@ class QLabel;
 class QLineEdit;
 class QMimeData;
 class QMouseEvent;
+class QAbstractItemView;
+class QListView;
 class QListWidget;
 class QMenu;
 class QTabBar;
@@ -70,6 +74,9 @@ struct FileWindowEnv {
     std::function<int32_t(QWidget*, uint32_t, uint32_t, const uint32_t*, uint32_t, uint32_t)> startDrag;
     // Answers a copy or move conflict (the conflict dialog when null).
     FileJobRunner::AskConflict askConflict;
+    // How long a folder's read may take before the window stops waiting for it and
+    // shows it when it is in (0: never wait).
+    int folderReadWaitMs = 100;
 };
 
 class TFrmFile : public QMainWindow {
@@ -86,6 +93,9 @@ public:
     std::string statusText() const;
     std::vector<std::string> rowNames() const;
     QTreeWidget* list() const { return m_list; }
+    // The view of the rows that shows: the columns with Details, else the flowing list.
+    QAbstractItemView* shownList() const;
+    QListView* flowList() const { return m_flow; }
     QLineEdit* dirBox() const { return m_dirBox; }
     QComboBox* maskBox() const { return m_maskBox; }
     QTabBar* tabBar() const { return m_tabs; }
@@ -171,6 +181,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The list view that `watched` is or whose viewport it is; null for anything else.
+    QAbstractItemView* listViewOf(QObject* watched) const;
 
 private:
     struct ClipItem {
@@ -205,7 +217,13 @@ private:
     void layoutControls();
     void applyFontAndColors();
     void startUp();
-    void readFolder(int slot);
+    // Reads the slot's folder on a thread; true when the entries are in at once. Else
+    // the read goes on beside the window (its progress in the status line) and the
+    // listing shows when it ends, followed by `then` while the slot is still current.
+    bool readFolder(int slot, std::function<void()> then = {});
+    void makeRows(uint64_t serial, size_t from);
+    void folderRead(int slot, uint64_t serial);
+    void showReadProgress();
     void saveViewPos();
     void resetViewPos();
     void updateHistoryButtons();
@@ -268,7 +286,8 @@ private:
     QTabBar* m_tabs = nullptr;
     QLineEdit* m_dirBox = nullptr;
     QComboBox* m_maskBox = nullptr;
-    QTreeWidget* m_list = nullptr;
+    QTreeWidget* m_list = nullptr;  // holds the rows; shows them with Details
+    QListView* m_flow = nullptr;     // shows the same rows, flowing in columns, without
     QListWidget* m_completion = nullptr;
     std::string m_completionFolder;  // with "/": where the completed names are
     std::string m_dirBoxBytes;       // the path whose shown text the path box was given
@@ -291,6 +310,16 @@ private:
     bool m_editing = false;
     bool m_relistAfterEdit = false;  // a job changed the folder while a caption was edited
     bool m_closeWhenIdle = false;
+    struct FolderRead {
+        std::unique_ptr<FolderReadJob> job;
+        uint64_t serial;
+        std::function<void()> then;
+    };
+    std::map<int, FolderRead> m_reads;  // by slot: the reads still running
+    uint64_t m_readSerial = 0;
+    QTimer* m_readTick = nullptr;
+    QList<QTreeWidgetItem*> m_pendingRows;  // made, not yet in the list
+    uint64_t m_listingSerial = 0;
     // Last, so it goes first: its worker is stopped before anything it reports to.
     std::unique_ptr<FileJobRunner> m_jobs;
 };

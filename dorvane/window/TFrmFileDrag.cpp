@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QTimer>
+#include <QListView>
 #include <QTreeWidget>
 
 #include <sys/stat.h>
@@ -44,12 +45,12 @@ bool IsFolder(const std::string& path) {
 void TFrmFile::armHandOff() {
     setStatus("Drag");
     m_handOffArmed = true;
-    m_list->setCursor(Qt::DragMoveCursor);
+    shownList()->setCursor(Qt::DragMoveCursor);
 }
 
 void TFrmFile::disarmHandOff() {
     m_handOffArmed = false;
-    m_list->unsetCursor();
+    for (QWidget* view : std::initializer_list<QWidget*>{m_list, m_flow}) view->unsetCursor();
 }
 
 void TFrmFile::toggleHandOff() {

@@ -207,14 +207,15 @@ void TFrmFile::editSettingsList(ListMode mode) {
 void TFrmFile::chooseListFont() {
     auto font = dialogs().chooseFont(this, m_list->font());
     if (!font) return;
-    for (QWidget* w : std::initializer_list<QWidget*>{m_list, m_dirBox, m_maskBox, m_completion}) w->setFont(*font);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_list, m_flow, m_dirBox, m_maskBox, m_completion})
+        w->setFont(*font);
     layoutControls();
 }
 
 void TFrmFile::chooseBackground() {
     auto color = dialogs().chooseColor(this, m_list->palette().color(QPalette::Base));
     if (!color) return;
-    for (QWidget* w : std::initializer_list<QWidget*>{m_list, m_dirBox, m_maskBox, m_completion}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{m_list, m_flow, m_dirBox, m_maskBox, m_completion}) {
         QPalette pal = w->palette();
         pal.setColor(QPalette::Base, *color);
         w->setPalette(pal);

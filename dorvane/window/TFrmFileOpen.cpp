@@ -84,8 +84,11 @@ void TFrmFile::openAsDocument(const std::string& document) {
         openDocument(document, true);
         return;
     }
-    launcher().findAssociation(document, [this, document](bool known) {
-        guarded([&] { openDocument(document, known); });
+    launcher().findAssociation(document, [this, document](bool known, const std::string& unanswered) {
+        guarded([&] {
+            if (unanswered.empty()) openDocument(document, known);
+            else prompts().message(document + "\n" + unanswered, "Failed to open");
+        });
     });
 }
 

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTimer>
+#include <QListView>
 #include <QTreeWidget>
 
 #include <dirent.h>
@@ -107,9 +108,12 @@ void TFrmFile::afterFileJob(const std::vector<std::string>& folders, const std::
             continue;
         }
         saveViewPos();
-        readFolder(s);
+        auto select = [this, folder, selectIn, names] {
+            if (folder == selectIn && !names.empty()) selectRows(names);
+        };
+        if (!readFolder(s, select)) continue;
         showListing();
-        if (folder == selectIn && !names.empty()) selectRows(names);
+        select();
     }
 }
 
@@ -268,7 +272,7 @@ void TFrmFile::search() {
                 selectRows({name});
                 if (open) openSelected("");
                 activateWindow();
-                m_list->setFocus();
+                shownList()->setFocus();
             });
         };
         m_search->onOpen = [show](const std::string& where, const std::string& name) { show(where, name, true); };

@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QListView>
 #include <QMimeData>
 #include <QTreeWidget>
 
@@ -72,7 +73,7 @@ void TFrmFile::completionKey(QKeyEvent* event, bool& handled) {
     QListWidgetItem* item = m_completion->currentItem();
     if (!item || !item->isSelected()) {
         m_completion->hide();
-        m_list->setFocus();
+        shownList()->setFocus();
         return;
     }
     const std::string name = item->data(kNameRole).toByteArray().toStdString();
@@ -86,7 +87,7 @@ void TFrmFile::completionKey(QKeyEvent* event, bool& handled) {
         return;
     }
     m_completion->hide();
-    m_list->setFocus();
+    shownList()->setFocus();
     // The tab really shows the completed folder before anything opens, so the listing,
     // the selection and every later command agree on the folder.
     if (WithSlash(currentFolder()) != folder && !navigate(folder, true)) return;
@@ -105,7 +106,7 @@ void TFrmFile::dirBoxKey(QKeyEvent* event, bool& handled) {
         if (currentSlot() < 0)
             showCompletion();
         else if (navigate(dirBoxPath(), true))
-            m_list->setFocus();
+            shownList()->setFocus();
         else
             m_dirBox->selectAll();
         break;

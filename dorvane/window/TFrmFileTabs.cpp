@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -32,6 +33,7 @@ namespace {
 
 constexpr int kEntryRole = Qt::UserRole;
 constexpr int kMinNameWidth = 160;
+constexpr size_t kRowSlice = 10000;  // rows made per turn of the event loop
 
 }  // namespace
 
@@ -108,35 +110,77 @@ bool TFrmFile::navigate(const std::string& text, bool record) {
     resetViewPos();
     slot.page = 0;
     slot.folder = *path;
-    readFolder(s);
     m_tabs->setTabText(m_tabs->currentIndex(), QString::fromStdString(ShownNameText(LastComponent(*path))));
     m_tabs->setTabToolTip(m_tabs->currentIndex(), QString::fromStdString(ShownPathText(*path)));  // the tab hint
-    showListing();
+    if (readFolder(s)) showListing();
     if (record) slot.recordVisit(*path);
     updateHistoryButtons();
     return true;
 }
 
-void TFrmFile::readFolder(int s) {
+bool TFrmFile::readFolder(int s, std::function<void()> then) {
     TabSlot& slot = m_tabSet.slot(s);
-    FolderContents c = slot.folder == kDrives ? ReadDrives(ReadMountsFile())
-                                              : ReadFolder(slot.folder, action("mnHiddenFile")->isChecked());
+    m_reads.erase(s);  // a read still running for the slot gives way to this one
+    FolderContents c;
+    if (slot.folder == kDrives) {
+        c = ReadDrives(ReadMountsFile());
+    } else {
+        const uint64_t serial = ++m_readSerial;
+        auto job = std::make_unique<FolderReadJob>(slot.folder, action("mnHiddenFile")->isChecked(), [this, s, serial] {
+            QMetaObject::invokeMethod(this, [this, s, serial] { guarded([&] { folderRead(s, serial); }); },
+                                      Qt::QueuedConnection);
+        });
+        if (m_env.folderReadWaitMs <= 0 || !job->waitFor(m_env.folderReadWaitMs)) {
+            // Until it is in, the tab shows no entries: the old ones may name another folder.
+            slot.entries.clear();
+            slot.totalBytes = 0;
+            m_reads[s] = {std::move(job), serial, std::move(then)};
+            if (s == currentSlot()) showListing();
+            m_readTick->start();
+            return false;
+        }
+        c = job->take();
+    }
     slot.entries = std::move(c.entries);
     slot.totalBytes = c.totalBytes;
+    return true;
+}
+
+void TFrmFile::folderRead(int s, uint64_t serial) {
+    auto it = m_reads.find(s);
+    if (it == m_reads.end() || it->second.serial != serial) return;  // replaced or closed meanwhile
+    FolderContents c = it->second.job->take();
+    std::function<void()> then = std::move(it->second.then);
+    m_reads.erase(it);
+    TabSlot& slot = m_tabSet.slot(s);
+    slot.entries = std::move(c.entries);
+    slot.totalBytes = c.totalBytes;
+    if (s != currentSlot()) return;
+    showListing();
+    if (then) then();
+}
+
+void TFrmFile::showReadProgress() {
+    auto it = m_reads.find(currentSlot());
+    if (m_reads.empty()) m_readTick->stop();
+    if (it == m_reads.end()) return;
+    const size_t n = it->second.job->count();
+    setStatus("Reading " + it->second.job->folder() + ": " + std::to_string(n) + (n == 1 ? " entry" : " entries") +
+              " so far");
 }
 
 void TFrmFile::refresh() {
     int s = currentSlot();
     if (s < 0) return;
     saveViewPos();
-    readFolder(s);
-    showListing();
+    if (readFolder(s)) showListing();
 }
 
 void TFrmFile::closeCurrentTab() {
     if (tabCount() <= 1 && !m_startingUp) return;
     int i = m_tabs->currentIndex();
     if (i < 0) return;
+    m_reads.erase(m_tabSet.tabToSlot()[i]);
     m_tabSet.freeSlot(m_tabSet.tabToSlot()[i]);
     m_tabSet.tabToSlot().erase(m_tabSet.tabToSlot().begin() + i);
     {
@@ -167,8 +211,8 @@ void TFrmFile::saveViewPos() {
     int s = currentSlot();
     if (s < 0) return;
     TabSlot& slot = m_tabSet.slot(s);
-    QTreeWidgetItem* top = m_list->itemAt(0, 0);
-    slot.topIndex = top ? m_list->indexOfTopLevelItem(top) : 0;
+    const QModelIndex top = shownList()->indexAt(QPoint(1, 1));
+    slot.topIndex = top.isValid() ? top.row() : 0;
     QTreeWidgetItem* focus = m_list->currentItem();
     slot.focusIndex = focus ? m_list->indexOfTopLevelItem(focus) : 0;
 }
@@ -227,12 +271,28 @@ void TFrmFile::showListing() {
     disarmHandOff();
 
     if (m_editing) endRename();  // the row being edited goes with the old rows
-    QSignalBlocker block(m_list);
-    m_list->setUpdatesEnabled(false);
-    m_list->clear();
-    QList<QTreeWidgetItem*> items;
-    for (int index : m_listing.rows) {
-        const Entry& e = slot.entries[index];
+    const bool details = action("mnDetail")->isChecked();
+    const bool focused = m_list->hasFocus() || m_flow->hasFocus();
+    m_list->setVisible(details);
+    m_flow->setVisible(!details);
+    if (focused) shownList()->setFocus();
+    {
+        QSignalBlocker block(m_list);
+        m_list->clear();
+    }
+    qDeleteAll(std::exchange(m_pendingRows, {}));
+    makeRows(++m_listingSerial, 0);
+}
+
+// Rows are made a slice at a time, the event loop turning between slices, so that a
+// listing of 200,000 rows leaves the window answering; they show once all are made.
+void TFrmFile::makeRows(uint64_t serial, size_t from) {
+    if (serial != m_listingSerial) return;  // a newer listing took over
+    const TabSlot& slot = m_tabSet.slot(currentSlot());
+    const size_t to = std::min(m_listing.rows.size(), from + kRowSlice);
+    for (size_t r = from; r < to; ++r) {
+        const int index = m_listing.rows[r];
+        const Entry& e = slot.entries[size_t(index)];
         auto* item = new QTreeWidgetItem;
         item->setText(0, QString::fromStdString(ShownNameText(e.name)));
         item->setText(1, e.isFolder ? QString() : QString::fromStdString(std::to_string(e.size)));
@@ -241,14 +301,17 @@ void TFrmFile::showListing() {
         item->setIcon(0, FileIcon(e.isFolder ? 0 : m_settings.iconFor(ExtensionLower(e.name))));
         item->setData(0, kEntryRole, index);
         item->setFlags(item->flags() | Qt::ItemIsEditable);
-        items.append(item);
+        m_pendingRows.append(item);
     }
-    m_list->addTopLevelItems(items);
-    const bool details = action("mnDetail")->isChecked();
-    m_list->setHeaderHidden(!details);
-    m_list->setColumnHidden(1, !details);
-    m_list->setColumnHidden(2, !details);
-    if (details) {
+    if (to < m_listing.rows.size()) {
+        setStatus("Listing " + std::to_string(to) + " of " + std::to_string(m_listing.rows.size()) + " rows");
+        QTimer::singleShot(0, this, [this, serial, to] { guarded([&] { makeRows(serial, to); }); });
+        return;
+    }
+    QSignalBlocker block(m_list);
+    m_list->setUpdatesEnabled(false);
+    m_list->addTopLevelItems(std::exchange(m_pendingRows, {}));
+    if (action("mnDetail")->isChecked()) {
         // The name column fits the names up to what leaves size and date in view.
         m_list->resizeColumnToContents(1);
         m_list->resizeColumnToContents(2);
@@ -257,15 +320,16 @@ void TFrmFile::showListing() {
         m_list->setColumnWidth(0, std::min(m_list->columnWidth(0), std::max(kMinNameWidth, room)));
     }
     if (slot.topIndex > 0 && slot.topIndex < m_list->topLevelItemCount())
-        m_list->scrollToItem(m_list->topLevelItem(slot.topIndex), QAbstractItemView::PositionAtTop);
+        shownList()->scrollTo(m_list->model()->index(slot.topIndex, 0), QAbstractItemView::PositionAtTop);
     else
-        m_list->scrollToTop();
+        shownList()->scrollToTop();
     if (slot.focusIndex < m_list->topLevelItemCount())
         m_list->selectionModel()->setCurrentIndex(m_list->model()->index(slot.focusIndex, 0),
                                                   QItemSelectionModel::NoUpdate);
     markCutRows();
     m_list->setUpdatesEnabled(true);
     setStatus(m_listing.status);
+    if (m_reads.count(currentSlot())) showReadProgress();
 }
 
 void TFrmFile::prevPage() {
@@ -325,7 +389,7 @@ void TFrmFile::goFolder(const std::string& path) {
 // The keyboard starts at the first row, which stays unselected: the status line keeps
 // the folder's count.
 void TFrmFile::focusFirstRow() {
-    m_list->setFocus();
+    shownList()->setFocus();
     if (m_list->topLevelItemCount() > 0)
         m_list->selectionModel()->setCurrentIndex(m_list->indexFromItem(m_list->topLevelItem(0)),
                                                   QItemSelectionModel::NoUpdate);
@@ -414,9 +478,9 @@ void TFrmFile::editCaption(int row, const std::optional<QString>& text) {
     if (!item) return;
     m_editing = true;
     suspendShortcuts(false);
-    m_list->editItem(item, 0);
+    shownList()->edit(m_list->indexFromItem(item, 0));
     if (!text) return;
-    if (auto* editor = qobject_cast<QLineEdit*>(m_list->indexWidget(m_list->indexFromItem(item, 0))))
+    if (auto* editor = qobject_cast<QLineEdit*>(shownList()->indexWidget(m_list->indexFromItem(item, 0))))
         editor->setText(*text);
 }
 
@@ -462,21 +526,33 @@ void TFrmFile::finishRename(QTreeWidgetItem* item) {
     item->setText(0, QString::fromStdString(ShownNameText(newName)));
 }
 
+QAbstractItemView* TFrmFile::shownList() const {
+    if (m_flow->isHidden()) return m_list;
+    return m_flow;
+}
+
+QAbstractItemView* TFrmFile::listViewOf(QObject* watched) const {
+    for (QAbstractItemView* view : std::initializer_list<QAbstractItemView*>{m_list, m_flow})
+        if (watched == view || watched == view->viewport()) return view;
+    return nullptr;
+}
+
 bool TFrmFile::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_list && event->type() == QEvent::KeyPress) {
+    QAbstractItemView* view = listViewOf(watched);
+    if (view && watched == view && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         bool handled = false;
         guarded([&] { listKeyPress(key, handled); });
         if (handled) return true;
     }
-    if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    if (view && watched == view->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        if (!m_list->itemAt(mouse->position().toPoint())) {
+        if (!view->indexAt(mouse->position().toPoint()).isValid()) {
             guarded([&] { refresh(); });
             return true;
         }
     }
-    if (watched == m_list->viewport() && event->type() == QEvent::MouseMove) {
+    if (view && watched == view->viewport() && event->type() == QEvent::MouseMove) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         guarded([&] { listMouseMove(mouse); });
         // A press on a row drags the selection; only a press on empty space selects by
@@ -485,11 +561,11 @@ bool TFrmFile::eventFilter(QObject* watched, QEvent* event) {
     }
     // Moves without a button are not delivered without mouse tracking; a press or a
     // release ends the run of moves instead.
-    if (watched == m_list->viewport() &&
+    if (view && watched == view->viewport() &&
         (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
         m_dragMoves = 0;
         if (event->type() == QEvent::MouseButtonPress)
-            m_pressOnRow = m_list->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint()) != nullptr;
+            m_pressOnRow = view->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()).isValid();
     }
     if (watched == m_row1[2] && event->type() == QEvent::MouseButtonPress &&
         static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
