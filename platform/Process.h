@@ -56,6 +56,10 @@ public:
     // calls poll() with no timeout when one is ready (CapturedOutputWatch).
     std::array<int, 3> readyDescriptors() const { return {m_out, m_err, m_exited ? -1 : m_pidfd}; }
     bool running();
+    // After a poll(): the process itself has ended and its pipes are empty, yet one is
+    // still open, held by a process it started (a background job). poll() goes on
+    // reading it until that lets go or terminate() ends it.
+    bool heldByOthers() const { return m_held; }
     // Exit status after poll() returned false: the exit code, or 128 + signal.
     int exitCode() const { return m_exitCode; }
     pid_t pid() const { return m_pid; }
@@ -76,6 +80,7 @@ private:
     int m_out = -1;
     int m_err = -1;
     bool m_exited = false;
+    bool m_held = false;
     int m_exitCode = -1;
     bool m_ending = false;  // terminate() was called
     bool m_killed = false;  // and its grace has run out

@@ -5,6 +5,7 @@
 #include <QSocketNotifier>
 
 #include <string>
+#include <utility>
 
 namespace platform {
 
@@ -19,8 +20,13 @@ constexpr int kTickMs = 50;
 }  // namespace
 
 CapturedOutputWatch::CapturedOutputWatch(CapturedProcess& process, std::function<void(std::string_view)> onOutput,
-                                         std::function<void()> onEnd, QObject* parent)
-    : QObject(parent), m_process(process), m_onOutput(std::move(onOutput)), m_onEnd(std::move(onEnd)) {
+                                         std::function<void()> onEnd, std::function<void()> onHeld,
+                                         QObject* parent)
+    : QObject(parent),
+      m_process(process),
+      m_onOutput(std::move(onOutput)),
+      m_onEnd(std::move(onEnd)),
+      m_onHeld(std::move(onHeld)) {
     follow();
     connect(&m_tick, &QTimer::timeout, this, [this] { readNow(); });
     m_tick.start(kTickMs);
@@ -53,7 +59,10 @@ void CapturedOutputWatch::readNow() {
     }
     follow();
     if (!chunk.empty()) m_onOutput(chunk);
-    if (more) return;
+    if (more) {
+        if (m_process.heldByOthers() && m_onHeld) std::exchange(m_onHeld, {})();
+        return;
+    }
     m_ended = true;
     m_tick.stop();
     for (auto& n : m_notifiers) n.reset();

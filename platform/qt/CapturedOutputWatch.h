@@ -4,7 +4,9 @@
 // blocks on a full pipe for as long as the box is open.)
 //
 // onOutput receives each piece read; onEnd runs once, when the process has ended and
-// both pipes are drained. A slow timer also polls, for what comes with no descriptor
+// both pipes are drained. onHeld (when given) runs once before that, when the process
+// itself has ended but a process it started still holds a pipe (heldByOthers()); the
+// watch goes on reading until onEnd. A slow timer also polls, for what comes with no descriptor
 // to watch: the kill after terminate()'s grace, a kernel without process descriptors.
 // The process must outlive the watch.
 //
@@ -30,7 +32,8 @@ class CapturedProcess;
 class CapturedOutputWatch : public QObject {
 public:
     CapturedOutputWatch(CapturedProcess& process, std::function<void(std::string_view)> onOutput,
-                        std::function<void()> onEnd, QObject* parent = nullptr);
+                        std::function<void()> onEnd, std::function<void()> onHeld = {},
+                        QObject* parent = nullptr);
     ~CapturedOutputWatch() override;
 
 private:
@@ -40,6 +43,7 @@ private:
     CapturedProcess& m_process;
     std::function<void(std::string_view)> m_onOutput;
     std::function<void()> m_onEnd;
+    std::function<void()> m_onHeld;
     std::array<int, 3> m_watched{-1, -1, -1};
     std::array<std::unique_ptr<QSocketNotifier>, 3> m_notifiers;
     QTimer m_tick;
