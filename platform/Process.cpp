@@ -216,7 +216,7 @@ bool CapturedProcess::running() {
     return m_pid > 0 && !m_exited;
 }
 
-bool CapturedProcess::poll(std::string& output, int timeoutMs) {
+bool CapturedProcess::poll(std::string& output, int timeoutMs, std::string* errors) {
     if (m_pid <= 0 || finished()) return false;
     killAfterGrace();
     // Seen before the reads: whatever the process wrote before its end is read now.
@@ -236,7 +236,7 @@ bool CapturedProcess::poll(std::string& output, int timeoutMs) {
         if (::poll(&p, 1, 0) <= 0) continue;
         ssize_t got = read(*fd, buf, sizeof buf);
         if (got > 0) {
-            output.append(buf, size_t(got));
+            (fd == &m_err && errors ? *errors : output).append(buf, size_t(got));
             quiet = false;
         } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
             close(*fd);
@@ -256,7 +256,8 @@ bool CapturedProcess::poll(std::string& output, int timeoutMs) {
                 *fd = -1;
             }
     }
-    m_held = endedBefore && quiet && !finished();
+    // Not while ending on request: the whole group is on its way out.
+    m_held = !m_ending && endedBefore && quiet && !finished();
     return !finished();
 }
 

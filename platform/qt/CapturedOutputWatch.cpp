@@ -19,7 +19,7 @@ constexpr int kTickMs = 50;
 
 }  // namespace
 
-CapturedOutputWatch::CapturedOutputWatch(CapturedProcess& process, std::function<void(std::string_view)> onOutput,
+CapturedOutputWatch::CapturedOutputWatch(CapturedProcess& process, Output onOutput,
                                          std::function<void()> onEnd, std::function<void()> onHeld,
                                          QObject* parent)
     : QObject(parent),
@@ -50,15 +50,15 @@ void CapturedOutputWatch::follow() {
 
 void CapturedOutputWatch::readNow() {
     if (m_ended) return;
-    std::string chunk;
+    std::string out, err;
     bool more = true;
     for (int i = 0; i < kReadsPerWake && more; ++i) {
-        const size_t before = chunk.size();
-        more = m_process.poll(chunk, 0);
-        if (chunk.size() == before) break;
+        const size_t before = out.size() + err.size();
+        more = m_process.poll(out, 0, &err);
+        if (out.size() + err.size() == before) break;
     }
     follow();
-    if (!chunk.empty()) m_onOutput(chunk);
+    if (!out.empty() || !err.empty()) m_onOutput(out, err);
     if (more) {
         if (m_process.heldByOthers() && m_onHeld) std::exchange(m_onHeld, {})();
         return;

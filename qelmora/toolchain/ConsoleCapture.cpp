@@ -43,27 +43,34 @@ size_t SafeCut(std::string_view bytes, size_t from) {
 ConsoleCapture::ConsoleCapture(std::string encodingName, bool useKanji, Bounds part)
     : m_encodingName(std::move(encodingName)), m_useKanji(useKanji), m_part(part) {}
 
-void ConsoleCapture::add(std::string_view bytes) {
-    const size_t before = m_pending.size();
-    m_pending.append(bytes);
+void ConsoleCapture::add(std::string_view bytes, Stream stream) {
+    std::string& pending = m_pending[int(stream)];
+    const size_t before = pending.size();
+    pending.append(bytes);
     const size_t lineEnd = bytes.rfind('\n');
     if (lineEnd != std::string_view::npos) {
-        queue(std::string_view(m_pending).substr(0, before + lineEnd + 1));
-        m_pending.erase(0, before + lineEnd + 1);
+        queue(std::string_view(pending).substr(0, before + lineEnd + 1));
+        pending.erase(0, before + lineEnd + 1);
     }
-    if (m_pending.size() <= m_part.bytes) return;
+    if (pending.size() <= m_part.bytes) return;
     // A line longer than the tail: its end is kept, and it is all the tail holds.
-    const size_t cut = SafeCut(m_pending, m_pending.size() - m_part.bytes / 2);
-    m_pending.erase(0, cut);
+    const size_t cut = SafeCut(pending, pending.size() - m_part.bytes / 2);
+    pending.erase(0, cut);
     m_leftBytes += cut;
     m_noteChanged = true;
     m_tailBegun = true;
     letGo(m_tail.size());
 }
 
+void ConsoleCapture::endOpenLines() {
+    for (std::string& pending : m_pending) {
+        if (!pending.empty()) queue(pending + "\n");
+        pending.clear();
+    }
+}
+
 void ConsoleCapture::addLine(std::string_view text) {
-    if (!m_pending.empty()) queue(m_pending + "\n");
-    m_pending.clear();
+    endOpenLines();
     queue(std::string(text) + "\n");
 }
 
@@ -137,9 +144,10 @@ void ConsoleCapture::finish() {
     m_finished = true;
     // The last line, ended here so that every waiting line is alike; an output that
     // ended with a break has none, unless nothing was shown (one empty line then).
-    const bool nothing = !m_anyShown && m_waitingHead.empty() && m_waitingTail.empty();
-    if (!m_pending.empty() || nothing) queue(m_pending + "\n");
-    m_pending.clear();
+    const bool nothing = !m_anyShown && m_waitingHead.empty() && m_waitingTail.empty() &&
+                         m_pending[0].empty() && m_pending[1].empty();
+    endOpenLines();
+    if (nothing) queue("\n");
 }
 
 std::optional<ConsoleCapture::Step> ConsoleCapture::take(size_t count) {

@@ -60,11 +60,14 @@ public:
 
     ConsoleCapture(std::string encodingName, bool useKanji, Bounds part = kPart);
 
-    void add(std::string_view bytes);
-    // A line of the console's own (ASCII) after what the tool printed so far; a line
-    // the tool left open ends before it.
+    // Each stream's lines are whole in itself: a line of one never joins the unended
+    // line of the other.
+    enum class Stream { Output, Errors };
+    void add(std::string_view bytes, Stream stream = Stream::Output);
+    // A line of the console's own (ASCII) after what the tool printed so far; lines
+    // the tool left open end before it.
     void addLine(std::string_view text);
-    // The tool has ended: its last line waits too.
+    // The tool has ended: its last lines wait too.
     void finish();
     // The next step for the window, adding at most count lines; none when nothing waits.
     std::optional<Step> take(size_t count);
@@ -81,6 +84,7 @@ private:
         size_t length;  // in m_waitingTail: its text and its own break
     };
     void queue(std::string_view bytes);
+    void endOpenLines();
     void bound();
     // Lets go of the oldest tail lines.
     void letGo(size_t count);
@@ -89,7 +93,7 @@ private:
     std::string m_encodingName;
     bool m_useKanji;
     Bounds m_part;
-    std::string m_pending;  // bytes after the last LF
+    std::string m_pending[2];  // each stream's bytes after its last LF
     std::string m_head;
 
     Bounds m_headUsed{0, 0};

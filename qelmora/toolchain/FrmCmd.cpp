@@ -65,7 +65,7 @@ constexpr size_t kKeptInWindow = ConsoleCapture::kKeptOutput;
 constexpr int kLinesInWindow = int(ConsoleCapture::kShownLines);
 
 // Runs the event loop until the process has ended, each piece read going to onOutput.
-void FollowUntilEnd(platform::CapturedProcess& process, std::function<void(std::string_view)> onOutput) {
+void FollowUntilEnd(platform::CapturedProcess& process, platform::CapturedOutputWatch::Output onOutput) {
     QEventLoop loop;
     platform::CapturedOutputWatch watch(process, std::move(onOutput), [&loop] { loop.quit(); });
     loop.exec();
@@ -309,9 +309,10 @@ void FrmCmd::follow(Run& run) {
     connect(&run.show, &QTimer::timeout, this, [this, &run] { showSome(run); });
     run.watch = std::make_unique<platform::CapturedOutputWatch>(
         run.process,
-        [this, &run](std::string_view bytes) {
+        [this, &run](std::string_view out, std::string_view err) {
             if (!run.shown) return;
-            run.capture.add(bytes);
+            run.capture.add(out);
+            run.capture.add(err, ConsoleCapture::Stream::Errors);
             if (!run.show.isActive()) run.show.start(kShowMs);
         },
         [this, &run] { runEnded(run); }, [this, &run] { runHeld(run); });
@@ -497,7 +498,7 @@ void FrmCmd::exportSelection(bool asText) {
     platform::CapturedProcess query;
     std::string answer;
     const bool asked = query.start({"xdg-mime", "query", "default", "text/csv"}, {}, &error);
-    if (asked) FollowUntilEnd(query, [&answer](std::string_view bytes) { answer += bytes; });
+    if (asked) FollowUntilEnd(query, [&answer](std::string_view out, std::string_view) { answer += out; });
     const std::string cst = path.substr(0, path.size() - 4) + ".cst";
     std::error_code ec;
     std::filesystem::rename(path, cst, ec);

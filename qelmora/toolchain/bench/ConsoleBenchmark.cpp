@@ -12,11 +12,11 @@
 // the window. Prints the median of the rounds. An argument gives the number of
 // rounds (default 5).
 //
-// Figures (RelWithDebInfo, 8-core machine under a load of 20 to 60 from other builds,
-// median of 5 rounds):
-//              peer     console   next run  longest stall  memory    final line
-//   first cut  591 ms   1299 ms   188 ms    161 ms         +59 MB    lost (seq 1 1200000: the first 8 MB kept)
-//   head/tail  see the closing note of the change that brought the tail
+// Figures (RelWithDebInfo, 8-core machine under a load of 10 to 20 from other builds,
+// medians of 5 rounds, two alternating runs of each build):
+//                       peer        console     next run  longest stall  memory   final line
+//   first 8 MiB kept    159-193 ms  568-586 ms  39-57 ms  49-57 ms       +61 MB   0 of 10 rounds
+//   head and tail       140-166 ms  602-629 ms  44-46 ms  37-48 ms       +84 MB   10 of 10 rounds
 // The first cut kept the first 8 MiB of a run and the window the last 100,000 lines
 // of those, a middle slice; now a run keeps its first and last 49,999 lines (4 MiB
 // each at most) with one line between them saying what was left out.

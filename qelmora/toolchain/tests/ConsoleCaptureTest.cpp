@@ -121,6 +121,20 @@ TEST(ConsoleCapture, ALineLongerThanTheTailKeepsItsEnd) {
               "ab\r\nc\r\n(1 line, 10 bytes of output left out)\r\n 123");
 }
 
+// A line of standard error that comes while standard output has an unended line
+// stays a line of its own; the unended one goes on with what follows on its stream.
+TEST(ConsoleCapture, TheStreamsLinesStayApart) {
+    ConsoleCapture capture("SJIS", false);
+    capture.add("a\n12");
+    capture.add("error: x\n", ConsoleCapture::Stream::Errors);
+    capture.add("3\nb");
+    capture.add("last", ConsoleCapture::Stream::Errors);
+    capture.finish();
+    Window window;
+    while (auto step = capture.take(10)) window.apply(*step);
+    EXPECT_EQ(window.text(), "a\r\nerror: x\r\n123\r\nb\r\nlast");
+}
+
 // The console's own lines end a line the tool left open and follow the output.
 TEST(ConsoleCapture, OwnLinesFollowTheOutput) {
     ConsoleCapture capture("SJIS", false, {100, 2});
