@@ -353,11 +353,20 @@ DocumentTabsController::OpenOutcome DocumentTabsController::openDocument(const s
 
 void DocumentTabsController::openDocuments(const std::vector<std::string>& names, bool mustExist, bool reportLater) {
     FileHold hold(*this);
+    const bool fromNoTab = m_tabs.count() == 0;
     m_gathering = true;
     std::vector<std::string> noRoom;
     for (const std::string& name : names)
         if (openDocument(name, mustExist) == OpenOutcome::NoRoom) noRoom.push_back(Absolute(name));
     m_gathering = false;
+    // A first file that failed left the empty tab that stands for "no tab" (CloseTab);
+    // beside files that opened it is only in the way.
+    if (fromNoTab && m_cur > 0 && m_tabs.at(0).unsaved && !m_tabs.at(0).modified && m_tabs.at(0).text.empty()) {
+        m_tabs.remove(0);
+        const QSignalBlocker block(m_tabBar);
+        m_tabBar->removeTab(0);
+        --m_cur;
+    }
     std::vector<std::string> failed = std::exchange(m_failedLoads, {});
     if (failed.empty() && noRoom.empty()) return;
     if (reportLater)
