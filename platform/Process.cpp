@@ -176,6 +176,7 @@ bool CapturedProcess::start(const std::vector<std::string>& argv, const std::fil
     m_out = out[0];
     m_err = err[0];
     m_exited = false;
+    m_held = false;
     m_exitCode = -1;
     m_ending = false;
     m_killed = false;
@@ -215,9 +216,13 @@ bool CapturedProcess::running() {
     return m_pid > 0 && !m_exited;
 }
 
-bool CapturedProcess::poll(std::string& output, int timeoutMs) {
+bool CapturedProcess::poll(std::string& output, int timeoutMs, std::string* errors) {
     if (m_pid <= 0 || finished()) return false;
     killAfterGrace();
+    // Seen before the reads: whatever the process wrote before its end is read now.
+    reap();
+    const bool endedBefore = m_exited;
+    bool quiet = true;
     // The process descriptor stays readable after the end: watched only until then.
     pollfd fds[3] = {{m_out, POLLIN, 0}, {m_err, POLLIN, 0}, {m_exited ? -1 : m_pidfd, POLLIN, 0}};
     if (m_out >= 0 || m_err >= 0 || fds[2].fd >= 0)
@@ -231,10 +236,12 @@ bool CapturedProcess::poll(std::string& output, int timeoutMs) {
         if (::poll(&p, 1, 0) <= 0) continue;
         ssize_t got = read(*fd, buf, sizeof buf);
         if (got > 0) {
-            output.append(buf, size_t(got));
+            (fd == &m_err && errors ? *errors : output).append(buf, size_t(got));
+            quiet = false;
         } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
             close(*fd);
             *fd = -1;
+            quiet = false;
         }
     }
     // Done only when the process has ended and both pipes are drained and closed; a
@@ -249,6 +256,8 @@ bool CapturedProcess::poll(std::string& output, int timeoutMs) {
                 *fd = -1;
             }
     }
+    // Not while ending on request: the whole group is on its way out.
+    m_held = !m_ending && endedBefore && quiet && !finished();
     return !finished();
 }
 

@@ -48,14 +48,21 @@ public:
     bool start(const std::vector<std::string>& argv, const std::filesystem::path& cwd,
                std::string* error = nullptr, bool ownGroup = true);
     // Waits up to timeoutMs for output or the end of the process, then appends what is
-    // there (standard output first, then standard error, up to 8191 bytes of each).
-    // Returns false once the process has ended and both pipes are empty.
-    bool poll(std::string& output, int timeoutMs);
+    // there (standard output first, then standard error, up to 8191 bytes of each);
+    // standard error to *errors when given, so that a line of one is never joined to
+    // the unended line of the other. Returns false once the process has ended and
+    // both pipes are empty.
+    bool poll(std::string& output, int timeoutMs, std::string* errors = nullptr);
     // What poll() waits for: the two pipes and, until it has been seen, the end of the
     // process (-1 where there is nothing to watch). An event loop watches them and
     // calls poll() with no timeout when one is ready (CapturedOutputWatch).
     std::array<int, 3> readyDescriptors() const { return {m_out, m_err, m_exited ? -1 : m_pidfd}; }
     bool running();
+    // After a poll(): the process itself has ended and its pipes are empty, yet one is
+    // still open, held by a process it started (a background job). poll() goes on
+    // reading it until that lets go or terminate() ends it (never true once that is
+    // asked: the whole group is on its way out).
+    bool heldByOthers() const { return m_held; }
     // Exit status after poll() returned false: the exit code, or 128 + signal.
     int exitCode() const { return m_exitCode; }
     pid_t pid() const { return m_pid; }
@@ -76,6 +83,7 @@ private:
     int m_out = -1;
     int m_err = -1;
     bool m_exited = false;
+    bool m_held = false;
     int m_exitCode = -1;
     bool m_ending = false;  // terminate() was called
     bool m_killed = false;  // and its grace has run out

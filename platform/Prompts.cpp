@@ -76,9 +76,9 @@ bool Guard(Prompts& prompts, const std::function<void()>& handler, const std::st
         handler();
         return true;
     } catch (const std::exception& e) {
-        prompts.message(e.what(), caption);
+        prompts.message(e.what(), caption, Buttons::Ok, {Icon::Stop, {}});
     } catch (...) {
-        prompts.message("unexpected error", caption);
+        prompts.message("unexpected error", caption, Buttons::Ok, {Icon::Stop, {}});
     }
     return false;
 }

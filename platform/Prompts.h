@@ -86,8 +86,9 @@ public:
     std::vector<Shown> shown;
 };
 
-// Runs a command handler; an exception shows its message in a message box and the
-// handler is left (what the program's exception handler did). Returns false then.
+// Runs a command handler; an exception shows its message in a message box with the
+// error icon and the handler is left (what the program's exception handler did).
+// Returns false then.
 // The name a save dialog returns for a typed name: the default extension is added
 // when the name has none (a leading dot alone is no extension).
 std::string WithDefaultExtension(const std::string& path, const std::string& defaultExtension);

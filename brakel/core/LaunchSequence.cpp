@@ -259,8 +259,10 @@ bool LaunchSequence::prepareCheck() {
 }
 
 std::string LaunchSequence::notOnDisk(const std::string& reason) const {
+    // The disk tool's own words may end a sentence already.
+    const char* end = reason.ends_with('.') ? "" : ".";
     return m_job.diskFile.string() + " (" + m_check->msxName() + ") is not on the disk image " +
-           m_job.diskImage.string() + ": " + reason + ".\nThe emulator was not started.";
+           m_job.diskImage.string() + ": " + reason + end + "\nThe emulator was not started.";
 }
 
 void LaunchSequence::waitForWindowTool() {

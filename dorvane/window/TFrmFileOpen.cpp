@@ -97,7 +97,8 @@ void TFrmFile::openAsDocument(const std::string& document) {
 // split or expanded.
 void TFrmFile::openPath(const std::string& path, const std::vector<std::string>& args, const std::string& link) {
     if (auto why = WhyNotOpenable(path)) {
-        prompts().message(link.empty() ? *why : "The link " + link + " leads to\n" + *why, "Cannot open");
+        prompts().message(link.empty() ? *why : "The link " + link + " leads to\n" + *why, "Cannot open",
+                          platform::Buttons::Ok, {platform::Icon::Stop, {}});
         return;
     }
     if (ResolveProgram(path)) {

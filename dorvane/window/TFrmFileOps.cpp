@@ -137,13 +137,13 @@ void TFrmFile::markCutRows() {
 }
 
 void TFrmFile::reportFailures(const OpReport& report, const std::string& caption) {
-    if (!report.failures.empty()) prompts().message(JoinLines(report.failures), caption);
+    if (!report.failures.empty()) prompts().message(JoinLines(report.failures), caption, platform::Buttons::Ok, {platform::Icon::Stop, {}});
 }
 
 std::optional<ShellLink> TFrmFile::readShellLink(const std::string& path) {
     std::string error;
     auto link = ReadShellLinkFile(path, &error);
-    if (!link) prompts().message(error, "error");
+    if (!link) prompts().message(error, "error", platform::Buttons::Ok, {platform::Icon::Stop, {}});
     return link;
 }
 
@@ -221,7 +221,7 @@ void TFrmFile::makeLinks() {
         else
             failures.push_back(error);
     }
-    if (!failures.empty()) prompts().message(JoinLines(failures), "Make link");
+    if (!failures.empty()) prompts().message(JoinLines(failures), "Make link", platform::Buttons::Ok, {platform::Icon::Stop, {}});
     relistSelecting(made);
 }
 
@@ -419,7 +419,9 @@ void TFrmFile::afterPaste(const OpReport& report, uint64_t clip, bool move) {
         if (current && !m_clipList.empty())
             text += "\nThe items stay on the clipboard: Paste again to go on (what is there already is asked about).";
     }
-    if (!text.empty()) prompts().message(text, move ? "Move" : "Copy");
+    // A stop the user asked for is no error; a failure is.
+    const platform::Icon icon = report.failures.empty() ? platform::Icon::Information : platform::Icon::Stop;
+    if (!text.empty()) prompts().message(text, move ? "Move" : "Copy", platform::Buttons::Ok, {icon, {}});
     if (!current) return;
     action("mnPaste")->setEnabled(!m_clipList.empty());
     markCutRows();

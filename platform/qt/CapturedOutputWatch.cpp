@@ -5,6 +5,7 @@
 #include <QSocketNotifier>
 
 #include <string>
+#include <utility>
 
 namespace platform {
 
@@ -18,9 +19,14 @@ constexpr int kTickMs = 50;
 
 }  // namespace
 
-CapturedOutputWatch::CapturedOutputWatch(CapturedProcess& process, std::function<void(std::string_view)> onOutput,
-                                         std::function<void()> onEnd, QObject* parent)
-    : QObject(parent), m_process(process), m_onOutput(std::move(onOutput)), m_onEnd(std::move(onEnd)) {
+CapturedOutputWatch::CapturedOutputWatch(CapturedProcess& process, Output onOutput,
+                                         std::function<void()> onEnd, std::function<void()> onHeld,
+                                         QObject* parent)
+    : QObject(parent),
+      m_process(process),
+      m_onOutput(std::move(onOutput)),
+      m_onEnd(std::move(onEnd)),
+      m_onHeld(std::move(onHeld)) {
     follow();
     connect(&m_tick, &QTimer::timeout, this, [this] { readNow(); });
     m_tick.start(kTickMs);
@@ -44,16 +50,19 @@ void CapturedOutputWatch::follow() {
 
 void CapturedOutputWatch::readNow() {
     if (m_ended) return;
-    std::string chunk;
+    std::string out, err;
     bool more = true;
     for (int i = 0; i < kReadsPerWake && more; ++i) {
-        const size_t before = chunk.size();
-        more = m_process.poll(chunk, 0);
-        if (chunk.size() == before) break;
+        const size_t before = out.size() + err.size();
+        more = m_process.poll(out, 0, &err);
+        if (out.size() + err.size() == before) break;
     }
     follow();
-    if (!chunk.empty()) m_onOutput(chunk);
-    if (more) return;
+    if (!out.empty() || !err.empty()) m_onOutput(out, err);
+    if (more) {
+        if (m_process.heldByOthers() && m_onHeld) std::exchange(m_onHeld, {})();
+        return;
+    }
     m_ended = true;
     m_tick.stop();
     for (auto& n : m_notifiers) n.reset();

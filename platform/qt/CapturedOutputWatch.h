@@ -3,12 +3,15 @@
 // between its own waits is starved while a dialog runs its own loop, and the tool then
 // blocks on a full pipe for as long as the box is open.)
 //
-// onOutput receives each piece read; onEnd runs once, when the process has ended and
-// both pipes are drained. A slow timer also polls, for what comes with no descriptor
+// onOutput receives each piece read, standard output and standard error apart (either
+// may be empty); onEnd runs once, when the process has ended and
+// both pipes are drained. onHeld (when given) runs once before that, when the process
+// itself has ended but a process it started still holds a pipe (heldByOthers()); the
+// watch goes on reading until onEnd. A slow timer also polls, for what comes with no descriptor
 // to watch: the kill after terminate()'s grace, a kernel without process descriptors.
 // The process must outlive the watch.
 //
-//   CapturedOutputWatch watch(process, [&](std::string_view b) { got += b; },
+//   CapturedOutputWatch watch(process, [&](std::string_view out, std::string_view err) { got += out; },
 //                             [&] { loop.quit(); });
 //   loop.exec();
 #pragma once
@@ -29,8 +32,10 @@ class CapturedProcess;
 
 class CapturedOutputWatch : public QObject {
 public:
-    CapturedOutputWatch(CapturedProcess& process, std::function<void(std::string_view)> onOutput,
-                        std::function<void()> onEnd, QObject* parent = nullptr);
+    using Output = std::function<void(std::string_view standardOutput, std::string_view standardError)>;
+    CapturedOutputWatch(CapturedProcess& process, Output onOutput,
+                        std::function<void()> onEnd, std::function<void()> onHeld = {},
+                        QObject* parent = nullptr);
     ~CapturedOutputWatch() override;
 
 private:
@@ -38,8 +43,9 @@ private:
     // Notifiers for the descriptors the process still has open, none for closed ones.
     void follow();
     CapturedProcess& m_process;
-    std::function<void(std::string_view)> m_onOutput;
+    Output m_onOutput;
     std::function<void()> m_onEnd;
+    std::function<void()> m_onHeld;
     std::array<int, 3> m_watched{-1, -1, -1};
     std::array<std::unique_ptr<QSocketNotifier>, 3> m_notifiers;
     QTimer m_tick;

@@ -142,4 +142,14 @@ std::optional<FontChoice> QtPrompts::chooseFont(const std::string& caption, cons
     return dialog.choice();
 }
 
+BoxesOver::BoxesOver(Prompts& prompts, QWidget* window) : m_prompts(dynamic_cast<QtPrompts*>(&prompts)) {
+    if (!m_prompts) return;
+    m_before = m_prompts->parent();
+    m_prompts->setParent(window);
+}
+
+BoxesOver::~BoxesOver() {
+    if (m_prompts) m_prompts->setParent(m_before);
+}
+
 }  // namespace platform

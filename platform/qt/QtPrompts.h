@@ -24,8 +24,25 @@ public:
     std::optional<unsigned> chooseColor(const std::string& caption, unsigned initial) override;
     std::optional<FontChoice> chooseFont(const std::string& caption, const FontChoice& initial) override;
 
+    QWidget* parent() const { return m_parent; }
+
 private:
     QWidget* m_parent;
+};
+
+// While it lives, Qt prompts show their boxes over `window` instead of their own
+// parent (a box over another window would bring that window up above this one);
+// other prompts (a test's) are left as they are.
+class BoxesOver {
+public:
+    BoxesOver(Prompts& prompts, QWidget* window);
+    ~BoxesOver();
+    BoxesOver(const BoxesOver&) = delete;
+    BoxesOver& operator=(const BoxesOver&) = delete;
+
+private:
+    QtPrompts* m_prompts;
+    QWidget* m_before = nullptr;
 };
 
 }  // namespace platform

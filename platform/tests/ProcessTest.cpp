@@ -114,6 +114,29 @@ TEST(CapturedProcess, WaitsForPipesHeldByAGrandchild) {
     EXPECT_EQ(r.output, "late\n");
 }
 
+// A background job holding the pipes after the program's end is told apart from
+// output still waiting in them: the program's own output is all read first.
+TEST(CapturedProcess, TellsWhenOnlyABackgroundJobHoldsThePipes) {
+    CapturedProcess p;
+    ASSERT_TRUE(p.start({"sh", "-c", "head -c 200000 /dev/zero | tr '\\000' x; sleep 30 & echo bg"}, "/"));
+    std::string out;
+    const auto before = std::chrono::steady_clock::now();
+    while (p.poll(out, 50) && !p.heldByOthers() && std::chrono::steady_clock::now() - before < std::chrono::seconds(20)) {
+    }
+    ASSERT_TRUE(p.heldByOthers());
+    EXPECT_EQ(out, std::string(200000, 'x') + "bg\n");
+    EXPECT_FALSE(p.running());
+    p.terminate();
+    while (p.poll(out, 50) && std::chrono::steady_clock::now() - before < std::chrono::seconds(20)) {
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(20));
+    EXPECT_FALSE(p.heldByOthers());
+
+    CapturedProcess quick;
+    ASSERT_TRUE(quick.start({"sh", "-c", "echo a"}, "/"));
+    while (quick.poll(out, 50)) EXPECT_FALSE(quick.heldByOthers());
+}
+
 TEST(Processes, MissingProgramIsReportedNotFound) {
     std::string error;
     CapturedProcess p;

@@ -18,6 +18,7 @@ TEST(Guard, AnExceptionBecomesAMessageAndTheHandlerStops) {
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].text, "cannot write x.bas: No space left on device");
     EXPECT_EQ(prompts.shown[0].caption, "failed");
+    EXPECT_EQ(prompts.shown[0].style.icon, Icon::Stop);
     EXPECT_TRUE(Guard(prompts, [] {}));
 }
 

@@ -11,6 +11,7 @@
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTimer>
+#include <QWindow>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -216,6 +217,20 @@ void DocumentTabsController::reportLoadFailure(const std::string& path, const st
         showOpenReport({path + ": " + why}, {});
 }
 
+// A box is centred on its window as the window stands: one shown before the window
+// manager has placed a window that is just being shown stands off its centre.
+void DocumentTabsController::reportWhenPlaced(const std::vector<std::string>& failed,
+                                              const std::vector<std::string>& noRoom, int tries) {
+    const QWidget* window = m_memo->window();
+    const QWindow* handle = window ? window->windowHandle() : nullptr;
+    if (tries > 0 && window && window->isVisible() && !(handle && handle->isExposed())) {
+        QTimer::singleShot(kPlacingMs, this,
+                           [this, failed, noRoom, tries] { reportWhenPlaced(failed, noRoom, tries - 1); });
+        return;
+    }
+    showOpenReport(failed, noRoom);
+}
+
 void DocumentTabsController::showOpenReport(const std::vector<std::string>& failed,
                                             const std::vector<std::string>& noRoom) {
     if (!failed.empty()) {
@@ -353,15 +368,24 @@ DocumentTabsController::OpenOutcome DocumentTabsController::openDocument(const s
 
 void DocumentTabsController::openDocuments(const std::vector<std::string>& names, bool mustExist, bool reportLater) {
     FileHold hold(*this);
+    const bool fromNoTab = m_tabs.count() == 0;
     m_gathering = true;
     std::vector<std::string> noRoom;
     for (const std::string& name : names)
         if (openDocument(name, mustExist) == OpenOutcome::NoRoom) noRoom.push_back(Absolute(name));
     m_gathering = false;
+    // A first file that failed left the empty tab that stands for "no tab" (CloseTab);
+    // beside files that opened it is only in the way.
+    if (fromNoTab && m_cur > 0 && m_tabs.at(0).unsaved && !m_tabs.at(0).modified && m_tabs.at(0).text.empty()) {
+        m_tabs.remove(0);
+        const QSignalBlocker block(m_tabBar);
+        m_tabBar->removeTab(0);
+        --m_cur;
+    }
     std::vector<std::string> failed = std::exchange(m_failedLoads, {});
     if (failed.empty() && noRoom.empty()) return;
     if (reportLater)
-        QTimer::singleShot(0, this, [this, failed, noRoom] { showOpenReport(failed, noRoom); });
+        QTimer::singleShot(0, this, [this, failed, noRoom] { reportWhenPlaced(failed, noRoom, kPlacingTries); });
     else
         showOpenReport(failed, noRoom);
 }

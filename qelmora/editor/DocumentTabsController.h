@@ -119,6 +119,9 @@ private:
     // The message for loads that failed ("path: why" each), now or gathered for a batch.
     void reportLoadFailure(const std::string& path, const std::string& why);
     void showOpenReport(const std::vector<std::string>& failed, const std::vector<std::string>& noRoom);
+    static constexpr int kPlacingMs = 50;
+    static constexpr int kPlacingTries = 40;  // two seconds at most
+    void reportWhenPlaced(const std::vector<std::string>& failed, const std::vector<std::string>& noRoom, int tries);
     // Where the file dialogs of an unsaved document start.
     std::string startFolder() const;
     void openWaiting();

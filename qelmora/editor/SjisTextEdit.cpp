@@ -548,20 +548,46 @@ void SjisTextEdit::appendLines(std::string_view sjis) {
     emit cursorPositionChanged();
 }
 
-void SjisTextEdit::removeFirstLines(int count) {
-    count = std::min(count, lineCount() - 1);
-    if (count <= 0) return;
-    const int rows = m_index.firstRowOfLine(count);
+void SjisTextEdit::removeLines(int first, int count) {
+    count = std::min(count, lineCount() - 1 - first);
+    if (first < 0 || count <= 0) return;
+    const int firstRow = m_index.firstRowOfLine(first);
+    const int endRow = m_index.firstRowOfLine(first + count);
     QTextDocument* doc = document();
     {
         const QSignalBlocker late(this);  // as in appendLines
         const QuietChange quiet(doc);
         m_settingText = true;
         QTextCursor c(doc);
-        c.setPosition(doc->findBlockByNumber(rows).position(), QTextCursor::KeepAnchor);
+        c.setPosition(doc->findBlockByNumber(firstRow).position());
+        c.setPosition(doc->findBlockByNumber(endRow).position(), QTextCursor::KeepAnchor);
         c.removeSelectedText();
         m_settingText = false;
-        m_index.replaceRows(0, rows, {});
+        m_index.replaceRows(firstRow, endRow - firstRow, {});
+        m_cachedPosition = -1;
+    }
+    emit cursorPositionChanged();
+}
+
+void SjisTextEdit::replaceLine(int index, std::string_view sjis) {
+    if (index < 0 || index >= lineCount()) return;
+    std::vector<SjisLineIndex::Row> rows;
+    const QString text = shownRows(sjis, rows);
+    const int firstRow = m_index.firstRowOfLine(index);
+    const int endRow = index + 1 < lineCount() ? m_index.firstRowOfLine(index + 1) : m_index.rowCount();
+    QTextDocument* doc = document();
+    {
+        const QSignalBlocker late(this);  // as in appendLines
+        const QuietChange quiet(doc);
+        m_settingText = true;
+        QTextCursor c(doc);
+        const QTextBlock last = doc->findBlockByNumber(endRow - 1);
+        c.setPosition(doc->findBlockByNumber(firstRow).position());
+        c.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
+        c.insertText(text);
+        markContinuingRows(doc->findBlockByNumber(firstRow), rows);
+        m_settingText = false;
+        m_index.replaceRows(firstRow, endRow - firstRow, rows);
         m_cachedPosition = -1;
     }
     updateRowMarks();

@@ -54,8 +54,12 @@ public:
     // empty control), without an undo step or an edit reported: how the console shows
     // output as it arrives. An empty text adds one empty line.
     void appendLines(std::string_view sjis);
-    // Removes the first lines with their breaks, in the same way; the last line stays.
-    void removeFirstLines(int count);
+    // Removes count lines from line first on, with their breaks, in the same way; the
+    // last line stays.
+    void removeLines(int first, int count);
+    void removeFirstLines(int count) { removeLines(0, count); }
+    // Puts the text's lines in the place of one line, in the same way.
+    void replaceLine(int index, std::string_view sjis);
 
     int selStart() const;
     // Collapses the selection to a caret at the offset.

@@ -796,7 +796,8 @@ TEST(TFrmQel1Test, CommandLineFilesThatFailAreToldOverTheWindow) {
                                          (dir / "pipe.bas").string() + ": it is a FIFO (named pipe)");
     EXPECT_EQ(prompts.shown[0].caption, "open");
     EXPECT_EQ(prompts.shown[0].style.icon, platform::Icon::Stop);
-    // Closing the first failed tab, the only one then, made a fresh one.
-    EXPECT_EQ(window.tabBar()->count(), 2);
+    // Closing the first failed tab, the only one then, made a fresh one, which goes
+    // once a file has opened.
+    EXPECT_EQ(window.tabBar()->count(), 1);
     EXPECT_EQ(window.currentPath(), (dir / "ok.bas").string());
 }

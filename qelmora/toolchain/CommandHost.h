@@ -3,6 +3,8 @@
 // The Qt side implements it with the console window; tests record what would run.
 #pragma once
 
+#include "Prompts.h"
+
 #include <string>
 #include <vector>
 
@@ -23,6 +25,12 @@ public:
     // Brings the console to the front: a refusal that names it, or a Perl or SQL run
     // whose output is there, is then seen (the launcher may have hidden it).
     virtual void raiseConsole() = 0;
+    // Refuses a run while one is going on: "running...", the console brought up with
+    // the box over it (a box over the editor would bring the editor up above it).
+    virtual void refuseBusy(platform::Prompts& prompts) {
+        raiseConsole();
+        prompts.message("running...", "Console");
+    }
     // Fire-and-forget start; false with a message in *error when it could not start.
     virtual bool startWindowed(const std::vector<std::string>& argv, const std::string& cwd,
                                std::string* error) = 0;

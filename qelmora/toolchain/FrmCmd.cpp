@@ -12,6 +12,7 @@
 #include "SjisTextEdit.h"
 #include "StoredWindowPlace.h"
 #include "qt/CapturedOutputWatch.h"
+#include "qt/QtPrompts.h"
 #include "qt/WindowLink.h"
 
 #include <QApplication>
@@ -64,11 +65,16 @@ constexpr size_t kKeptInWindow = ConsoleCapture::kKeptOutput;
 constexpr int kLinesInWindow = int(ConsoleCapture::kShownLines);
 
 // Runs the event loop until the process has ended, each piece read going to onOutput.
-void FollowUntilEnd(platform::CapturedProcess& process, std::function<void(std::string_view)> onOutput) {
+void FollowUntilEnd(platform::CapturedProcess& process, platform::CapturedOutputWatch::Output onOutput) {
     QEventLoop loop;
     platform::CapturedOutputWatch watch(process, std::move(onOutput), [&loop] { loop.quit(); });
     loop.exec();
 }
+
+constexpr const char* kHeldNote =
+    "(the program has ended; a process it started still writes here until it ends or Esc ends it)";
+constexpr const char* kQuietNote =
+    "(a process an earlier run started goes on; what it writes is no longer shown: Esc ends it)";
 
 }  // namespace
 
@@ -125,6 +131,18 @@ FrmCmd::FrmCmd(EditorContext& ctx, const platform::WindowRegistry& registry, QWi
     // The launcher asks the console to close while it may itself run under it: hide only.
     m_link->onClose = [this] { hide(); };
 }
+
+// One started tool: its process, what it printed, and the timer that shows it.
+struct FrmCmd::Run {
+    Run(std::string encodingName, bool useKanji) : capture(std::move(encodingName), useKanji) {}
+    platform::CapturedProcess process;
+    ConsoleCapture capture;
+    QTimer show;
+    std::unique_ptr<platform::CapturedOutputWatch> watch;  // before the process goes
+    QEventLoop* waiting = nullptr;  // runCaptured's, until the program has ended
+    bool held = false;
+    bool shown = true;  // false: still read, no longer shown (a later run shows its own)
+};
 
 FrmCmd::~FrmCmd() { terminateChild(); }
 
@@ -236,6 +254,8 @@ bool FrmCmd::runCaptured(const std::vector<std::string>& argv, const std::string
     if (m_editorClosed) return false;
     if (m_running) {
         platform::BringWindowToFront(this);  // the launcher may have hidden the console it runs under
+        // Over the console: a box of the editor's would bring the editor up above it.
+        const platform::BoxesOver over(m_ctx.prompts(), this);
         m_ctx.prompts().message("running...", "Console");
         return false;
     }
@@ -243,60 +263,125 @@ bool FrmCmd::runCaptured(const std::vector<std::string>& argv, const std::string
     const std::string shown = DisplayLine(argv);
     setWindowTitle(QString::fromStdString("Console_" + (sqlMode ? std::string("SQL...") : shown)));
     if (!sqlMode) m_edit->setText(QString::fromStdString(shown));
+    quietenEarlierRuns();
     m_memo->setSelStart(m_memo->totalBytes());
+    m_shownLines = m_memo->lineCount();
 
     // The SQL hand-off is UTF-8 both ways; `Dbknj` names the database's own code.
     const std::string encodingName = sqlMode ? std::string("UTF8") : m_ctx.currentEncoding();
-    ConsoleCapture capture(encodingName, m_kanji->isChecked());
+    auto run = std::make_unique<Run>(encodingName, m_kanji->isChecked());
     std::string error;
-    platform::CapturedProcess process;
-    if (process.start(argv, cwd, &error)) {
-        m_process = &process;
+    if (run->process.start(argv, cwd, &error)) {
         // The text is shown as it comes, also while a dialog runs its own loop; the
         // editor stays usable, and Esc or the editor's closing reaches terminateChild().
-        QTimer show;
-        show.setSingleShot(true);
-        connect(&show, &QTimer::timeout, this, [&] {
-            QElapsedTimer took;
-            took.start();
-            const std::optional<std::string> lines = capture.take(kLinesPerBatch);
-            if (!lines) return;
-            appendOutput(lines);
-            // While the tool runs, showing takes at most a quarter of the time: lines
-            // shown now may leave the window again before it ends, and reading the
-            // tool comes first. More may wait: the next batch after a pause.
-            show.start(int(std::max<qint64>(kShowMs, 3 * took.elapsed())));
-        });
-        FollowUntilEnd(process, [&](std::string_view bytes) {
-            capture.add(bytes);
-            if (!show.isActive()) show.start(kShowMs);
-        });
-        m_process = nullptr;
+        QEventLoop loop;
+        run->waiting = &loop;
+        follow(*run);
+        m_current = run.get();
+        loop.exec();
+        m_current = nullptr;
+        run->waiting = nullptr;
     } else {
-        capture.add(error + "\n");
+        run->capture.add(error + "\n");
     }
-    capture.finish();
-    while (std::optional<std::string> lines = capture.take(kLinesPerBatch)) {
-        appendOutput(lines);
-        QCoreApplication::processEvents();
+    if (run->held) {
+        // The background job's later lines follow this note until the next run.
+        run->capture.addLine(kHeldNote);
+        while (std::optional<ConsoleCapture::Step> step = nextStep(*run)) apply(*step);
+    } else {
+        showAll(*run, true);
     }
+    const std::string head = run->capture.head();
+    if (run->held) m_lingering.push_back(std::move(run));
 
     m_running = false;
     setWindowTitle("Console_");
     if (!cwd.empty()) m_workDir = cwd;
     if (sqlMode) {
-        const std::vector<std::string> lines = SplitTextLines(capture.head());
+        const std::vector<std::string> lines = SplitTextLines(head);
         if (lines.size() >= 3 && lines[2].starts_with("-"))
             m_edit->setText(QString::fromStdString(encoding::SjisToUtf8Lossless(lines[1])));
     }
     return !m_editorClosed;
 }
 
-void FrmCmd::appendOutput(const std::optional<std::string>& sjis) {
-    if (!sjis) return;
+void FrmCmd::follow(Run& run) {
+    run.show.setSingleShot(true);
+    connect(&run.show, &QTimer::timeout, this, [this, &run] { showSome(run); });
+    run.watch = std::make_unique<platform::CapturedOutputWatch>(
+        run.process,
+        [this, &run](std::string_view out, std::string_view err) {
+            if (!run.shown) return;
+            run.capture.add(out);
+            run.capture.add(err, ConsoleCapture::Stream::Errors);
+            if (!run.show.isActive()) run.show.start(kShowMs);
+        },
+        [this, &run] { runEnded(run); }, [this, &run] { runHeld(run); });
+}
+
+void FrmCmd::showSome(Run& run) {
+    QElapsedTimer took;
+    took.start();
+    const std::optional<ConsoleCapture::Step> step = nextStep(run);
+    if (!step) return;
+    apply(*step);
+    // While the tool runs, showing takes at most a quarter of the time: lines shown
+    // now may leave the window again before it ends, and reading the tool comes
+    // first. More may wait: the next batch after a pause.
+    run.show.start(int(std::max<qint64>(kShowMs, 3 * took.elapsed())));
+}
+
+void FrmCmd::showAll(Run& run, bool letEventsIn) {
+    run.show.stop();
+    run.capture.finish();
+    while (std::optional<ConsoleCapture::Step> step = nextStep(run)) {
+        apply(*step);
+        if (letEventsIn) QCoreApplication::processEvents();
+    }
+}
+
+void FrmCmd::runHeld(Run& run) {
+    if (!run.waiting) return;
+    run.held = true;
+    run.waiting->quit();
+}
+
+void FrmCmd::runEnded(Run& run) {
+    if (run.waiting) {
+        run.waiting->quit();
+        return;
+    }
+    // A background job has let go: what it wrote last is shown, then the run goes
+    // (later: the watch that calls this is still at work).
+    if (run.shown) showAll(run, false);
+    QTimer::singleShot(0, this, [this, gone = &run] {
+        std::erase_if(m_lingering, [gone](const std::unique_ptr<Run>& r) { return r.get() == gone; });
+    });
+}
+
+void FrmCmd::quietenEarlierRuns() {
+    for (const std::unique_ptr<Run>& run : m_lingering) {
+        if (!run->shown) continue;
+        run->show.stop();
+        run->capture.addLine(kQuietNote);
+        while (std::optional<ConsoleCapture::Step> step = nextStep(*run)) apply(*step);
+        run->shown = false;
+    }
+}
+
+std::optional<ConsoleCapture::Step> FrmCmd::nextStep(Run& run) {
+    // Lines the user took away or added: the run's shown lines are left as they are.
+    if (m_memo->lineCount() != m_shownLines) run.capture.shownChanged();
+    return run.capture.take(kLinesPerBatch);
+}
+
+void FrmCmd::apply(const ConsoleCapture::Step& step) {
     // The view follows the output unless the user has moved the caret away from its end.
     const bool follow = m_memo->selLength() == 0 && m_memo->selStart() == m_memo->totalBytes();
-    m_memo->appendLines(*sjis);
+    const int note = m_memo->lineCount() - int(step.noteFromEnd);
+    if (step.note) m_memo->replaceLine(note, *step.note);
+    if (step.letGo > 0) m_memo->removeLines(note + 1, int(step.letGo));
+    if (step.lines) m_memo->appendLines(*step.lines);
     if (m_memo->lineCount() > kLinesInWindow) m_memo->removeFirstLines(m_memo->lineCount() - kLinesInWindow);
     const int total = m_memo->totalBytes();
     if (size_t(total) > kKeptInWindow) {
@@ -305,13 +390,15 @@ void FrmCmd::appendOutput(const std::optional<std::string>& sjis) {
         if (m_memo->lineStart(line) < cut) ++line;
         m_memo->removeFirstLines(line);
     }
+    m_shownLines = m_memo->lineCount();
     if (!follow) return;
     m_memo->setSelStart(m_memo->totalBytes());
     m_memo->ensureCursorVisible();
 }
 
 void FrmCmd::terminateChild() {
-    if (m_process) m_process->terminate();
+    if (m_current) m_current->process.terminate();
+    for (const std::unique_ptr<Run>& run : m_lingering) run->process.terminate();
 }
 
 void FrmCmd::editorClosed() {
@@ -325,7 +412,7 @@ bool FrmCmd::eventFilter(QObject* watched, QEvent* event) {
     if ((watched == m_edit || watched == m_memo) && event->type() == QEvent::KeyPress) {
         updateCaretLabel();
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Escape && m_running) {
+        if (key->key() == Qt::Key_Escape && (m_running || !m_lingering.empty())) {
             terminateChild();
             return true;
         }
@@ -412,7 +499,7 @@ void FrmCmd::exportSelection(bool asText) {
     platform::CapturedProcess query;
     std::string answer;
     const bool asked = query.start({"xdg-mime", "query", "default", "text/csv"}, {}, &error);
-    if (asked) FollowUntilEnd(query, [&answer](std::string_view bytes) { answer += bytes; });
+    if (asked) FollowUntilEnd(query, [&answer](std::string_view out, std::string_view) { answer += out; });
     const std::string cst = path.substr(0, path.size() - 4) + ".cst";
     std::error_code ec;
     std::filesystem::rename(path, cst, ec);

@@ -5,8 +5,15 @@
 // SQL command hands to its script.
 //
 // The tool's pipes are read as they become ready, also while a dialog is open, and the
-// text is shown as it comes, in pieces of whole lines. A run keeps at most 8 MiB of
-// output and the window as much over all runs, older lines going as new ones come.
+// text is shown as it comes, in pieces of whole lines. A run keeps the start and the
+// end of its output, with one line saying how much was left out between them
+// (ConsoleCapture); the window keeps 8 MiB and 100,000 lines over all runs, older
+// lines going as new ones come.
+//
+// A program that ends while a process it started (a background job) still holds its
+// output ends its run: a line says so, the next run may start, and what the job
+// writes is shown until the next run begins (then read and no longer shown). Esc
+// ends such jobs as it ends a running tool.
 //
 // Closing the window, also by the build launcher's close request (posted to the window
 // whose caption contains "Console_"), only hides it: the launcher itself may be running
@@ -20,11 +27,13 @@
 // ends the child, hides the console and refuses every later run.
 #pragma once
 
+#include "ConsoleCapture.h"
 #include "EditorContext.h"
 #include "WindowRegistry.h"
 
 #include <QMainWindow>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,7 +44,6 @@ class QLineEdit;
 class QPushButton;
 
 namespace platform {
-class CapturedProcess;
 class WindowLink;
 }  // namespace platform
 
@@ -59,8 +67,9 @@ public:
     // The same for a command line, split by the suite's rule.
     bool runCommandLine(const std::string& line, const std::string& cwd, bool sqlMode = false);
     bool running() const { return m_running; }
-    // Ends the running child and everything it started (its process group). Returns
-    // at once; the run ends, with what the child wrote, when the child has ended.
+    // Ends the running child and everything it started (its process group), and the
+    // background jobs of earlier runs. Returns at once; the run ends, with what the
+    // child wrote, when the child has ended.
     void terminateChild();
     void editorClosed();
     bool isEditorClosed() const { return m_editorClosed; }
@@ -98,7 +107,17 @@ private:
     void setWrap(bool wrap);
     void updateCaretLabel();
     void openFindDialog();
-    void appendOutput(const std::optional<std::string>& sjis);
+    struct Run;
+    void follow(Run& run);
+    void showSome(Run& run);
+    // The run's last lines; letEventsIn: the event loop turns between batches (not
+    // from inside the watch's own call).
+    void showAll(Run& run, bool letEventsIn);
+    void runHeld(Run& run);
+    void runEnded(Run& run);
+    void quietenEarlierRuns();
+    std::optional<ConsoleCapture::Step> nextStep(Run& run);
+    void apply(const ConsoleCapture::Step& step);
 
     EditorContext& m_ctx;
     QLineEdit* m_edit;
@@ -112,7 +131,10 @@ private:
     QLineEdit* m_findText = nullptr;
     bool m_findMatchCase = false;
     platform::WindowLink* m_link;
-    platform::CapturedProcess* m_process = nullptr;
+    Run* m_current = nullptr;
+    // Runs whose program has ended while a process it started holds the output.
+    std::vector<std::unique_ptr<Run>> m_lingering;
+    int m_shownLines = 0;  // the window's lines after the console's last change
     bool m_running = false;
     bool m_editorClosed = false;
     std::string m_workDir;

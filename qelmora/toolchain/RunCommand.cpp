@@ -41,8 +41,7 @@ bool RemoveIfPresent(const std::string& path) {
 
 bool RefuseWhenBusy(EditorContext& ctx, CommandHost& host) {
     if (!host.consoleBusy()) return false;
-    host.raiseConsole();
-    ctx.prompts().message("running...", "Console");
+    host.refuseBusy(ctx.prompts());
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "Toolchain.h"
 
+#include "qt/QtPrompts.h"
+
 #include "FrmCmd.h"
 #include "MsxSettings.h"
 #include "Process.h"
@@ -12,6 +14,7 @@
 #include "TFrmPerl.h"
 #include "ToolLaunchers.h"
 #include "Upload.h"
+#include "qt/QtPrompts.h"
 #include "qt/WindowLink.h"
 
 namespace qelmora {
@@ -140,6 +143,12 @@ void Toolchain::ftpSetting() {
 bool Toolchain::consoleBusy() const { return m_console->running(); }
 
 void Toolchain::raiseConsole() { platform::BringWindowToFront(m_console.get()); }
+
+void Toolchain::refuseBusy(platform::Prompts& prompts) {
+    raiseConsole();
+    const platform::BoxesOver over(prompts, m_console.get());
+    prompts.message("running...", "Console");
+}
 
 bool Toolchain::runInConsole(const std::vector<std::string>& argv, const std::string& cwd, bool sqlMode) {
     if (m_console->isEditorClosed()) return false;

@@ -101,6 +101,7 @@ public slots:
 private:
     bool consoleBusy() const override;
     void raiseConsole() override;
+    void refuseBusy(platform::Prompts& prompts) override;
     bool runInConsole(const std::vector<std::string>& argv, const std::string& cwd, bool sqlMode = false) override;
     bool startWindowed(const std::vector<std::string>& argv, const std::string& cwd,
                        std::string* error) override;

@@ -298,7 +298,7 @@ void MapWindow::openMap() {
     // Only what fits the map: a huge file chosen by mistake is not taken into memory.
     auto file = platform::ReadFileStart(*chosen, m_map->cellCount());
     if (!file) {
-        m_prompts.message(*chosen + ": cannot be read", "open");
+        m_prompts.message(*chosen + ": cannot be read", "open", platform::Buttons::Ok, {platform::Icon::Stop, {}});
         return;
     }
     DatRead r = m_map->readDat(file->bytes, file->fileSize);
@@ -334,7 +334,7 @@ bool MapWindow::writeMap(const std::string& path) {
     try {
         platform::SaveDocumentFile(path, m_map->toDat());
     } catch (const std::exception& e) {
-        m_prompts.message(e.what(), "save");
+        m_prompts.message(e.what(), "save", platform::Buttons::Ok, {platform::Icon::Stop, {}});
         return false;
     }
     return true;

@@ -47,12 +47,12 @@ std::string Read(const std::string& path) { return platform::ReadFileBytes(path)
 // The editor's text control, tab bar and settings around one controller.
 class Editor {
 public:
-    explicit Editor(const Folder& dir, bool sjisOnly = false)
+    explicit Editor(const Folder& dir, bool sjisOnly = false, bool firstTab = true)
         : tabs(&memo, &bar, prompts, settings, dir.appDir(), sjisOnly) {
         StoreFirstRunDefaults(settings);
         UpgradeSettings(settings, dir.appDir());
         memo.resize(400, 200);
-        tabs.AddTab("");
+        if (firstTab) tabs.AddTab("");
     }
     std::string names() const {
         std::string out;
@@ -213,6 +213,35 @@ TEST(DocumentTabsControllerTest, LoadFailuresNameEachFileAndTheReasonWithAStopIc
                                            ": it is a folder");
     EXPECT_EQ(e.prompts.shown[0].caption, "open");
     EXPECT_EQ(e.prompts.shown[0].style.icon, platform::Icon::Stop);
+}
+
+// The files of the command line, the first of which fails: no empty tab stays beside
+// those that opened; when none opened, the empty tab is the window's one tab.
+TEST(DocumentTabsControllerTest, AFailedFirstFileAtStartLeavesNoEmptyTab) {
+    Folder dir;
+    Write(dir / "ok.bas", "1 A\r\n");
+    Write(dir / "two.bas", "2 B\r\n");
+    struct Row {
+        const char* name;
+        std::vector<std::string> files;
+        std::string tabs;
+        std::string shown;
+    } rows[] = {
+        {"the first fails", {dir / "missing.bas", dir / "ok.bas", dir / "two.bas"}, "ok.bas two.bas", "2 B\r\n"},
+        {"all fail", {dir / "missing.bas", dir / "gone.bas"}, "New0", ""},
+        {"a later one fails", {dir / "ok.bas", dir / "missing.bas"}, "ok.bas", "1 A\r\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Editor e(dir, false, false);
+        e.tabs.openDocuments(row.files, false);
+        EXPECT_EQ(e.names(), row.tabs);
+        EXPECT_EQ(e.tabs.tabs().count(), e.bar.count());
+        EXPECT_EQ(e.bar.currentIndex(), e.bar.count() - 1);
+        EXPECT_EQ(e.memo.text(), row.shown);
+        ASSERT_EQ(e.prompts.shown.size(), 1u);
+        EXPECT_EQ(e.prompts.shown[0].caption, "open");
+    }
 }
 
 TEST(DocumentTabsControllerTest, QuestionsAndFailuresCarryTheirIcons) {

@@ -1,6 +1,7 @@
 #include "SjisTextEdit.h"
 
 #include "EncodingTables.h"
+#include "TextLines.h"
 #include "TextScan.h"
 #include "TextUtil.h"
 
@@ -478,6 +479,47 @@ TEST(SjisTextEditTest, LinesAddedAtTheEndAndTakenFromTheTop) {
     memo.removeFirstLines(5);  // the last line stays
     EXPECT_EQ(memo.text(), longLine);
     EXPECT_FALSE(memo.document()->isUndoAvailable());
+}
+
+// How the console keeps the start and the end of a long run: lines taken from the
+// middle and one line rewritten in place, long lines among them, quietly.
+TEST(SjisTextEditTest, LinesTakenFromTheMiddleAndOneLineRewritten) {
+    std::string longLine;
+    while (longLine.size() < 6000) longLine += "\x82\xa0" "ab\xb1 ";
+    const std::string text = "h\r\n" + longLine + "\r\nn\r\n" + longLine + "\r\nt";
+    struct Row {
+        const char* name;
+        int index;
+        int count;  // lines removed; -1: the line rewritten instead
+        std::string line;
+        std::string after;
+    } rows[] = {
+        {"a long line out of the middle", 1, 1, "", "h\r\nn\r\n" + longLine + "\r\nt"},
+        {"up to the last line", 2, 2, "", "h\r\n" + longLine + "\r\nt"},
+        {"the last line stays", 3, 5, "", "h\r\n" + longLine + "\r\nn\r\nt"},
+        {"a short line becomes a long one", 2, -1, longLine, "h\r\n" + longLine + "\r\n" + longLine + "\r\n" +
+                                                                  longLine + "\r\nt"},
+        {"a long line becomes a short one", 3, -1, "(note)", "h\r\n" + longLine + "\r\nn\r\n(note)\r\nt"},
+        {"the last line rewritten", 4, -1, "x", "h\r\n" + longLine + "\r\nn\r\n" + longLine + "\r\nx"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        SjisTextEdit memo;
+        memo.setText(text);
+        QSignalSpy edited(&memo, &SjisTextEdit::edited);
+        if (row.count < 0)
+            memo.replaceLine(row.index, row.line);
+        else
+            memo.removeLines(row.index, row.count);
+        EXPECT_EQ(memo.text(), row.after);
+        ExpectIndexMatchesText(memo);
+        ExpectShortRows(memo);
+        EXPECT_EQ(edited.count(), 0);
+        EXPECT_FALSE(memo.document()->isUndoAvailable());
+        // The rows of a long line still read as one line after the change.
+        for (int line = 0; line < memo.lineCount(); ++line)
+            EXPECT_EQ(memo.line(line), SplitTextLines(row.after)[size_t(line)]) << "line " << line;
+    }
 }
 
 // The control's own search, which reads the control's characters, finds what a

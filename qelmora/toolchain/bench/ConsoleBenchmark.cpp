@@ -1,24 +1,25 @@
 // The console against a plain reader of the same tool. Run by hand with
 // QT_QPA_PLATFORM=offscreen (or on a desktop); not a test.
 //
-// The tool is `seq 1 1200000` (8.1 MB of output). Each round runs it
+// The tool is `seq 1 1500000; echo compile error: FINAL LINE >&2` (10.9 MB of output,
+// its last line on standard error, as a compiler's final error). Each round runs it
 //   peer     through platform::RunCaptured: pipes read, nothing shown;
 //   console  through FrmCmd::runCaptured, shown in the window as it comes;
-//   next     `true` in the console right after, with the 8 MB still kept;
+//   next     `true` in the console right after, with the kept output in the window;
 // and notes the editor's memory (resident set) before the first round and after
-// each, and the longest time the event loop did not turn during the console's run
-// (a 5 ms timer: how long a key would have waited). Prints the median of the rounds.
-// An argument gives the number of rounds (default 5).
+// each, the longest time the event loop did not turn during the console's run
+// (a 5 ms timer: how long a key would have waited), and whether the final line is in
+// the window. Prints the median of the rounds. An argument gives the number of
+// rounds (default 5).
 //
-// Figures (RelWithDebInfo, 8-core machine under a load of 60 from other builds,
-// median of 5 rounds; the peer takes 40 ms on an idle machine):
-//              peer   console        next run  longest stall  memory
-//   before      -     7 to 13 s      0.2 s     2 to 4 s       +530 to 690 MB (+384 after Clear)
-//   now       591 ms  1299 ms        188 ms    161 ms         +59 MB
-// Before: every line of the run went into the control (some hundred bytes each:
-// 1.2 million lines took 560 MB and most of the time); now the window keeps the last
-// 100,000 lines and the lines that would leave it at once are let go unshown, and
-// showing takes at most a quarter of the time while the tool runs.
+// Figures (RelWithDebInfo, 8-core machine under a load of 10 to 20 from other builds,
+// medians of 5 rounds, two alternating runs of each build):
+//                       peer        console     next run  longest stall  memory   final line
+//   first 8 MiB kept    159-193 ms  568-586 ms  39-57 ms  49-57 ms       +61 MB   0 of 10 rounds
+//   head and tail       140-166 ms  602-629 ms  44-46 ms  37-48 ms       +84 MB   10 of 10 rounds
+// The first cut kept the first 8 MiB of a run and the window the last 100,000 lines
+// of those, a middle slice; now a run keeps its first and last 49,999 lines (4 MiB
+// each at most) with one line between them saying what was left out.
 #include "FakeEditor.h"
 #include "FrmCmd.h"
 #include "SjisTextEdit.h"
@@ -37,7 +38,8 @@ using namespace qelmora;
 
 namespace {
 
-const std::vector<std::string> kTool = {"seq", "1", "1200000"};
+const std::vector<std::string> kTool = {"/bin/sh", "-c", "seq 1 1500000; echo compile error: FINAL LINE >&2"};
+const std::string kFinal = "compile error: FINAL LINE";
 
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -64,6 +66,7 @@ int main(int argc, char** argv) {
     const double before = ResidentMb();
 
     std::vector<double> peer, shown, next, stall, grown;
+    int finalShown = 0;
     for (int round = 0; round < rounds; ++round) {
         QElapsedTimer t;
         t.start();
@@ -82,6 +85,13 @@ int main(int argc, char** argv) {
         t.restart();
         console.runCaptured(kTool, {});
         shown.push_back(double(t.nsecsElapsed()) / 1e6);
+        // The two pipes are read as they come: the line on standard error may stand a
+        // few stdout lines before the end.
+        const SjisTextEdit& out = *console.output();
+        bool found = false;
+        for (int line = std::max(0, out.lineCount() - 10000); line < out.lineCount() && !found; ++line)
+            found = out.line(line) == kFinal;
+        finalShown += found;
         tick.stop();
         stall.push_back(longest);
 
@@ -94,8 +104,8 @@ int main(int argc, char** argv) {
                     grown.back());
     }
     const SjisTextEdit& out = *console.output();
-    std::printf("kept in the window: %d bytes, %d lines, last \"%s\"\n", out.totalBytes(), out.lineCount(),
-                out.line(out.lineCount() - 2).c_str());
+    std::printf("kept in the window: %d bytes, %d lines, last of the run \"%s\"; final line shown in %d of %d rounds\n",
+                out.totalBytes(), out.lineCount(), out.line(out.lineCount() - 2).c_str(), finalShown, rounds);
     std::printf("median of %d: peer %.0f ms, console %.0f ms (+%.0f ms), next run %.0f ms, longest stall %.0f ms, "
                 "memory +%.0f MB\n",
                 rounds, Median(peer), Median(shown), Median(shown) - Median(peer), Median(next), Median(stall),

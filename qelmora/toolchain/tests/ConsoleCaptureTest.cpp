@@ -2,38 +2,52 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace qelmora;
 
 namespace {
 
-// The console's text after a run: each piece shown as new lines (an empty control
-// takes the first piece as it is), every line break read back as CR LF.
-std::string Shown(std::vector<std::string> pieces) {
-    std::string joined;
-    for (size_t i = 0; i < pieces.size(); ++i) joined += (i ? "\n" : "") + pieces[i];
-    std::string out;
-    for (size_t i = 0; i < joined.size(); ++i) {
-        if (joined[i] != '\r' && joined[i] != '\n') {
-            out += joined[i];
-            continue;
-        }
-        if (joined.compare(i, 2, "\r\n") == 0) ++i;
-        out += "\r\n";
-    }
-    return out;
-}
+// The console's window as far as a run's steps go: lines, each piece of new lines
+// split at every line break (an empty window takes the first piece as it is).
+struct Window {
+    std::vector<std::string> lines;
 
+    void apply(const ConsoleCapture::Step& step) {
+        const size_t note = lines.size() - step.noteFromEnd;
+        if (step.note) lines.at(note) = *step.note;
+        if (step.letGo > 0) lines.erase(lines.begin() + long(note) + 1, lines.begin() + long(note + 1 + step.letGo));
+        if (!step.lines) return;
+        std::vector<std::string> added(1);
+        const std::string& t = *step.lines;
+        for (size_t i = 0; i < t.size(); ++i) {
+            if (t[i] != '\r' && t[i] != '\n') {
+                added.back() += t[i];
+                continue;
+            }
+            if (t.compare(i, 2, "\r\n") == 0) ++i;
+            added.emplace_back();
+        }
+        lines.insert(lines.end(), added.begin(), added.end());
+    }
+    std::string text() const {
+        std::string out;
+        for (size_t i = 0; i < lines.size(); ++i) out += (i ? "\r\n" : "") + lines[i];
+        return out;
+    }
+};
+
+// Every piece added, the window taking what waits after each (batch lines a step).
 std::string ShownAfter(ConsoleCapture& capture, const std::vector<std::string>& cuts, size_t batch = 2) {
-    std::vector<std::string> pieces;
+    Window window;
     for (const std::string& bytes : cuts) {
         capture.add(bytes);
-        while (auto lines = capture.take(batch)) pieces.push_back(*lines);
+        while (auto step = capture.take(batch)) window.apply(*step);
     }
     capture.finish();
-    while (auto lines = capture.take(batch)) pieces.push_back(*lines);
-    return Shown(pieces);
+    while (auto step = capture.take(batch)) window.apply(*step);
+    return window.text();
 }
 
 }  // namespace
@@ -62,31 +76,92 @@ TEST(ConsoleCapture, ShowsTheWholeOutputAsLines) {
     }
 }
 
-TEST(ConsoleCapture, KeepsWholeLinesUpToTheBoundAndCountsTheRest) {
+// The head and the tail stay, one note between them counts what was left out; the
+// same text whether the left-out lines were shown before they went or never shown.
+TEST(ConsoleCapture, KeepsTheHeadAndTheTailWithANoteBetween) {
     struct Row {
         const char* name;
-        size_t keep;
+        ConsoleCapture::Bounds part;
+        std::string output;
         std::string shown;
     } rows[] = {
-        {"the bound at a line end", 10, "12345\r\n789\r\n(7 more bytes of output not kept)"},
-        {"the bound inside a line", 8, "12345\r\n(11 more bytes of output not kept)"},
-        {"the bound inside the first line", 3, "(17 more bytes of output not kept)"},
-        {"everything fits", 100, "12345\r\n789\r\nabcdef"},
+        {"by lines", {100, 2}, "1\n2\n3\n4\n5\n6\n7", "1\r\n2\r\n(3 lines, 3 bytes of output left out)\r\n6\r\n7"},
+        {"by bytes, a break counted two", {8, 100}, "12345\n789\nabcdef\nxy\n",
+         "12345\r\n(2 lines, 9 bytes of output left out)\r\nxy"},
+        {"one line left out", {100, 1}, "a\nb\nc\n", "a\r\n(1 line, 1 byte of output left out)\r\nc"},
+        {"the last line is kept, however long", {8, 100}, "ab\n0123456789\n", "ab\r\n0123456789"},
+        {"head and tail meet: no note", {100, 2}, "1\n2\n3\n4", "1\r\n2\r\n3\r\n4"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        ConsoleCapture capture("SJIS", false, row.keep);
-        EXPECT_EQ(ShownAfter(capture, {"12345\n7", "89\nabc", "def\n"}), row.shown);
+        for (const bool lineByLine : {false, true}) {
+            SCOPED_TRACE(lineByLine ? "shown line by line" : "in one piece");
+            std::vector<std::string> cuts = {row.output};
+            if (lineByLine) {
+                cuts.clear();
+                for (size_t from = 0; from < row.output.size();) {
+                    const size_t end = std::min(row.output.find('\n', from), row.output.size() - 1) + 1;
+                    cuts.push_back(row.output.substr(from, end - from));
+                    from = end;
+                }
+            }
+            for (const size_t batch : {1, 2, 100}) {
+                ConsoleCapture capture("SJIS", false, row.part);
+                EXPECT_EQ(ShownAfter(capture, cuts, batch), row.shown) << "batch " << batch;
+            }
+        }
     }
 }
 
-TEST(ConsoleCapture, LinesBeyondTheWindowsBoundAreLetGoUnshown) {
-    ConsoleCapture capture("SJIS", false, ConsoleCapture::kKeptOutput, 2);
-    capture.add("1\n2\n3\n4\n5");
+// A line longer than the tail, still unended, keeps its end from a byte that no
+// character continues, and it is all the tail holds.
+TEST(ConsoleCapture, ALineLongerThanTheTailKeepsItsEnd) {
+    ConsoleCapture capture("SJIS", false, {8, 100});
+    EXPECT_EQ(ShownAfter(capture, {"ab\nc\n", "d\nabcdefg\x82\xa0 1", "23\n"}),
+              "ab\r\nc\r\n(1 line, 10 bytes of output left out)\r\n 123");
+}
+
+// A line of standard error that comes while standard output has an unended line
+// stays a line of its own; the unended one goes on with what follows on its stream.
+TEST(ConsoleCapture, TheStreamsLinesStayApart) {
+    ConsoleCapture capture("SJIS", false);
+    capture.add("a\n12");
+    capture.add("error: x\n", ConsoleCapture::Stream::Errors);
+    capture.add("3\nb");
+    capture.add("last", ConsoleCapture::Stream::Errors);
     capture.finish();
-    EXPECT_EQ(Shown({*capture.take(10)}), "4\r\n5");
-    EXPECT_FALSE(capture.take(10));
-    EXPECT_TRUE(capture.head().starts_with("1\n2\n3\n"));
+    Window window;
+    while (auto step = capture.take(10)) window.apply(*step);
+    EXPECT_EQ(window.text(), "a\r\nerror: x\r\n123\r\nb\r\nlast");
+}
+
+// The console's own lines end a line the tool left open and follow the output.
+TEST(ConsoleCapture, OwnLinesFollowTheOutput) {
+    ConsoleCapture capture("SJIS", false, {100, 2});
+    capture.add("a\nb");
+    capture.addLine("(ended)");
+    capture.add("c\n");
+    capture.finish();
+    Window window;
+    while (auto step = capture.take(10)) window.apply(*step);
+    EXPECT_EQ(window.text(), "a\r\nb\r\n(ended)\r\nc");
+}
+
+// Clear or typing while a run goes on: what is shown is the user's, the run goes on
+// below it and a later note counts only what was left out after the change.
+TEST(ConsoleCapture, AChangedWindowIsLeftAsItIs) {
+    ConsoleCapture capture("SJIS", false, {100, 1});
+    Window window;
+    auto show = [&](std::string_view bytes) {
+        capture.add(bytes);
+        while (auto step = capture.take(10)) window.apply(*step);
+    };
+    show("h\n1\n2\n");
+    EXPECT_EQ(window.text(), "h\r\n(1 line, 1 byte of output left out)\r\n2");
+    window.lines = {""};
+    capture.shownChanged();
+    show("3\n4\n5\n");
+    EXPECT_EQ(window.text(), "\r\n(2 lines, 2 bytes of output left out)\r\n5");
 }
 
 TEST(ConsoleCapture, EucIsDecodedPieceByPiece) {

@@ -1,3 +1,4 @@
+#include "ConsoleCapture.h"
 #include "FakeEditor.h"
 #include "FrmCmd.h"
 #include "SjisTextEdit.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -86,15 +88,24 @@ TEST_F(FrmCmdTest, ANulByteDoesNotCutTheRest) {
     EXPECT_EQ(console.outputText(), "a b c\r\nx y");
 }
 
-TEST_F(FrmCmdTest, OutputBeyondEightMegabytesIsCountedNotKept) {
+// A run's start and end stay, whatever it prints: the last line is where a tool's
+// final error stands. One line between them says what was left out.
+TEST_F(FrmCmdTest, ALongRunKeepsItsStartAndItsLastLines) {
     FrmCmd console(editor, registry);
-    // 9 MiB of 16-byte lines, as a script printing in a loop gives.
-    ASSERT_TRUE(console.runCaptured({"/bin/sh", "-c", "yes yyyyyyyyyyyyyyy | head -c 9437184; echo tail"}, ""));
-    const std::string out = console.outputText();
-    const std::string note = "\r\n(1048581 more bytes of output not kept)";
-    ASSERT_GT(out.size(), note.size());
-    EXPECT_EQ(out.substr(out.size() - note.size()), note);
-    EXPECT_EQ(out.substr(out.size() - note.size() - 16, 16), "\nyyyyyyyyyyyyyyy");
+    // 9 MiB of 16-byte lines, as a script printing in a loop gives, then a last line.
+    ASSERT_TRUE(console.runCaptured(
+        {"/bin/sh", "-c", "yes yyyyyyyyyyyyyyy | head -c 9437184; echo compile error: FINAL LINE"}, ""));
+    const SjisTextEdit& out = *console.output();
+    const int part = int(ConsoleCapture::kPart.lines);
+    ASSERT_EQ(out.lineCount(), 2 * part + 1);
+    EXPECT_EQ(out.line(0), "yyyyyyyyyyyyyyy");
+    EXPECT_EQ(out.line(part - 1), "yyyyyyyyyyyyyyy");
+    // 589,824 lines of 15 bytes and the last line; the head and the tail stay.
+    const int leftOut = 589824 + 1 - 2 * part;
+    EXPECT_EQ(out.line(part), "(" + std::to_string(leftOut) + " lines, " + std::to_string(leftOut * 15) +
+                                  " bytes of output left out)");
+    EXPECT_EQ(out.line(part + 1), "yyyyyyyyyyyyyyy");
+    EXPECT_EQ(out.line(out.lineCount() - 1), "compile error: FINAL LINE");
     EXPECT_FALSE(console.running());
 }
 
@@ -112,9 +123,16 @@ TEST_F(FrmCmdTest, TheWindowKeepsEightMegabytesAndAHundredThousandLinesOverAllRu
     EXPECT_EQ(out.line(out.lineCount() - 5121), std::string(1023, 'a'));
     EXPECT_EQ(out.line(0), std::string(1023, 'a'));
 
+    // A run of more lines than the window holds keeps its start and its end, and the
+    // window's bound takes the earlier runs' lines.
     ASSERT_TRUE(console.runCaptured({"seq", "150000"}, ""));
     EXPECT_EQ(out.lineCount(), 100000);
-    EXPECT_EQ(out.line(0), "50001");
+    EXPECT_EQ(out.line(0), std::string(1023, 'b'));
+    EXPECT_EQ(out.line(1), "1");
+    EXPECT_EQ(out.line(49999), "49999");
+    // 50000 to 100001: 50000 numbers of five digits, two of six.
+    EXPECT_EQ(out.line(50000), "(50002 lines, 250012 bytes of output left out)");
+    EXPECT_EQ(out.line(50001), "100002");
     EXPECT_EQ(out.line(out.lineCount() - 1), "150000");
 }
 
@@ -222,6 +240,41 @@ TEST_F(FrmCmdTest, EscAtOnceEndsAToolThatRedirectedBothStreamsAndKeepsRunning) {
     // Keys typed afterwards go to the command line now, not into a later run.
     QTest::keyClicks(console.commandLine(), "x");
     EXPECT_EQ(console.commandLine()->text().toStdString().back(), 'x');
+}
+
+// A program that ends while a job it started holds its output: its run ends, the
+// window says so and shows what the job writes, the next run starts, Esc ends the job.
+TEST_F(FrmCmdTest, AProgramWhoseBackgroundJobHoldsTheOutputEndsItsRun) {
+    FrmCmd console(editor, registry);
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(console.runCaptured(
+        {"/bin/sh", "-c",
+         "echo start; (while [ ! -e go ]; do sleep 0.05; done; echo late; exec sleep 30) & "
+         "echo $! > gpid.tmp && mv gpid.tmp gpid; echo bg"},
+        dir.path().string()));
+    // The job would hold the pipes for 30 s and more.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(15));
+    EXPECT_FALSE(console.running());
+    EXPECT_EQ(console.windowTitle(), "Console_");
+    const std::string held =
+        "(the program has ended; a process it started still writes here until it ends or Esc ends it)";
+    EXPECT_EQ(console.outputText(), "start\r\nbg\r\n" + held);
+
+    const pid_t job = ReadPidFile(dir / "gpid");
+    ASSERT_GT(job, 0);
+    std::ofstream(dir / "go");
+    const SjisTextEdit& out = *console.output();
+    EXPECT_TRUE(WaitFor([&] { return out.line(out.lineCount() - 1) == "late"; }));
+
+    ASSERT_TRUE(console.runCaptured({"/bin/echo", "next"}, ""));
+    EXPECT_TRUE(editor.scripted.shown.empty());
+    EXPECT_EQ(console.outputText(),
+              "start\r\nbg\r\n" + held + "\r\nlate\r\n" +
+                  "(a process an earlier run started goes on; what it writes is no longer shown: Esc ends it)\r\nnext");
+
+    EXPECT_TRUE(ProcessAlive(job));
+    QTest::keyClick(console.commandLine(), Qt::Key_Escape);
+    EXPECT_TRUE(WaitFor([&] { return !ProcessAlive(job); }));
 }
 
 TEST_F(FrmCmdTest, ClosingTheEditorEndsTheChildAndItsGrandchild) {
