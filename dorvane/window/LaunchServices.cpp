@@ -57,7 +57,7 @@ private:
         m_output.clear();
         if (!m_process->start(argv, {})) return finish(false);
         m_watch = std::make_unique<platform::CapturedOutputWatch>(
-            *m_process, [this](std::string_view piece) { m_output += piece; },
+            *m_process, [this](std::string_view output, std::string_view error) { (m_output += output) += error; },
             // Later, not from inside the watch that the next run replaces.
             [this, then] {
                 QTimer::singleShot(0, this, [this, then] { then(m_process->exitCode(), m_output); });

@@ -174,7 +174,11 @@ void TranslatorWindow::compile(std::unique_ptr<CompileRun> run) {
     m_compile = std::move(run);
     // The watch calls its end from inside its own read: the window takes it up after.
     m_compileWatch = std::make_unique<platform::CapturedOutputWatch>(
-        m_compile->process(), [this](std::string_view output) { m_compile->collect(output); },
+        m_compile->process(),
+        [this](std::string_view output, std::string_view error) {
+            m_compile->collect(output);
+            m_compile->collect(error);
+        },
         [this] { QMetaObject::invokeMethod(this, &TranslatorWindow::compileEnded, Qt::QueuedConnection); });
     updateBusy();
 }
