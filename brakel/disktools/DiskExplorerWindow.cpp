@@ -227,7 +227,14 @@ void DiskExplorerWindow::add(const fs::path& file) {
             if (SaysDiskFull(message)) {
                 std::error_code ec;
                 text += "\n" + SpaceNote(msxName, fs::file_size(file, ec), m_freeBytes) + ".";
-                setStatus(Q(text));
+                // The line names the file as the disk shows it, as "added" does: a file
+                // the launcher hands over is a copy in a folder of its own.
+                std::string shown = text;
+                for (size_t p = shown.find(file.string()); p != std::string::npos; p = shown.find(file.string(), p)) {
+                    shown.replace(p, file.string().size(), msxName);
+                    p += msxName.size();
+                }
+                setStatus(Q(shown));
             }
             report(DropReport::Failed, file, text);
             // The listing goes on with the files dropped after this one.

@@ -116,6 +116,20 @@ TEST_F(DiskExplorerWindowTest, ADroppedFileWithoutAnMsxNameIsRefusedAndTheNextOn
     EXPECT_NE(prompts.shown[0].text.find("has no MSX name"), std::string::npos) << prompts.shown[0].text;
 }
 
+// The launcher hands over a copy in a folder of its own: the status line names the file
+// as the disk shows it, never that folder.
+TEST_F(DiskExplorerWindowTest, AFullDiskNamesTheFileByItsMsxName) {
+    DiskExplorerWindow w(image, prompts);
+    ASSERT_TRUE(WaitIdle(w));
+    dir.write("brakel-1-disk/BIG2.BIN", std::string(2 * 1024 * 1024, 'x'));
+    w.addFiles({(dir / "brakel-1-disk" / "BIG2.BIN").string()});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.busy() && ActionsEnabled(w); }, kBoundMs));
+    const std::string status = w.status().toStdString();
+    EXPECT_NE(status.find("BIG2.BIN"), std::string::npos) << status;
+    EXPECT_NE(status.find("Disk full"), std::string::npos) << status;
+    EXPECT_EQ(status.find("brakel-1-disk"), std::string::npos) << status;
+}
+
 TEST_F(DiskExplorerWindowTest, CommandsEndThroughTheEventLoop) {
     DiskExplorerWindow w(image, prompts);
     w.show();
