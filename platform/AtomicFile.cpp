@@ -109,23 +109,27 @@ int OpenRegular(const std::filesystem::path& path, struct stat& st, std::string*
     return fd;
 }
 
-// Appends at most maxBytes and closes the descriptor; false after *why is set.
-bool ReadAndClose(int fd, size_t maxBytes, std::string& bytes, std::string* why) {
+// Appends until the bytes hold maxBytes or the file ends; false after *why is set.
+bool AppendUpTo(int fd, size_t maxBytes, std::string& bytes, std::string* why) {
     char buf[65536];
     while (bytes.size() < maxBytes) {
         ssize_t got = read(fd, buf, std::min(sizeof buf, maxBytes - bytes.size()));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
-            const int err = errno;
-            close(fd);
-            Refused(why, std::strerror(err));
+            Refused(why, std::strerror(errno));
             return false;
         }
         if (got == 0) break;
         bytes.append(buf, size_t(got));
     }
-    close(fd);
     return true;
+}
+
+// The same, closing the descriptor.
+bool ReadAndClose(int fd, size_t maxBytes, std::string& bytes, std::string* why) {
+    const bool read = AppendUpTo(fd, maxBytes, bytes, why);
+    close(fd);
+    return read;
 }
 
 }  // namespace
@@ -161,6 +165,26 @@ std::optional<std::string> ReadFileUpTo(const std::filesystem::path& path, size_
     if (!ReadAndClose(fd, maxBytes + (maxBytes < SIZE_MAX), bytes, why)) return std::nullopt;
     if (bytes.size() > maxBytes) return Refused(why, TooLargeToRead(bytes.size(), maxBytes));
     return bytes;
+}
+
+std::optional<FileStart> ReadFileWhile(const std::filesystem::path& path,
+                                       const std::function<size_t(FileStart& sofar)>& more, std::string* why) {
+    struct stat st{};
+    const int fd = OpenRegular(path, st, why);
+    if (fd < 0) return std::nullopt;
+    FileStart start;
+    start.fileSize = uint64_t(st.st_size);
+    for (size_t want = more(start); want > 0; want = more(start)) {
+        const size_t had = start.bytes.size();
+        if (!AppendUpTo(fd, had + std::min(want, size_t(65536)), start.bytes, why)) {
+            close(fd);
+            return std::nullopt;
+        }
+        if (start.bytes.size() == had) break;  // the end of the file
+    }
+    close(fd);
+    start.fileSize = std::max(start.fileSize, uint64_t(start.bytes.size()));
+    return start;
 }
 
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& path, std::string* why) {

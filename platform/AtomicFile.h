@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,5 +46,13 @@ std::optional<std::string> ReadFileUpTo(const std::filesystem::path& path, size_
                                         std::string* why = nullptr);
 // That reason, for a caller that learnt the size another way.
 std::string TooLargeToRead(uint64_t fileSize, uint64_t maxBytes);
+
+// The file from its start, as far as the caller wants: before the first read and
+// after each block, more() sees the bytes so far (fileSize already set) and says how
+// many more it wants at most, 0 to stop. For readers that stop at a mark they find,
+// show progress or take a cancel. Nothing as for ReadFileBytes.
+std::optional<FileStart> ReadFileWhile(const std::filesystem::path& path,
+                                       const std::function<size_t(FileStart& sofar)>& more,
+                                       std::string* why = nullptr);
 
 }  // namespace platform

@@ -3,7 +3,9 @@
 #include "AtomicFile.h"
 #include "Directives.h"
 #include "DocumentFile.h"
+#include "DocumentRead.h"
 #include "DocumentSave.h"
+#include "LongLoad.h"
 #include "SaveAsRules.h"
 #include "SjisTextEdit.h"
 
@@ -187,24 +189,61 @@ bool DocumentTabsController::CloseTab() {
 
 bool DocumentTabsController::LoadTabFile(const std::string& encoding, bool keepTabOnFailure) {
     FileHold hold(*this);
-    DocumentTab& tab = current();
-    std::string why;
-    std::optional<std::string> bytes = platform::ReadFileBytes(tab.path, &why);
-    if (!bytes) {
-        const std::string path = tab.path;
+    const std::string path = current().path;
+    const auto giveUp = [&](const std::string& why) {
         if (!keepTabOnFailure) CloseTab();
-        reportLoadFailure(path, why);
+        if (!why.empty()) reportLoadFailure(path, why);
         return false;
+    };
+    const bool sjisOnly = m_sjisOnly;
+    const auto decode = [sjisOnly, encoding](std::string_view bytes) {
+        return sjisOnly ? RawDocument(bytes) : DecodeDocument(bytes, encoding);
+    };
+    std::string why;
+    std::optional<DocumentBytes> start = ReadDocumentBytes(path, kOpenFirstBlock, &why);
+    if (!start) return giveUp(why);
+    LoadedDocument doc;
+    uint64_t fileSize = start->fileSize;
+    bool cutShort = false;  // Recover cancelled while the text went in
+    if (start->complete) {
+        doc = decode(start->bytes);
+        m_memo->setText(doc.text);
+    } else {
+        // Enter must not start minutes of loading and gigabytes of memory: No is the default.
+        if (fileSize > kOpenAskBytes &&
+            m_prompts.message(path + "\nis " + std::to_string((fileSize + (1 << 19)) >> 20) + " MB (" +
+                                  std::to_string(fileSize) +
+                                  " bytes). Opening a file this large takes long and much memory. Open it?",
+                              "Open", platform::Buttons::YesNo,
+                              {platform::Icon::Question, platform::Answer::No}) != platform::Answer::Yes)
+            return giveUp("");
+        start.reset();
+        LongLoad load = RunLongLoad(m_memo, path, fileSize, decode);
+        switch (load.outcome) {
+        case LongLoad::Failed:
+            return giveUp(load.why);
+        case LongLoad::Cancelled:
+        case LongLoad::CancelledShowing:
+            emit statusShown(Qs("Opening " + path + " was cancelled"));
+            if (load.outcome == LongLoad::Cancelled || !keepTabOnFailure) return giveUp("");
+            break;
+        case LongLoad::Loaded:
+            break;
+        }
+        doc = std::move(load.doc);
+        fileSize = load.fileSize;
+        cutShort = load.outcome == LongLoad::CancelledShowing;
     }
+    DocumentTab& tab = current();
     m_lastFolder = fs::path(tab.path).parent_path().string();
-    LoadedDocument doc = m_sjisOnly ? RawDocument(*bytes) : DecodeDocument(*bytes, encoding);
-    m_memo->setText(doc.text);
     if (!doc.encoding.empty()) tab.encoding = doc.encoding;
     tab.jisKana = doc.jisKana;
     tab.jis0212 = doc.jis0212;
     tab.spellings = doc.spellings;
     if (!m_sjisOnly) emit encodingShown(Qs(tab.encoding));
-    tab.lossyLoad = LossNote(doc, bytes->size());
+    tab.lossyLoad = cutShort ? "Opening was cancelled: only the first " + std::to_string(m_memo->lineCount()) +
+                                   " lines of this file are shown."
+                             : LossNote(doc, fileSize);
     tab.readOnly = ReadOnlyFile(tab.path);
     showTabState(m_cur);
     return true;

@@ -1,9 +1,9 @@
 #include "DocumentTabsController.h"
 
 #include "AtomicFile.h"
-#include "EditorSettings.h"
 #include "FileSizeLimit.h"
 #include "SjisTextEdit.h"
+#include "TabsFixture.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -19,54 +19,6 @@
 
 using namespace qelmora;
 using platform::Answer;
-
-namespace {
-
-class Folder {
-public:
-    Folder() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "qelmora-tabs-XXXXXX").string();
-        m_path = mkdtemp(tmpl.data());
-    }
-    ~Folder() {
-        std::error_code ec;
-        std::filesystem::permissions(m_path, std::filesystem::perms::owner_all, ec);
-        std::filesystem::remove_all(m_path, ec);
-    }
-    std::string operator/(const std::string& name) const { return (m_path / name).string(); }
-    std::string appDir() const { return m_path.string() + "/"; }
-    const std::filesystem::path& path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
-
-void Write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-std::string Read(const std::string& path) { return platform::ReadFileBytes(path).value_or("<missing>"); }
-
-// The editor's text control, tab bar and settings around one controller.
-class Editor {
-public:
-    explicit Editor(const Folder& dir, bool sjisOnly = false, bool firstTab = true)
-        : tabs(&memo, &bar, prompts, settings, dir.appDir(), sjisOnly) {
-        StoreFirstRunDefaults(settings);
-        UpgradeSettings(settings, dir.appDir());
-        memo.resize(400, 200);
-        if (firstTab) tabs.AddTab("");
-    }
-    std::string names() const {
-        std::string out;
-        for (int i = 0; i < bar.count(); ++i) out += (i ? " " : "") + bar.tabText(i).toStdString();
-        return out;
-    }
-    SjisTextEdit memo;
-    QTabBar bar;
-    platform::ScriptedPrompts prompts;
-    platform::SettingsList settings;
-    DocumentTabsController tabs;
-};
-
-}  // namespace
 
 TEST(DocumentTabsControllerTest, TabNamingAndClosingScript) {
     Folder dir;
