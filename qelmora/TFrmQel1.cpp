@@ -1,5 +1,6 @@
 #include "TFrmQel1.h"
 
+#include "Directives.h"
 #include "DocumentTabsController.h"
 #include "EditCommands.h"
 #include "EditorKeyFilter.h"
@@ -733,6 +734,13 @@ std::string TFrmQel1::currentPath() const {
 
 bool TFrmQel1::currentIsUnsaved() const { return m_documents->current().unsaved; }
 std::string TFrmQel1::currentText() const { return Memo1->text(); }
+
+bool TFrmQel1::currentDirective(std::string_view key, std::string& value) const {
+    // The first line holding the key is the line of its first match: only that line is
+    // read, where the whole text of 100 MB took half a minute to copy.
+    const int at = Memo1->find(key, 0, true);
+    return at >= 0 && ReadDirective(Memo1->line(Memo1->lineOfOffset(at)), key, value);
+}
 std::string TFrmQel1::selectedText() const { return Memo1->selText(); }
 std::string TFrmQel1::currentEncoding() const { return m_documents->current().encoding; }
 bool TFrmQel1::currentModified() const { return m_documents->current().modified; }

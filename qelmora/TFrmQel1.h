@@ -80,6 +80,7 @@ public:
     std::string currentPath() const override;
     bool currentIsUnsaved() const override;
     std::string currentText() const override;
+    bool currentDirective(std::string_view key, std::string& value) const override;
     std::string selectedText() const override;
     std::string currentEncoding() const override;
     bool currentModified() const override;

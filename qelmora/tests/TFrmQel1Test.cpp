@@ -1,6 +1,7 @@
 #include "TFrmQel1.h"
 
 #include "AtomicFile.h"
+#include "Directives.h"
 #include "DocumentTabsController.h"
 #include "FileSizeLimit.h"
 #include "FindReplaceDialog.h"
@@ -800,4 +801,32 @@ TEST(TFrmQel1Test, CommandLineFilesThatFailAreToldOverTheWindow) {
     // once a file has opened.
     EXPECT_EQ(window.tabBar()->count(), 1);
     EXPECT_EQ(window.currentPath(), (dir / "ok.bas").string());
+}
+
+// The upload reads its directives from the line that holds each, not from a copy of
+// the whole text: the value is the one ReadDirective finds in the whole text.
+TEST(TFrmQel1Test, ADirectiveIsReadFromTheLineThatHoldsIt) {
+    EditorDir dir;
+    platform::ScriptedPrompts prompts;
+    platform::WindowRegistry registry(dir.path());
+    TFrmQel1 window(dir.appDir(), prompts, {}, &registry);
+    struct Row {
+        const char* name;
+        std::string text;
+    } rows[] = {
+        {"no directive", "10 PRINT\r\n20 END"},
+        {"on the third line", "10 CLS\r\n20 PRINT\r\n' cpy=/srv/web; more\r\n"},
+        {"the first of two lines", "' cpy=/one;\r\n' cpy=/two;\r\n"},
+        {"to the line end without a semicolon", "' cpy=/open end\r\nnext;"},
+        {"a trail byte spelling the key is no key", "' \x83" "cpy=/no;\r\n' cpy=/yes;"},
+        {"in a line of many rows", std::string(9000, 'x') + " cpy=/long;" + std::string(5000, 'y')},
+        {"LF and CR line ends", "10 CLS\n20 END\r' cpy=/cr;\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        window.memo()->setText(row.text);
+        std::string fromLine = "unset", fromText = "unset";
+        EXPECT_EQ(window.currentDirective("cpy=", fromLine), ReadDirective(window.memo()->text(), "cpy=", fromText));
+        EXPECT_EQ(fromLine, fromText);
+    }
 }

@@ -8,6 +8,7 @@
 #include "SettingsList.h"
 
 #include <string>
+#include <string_view>
 
 namespace qelmora {
 
@@ -20,6 +21,10 @@ public:
     virtual bool currentIsUnsaved() const = 0;
     // The current text and selection as the editor holds them: Shift_JIS bytes.
     virtual std::string currentText() const = 0;
+    // A source directive of the current text as ReadDirective finds it (its Shift_JIS
+    // value; false when no line holds the key), read from the line that holds it: a
+    // large text is not copied for it.
+    virtual bool currentDirective(std::string_view key, std::string& value) const = 0;
     virtual std::string selectedText() const = 0;
     // "SJIS", "EUC", "JIS", "UTF8" or "Unicode".
     virtual std::string currentEncoding() const = 0;

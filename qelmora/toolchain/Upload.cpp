@@ -29,7 +29,8 @@ void Upload::saveFtp() {
     if (m_ctx.currentIsUnsaved()) return;
     if (m_ctx.currentModified() && !m_ctx.saveCurrent()) return;
     const std::string path = m_ctx.currentPath();
-    const UploadChoice choice = ChooseUploadRoad(m_ctx.currentText());
+    const UploadChoice choice = ChooseUploadRoad(
+        [this](std::string_view key, std::string& value) { return m_ctx.currentDirective(key, value); });
     switch (choice.road) {
     case UploadRoad::Copy: {
         m_ctx.showModifyText("CPY");

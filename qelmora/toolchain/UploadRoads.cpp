@@ -18,9 +18,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Directive(std::string_view text, const char* key, std::string& value) {
+std::string Directive(const DirectiveReader& read, const char* key, std::string& value) {
     std::string raw;
-    if (ReadDirective(text, key, raw)) value = encoding::SjisToUtf8Lossless(raw);
+    if (read(key, raw)) value = encoding::SjisToUtf8Lossless(raw);
     return value;
 }
 
@@ -41,22 +41,22 @@ bool IsOctalMode(std::string_view mode) {
            std::all_of(mode.begin(), mode.end(), [](char c) { return c >= '0' && c <= '7'; });
 }
 
-UploadChoice ChooseUploadRoad(std::string_view text) {
+UploadChoice ChooseUploadRoad(const DirectiveReader& directive) {
     UploadChoice choice;
     std::string& v = choice.value;
-    Directive(text, "cpy=", v);
+    Directive(directive, "cpy=", v);
     if (v.find_first_of("/\\") != std::string::npos) {
         RefuseControlCharacters(v, "cpy=");
         choice.road = UploadRoad::Copy;
         return choice;
     }
-    Directive(text, "scp=", v);
+    Directive(directive, "scp=", v);
     if (v.find(':') != std::string::npos) {
         RefuseControlCharacters(v, "scp=");
         choice.road = UploadRoad::Scp;
         return choice;
     }
-    Directive(text, "updir=", v);
+    Directive(directive, "updir=", v);
     RefuseControlCharacters(v, "updir=");
     choice.road = UploadRoad::Ftp;
     return choice;

@@ -17,6 +17,7 @@
 
 #include "SettingsList.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,7 +31,11 @@ struct UploadChoice {
     std::string value;  // UTF-8
 };
 
-UploadChoice ChooseUploadRoad(std::string_view sjisText);
+// How a directive is read: ReadDirective over the document's text, or the editor's
+// own reading of the line that holds it (EditorContext::currentDirective).
+using DirectiveReader = std::function<bool(std::string_view key, std::string& sjisValue)>;
+
+UploadChoice ChooseUploadRoad(const DirectiveReader& directive);
 
 // Copies document into folder (relative to the document's folder) under its own name,
 // replacing a file there whole or not at all. Refuses a copy onto the file itself.

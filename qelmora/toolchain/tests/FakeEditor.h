@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CommandHost.h"
+#include "Directives.h"
 #include "EditorContext.h"
 #include "Process.h"
 #include "TestDir.h"
@@ -34,6 +35,9 @@ public:
     std::string currentPath() const override { return path; }
     bool currentIsUnsaved() const override { return path.empty(); }
     std::string currentText() const override { return text; }
+    bool currentDirective(std::string_view key, std::string& value) const override {
+        return ReadDirective(text, key, value);
+    }
     std::string selectedText() const override { return selection; }
     std::string currentEncoding() const override { return encodingName; }
     bool currentModified() const override { return modified; }

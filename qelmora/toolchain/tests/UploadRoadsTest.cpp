@@ -1,4 +1,5 @@
 #include "AtomicFile.h"
+#include "Directives.h"
 #include "PasswordScrambler.h"
 #include "TestDir.h"
 #include "UploadRoads.h"
@@ -24,6 +25,11 @@ std::string Message(const std::function<void()>& f) {
     return {};
 }
 
+// The directives as read from a whole text.
+DirectiveReader InText(std::string text) {
+    return [text = std::move(text)](std::string_view key, std::string& value) { return ReadDirective(text, key, value); };
+}
+
 }  // namespace
 
 TEST(UploadRoads, DirectivesChooseTheRoad) {
@@ -46,12 +52,12 @@ TEST(UploadRoads, DirectivesChooseTheRoad) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const UploadChoice c = ChooseUploadRoad(row.text);
+        const UploadChoice c = ChooseUploadRoad(InText(row.text));
         EXPECT_EQ(c.road, row.road);
         EXPECT_EQ(c.value, row.value);
     }
-    EXPECT_NE(Message([] { ChooseUploadRoad("cpy=/a\x01;"); }), "");
-    EXPECT_NE(Message([] { ChooseUploadRoad("updir=a\x1b" "b;"); }), "");
+    EXPECT_NE(Message([] { ChooseUploadRoad(InText("cpy=/a\x01;")); }), "");
+    EXPECT_NE(Message([] { ChooseUploadRoad(InText("updir=a\x1b" "b;")); }), "");
 }
 
 TEST(UploadRoads, CopyIntoAFolder) {
