@@ -55,6 +55,11 @@ std::string LossNote(const LoadedDocument& doc, size_t fileSize) {
     return note;
 }
 
+std::string LargeFileQuestion(const std::string& path, uint64_t size) {
+    return path + "\nis " + std::to_string((size + (1 << 19)) >> 20) + " MB (" + std::to_string(size) +
+           " bytes). Opening a file this large takes long and much memory. Open it?";
+}
+
 // At most this many names are listed in one message; the rest are counted.
 constexpr size_t kNamesListed = 20;
 
@@ -211,10 +216,7 @@ bool DocumentTabsController::LoadTabFile(const std::string& encoding, bool keepT
     } else {
         // Enter must not start minutes of loading and gigabytes of memory: No is the default.
         if (fileSize > kOpenAskBytes &&
-            m_prompts.message(path + "\nis " + std::to_string((fileSize + (1 << 19)) >> 20) + " MB (" +
-                                  std::to_string(fileSize) +
-                                  " bytes). Opening a file this large takes long and much memory. Open it?",
-                              "Open", platform::Buttons::YesNo,
+            m_prompts.message(LargeFileQuestion(path, fileSize), "Open", platform::Buttons::YesNo,
                               {platform::Icon::Question, platform::Answer::No}) != platform::Answer::Yes)
             return giveUp("");
         start.reset();

@@ -55,8 +55,12 @@ public:
     // Closes the current tab, asking to save it when modified; false when the user
     // cancelled or the save failed.
     bool CloseTab();
-    // Reads the current tab's file. An encoding name forces it, anything else
-    // detects. On failure the tab is closed (or kept, for Recover) and "failed" shown.
+    // Reads the current tab's file as far as its text can reach (DocumentRead.h). An
+    // encoding name forces it, anything else detects. A text going on past the first
+    // block loads under progress with Cancel (LongLoad.h), from a file larger than
+    // kOpenAskBytes only once the user says so (No is the default). On failure the tab
+    // is closed (or kept, for Recover) and "failed" shown; on No or Cancel the same
+    // without a message.
     bool LoadTabFile(const std::string& encoding, bool keepTabOnFailure = false);
     bool SaveTabText();
     bool SaveTabAs();
