@@ -80,10 +80,16 @@ LongLoad RunLongLoad(SjisTextEdit* memo, const std::string& path, uint64_t fileS
     });
 
     LongLoad out;
+    bool converting = false;
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
         if (job->done) return loop.quit();
-        progress.setValue(Step(job->read, fileSize));
+        const uint64_t read = job->read;
+        if (read >= fileSize && !converting) {
+            converting = true;
+            progress.setLabelText(QStringLiteral("Converting %1").arg(name));
+        }
+        progress.setValue(Step(read, fileSize));
     });
     tick.start(30);
     loop.exec();
