@@ -737,7 +737,7 @@ std::string TFrmQel1::currentText() const { return Memo1->text(); }
 
 bool TFrmQel1::currentDirective(std::string_view key, std::string& value) const {
     // The first line holding the key is the line of its first match: only that line is
-    // read, where the whole text of 100 MB took half a minute to copy.
+    // read as bytes (a copy of a 50 MB text in bytes took 2.5 to 3.4 s).
     const int at = Memo1->find(key, 0, true);
     return at >= 0 && ReadDirective(Memo1->line(Memo1->lineOfOffset(at)), key, value);
 }

@@ -7,12 +7,14 @@
 // Every measure starts from a freshly loaded text, as after opening it. Run by hand
 // with QT_QPA_PLATFORM=offscreen; not a test. Arguments: rounds (default 5).
 //
-// Figures (RelWithDebInfo, 8-core machine under a load of 10 to 15 from other
-// builds, median of 5 rounds): directives before 2942 ms, ours 947 ms (ratio 0.32);
-// command to the transfer's start 818 ms, to a refused server's message 728 ms.
-// Nearly all of ours is the control's first copy of its characters for a search
-// (QTextDocument::toRawText, 0.3 to 0.8 s for 50 MB here); once a search has made it,
-// the three keys take 190 ms and the start 220 ms.
+// Figures (RelWithDebInfo, 8-core machine shared with other builds, median of 5
+// rounds):
+//   load   directives before   ours (ratio)      to the start   to "refused"
+//   10-15        2942 ms       947 ms (0.32)        818 ms         728 ms
+//   2-5          2502 ms       534 ms (0.21)        541 ms         691 ms
+// Most of ours is the control's first copy of its characters for a search
+// (QTextDocument::toRawText, 0.3 to 0.8 s for 50 MB here), then about 70 ms a key;
+// once a search has made the copy, the three keys take 190 ms and the start 220 ms.
 #include "Directives.h"
 #include "DocumentTabsController.h"
 #include "PasswordScrambler.h"

@@ -9,9 +9,14 @@
 // not a test. Arguments: rounds (default 5); "huge" adds the former load of the
 // 1 GB file (half a minute and 2 GB a round).
 //
-// Figures (RelWithDebInfo, 8-core machine under a load of 10 to 25 from other
-// builds, median of 5 rounds; memory is the growth of the peak resident size):
+// Figures (RelWithDebInfo, 8-core machine shared with other builds, median of 5
+// rounds; memory is the growth of the peak resident size):
 //                          ours                before            time ratio
+//   load 2 to 5:
+//   1 GB of NUL bytes          2 ms     0 MB
+//   10 MB Shift_JIS text     873 ms    75 MB    1032 ms   111 MB    0.85
+//   100 MB ASCII text       6639 ms   521 MB    9571 ms   866 MB    0.69
+//   load 10 to 25, with "huge":
 //   1 GB of NUL bytes          3 ms     0 MB   16373 ms  2048 MB    0.0002
 //   10 MB Shift_JIS text    1872 ms    75 MB    2029 ms   111 MB    0.92
 //   100 MB ASCII text      16642 ms   521 MB   22380 ms   866 MB    0.74
