@@ -651,7 +651,19 @@ int SjisTextEdit::find(std::string_view pattern, int from, bool matchCase) const
     // Reading the text block by block costs two tree lookups a line, far more than
     // the search; one copy of the characters serves every step until the next change.
     if (!m_findText) m_findText = document()->toRawText();
-    const int firstLine = lineOfOffset(from);
+    int firstLine = lineOfOffset(from);
+    // Where every line is one row, a plain search of the characters settles a text
+    // without the pattern at once, and its first hit skips the lines before it (Run and
+    // the upload ask for three keys of a 50 MB text: 70 ms each line by line). Rows of
+    // a long line are joined by the reader below, so a hit could span two of them.
+    if (parts.size() == 1 && matchCase && m_index.rowCount() == lineCount()) {
+        const qsizetype hit = m_findText->indexOf(parts[0], document()->findBlockByNumber(firstLine).position());
+        if (hit < 0) return -1;
+        if (const int hitLine = document()->findBlock(int(hit)).blockNumber(); hitLine > firstLine) {
+            firstLine = hitLine;
+            from = lineStart(hitLine);
+        }
+    }
     const int firstRow = m_index.firstRowOfLine(firstLine);
     LineReader lines(*m_findText, document()->findBlockByNumber(firstRow).position(), firstRow, m_index);
     qsizetype start = -1;  // the caret's place in its line, known once that is read
