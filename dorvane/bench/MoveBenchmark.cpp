@@ -9,15 +9,12 @@
 // drives it (totals measured first, progress handed over under a lock, a cancel flag
 // watched) on the other; the order alternates. Prints every run and the medians.
 #include "BenchSupport.h"
-#include "FileOperations.h"
 
 #include "Process.h"
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -43,22 +40,10 @@ double RunMvSync(const fs::path& tree, const fs::path& target) {
     return Seconds(t);
 }
 
+// A move leaves no source behind.
 double RunMove(const fs::path& tree, const fs::path& target, int files) {
-    std::atomic<bool> cancel = false;
-    std::mutex mutex;
-    dorvane::OpProgress seen;
-    const auto t = std::chrono::steady_clock::now();
-    dorvane::FileOperations ops([](const std::string&, const std::string&) { return dorvane::ConflictAnswer::Skip; },
-                                [&](const dorvane::OpProgress& p) {
-                                    std::lock_guard lock(mutex);
-                                    seen = p;
-                                },
-                                &cancel);
-    ops.measure({tree.string()});
-    dorvane::OpReport report = ops.copyInto({tree.string()}, target.string(), true);
-    const double s = Seconds(t);
-    if (!report.ok()) std::fprintf(stderr, "move failed: %s\n", report.failures.front().c_str());
-    if (seen.files != uint64_t(files) || fs::exists(tree)) std::fprintf(stderr, "move left files behind\n");
+    const double s = bench::RunOperation(tree, target, true, uint64_t(files));
+    if (fs::exists(tree)) std::fprintf(stderr, "move left files behind\n");
     return s;
 }
 

@@ -9,15 +9,12 @@
 // is removed between runs and the two sides alternate so both see the same cache state.
 // Prints every run, the medians and the space each copy of the sparse file takes.
 #include "BenchSupport.h"
-#include "FileOperations.h"
 
 #include "Process.h"
 
-#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -37,25 +34,6 @@ double RunCp(const fs::path& source, const fs::path& target) {
     auto r = platform::RunCaptured({"cp", "-a", source.string(), target.string()}, {});
     const double s = Seconds(t);
     if (!r.started || r.exitCode != 0) std::fprintf(stderr, "cp -a failed: %s%s\n", r.error.c_str(), r.output.c_str());
-    return s;
-}
-
-double RunPaste(const fs::path& source, const fs::path& targetFolder, uint64_t files) {
-    std::atomic<bool> cancel = false;
-    std::mutex mutex;
-    dorvane::OpProgress seen;
-    const auto t = std::chrono::steady_clock::now();
-    dorvane::FileOperations ops([](const std::string&, const std::string&) { return dorvane::ConflictAnswer::Skip; },
-                                [&](const dorvane::OpProgress& p) {
-                                    std::lock_guard lock(mutex);
-                                    seen = p;
-                                },
-                                &cancel);
-    ops.measure({source.string()});
-    dorvane::OpReport report = ops.copyInto({source.string()}, targetFolder.string(), false);
-    const double s = Seconds(t);
-    if (!report.ok()) std::fprintf(stderr, "paste failed: %s\n", report.failures.front().c_str());
-    if (seen.files != files) std::fprintf(stderr, "paste counted %llu\n", (unsigned long long)seen.files);
     return s;
 }
 
@@ -107,12 +85,12 @@ int main(int argc, char** argv) {
     };
     const auto [tc, tp] = Compare(
         "tree", runs, prepare, [&] { return RunCp(source, a / "tree"); },
-        [&] { return RunPaste(source, b, kFiles); });
+        [&] { return bench::RunOperation(source, b, false, kFiles); });
     std::printf("%d files, %d runs: median cp -a %.3f s, paste %.3f s, paste / cp -a = %.2f\n", kFiles, runs, tc, tp,
                 tp / tc);
     const auto [sc, sp] = Compare(
         "sparse", runs, prepare, [&] { return RunCp(sparse, a / "sparse.bin"); },
-        [&] { return RunPaste(sparse, b, 1); });
+        [&] { return bench::RunOperation(sparse, b, false, 1); });
     std::printf("sparse 1 GiB file, %d runs: median cp -a %.3f s, paste %.3f s, paste / cp -a = %.2f; "
                 "on disk: source %llu KiB, cp -a %llu KiB, paste %llu KiB\n",
                 runs, sc, sp, sp / sc, (unsigned long long)DiskBytes(sparse) / 1024,
