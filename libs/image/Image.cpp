@@ -62,8 +62,9 @@ bool MasksAreSound(ChannelMasks m) {
     uint32_t seen = 0;
     for (uint32_t mask : {m.red, m.green, m.blue, m.alpha}) {
         if (mask & seen) return false;
+        if (mask == 0) continue;  // an absent channel (no shift by 32)
         const uint32_t run = mask >> std::countr_zero(mask);
-        if (mask && (run & (run + 1)) != 0) return false;
+        if ((run & (run + 1)) != 0) return false;
         seen |= mask;
     }
     return true;

@@ -48,9 +48,11 @@ public:
     // Head and tail each: half of the window, room for the note left.
     static constexpr Bounds kPart = {kKeptOutput / 2 - 256, kShownLines / 2 - 1};
 
-    // What the window does next, in this order: rewrites the note line, which stands
-    // noteFromEnd lines above the end (the last line is 1); takes out the letGo lines
-    // that follow it; adds lines (without their last line break) after the last one.
+    // What the window does next: rewrites the note line, which stands noteFromEnd
+    // lines above the end (the last line is 1); takes out the letGo lines that follow
+    // it; adds lines (without their last line break) after the last one. The lines let
+    // go may reach the window's last line, so a control that always keeps its last
+    // line adds before it takes out.
     struct Step {
         size_t noteFromEnd = 0;
         std::optional<std::string> note;

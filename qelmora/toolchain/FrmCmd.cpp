@@ -380,8 +380,10 @@ void FrmCmd::apply(const ConsoleCapture::Step& step) {
     const bool follow = m_memo->selLength() == 0 && m_memo->selStart() == m_memo->totalBytes();
     const int note = m_memo->lineCount() - int(step.noteFromEnd);
     if (step.note) m_memo->replaceLine(note, *step.note);
-    if (step.letGo > 0) m_memo->removeLines(note + 1, int(step.letGo));
+    // New lines go in before the old ones go out: the control always keeps its last
+    // line, and the lines let go may reach it.
     if (step.lines) m_memo->appendLines(*step.lines);
+    if (step.letGo > 0) m_memo->removeLines(note + 1, int(step.letGo));
     if (m_memo->lineCount() > kLinesInWindow) m_memo->removeFirstLines(m_memo->lineCount() - kLinesInWindow);
     const int total = m_memo->totalBytes();
     if (size_t(total) > kKeptInWindow) {
