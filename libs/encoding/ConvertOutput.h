@@ -181,4 +181,19 @@ std::basic_string<Unit> convertBounded(std::size_t bound, bool* replaced, Core&&
     return std::basic_string<Unit>(buffer.get(), static_cast<std::size_t>(sink.count()));
 }
 
+// Runs a converter core once into the result string made `bound` units long (its
+// worst case), then cuts it: no counting pass and no copy, for an output about as
+// long as the input (Shift_JIS to UTF-16: a byte gives at most one unit).
+template <typename Unit, typename Core>
+std::basic_string<Unit> convertInPlace(std::size_t bound, bool* replaced, Core&& core)
+{
+    std::basic_string<Unit> text(bound, Unit(0));
+    BoundedOutput<Unit> sink(text.data());
+    core(sink);
+    if (replaced)
+        *replaced = sink.replaced();
+    text.resize(static_cast<std::size_t>(sink.count()));
+    return text;
+}
+
 }  // namespace encoding

@@ -298,7 +298,7 @@ void utf8ToSjisCore(const std::string& in, Sink& sink)
 
 std::u16string SjisToUtf16Text(const std::string& sjis, bool* replaced)
 {
-    return convertMeasured<char16_t>(replaced, [&](auto& sink) { sjisToUtf16TableCore(sjis, sink); });
+    return convertInPlace<char16_t>(sjis.size(), replaced, [&](auto& sink) { sjisToUtf16TableCore(sjis, sink); });
 }
 
 std::string Utf16ToSjisText(const std::u16string& utf16, bool* replaced)
