@@ -208,12 +208,7 @@ const fs::path& LaunchSequence::stageDir() {
 
 // The tools name the copy they were handed; the user knows the file as his own.
 std::string LaunchSequence::userNames(std::string text) const {
-    const std::string handed = m_handed.string();
-    if (handed.empty()) return text;
-    for (size_t p = text.find(handed); p != std::string::npos; p = text.find(handed, p)) {
-        text.replace(p, handed.size(), m_job.diskFile.string());
-        p += m_job.diskFile.string().size();
-    }
+    platform::ReplaceAll(text, m_handed.string(), m_job.diskFile.string());
     return text;
 }
 

@@ -1,6 +1,7 @@
 #include "DiskExplorerWindow.h"
 
 #include "DropReport.h"
+#include "TextUtil.h"
 #include "qt/WindowLink.h"
 
 #include <QCloseEvent>
@@ -230,10 +231,7 @@ void DiskExplorerWindow::add(const fs::path& file) {
                 // The line names the file as the disk shows it, as "added" does: a file
                 // the launcher hands over is a copy in a folder of its own.
                 std::string shown = text;
-                for (size_t p = shown.find(file.string()); p != std::string::npos; p = shown.find(file.string(), p)) {
-                    shown.replace(p, file.string().size(), msxName);
-                    p += msxName.size();
-                }
+                platform::ReplaceAll(shown, file.string(), msxName);
                 setStatus(Q(shown));
             }
             report(DropReport::Failed, file, text);

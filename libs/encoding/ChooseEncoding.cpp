@@ -112,10 +112,7 @@ int bestReading(Bytes s, Bar bar)
         while (end < s.size() && s[end - 1] != '\n')
             ++end;
         for (Reading& r : readings) {
-            const ReadingCost c = r.cost(s.substr(pos, end - pos));
-            r.total.cost += c.cost;
-            r.total.errors += c.errors;
-            r.total.characters += c.characters;
+            r.total.add(r.cost(s.substr(pos, end - pos)));
         }
         pos = end;
         const Reading* leader = best();

@@ -117,23 +117,15 @@ ReadingCost SjisReadingCost(Bytes s)
             continue;
         }
         if (isKana(b)) {
-            r.cost += chain.cost(b);
-            ++r.characters;
+            r.addCharacter(chain.cost(b));
             continue;
         }
         r.cost += chain.end();
-        if (b == 0) {
-            ++r.errors;
-            r.cost += kErrorCost;
-        } else if (b >= 0x80) {
-            if (isSjisLead(b) && i + 1 < s.size() && isSjisTrail(s[i + 1])) {
-                r.cost += cellCost(b * 256u + s[i + 1]);
-                ++r.characters;
-                ++i;
-            } else {
-                ++r.errors;
-                r.cost += kErrorCost;
-            }
+        if (isSjisLead(b) && i + 1 < s.size() && isSjisTrail(s[i + 1])) {
+            r.addCharacter(cellCost(b * 256u + s[i + 1]));
+            ++i;
+        } else {
+            r.addError();  // a NUL, a lone lead byte or a byte no character starts
         }
     }
     r.cost += chain.end();
@@ -147,8 +139,7 @@ ReadingCost EucReadingCost(Bytes s)
     for (std::size_t i = 0; i < s.size(); ++i) {
         const unsigned char b = s[i];
         if (b == 0x8E && i + 1 < s.size() && isKana(s[i + 1])) {
-            r.cost += chain.cost(s[i + 1]);
-            ++r.characters;
+            r.addCharacter(chain.cost(s[i + 1]));
             ++i;
             continue;
         }
@@ -159,16 +150,13 @@ ReadingCost EucReadingCost(Bytes s)
         }
         if (b == 0x8F && i + 2 < s.size() && isEucByte(s[i + 1]) && isEucByte(s[i + 2])) {
             // Plane 2 or JIS X 0212: rare either way.
-            r.cost += kForeignCost;
-            ++r.characters;
+            r.addCharacter(kForeignCost);
             i += 2;
         } else if (isEucByte(b) && i + 1 < s.size() && isEucByte(s[i + 1])) {
-            r.cost += cellCost(JisToSjisCode((b & 0x7Fu) * 256 + (s[i + 1] & 0x7Fu), 1));
-            ++r.characters;
+            r.addCharacter(cellCost(JisToSjisCode((b & 0x7Fu) * 256 + (s[i + 1] & 0x7Fu), 1)));
             ++i;
         } else {
-            ++r.errors;
-            r.cost += kErrorCost;
+            r.addError();
         }
     }
     r.cost += chain.end();
@@ -183,8 +171,7 @@ ReadingCost Utf8ReadingCost(Bytes s)
         const int n = utf8Length(s, i);
         if (n == 0 || s[i] == 0) {
             r.cost += chain.end();
-            ++r.errors;
-            r.cost += kErrorCost;
+            r.addError();
             ++i;
             continue;
         }

@@ -17,10 +17,29 @@ struct ReadingCost {
     long cost = 0;  // quarter bits
     int errors = 0;
     int characters = 0;
+
+    void addCharacter(long characterCost)
+    {
+        cost += characterCost;
+        ++characters;
+    }
+    void addError();
+    void add(const ReadingCost& other)
+    {
+        cost += other.cost;
+        errors += other.errors;
+        characters += other.characters;
+    }
 };
 
 // A byte that no character takes: as dear as a character few texts hold.
 inline constexpr long kErrorCost = 4 * 16;
+
+inline void ReadingCost::addError()
+{
+    cost += kErrorCost;
+    ++errors;
+}
 
 ReadingCost SjisReadingCost(std::basic_string_view<unsigned char> text);
 ReadingCost EucReadingCost(std::basic_string_view<unsigned char> text);

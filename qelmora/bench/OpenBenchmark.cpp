@@ -23,6 +23,7 @@
 // (the 100 MB text after Yes to the size question; the window repaints and hears
 // Cancel throughout, where before it was dead for the whole load.)
 #include "AtomicFile.h"
+#include "BenchProcess.h"
 #include "DocumentFile.h"
 #include "DocumentTabsController.h"
 #include "SjisSampleText.h"
@@ -48,16 +49,10 @@
 extern char** environ;
 
 using namespace qelmora;
+using bench::Median;
+using bench::StatusKb;
 
 namespace {
-
-long StatusKb(const char* key) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.starts_with(key)) return std::atol(line.c_str() + std::strlen(key));
-    return 0;
-}
 
 // One open in this process: prints "ms peakMB".
 int Child(const std::string& way, const std::string& file, const std::string& appDir) {
@@ -70,7 +65,7 @@ int Child(const std::string& way, const std::string& file, const std::string& ap
     TFrmQel1 window(appDir, prompts, {}, &registry);
     window.show();
     QApplication::processEvents();
-    std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts at the window's own size
+    bench::ResetPeak();  // the peak starts at the window's own size
     const long before = StatusKb("VmRSS:");
     prompts.answers = {platform::Answer::Yes};  // the size question
     const auto start = std::chrono::steady_clock::now();
@@ -117,12 +112,6 @@ void RunChild(const char* self, const std::string& way, const std::string& file,
         into.ms.push_back(ms);
         into.mb.push_back(mb);
     }
-}
-
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 void Report(const char* what, const Figures& ours, const Figures* before) {

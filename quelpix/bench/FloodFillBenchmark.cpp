@@ -25,7 +25,7 @@
 
 namespace {
 
-using namespace quelpix::bench;
+using namespace bench;
 
 int g_runs = 7;
 

@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using namespace quelpix::bench;
+using namespace bench;
 
 struct Times {
     double wall = 0, cpu = 0;

@@ -27,35 +27,15 @@
 #include <string>
 #include <vector>
 
+#include "BenchProcess.h"
 #include "Bmp.h"
 #include "MapWindow.h"
 
 namespace fs = std::filesystem;
 
+using namespace bench;
+
 namespace {
-
-long StatusKb(const std::string& key) {
-    std::ifstream in("/proc/self/status");
-    std::string word;
-    while (in >> word)
-        if (word == key) {
-            long kb = 0;
-            in >> kb;
-            return kb;
-        }
-    return 0;
-}
-
-double CpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 struct Series {
     std::vector<double> wall, cpu, peakMb, keptMb;
@@ -63,7 +43,7 @@ struct Series {
 
 // Runs work; what stays resident after it is measured once `release` has run.
 void Measure(Series& s, const std::function<void()>& work, const std::function<void()>& release = {}) {
-    std::ofstream("/proc/self/clear_refs") << "5";
+    ResetPeak();
     const long before = StatusKb("VmRSS:");
     const auto t0 = std::chrono::steady_clock::now();
     const double c0 = CpuSeconds();

@@ -43,6 +43,7 @@
 //   idle                0.5 %           43 % of a core
 // So the line stays in rows: shown as one row with the horizontal scroll bar, a
 // megabyte line still costs seconds per key and most of a core at rest.
+#include "BenchProcess.h"
 #include "SjisTextEdit.h"
 
 #include "SjisLossless.h"
@@ -80,12 +81,6 @@ const char* const kPieces[] = {
 };
 
 std::string makeLongLine(std::size_t size) { return encoding::RepeatedSjis(kPieces, size); }
-
-double cpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
 
 // Runs the event loop for that long, as an idle window would.
 void idleFor(int ms) {
@@ -190,10 +185,10 @@ Run runOnce(const std::string& line, int typedCount) {
     PlaceCaret(memo, 0.5);
     if (!memo.hasFocus()) std::printf("warning: the control has no focus, its caret does not blink\n");
     idleFor(500);
-    const double cpuStart = cpuSeconds();
+    const double cpuStart = bench::CpuSeconds();
     const auto idleStart = Clock::now();
     idleFor(kIdleMs);
-    run.idle = (cpuSeconds() - cpuStart) / since(idleStart);
+    run.idle = (bench::CpuSeconds() - cpuStart) / since(idleStart);
     return run;
 }
 

@@ -1,5 +1,5 @@
-// What the pixel editor's benchmarks read about their own process: CPU time, resident
-// memory and its peak, and the median of a series.
+// What the benchmarks read about their own process: CPU time, resident memory and its
+// peak, and the median of a series.
 #pragma once
 
 #include <time.h>
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace quelpix::bench {
+namespace bench {
 
 // kB of a /proc/self/status line ("VmRSS:", "VmHWM:").
 inline long StatusKb(const std::string& key) {
@@ -34,8 +34,9 @@ inline double CpuSeconds() {
 inline void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 inline double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
 
-}  // namespace quelpix::bench
+}  // namespace bench
