@@ -3,6 +3,7 @@
 #include "ConflictDialog.h"
 #include "FileProgressDialog.h"
 #include "LaunchServices.h"
+#include "ProcessProbe.h"
 #include "SearchWindow.h"
 #include "ShellLink.h"
 
@@ -92,9 +93,10 @@ private:
     std::string m_oldPath;
 };
 
+// The helper wrote its id and has ended (a zombie not yet reaped counts as ended).
 bool ProcessGone(const std::string& pidFile) {
-    const auto text = platform::ReadFileBytes(pidFile);
-    return text && !text->empty() && kill(pid_t(std::stoi(*text)), 0) != 0;
+    const pid_t pid = ReadPidFile(pidFile);
+    return pid > 0 && !ProcessAlive(pid);
 }
 
 TEST_F(WindowFixture, ADesktopHelperThatDoesNotAnswerIsEndedAndNamed) {
@@ -120,7 +122,8 @@ TEST_F(WindowFixture, LeavingNeverWaitsForADesktopHelper) {
     {
         SystemLaunchServices services;
         services.findAssociation(path("work/notes.xyz"), [&](bool, const std::string&) { answered = true; });
-        ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(path("helper.pid")); }, 10000));
+        // The shell makes the file before it writes its id into it.
+        ASSERT_TRUE(waitFor([&] { return ReadPidFile(path("helper.pid")) > 0; }, 10000));
         held.start();
     }
     // Gone at once, although the helper would sleep for a minute.
