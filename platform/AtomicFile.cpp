@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 namespace platform {
 
@@ -42,7 +43,12 @@ int WriteAll(int fd, std::string_view bytes) {
     return 0;
 }
 
-void WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, int wantedMode) {
+void WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, int mode) {
+    WriteFileAtomicFrom(path, [bytes, given = false]() mutable { return std::exchange(given, true) ? "" : bytes; }, mode);
+}
+
+void WriteFileAtomicFrom(const std::filesystem::path& path, const std::function<std::string_view()>& next,
+                         int wantedMode) {
     std::filesystem::path dir = path.parent_path();
     if (dir.empty()) dir = ".";
     std::string tmpl = TemporaryNameTemplate(dir, path.filename().string());
@@ -61,10 +67,13 @@ void WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, 
         mode &= ~mask;
     }
     fchmod(fd, mode);
-    if (int err = WriteAll(fd, bytes)) {
+    try {
+        for (std::string_view piece = next(); !piece.empty(); piece = next())
+            if (int err = WriteAll(fd, piece)) Fail(path, err);
+    } catch (...) {
         close(fd);
         unlink(tmpl.c_str());
-        Fail(path, err);
+        throw;
     }
     if (fsync(fd) != 0 || close(fd) != 0) {
         int err = errno;

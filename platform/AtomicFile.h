@@ -15,6 +15,11 @@ namespace platform {
 // keeps the permissions of the one it replaces (a new one gets the usual ones),
 // unless mode is given: a file holding secrets is private from its first byte.
 void WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, int mode = -1);
+// The same for bytes made as they are written: next() gives each piece in turn, an
+// empty one after the last. An exception from next() ends the write with the old file
+// kept, and goes on to the caller.
+void WriteFileAtomicFrom(const std::filesystem::path& path, const std::function<std::string_view()>& next,
+                         int mode = -1);
 
 // A mkostemp template for a temporary file in dir: "." + name + ".XXXXXX", the name
 // cut at a character boundary so that the whole stays a valid (255-byte) file name.

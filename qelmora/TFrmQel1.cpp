@@ -6,6 +6,7 @@
 #include "EditorKeyFilter.h"
 #include "EditorSettings.h"
 #include "KeyPanel.h"
+#include "LinesWrite.h"
 #include "SingleInstance.h"
 #include "BuildTemplates.h"
 #include "SearchCommands.h"
@@ -735,12 +736,18 @@ std::string TFrmQel1::currentPath() const {
 bool TFrmQel1::currentIsUnsaved() const { return m_documents->current().unsaved; }
 std::string TFrmQel1::currentText() const { return Memo1->text(); }
 
-bool TFrmQel1::currentDirective(std::string_view key, std::string& value) const {
-    // The first line holding the key is the line of its first match: only that line is
-    // read as bytes (a copy of a 50 MB text in bytes took 2.5 to 3.4 s).
-    const int at = Memo1->find(key, 0, true);
-    return at >= 0 && ReadDirective(Memo1->line(Memo1->lineOfOffset(at)), key, value);
+std::vector<std::optional<std::string>> TFrmQel1::currentDirectives(const std::vector<std::string_view>& keys) const {
+    // Only the first line holding a key is read as bytes (a copy of a 50 MB text in
+    // bytes took 2.5 to 3.4 s).
+    const std::vector<int> lines = Memo1->firstLinesHolding(keys);
+    std::vector<std::optional<std::string>> values(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i)
+        if (std::string value; lines[i] >= 0 && ReadDirective(Memo1->line(lines[i]), keys[i], value))
+            values[i] = std::move(value);
+    return values;
 }
+
+bool TFrmQel1::writeCurrentLines(const std::string& path) { return WriteLinesFile(Memo1, path, 0600); }
 std::string TFrmQel1::selectedText() const { return Memo1->selText(); }
 std::string TFrmQel1::currentEncoding() const { return m_documents->current().encoding; }
 bool TFrmQel1::currentModified() const { return m_documents->current().modified; }

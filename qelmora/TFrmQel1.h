@@ -80,7 +80,9 @@ public:
     std::string currentPath() const override;
     bool currentIsUnsaved() const override;
     std::string currentText() const override;
-    bool currentDirective(std::string_view key, std::string& value) const override;
+    std::vector<std::optional<std::string>> currentDirectives(
+        const std::vector<std::string_view>& keys) const override;
+    bool writeCurrentLines(const std::string& path) override;
     std::string selectedText() const override;
     std::string currentEncoding() const override;
     bool currentModified() const override;

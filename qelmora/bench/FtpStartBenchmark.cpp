@@ -1,32 +1,32 @@
 // File > FTP save of a 50 MB document without directives (every line is searched for
-// each of the three keys): the time from the command to the transfer's start (the
-// server accepts the connection) and to the message of a refused server, through
-// the editor's window. Beside them, in the same run, the reading of the directives
-// alone: ours (each key found by the text control's search, its line read) against
-// the reading it replaced (the whole text copied and converted, then searched).
-// Every measure starts from a freshly loaded text, as after opening it. Run by hand
-// with QT_QPA_PLATFORM=offscreen; not a test. Arguments: rounds (default 5).
+// each of the three keys), each measure from a freshly loaded text, as after opening
+// it. In the same run:
+//   reading the directives: the first reading (the whole text copied and converted,
+//   then searched), the one this replaced (each key found by the control's search,
+//   which copies the control's characters once, and its line read), and ours (one
+//   reading of the lines, a block at a time, for all keys; their lines read);
+//   the command to the transfer's start: the time until the file appears on a local
+//   FTP server (the tests' pyftpdlib server on 127.0.0.1), by the replaced reading
+//   followed by the same transfer, and by the window's own File > FTP save;
+//   the command to the message of a refused server, through the window.
+// Run by hand with QT_QPA_PLATFORM=offscreen; not a test. Arguments: rounds
+// (default 5).
 //
 // Figures (RelWithDebInfo, 8-core machine shared with other builds, median of 5
 // rounds):
-//   load   directives before   ours (ratio)      to the start   to "refused"
-//   10-15        2942 ms       947 ms (0.32)        818 ms         728 ms
-//   2-5          2502 ms       534 ms (0.21)        541 ms         691 ms
-// Most of ours is the control's first copy of its characters for a search
-// (QTextDocument::toRawText, 0.3 to 0.8 s for 50 MB here), then about 70 ms a key;
-// once a search has made the copy, the three keys take 190 ms and the start 220 ms.
+#include "BenchProcess.h"
+#include "BigDocumentWindow.h"
 #include "Directives.h"
-#include "DocumentTabsController.h"
+#include "FtpTransfer.h"
 #include "PasswordScrambler.h"
-#include "TFrmQel1.h"
-#include "TestDir.h"
+#include "SjisTextEdit.h"
 #include "Toolchain.h"
 #include "Upload.h"
 #include "UploadRoads.h"
-#include "WindowRegistry.h"
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QProcess>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -37,22 +37,19 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
 using namespace qelmora;
+using bench::Median;
 using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
 
 namespace {
 
 double Ms(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 // Notes when the FTP error is shown, and answers every question.
@@ -66,21 +63,20 @@ public:
     }
 };
 
-// A listening socket on 127.0.0.1; with a watcher, the time of the first accept.
-struct Server {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
+// The tests' FTP server, serving root.
+struct FtpServer {
+    QProcess process;
     int port = 0;
-    Server() {
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof a;
-        bind(fd, reinterpret_cast<sockaddr*>(&a), len);
-        listen(fd, 4);
-        getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-        port = ntohs(a.sin_port);
+    explicit FtpServer(const fs::path& root) {
+        process.start("/usr/bin/python3", {FTPSERVER_SCRIPT, QString::fromStdString(root.string()), "msx", "pw"});
+        while (process.waitForReadyRead(5000) && !process.canReadLine()) {
+        }
+        port = process.readLine().trimmed().toInt();
     }
-    ~Server() { close(fd); }
+    ~FtpServer() {
+        process.kill();
+        process.waitForFinished(5000);
+    }
 };
 
 void UseServer(TFrmQel1& window, int port) {
@@ -89,14 +85,35 @@ void UseServer(TFrmQel1& window, int port) {
     window.settings().setValue("FtpDefault", "0");
 }
 
-// The command, waited out to its end; the time it was given.
-Clock::time_point SaveFtp(TFrmQel1& window) {
-    QEventLoop loop;
-    QObject::connect(&window.toolchain()->upload(), &Upload::ftpFinished, &loop, &QEventLoop::quit);
-    const Clock::time_point start = Clock::now();
-    window.toolchain()->saveFtp();
-    loop.exec();
-    return start;
+// The time the file first shows on the server, from a watcher of its folder, while
+// the transfer runs in the event loop until it ends.
+class Arrival {
+public:
+    explicit Arrival(fs::path file) : m_file(std::move(file)) {
+        fs::remove(m_file);
+        m_watcher = std::thread([this] {
+            while (!m_stop && !fs::exists(m_file)) std::this_thread::sleep_for(std::chrono::microseconds(200));
+            m_at = Clock::now();
+        });
+    }
+    Clock::time_point wait() {
+        m_stop = true;
+        m_watcher.join();
+        return m_at;
+    }
+
+private:
+    fs::path m_file;
+    std::atomic<bool> m_stop{false};
+    Clock::time_point m_at;
+    std::thread m_watcher;
+};
+
+// The reading this replaced: each key found by the control's search (which copies the
+// control's characters once after a change), its line read.
+bool ReadByFind(const SjisTextEdit& memo, std::string_view key, std::string& value) {
+    const int at = memo.find(key, 0, true);
+    return at >= 0 && ReadDirective(memo.line(memo.lineOfOffset(at)), key, value);
 }
 
 }  // namespace
@@ -105,70 +122,94 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     TestDir dir;
-    dir.write("kouho.ini", "PRINT\r\n");
-    const std::string file = (dir / "big.bas").string();
-    {
-        std::ofstream out(file, std::ios::binary);
-        const std::string line = "10 PRINT \"HELLO WORLD\" : GOTO 10 ' abcdefghijklmnopqrstuvwxyz 0123456789\r\n";
-        for (size_t n = 0; n < (size_t(50) << 20) / line.size(); ++n) out << line;
-    }
+    fs::create_directories(dir / "srv");
+    FtpServer server(dir / "srv");
+    const fs::path uploaded = dir / "srv/big.bas";
     TimedPrompts prompts;
-    platform::WindowRegistry registry(dir.appDir());
-    TFrmQel1 window(dir.appDir(), prompts, {}, &registry);
-    window.show();
-    // Each load asks first (the file is over 32 MB): Yes.
-    const auto reload = [&] {
-        prompts.answers = {platform::Answer::Yes};
-        window.documents()->LoadTabFile("", true);
+    BigDocumentWindow big(dir, prompts);
+    TFrmQel1& window = big.window;
+    const std::string& file = big.file();
+    const auto reload = [&big] { big.reload(); };
+    const SjisTextEdit& memo = *window.memo();
+    const DirectiveReader byFind = [&memo](std::string_view key, std::string& value) {
+        return ReadByFind(memo, key, value);
     };
-    prompts.answers = {platform::Answer::Yes};
-    window.openFile(file);
 
-    std::vector<double> before, ours, started, refused;
+    std::vector<double> whole, byFindMs, ours, startBefore, startOurs, refused;
     for (int round = 0; round < rounds; ++round) {
         reload();
         Clock::time_point t = Clock::now();
         const std::string text = window.currentText();
         ChooseUploadRoad([&text](std::string_view key, std::string& value) { return ReadDirective(text, key, value); });
-        before.push_back(Ms(t, Clock::now()));
+        whole.push_back(Ms(t, Clock::now()));
 
         reload();
         t = Clock::now();
-        ChooseUploadRoad(
-            [&window](std::string_view key, std::string& value) { return window.currentDirective(key, value); });
+        ChooseUploadRoad(byFind);
+        byFindMs.push_back(Ms(t, Clock::now()));
+
+        reload();
+        t = Clock::now();
+        ChooseUploadRoad(FoundDirectives(window.currentDirectives(kUploadKeys)));
         ours.push_back(Ms(t, Clock::now()));
+
+        UseServer(window, server.port);
+        reload();
+        {
+            Arrival arrival(uploaded);
+            t = Clock::now();
+            FtpTransfer transfer(ChooseFtpJob(window.settings(), ChooseUploadRoad(byFind).value, file));
+            QEventLoop loop;
+            QObject::connect(&transfer, &FtpTransfer::finished, &loop, &QEventLoop::quit);
+            transfer.start();
+            loop.exec();
+            startBefore.push_back(Ms(t, arrival.wait()));
+        }
 
         reload();
         {
-            Server server;
-            UseServer(window, server.port);
-            Clock::time_point accepted;
-            std::thread watcher([&] {
-                const int peer = accept(server.fd, nullptr, nullptr);
-                accepted = Clock::now();
-                close(peer);  // the transfer then ends with an error
-            });
-            t = SaveFtp(window);
-            watcher.join();
-            started.push_back(Ms(t, accepted));
+            Arrival arrival(uploaded);
+            QEventLoop loop;
+            QObject::connect(&window.toolchain()->upload(), &Upload::ftpFinished, &loop, &QEventLoop::quit);
+            t = Clock::now();
+            window.toolchain()->saveFtp();
+            loop.exec();
+            startOurs.push_back(Ms(t, arrival.wait()));
         }
 
         reload();
         int closedPort;
         {
-            Server gone;
-            closedPort = gone.port;
+            const int fd = socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in a{};
+            a.sin_family = AF_INET;
+            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            socklen_t len = sizeof a;
+            bind(fd, reinterpret_cast<sockaddr*>(&a), len);
+            getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+            closedPort = ntohs(a.sin_port);
+            close(fd);
         }
         UseServer(window, closedPort);
-        t = SaveFtp(window);
-        refused.push_back(Ms(t, prompts.errorShown));
-        std::fprintf(stderr, "round %d: directives before %.0f ms, ours %.1f ms; started %.0f ms, refused %.0f ms\n",
-                     round + 1, before.back(), ours.back(), started.back(), refused.back());
+        {
+            QEventLoop loop;
+            QObject::connect(&window.toolchain()->upload(), &Upload::ftpFinished, &loop, &QEventLoop::quit);
+            t = Clock::now();
+            window.toolchain()->saveFtp();
+            loop.exec();
+            refused.push_back(Ms(t, prompts.errorShown));
+        }
+        std::fprintf(stderr,
+                     "round %d: directives whole %.0f ms, by find %.0f ms, ours %.0f ms; to the transfer by find "
+                     "%.0f ms, ours %.0f ms; refused %.0f ms\n",
+                     round + 1, whole.back(), byFindMs.back(), ours.back(), startBefore.back(), startOurs.back(),
+                     refused.back());
     }
     std::printf("median of %d rounds, 50 MB document\n", rounds);
-    std::printf("reading the directives: before %.0f ms, ours %.1f ms, ratio %.4f\n", Median(before), Median(ours),
-                Median(ours) / Median(before));
-    std::printf("command to the transfer's start: %.0f ms; to a refused server's message: %.0f ms\n",
-                Median(started), Median(refused));
+    std::printf("reading the directives: whole copy %.0f ms, by find %.0f ms, ours %.0f ms (ratio to by find %.2f)\n",
+                Median(whole), Median(byFindMs), Median(ours), Median(ours) / Median(byFindMs));
+    std::printf("command to the transfer's start: by find %.0f ms, ours %.0f ms (ratio %.2f)\n", Median(startBefore),
+                Median(startOurs), Median(startOurs) / Median(startBefore));
+    std::printf("command to a refused server's message: %.0f ms\n", Median(refused));
     return 0;
 }

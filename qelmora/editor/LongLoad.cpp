@@ -1,11 +1,11 @@
 #include "LongLoad.h"
 
 #include "DocumentRead.h"
+#include "ModalProgress.h"
 #include "SjisLossless.h"
 #include "SjisTextEdit.h"
 
 #include <QEventLoop>
-#include <QProgressDialog>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -65,12 +65,7 @@ LongLoad RunLongLoad(SjisTextEdit* memo, const std::string& path, uint64_t fileS
     const QString name = QString::fromStdString(encoding::ShownUtf8(path));
     QProgressDialog progress(QStringLiteral("Reading %1").arg(name), QStringLiteral("Cancel"), 0, kSteps,
                              memo->window());
-    progress.setWindowTitle(QStringLiteral("Open"));
-    progress.setWindowModality(Qt::ApplicationModal);
-    progress.setAutoClose(false);
-    progress.setAutoReset(false);
-    progress.setMinimumDuration(0);
-    progress.show();
+    SetUpModalProgress(progress, QStringLiteral("Open"));
     QEventLoop loop;
     bool cancelled = false;
     QObject::connect(&progress, &QProgressDialog::canceled, &loop, [&] {

@@ -149,6 +149,18 @@ int SjisLineIndex::lineCount() const {
     return m_runLine.back() + m_runs.back().lines.back();
 }
 
+std::vector<int> SjisLineIndex::continuingRows() const {
+    std::vector<int> rows;
+    if (lineCount() == m_rowCount) return rows;
+    int row = 0;
+    for (const Run& run : m_runs)
+        for (const Row& r : run.rows) {
+            if (r.continues) rows.push_back(row);
+            ++row;
+        }
+    return rows;
+}
+
 int SjisLineIndex::lineOfRow(int row) const {
     const int run = runOfRow(row);
     return m_runLine[run] + m_runs[run].lines[row - m_runRow[run]] - 1;

@@ -55,6 +55,8 @@ public:
     int rowOfOffset(int64_t offset) const;
 
     int lineCount() const;
+    // The rows that continue the row above, in order: none while every line is one row.
+    std::vector<int> continuingRows() const;
     int lineOfRow(int row) const;
     int firstRowOfLine(int line) const;
     int64_t lineStart(int line) const { return rowStart(firstRowOfLine(line)); }

@@ -113,8 +113,12 @@ std::vector<int> RowBreaks(const QString& text, int from, int to, int longerThan
     return breaks;
 }
 
-void AppendSjis(std::string& out, const QString& text, int from, int to) {
+void AppendSjis(std::string& out, QStringView text, int from, int to) {
     for (int i = from; i < to;) {
+        if (text[i].unicode() < 0x80) {  // most of a source: its byte is its code
+            out += char(text[i++].unicode());
+            continue;
+        }
         const WidgetChar c = CharAt(text, i, to);
         const char32_t cp = c.cp;
         i += c.units;
@@ -693,6 +697,50 @@ int SjisTextEdit::find(std::string_view pattern, int from, bool matchCase) const
         if (whole) return lineStart(line) + SjisBytes(held, 0, int(at));
     }
     return -1;
+}
+
+std::vector<int> SjisTextEdit::firstLinesHolding(const std::vector<std::string_view>& patterns) const {
+    std::vector<int> found(patterns.size(), -1);
+    std::vector<QString> shown;
+    std::vector<size_t> left;
+    // A line without any pattern's last unit holds none of them; one quick scan for
+    // each such unit (directives all end in "=") settles most lines.
+    QString lastUnits;
+    for (size_t i = 0; i < patterns.size(); ++i) {
+        std::vector<int> lens;
+        shown.push_back(DecodeText(patterns[i], lens));
+        if (shown[i].isEmpty()) continue;
+        left.push_back(i);
+        if (!lastUnits.contains(shown[i].back())) lastUnits += shown[i].back();
+    }
+    Lines all = lines();
+    QStringView line;
+    while (!left.empty() && all.next(line)) {
+        if (std::none_of(lastUnits.begin(), lastUnits.end(), [&](QChar unit) { return line.contains(unit); }))
+            continue;
+        std::erase_if(left, [&](size_t i) {
+            if (MatchInLine(line, 0, shown[i], true) < 0) return false;
+            found[i] = all.given() - 1;
+            return true;
+        });
+    }
+    return found;
+}
+
+bool SjisTextEdit::Lines::next(QStringView& line) {
+    if (!m_block.isValid()) return false;
+    m_text = m_block.text();
+    for (m_block = m_block.next(), ++m_row; m_block.isValid() && m_nextContinuing < m_continuing.size() &&
+                                            m_continuing[m_nextContinuing] == m_row;
+         m_block = m_block.next(), ++m_row, ++m_nextContinuing)
+        m_text += m_block.text();
+    ++m_line;
+    line = m_text;
+    return true;
+}
+
+void SjisTextEdit::Lines::appendBytes(std::string& out, QStringView line) {
+    AppendSjis(out, line, 0, int(line.size()));
 }
 
 std::string SjisTextEdit::line(int index) const {

@@ -80,6 +80,38 @@ public:
     // steps search that copy from the offset on.
     int find(std::string_view pattern, int from, bool matchCase) const;
 
+    // For each Shift_JIS pattern of one line, the first line holding it (whole
+    // characters, case as given), -1 where none does. One reading of the lines serves
+    // every pattern, a block at a time, with no copy of the whole text (three keys of
+    // a 50 MB text: about a third of the time that copy takes).
+    std::vector<int> firstLinesHolding(const std::vector<std::string_view>& patterns) const;
+
+    // The text's lines in order, each with its rows joined, read a block at a time.
+    // Made on the control's thread, it may then be read on one other thread for as
+    // long as nothing changes the control's document (a modal dialog holds the window
+    // still) and the control lives: it reads the document, never the control's index.
+    class Lines {
+    public:
+        // The next line's characters, valid until the next call; false after the last.
+        bool next(QStringView& line);
+        // How many lines next() has given.
+        int given() const { return m_line; }
+        // A line's characters as the Shift_JIS bytes that text() gives for them.
+        static void appendBytes(std::string& out, QStringView line);
+
+    private:
+        friend class SjisTextEdit;
+        Lines(QTextBlock first, std::vector<int> continuingRows)
+            : m_block(first), m_continuing(std::move(continuingRows)) {}
+        QTextBlock m_block;
+        std::vector<int> m_continuing;
+        size_t m_nextContinuing = 0;
+        int m_row = 0;
+        int m_line = 0;
+        QString m_text;
+    };
+    Lines lines() const { return Lines(document()->firstBlock(), m_index.continuingRows()); }
+
     int lineCount() const { return m_index.lineCount(); }
     std::string line(int index) const;
     int lineStart(int line) const { return int(m_index.lineStart(line)); }

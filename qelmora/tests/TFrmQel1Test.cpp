@@ -7,6 +7,7 @@
 #include "FindReplaceDialog.h"
 #include "FrmCmd.h"
 #include "KeyPanel.h"
+#include "PerlScript.h"
 #include "ProcessProbe.h"
 #include "SearchCommands.h"
 #include "SingleInstance.h"
@@ -803,9 +804,9 @@ TEST(TFrmQel1Test, CommandLineFilesThatFailAreToldOverTheWindow) {
     EXPECT_EQ(window.currentPath(), (dir / "ok.bas").string());
 }
 
-// The upload reads its directives from the line that holds each, not from a copy of
-// the whole text: the value is the one ReadDirective finds in the whole text.
-TEST(TFrmQel1Test, ADirectiveIsReadFromTheLineThatHoldsIt) {
+// The upload reads its directives from the lines that hold them, not from a copy of
+// the whole text: each value is the one ReadDirective finds in the whole text.
+TEST(TFrmQel1Test, DirectivesAreReadFromTheLinesThatHoldThem) {
     EditorDir dir;
     platform::ScriptedPrompts prompts;
     platform::WindowRegistry registry(dir.path());
@@ -820,13 +821,79 @@ TEST(TFrmQel1Test, ADirectiveIsReadFromTheLineThatHoldsIt) {
         {"to the line end without a semicolon", "' cpy=/open end\r\nnext;"},
         {"a trail byte spelling the key is no key", "' \x83" "cpy=/no;\r\n' cpy=/yes;"},
         {"in a line of many rows", std::string(9000, 'x') + " cpy=/long;" + std::string(5000, 'y')},
-        {"LF and CR line ends", "10 CLS\n20 END\r' cpy=/cr;\n"},
+        {"across the joint of two rows", std::string(2500, 'x') + "\r\n" + std::string(255, 'x') + "scp=/a:b;" +
+                                             std::string(3000, 'y') + "\r\nupdir=web;"},
+        {"LF and CR line ends", "10 CLS\n20 END\r' cpy=/cr;\n' updir=\x82\xa0;"},
+        {"all three on one line", "' updir=u; scp=s:t; cpy=c;"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         window.memo()->setText(row.text);
-        std::string fromLine = "unset", fromText = "unset";
-        EXPECT_EQ(window.currentDirective("cpy=", fromLine), ReadDirective(window.memo()->text(), "cpy=", fromText));
-        EXPECT_EQ(fromLine, fromText);
+        const std::string text = window.memo()->text();
+        const auto values = window.currentDirectives({"cpy=", "scp=", "updir="});
+        ASSERT_EQ(values.size(), 3u);
+        for (size_t i = 0; i < values.size(); ++i) {
+            std::string expected;
+            const bool found = ReadDirective(text, std::vector<std::string_view>{"cpy=", "scp=", "updir="}[i], expected);
+            EXPECT_EQ(values[i], found ? std::optional(expected) : std::nullopt) << i;
+        }
+    }
+}
+
+// Directives near the end of a text of several MB, one key missing: found, with one
+// reading of the text.
+TEST(TFrmQel1Test, DirectivesAreFoundInABigText) {
+    EditorDir dir;
+    platform::ScriptedPrompts prompts;
+    platform::WindowRegistry registry(dir.path());
+    TFrmQel1 window(dir.appDir(), prompts, {}, &registry);
+    std::string text;
+    while (text.size() < (size_t(2) << 20)) text += "10 PRINT \"\x83\x58\x83\x76\x83\x89\x83\x43\x83\x67\" : GOTO 10\r\n";
+    text += "' scp=/var/www:site;\r\n20 END\r\n' updir=htdocs@backup";
+    window.memo()->setText(text);
+    const auto values = window.currentDirectives({"cpy=", "scp=", "updir="});
+    EXPECT_EQ(values, (std::vector<std::optional<std::string>>{std::nullopt, "/var/www:site", "htdocs@backup"}));
+}
+
+// What the Perl window writes to "qel.tmp" from the current text: the bytes the text
+// gave as lines before (Shift_JIS, CR LF, an empty last line without a break), also
+// for a text large enough to be written on a worker.
+TEST(TFrmQel1Test, CurrentLinesAreWrittenAsTheTextsLines) {
+    EditorDir dir;
+    platform::ScriptedPrompts prompts;
+    platform::WindowRegistry registry(dir.path());
+    TFrmQel1 window(dir.appDir(), prompts, {}, &registry);
+    window.show();
+    std::string big;
+    while (big.size() < (size_t(3) << 19)) big += "' \x93\xfa\x96\x7b\x8c\xea line\r\n";
+    struct Row {
+        const char* name;
+        std::string text;
+        std::string expected;  // "" where only the text's lines say
+    } rows[] = {
+        {"empty", "", ""},
+        {"last line without a break", "10 A\r\n20 B", "10 A\r\n20 B\r\n"},
+        {"ending in a break", "10 A\r\n", "10 A\r\n"},
+        {"only breaks", "\r\n\r\n", "\r\n\r\n"},
+        {"CR and LF ends", "a\rb\nc", "a\r\nb\r\nc\r\n"},
+        {"Japanese", "\x93\xfa\x96\x7b\x8c\xea\r\n\x82\xa0\x83\x41", "\x93\xfa\x96\x7b\x8c\xea\r\n\x82\xa0\x83\x41\r\n"},
+        {"a stray lead byte and an unassigned cell", "a\x81\r\n\x85\x40z", "a\x81\r\n\x85\x40z\r\n"},
+        {"a line of many rows", std::string(600, '\x82') + std::string(7000, 'x') + "\r\nend", ""},
+        {"a kana with its semi-voiced mark in a line of many rows", std::string(2047, 'x') + "\x83\x4a\x83\x4a" + std::string(255, 'y') + "\x83\x97" + std::string(3000, 'z'), ""},
+        {"over 1 MB, on the worker", big + "last", big + "last\r\n"},
+    };
+    const std::string path = (dir / "qel.tmp").string();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        window.memo()->setText(row.text);
+        ASSERT_TRUE(window.writeCurrentLines(path));
+        const std::string written = platform::ReadFileBytes(path).value_or("unread");
+        EXPECT_EQ(written, AsLines(window.memo()->text(), "\r\n"));
+        if (!row.expected.empty()) {
+            EXPECT_EQ(written, row.expected);
+        }
+        struct stat st{};
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
     }
 }

@@ -7,8 +7,10 @@
 #include "Prompts.h"
 #include "SettingsList.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qelmora {
 
@@ -21,10 +23,18 @@ public:
     virtual bool currentIsUnsaved() const = 0;
     // The current text and selection as the editor holds them: Shift_JIS bytes.
     virtual std::string currentText() const = 0;
-    // A source directive of the current text as ReadDirective finds it (its Shift_JIS
-    // value; false when no line holds the key), read from the line that holds it: a
-    // large text is not copied for it.
-    virtual bool currentDirective(std::string_view key, std::string& value) const = 0;
+    // Source directives of the current text as ReadDirective finds them: each key's
+    // Shift_JIS value, nullopt where no line holds it. One reading of the text serves
+    // every key and only the lines holding them are read as bytes: a large text is
+    // not copied for them.
+    virtual std::vector<std::optional<std::string>> currentDirectives(
+        const std::vector<std::string_view>& keys) const = 0;
+    // Writes the current text's lines to path (Shift_JIS, each line ended by CR LF, an
+    // empty last line without one), private to the user and replacing the file whole.
+    // A large text is written on a worker under a progress dialog with Cancel, and
+    // is not copied for it; false when cancelled. Throws std::runtime_error naming
+    // the file when it cannot be written.
+    virtual bool writeCurrentLines(const std::string& path) = 0;
     virtual std::string selectedText() const = 0;
     // "SJIS", "EUC", "JIS", "UTF8" or "Unicode".
     virtual std::string currentEncoding() const = 0;

@@ -75,6 +75,17 @@ bool MayWriteScript(platform::Prompts& prompts, const EncodedDocument& bytes, co
 
 bool RunPerlScript(EditorContext& ctx, CommandHost& host, const std::string& script, const std::string& input,
                    const ScriptForm& form) {
+    return RunPerlScript(
+        ctx, host, script,
+        [&input](const std::string& path) {
+            platform::WriteFileAtomic(path, AsLines(input, "\r\n"), 0600);
+            return true;
+        },
+        form);
+}
+
+bool RunPerlScript(EditorContext& ctx, CommandHost& host, const std::string& script,
+                   const std::function<bool(const std::string& path)>& writeInput, const ScriptForm& form) {
     if (RefuseWhenBusy(ctx, host)) return false;
     const std::string templ = ctx.settings().value("Extpl");
     if (templ.empty()) {
@@ -85,7 +96,7 @@ bool RunPerlScript(EditorContext& ctx, CommandHost& host, const std::string& scr
     platform::ReplaceAll(program, "%target%", "qel.tmp", platform::Charset::ShiftJis);
     const EncodedDocument programBytes = ScriptBytes(program, form, true);
     if (!MayWriteScript(ctx.prompts(), programBytes, form, ctx.appDir() + "qel.pl")) return false;
-    platform::WriteFileAtomic(ctx.appDir() + "qel.tmp", AsLines(input, "\r\n"), 0600);
+    if (!writeInput(ctx.appDir() + "qel.tmp")) return false;
     platform::WriteFileAtomic(ctx.appDir() + "qel.pl", programBytes.bytes, 0600);
     const bool ran = RunCommandTemplate(ctx, host, templ, ctx.appDir() + "qel.pl", "");
     if (ran) host.raiseConsole();

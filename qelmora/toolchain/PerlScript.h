@@ -21,6 +21,7 @@
 #include "DocumentFile.h"
 #include "EditorContext.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -65,5 +66,9 @@ bool MayWriteScript(platform::Prompts& prompts, const EncodedDocument& bytes, co
 // to its end.
 bool RunPerlScript(EditorContext& ctx, CommandHost& host, const std::string& script, const std::string& input,
                    const ScriptForm& form = {});
+// The same with "qel.tmp" written by writeInput (given its path; false when the user
+// cancelled it).
+bool RunPerlScript(EditorContext& ctx, CommandHost& host, const std::string& script,
+                   const std::function<bool(const std::string& path)>& writeInput, const ScriptForm& form);
 
 }  // namespace qelmora

@@ -91,7 +91,10 @@ void TFrmPerl::applySettings() {
 
 void TFrmPerl::storeSettings(platform::SettingsList& s) const { StorePlace(*this, s, "Pl"); }
 
-void TFrmPerl::Perl1Click() { RunPerlScript(m_ctx, m_host, Memo1->text(), m_ctx.currentText(), m_form); }
+void TFrmPerl::Perl1Click() {
+    RunPerlScript(
+        m_ctx, m_host, Memo1->text(), [this](const std::string& path) { return m_ctx.writeCurrentLines(path); }, m_form);
+}
 
 void TFrmPerl::Perl2Click() {
     const QString clip = QApplication::clipboard()->text();

@@ -29,8 +29,7 @@ void Upload::saveFtp() {
     if (m_ctx.currentIsUnsaved()) return;
     if (m_ctx.currentModified() && !m_ctx.saveCurrent()) return;
     const std::string path = m_ctx.currentPath();
-    const UploadChoice choice = ChooseUploadRoad(
-        [this](std::string_view key, std::string& value) { return m_ctx.currentDirective(key, value); });
+    const UploadChoice choice = ChooseUploadRoad(FoundDirectives(m_ctx.currentDirectives(kUploadKeys)));
     switch (choice.road) {
     case UploadRoad::Copy: {
         m_ctx.showModifyText("CPY");

@@ -62,6 +62,14 @@ UploadChoice ChooseUploadRoad(const DirectiveReader& directive) {
     return choice;
 }
 
+DirectiveReader FoundDirectives(std::vector<std::optional<std::string>> values) {
+    return [values = std::move(values)](std::string_view key, std::string& value) {
+        const auto& found = values.at(size_t(std::find(kUploadKeys.begin(), kUploadKeys.end(), key) - kUploadKeys.begin()));
+        if (found) value = *found;
+        return found.has_value();
+    };
+}
+
 void CopyToFolder(const std::string& document, const std::string& folder) {
     std::string target = folder;
     std::replace(target.begin(), target.end(), '\\', '/');

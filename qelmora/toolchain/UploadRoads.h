@@ -18,6 +18,7 @@
 #include "SettingsList.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,11 +32,16 @@ struct UploadChoice {
     std::string value;  // UTF-8
 };
 
-// How a directive is read: ReadDirective over the document's text, or the editor's
-// own reading of the line that holds it (EditorContext::currentDirective).
+// How a directive is read: ReadDirective over the document's text, or from what the
+// editor found for every key at once (FoundDirectives).
 using DirectiveReader = std::function<bool(std::string_view key, std::string& sjisValue)>;
 
 UploadChoice ChooseUploadRoad(const DirectiveReader& directive);
+
+// The keys ChooseUploadRoad reads, and a reader of the values found for them
+// (EditorContext::currentDirectives: nullopt where no line holds the key).
+inline const std::vector<std::string_view> kUploadKeys{"cpy=", "scp=", "updir="};
+DirectiveReader FoundDirectives(std::vector<std::optional<std::string>> values);
 
 // Copies document into folder (relative to the document's folder) under its own name,
 // replacing a file there whole or not at all. Refuses a copy onto the file itself.

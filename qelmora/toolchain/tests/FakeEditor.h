@@ -2,9 +2,11 @@
 // scripted answers, and a record of what the build part asked of it.
 #pragma once
 
+#include "AtomicFile.h"
 #include "CommandHost.h"
 #include "Directives.h"
 #include "EditorContext.h"
+#include "PerlScript.h"
 #include "Process.h"
 #include "TestDir.h"
 
@@ -35,8 +37,18 @@ public:
     std::string currentPath() const override { return path; }
     bool currentIsUnsaved() const override { return path.empty(); }
     std::string currentText() const override { return text; }
-    bool currentDirective(std::string_view key, std::string& value) const override {
-        return ReadDirective(text, key, value);
+    std::vector<std::optional<std::string>> currentDirectives(
+        const std::vector<std::string_view>& keys) const override {
+        std::vector<std::optional<std::string>> values;
+        for (std::string_view key : keys) {
+            std::string value;
+            values.push_back(ReadDirective(text, key, value) ? std::optional(value) : std::nullopt);
+        }
+        return values;
+    }
+    bool writeCurrentLines(const std::string& p) override {
+        platform::WriteFileAtomic(p, AsLines(text, "\r\n"), 0600);
+        return true;
     }
     std::string selectedText() const override { return selection; }
     std::string currentEncoding() const override { return encodingName; }

@@ -1,0 +1,96 @@
+// The Perl window's "Execute current file" on a 50 MB document: the time from the
+// command to the start of the script (a small Perl script that notes the time it
+// starts), and the longest the window went without answering meanwhile (the gap
+// between turns of a 5 ms timer), each from a freshly loaded text. In the same run,
+// the road this replaced (the whole text copied, made into lines and written on the
+// window's thread) against ours ("qel.tmp" written on a worker straight from the
+// control's document). Run by hand with QT_QPA_PLATFORM=offscreen, perl on the path;
+// not a test. Arguments: rounds (default 5).
+//
+// Figures (RelWithDebInfo, 8-core machine shared with other builds, median of 5
+// rounds):
+#include "AtomicFile.h"
+#include "BenchProcess.h"
+#include "BigDocumentWindow.h"
+#include "PerlScript.h"
+#include "SjisTextEdit.h"
+#include "TFrmPerl.h"
+#include "Toolchain.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using namespace qelmora;
+using bench::Median;
+
+namespace {
+
+using Wall = std::chrono::system_clock;
+using Clock = std::chrono::steady_clock;
+
+// The longest gap between turns of the event loop while run() runs, in ms.
+double LongestGap(const std::function<void()>& run) {
+    QTimer tick;
+    Clock::time_point last = Clock::now();
+    double longest = 0;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const Clock::time_point now = Clock::now();
+        longest = std::max(longest, std::chrono::duration<double, std::milli>(now - last).count());
+        last = now;
+    });
+    tick.start(5);
+    last = Clock::now();
+    run();
+    longest = std::max(longest, std::chrono::duration<double, std::milli>(Clock::now() - last).count());
+    return longest;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    TestDir dir;
+    platform::ScriptedPrompts prompts;
+    BigDocumentWindow big(dir, prompts);
+    TFrmQel1& window = big.window;
+    TFrmPerl& perl = *window.toolchain()->perlWindow();
+    // The script notes when it starts, in seconds since the epoch.
+    perl.script()->setText("use Time::HiRes;\nopen(my $f, '>', 'started');\nprintf $f \"%.6f\", Time::HiRes::time();\n");
+    const std::string started = dir.appDir() + "started";
+    // The script's start after the command, in ms.
+    const auto run = [&](const std::function<void()>& command, double& gap) {
+        big.reload();
+        const double t = std::chrono::duration<double>(Wall::now().time_since_epoch()).count();
+        gap = LongestGap(command);
+        return (std::stod(platform::ReadFileBytes(started).value_or("0")) - t) * 1e3;
+    };
+
+    std::vector<double> before, ours, gapBefore, gapOurs;
+    for (int round = 0; round < rounds; ++round) {
+        double gap = 0;
+        before.push_back(run(
+            [&] {
+                RunPerlScript(window, window.toolchain()->host(), perl.script()->text(), window.currentText(),
+                              perl.scriptForm());
+            },
+            gap));
+        gapBefore.push_back(gap);
+        ours.push_back(run([&] { perl.Perl1Click(); }, gap));
+        gapOurs.push_back(gap);
+        std::fprintf(stderr, "round %d: to the script before %.0f ms (window held %.0f ms), ours %.0f ms (%.0f ms)\n",
+                     round + 1, before.back(), gapBefore.back(), ours.back(), gapOurs.back());
+    }
+    std::printf("median of %d rounds, 50 MB document\n", rounds);
+    std::printf("command to the script's start: before %.0f ms, ours %.0f ms (ratio %.2f)\n", Median(before),
+                Median(ours), Median(ours) / Median(before));
+    std::printf("longest the window went without answering: before %.0f ms, ours %.0f ms\n", Median(gapBefore),
+                Median(gapOurs));
+    return 0;
+}
