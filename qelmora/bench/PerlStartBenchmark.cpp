@@ -4,7 +4,8 @@
 // between turns of a 5 ms timer), each from a freshly loaded text. In the same run,
 // the road this replaced (the whole text copied, made into lines and written on the
 // window's thread) against ours ("qel.tmp" written on a worker straight from the
-// control's document). Run by hand with QT_QPA_PLATFORM=offscreen, perl on the path;
+// control's document); and ours on a one-line document, the cost of the road itself
+// (the console, the process, Perl's own start). Run by hand with QT_QPA_PLATFORM=offscreen, perl on the path;
 // not a test. Arguments: rounds (default 5).
 //
 // Figures (RelWithDebInfo, 8-core machine shared with other builds, median of 5
@@ -65,16 +66,20 @@ int main(int argc, char** argv) {
     perl.script()->setText("use Time::HiRes;\nopen(my $f, '>', 'started');\nprintf $f \"%.6f\", Time::HiRes::time();\n");
     const std::string started = dir.appDir() + "started";
     // The script's start after the command, in ms.
-    const auto run = [&](const std::function<void()>& command, double& gap) {
-        big.reload();
+    const auto run = [&](const std::function<void()>& command, double& gap, bool big50 = true) {
+        if (big50)
+            big.reload();
+        else
+            window.memo()->setText("10 PRINT\r\n");
         const double t = std::chrono::duration<double>(Wall::now().time_since_epoch()).count();
         gap = LongestGap(command);
         return (std::stod(platform::ReadFileBytes(started).value_or("0")) - t) * 1e3;
     };
 
-    std::vector<double> before, ours, gapBefore, gapOurs;
+    std::vector<double> before, ours, gapBefore, gapOurs, small;
     for (int round = 0; round < rounds; ++round) {
         double gap = 0;
+        small.push_back(run([&] { perl.Perl1Click(); }, gap, false));
         before.push_back(run(
             [&] {
                 RunPerlScript(window, window.toolchain()->host(), perl.script()->text(), window.currentText(),
@@ -84,12 +89,16 @@ int main(int argc, char** argv) {
         gapBefore.push_back(gap);
         ours.push_back(run([&] { perl.Perl1Click(); }, gap));
         gapOurs.push_back(gap);
-        std::fprintf(stderr, "round %d: to the script before %.0f ms (window held %.0f ms), ours %.0f ms (%.0f ms)\n",
-                     round + 1, before.back(), gapBefore.back(), ours.back(), gapOurs.back());
+        std::fprintf(stderr,
+                     "round %d: to the script before %.0f ms (window held %.0f ms), ours %.0f ms (%.0f ms); "
+                     "a one-line document %.0f ms\n",
+                     round + 1, before.back(), gapBefore.back(), ours.back(), gapOurs.back(), small.back());
     }
     std::printf("median of %d rounds, 50 MB document\n", rounds);
     std::printf("command to the script's start: before %.0f ms, ours %.0f ms (ratio %.2f)\n", Median(before),
                 Median(ours), Median(ours) / Median(before));
+    std::printf("the same command on a one-line document (what the text's size adds nothing to): %.0f ms\n",
+                Median(small));
     std::printf("longest the window went without answering: before %.0f ms, ours %.0f ms\n", Median(gapBefore),
                 Median(gapOurs));
     return 0;

@@ -5,6 +5,7 @@
 #include "SjisLossless.h"
 #include "SjisTextEdit.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -87,7 +88,9 @@ bool WriteLinesFile(const SjisTextEdit* memo, const std::string& path, int mode)
 
     const int lines = memo->lineCount();
     QProgressDialog progress(QStringLiteral("Writing %1").arg(QString::fromStdString(encoding::ShownUtf8(path))),
-                             QStringLiteral("Cancel"), 0, kSteps, memo->window());
+                             QStringLiteral("Cancel"), 0, kSteps,
+                             // over the window the command came from (the Perl window's)
+                             QApplication::activeWindow() ? QApplication::activeWindow() : memo->window());
     SetUpModalProgress(progress, QStringLiteral("Write"));
     // Cancel hides the dialog, and with it the hold on the windows: the wait for the
     // worker's next piece (a few ms) is on this thread, with no edit in between.
