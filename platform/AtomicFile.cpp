@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
-#include <utility>
 
 namespace platform {
 
@@ -30,25 +29,38 @@ std::string TemporaryNameTemplate(const std::filesystem::path& dir, std::string_
     return (dir / ("." + std::string(name.substr(0, keep)) + std::string(kSuffix))).string();
 }
 
-int WriteAll(int fd, std::string_view bytes) {
-    const char* p = bytes.data();
-    size_t left = bytes.size();
-    while (left > 0) {
-        ssize_t put = write(fd, p, left);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return put < 0 ? errno : EIO;
-        p += put;
-        left -= size_t(put);
+namespace {
+
+// Writes every byte through put(bytes, count, done so far).
+template <class Put>
+int WriteEvery(std::string_view bytes, Put put) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = put(bytes.data() + done, bytes.size() - done, done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n < 0 ? errno : EIO;
+        done += size_t(n);
     }
     return 0;
 }
 
-void WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, int mode) {
-    WriteFileAtomicFrom(path, [bytes, given = false]() mutable { return std::exchange(given, true) ? "" : bytes; }, mode);
+}  // namespace
+
+int WriteAll(int fd, std::string_view bytes) {
+    return WriteEvery(bytes, [fd](const char* p, size_t n, size_t) { return write(fd, p, n); });
 }
 
-void WriteFileAtomicFrom(const std::filesystem::path& path, const std::function<std::string_view()>& next,
-                         int wantedMode) {
+int WriteAllAt(int fd, std::string_view bytes, int64_t offset) {
+    return WriteEvery(bytes, [fd, offset](const char* p, size_t n, size_t done) {
+        return pwrite(fd, p, n, off_t(offset + int64_t(done)));
+    });
+}
+
+void WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, int mode) {
+    WriteFileAtomicBy(path, [bytes](int fd) { return WriteAll(fd, bytes); }, mode);
+}
+
+void WriteFileAtomicBy(const std::filesystem::path& path, const std::function<int(int fd)>& write, int wantedMode) {
     std::filesystem::path dir = path.parent_path();
     if (dir.empty()) dir = ".";
     std::string tmpl = TemporaryNameTemplate(dir, path.filename().string());
@@ -68,8 +80,7 @@ void WriteFileAtomicFrom(const std::filesystem::path& path, const std::function<
     }
     fchmod(fd, mode);
     try {
-        for (std::string_view piece = next(); !piece.empty(); piece = next())
-            if (int err = WriteAll(fd, piece)) Fail(path, err);
+        if (int err = write(fd)) Fail(path, err);
     } catch (...) {
         close(fd);
         unlink(tmpl.c_str());

@@ -15,11 +15,11 @@ namespace platform {
 // keeps the permissions of the one it replaces (a new one gets the usual ones),
 // unless mode is given: a file holding secrets is private from its first byte.
 void WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, int mode = -1);
-// The same for bytes made as they are written: next() gives each piece in turn, an
-// empty one after the last. An exception from next() ends the write with the old file
-// kept, and goes on to the caller.
-void WriteFileAtomicFrom(const std::filesystem::path& path, const std::function<std::string_view()>& next,
-                         int mode = -1);
+// The same for bytes that write() puts into the new file's descriptor itself (in
+// pieces, from several threads at their offsets): it returns 0, or the errno of a
+// failure. A failure, or an exception from write(), keeps the old file; the exception
+// goes on to the caller.
+void WriteFileAtomicBy(const std::filesystem::path& path, const std::function<int(int fd)>& write, int mode = -1);
 
 // A mkostemp template for a temporary file in dir: "." + name + ".XXXXXX", the name
 // cut at a character boundary so that the whole stays a valid (255-byte) file name.
@@ -27,6 +27,8 @@ std::string TemporaryNameTemplate(const std::filesystem::path& dir, std::string_
 
 // Writes every byte from the descriptor's offset; 0, or the errno of the failure.
 int WriteAll(int fd, std::string_view bytes);
+// The same at the given offset, leaving the descriptor's own offset alone.
+int WriteAllAt(int fd, std::string_view bytes, int64_t offset);
 
 // The whole file, or nothing when it cannot be read or is not a regular file (a
 // folder, FIFO or device); a FIFO never blocks the caller. *why then says which, in

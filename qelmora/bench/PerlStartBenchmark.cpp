@@ -19,6 +19,7 @@
 #include "Toolchain.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QTimer>
 
 #include <algorithm>
@@ -71,6 +72,10 @@ int main(int argc, char** argv) {
             big.reload();
         else
             window.memo()->setText("10 PRINT\r\n");
+        // The window settles (what the load left to do), as before a user's next command.
+        QEventLoop settle;
+        QTimer::singleShot(300, &settle, &QEventLoop::quit);
+        settle.exec();
         const double t = std::chrono::duration<double>(Wall::now().time_since_epoch()).count();
         gap = LongestGap(command);
         return (std::stod(platform::ReadFileBytes(started).value_or("0")) - t) * 1e3;

@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "ModalProgress.h"
+#include "RunOnThreads.h"
 #include "SjisLossless.h"
 #include "SjisTextEdit.h"
 
@@ -12,8 +13,9 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
-#include <stdexcept>
+#include <utility>
 #include <thread>
+#include <vector>
 
 namespace qelmora {
 
@@ -21,54 +23,92 @@ namespace {
 
 constexpr size_t kPieceBytes = size_t(1) << 20;
 constexpr int kSteps = 1000;
+// Three threads share the reading, converting and writing, each writing its lines at
+// the offset the control counts for them (50 MB on a loaded machine: about 0.5 s
+// against 0.57 s on one; the reading of the blocks, most of it, gains least). Where
+// every line is one row, those are the bytes the lines convert to; the rows of a long
+// line are converted joined (a character pair may meet across their joint), so such a
+// text is written by one thread.
+constexpr int kThreads = 3;
 
 struct Cancelled {};
-
-// The file's bytes a piece at a time, from the document's lines.
-class LinePieces {
-public:
-    LinePieces(SjisTextEdit::Lines lines, const std::atomic<bool>& cancel, std::atomic<int>& given)
-        : m_lines(std::move(lines)), m_cancel(cancel), m_given(given) {}
-
-    std::string_view next() {
-        if (m_cancel) throw Cancelled{};
-        m_piece.clear();
-        QStringView line;
-        while (m_more && m_piece.size() < kPieceBytes) {
-            if (!m_lines.next(line)) {
-                m_more = false;
-                if (!m_lastEmpty) m_piece += "\r\n";
-                break;
-            }
-            if (m_lines.given() > 1) m_piece += "\r\n";
-            SjisTextEdit::Lines::appendBytes(m_piece, line);
-            m_lastEmpty = line.isEmpty();
-        }
-        m_given = m_lines.given();
-        return m_piece;
-    }
-
-private:
-    SjisTextEdit::Lines m_lines;
-    const std::atomic<bool>& m_cancel;
-    std::atomic<int>& m_given;
-    std::string m_piece;
-    bool m_more = true;
-    bool m_lastEmpty = true;
+struct WriteFailed {
+    int err;
 };
 
-void Write(LinePieces& pieces, const std::string& path, int mode) {
-    platform::WriteFileAtomicFrom(path, [&pieces] { return pieces.next(); }, mode);
+// A run of the text's lines and where its bytes go.
+struct Run {
+    SjisTextEdit::Lines lines;
+    int64_t offset;
+    bool holdsLastLine;  // whose break is left out when it is empty
+};
+
+struct Shared {
+    std::atomic<bool> cancel{false};  // by the user
+    std::atomic<bool> stop{false};    // cancelled, or another run failed
+    std::atomic<int> given{0};
+};
+
+// The run's lines, each ended by CR LF (but an empty last line of the text).
+void WriteRun(Run& run, int fd, Shared& shared) {
+    std::string piece;
+    QStringView line;
+    int64_t at = run.offset;
+    int lines = 0;
+    const auto flush = [&] {
+        if (shared.stop) throw Cancelled{};
+        if (const int err = platform::WriteAllAt(fd, piece, at)) throw WriteFailed{err};
+        at += int64_t(piece.size());
+        piece.clear();
+        shared.given += std::exchange(lines, 0);
+    };
+    while (run.lines.next(line)) {
+        SjisTextEdit::Lines::appendBytes(piece, line);
+        if (!line.isEmpty() || !(run.holdsLastLine && run.lines.done())) piece += "\r\n";
+        ++lines;
+        if (piece.size() >= kPieceBytes) flush();
+    }
+    flush();
+}
+
+// The runs on threads of their own: 0, or the errno of a failed write, which stops the
+// others (a cancel throws Cancelled).
+int WriteRuns(std::vector<Run>& runs, int fd, Shared& shared) {
+    std::atomic<int> failed{0};
+    RunOnThreads(runs.size(), [&](size_t k) {
+        try {
+            WriteRun(runs[k], fd, shared);
+        } catch (const Cancelled&) {
+        } catch (const WriteFailed& f) {
+            failed = f.err;
+            shared.stop = true;
+        } catch (...) {
+            shared.stop = true;
+            throw;
+        }
+    });
+    if (failed) return failed;
+    if (shared.stop) throw Cancelled{};
+    return 0;
 }
 
 }  // namespace
 
 bool WriteLinesFile(const SjisTextEdit* memo, const std::string& path, int mode) {
-    std::atomic<bool> cancel{false};
-    std::atomic<int> given{0};
-    LinePieces pieces(memo->lines(), cancel, given);
-    if (memo->totalBytes() <= int(kPieceBytes)) {
-        Write(pieces, path, mode);
+    const int lines = memo->lineCount();
+    const bool large = memo->totalBytes() > int(kPieceBytes);
+    // The runs are made here: the control's index is read on its own thread only.
+    std::vector<Run> runs;
+    for (SjisTextEdit::Lines& part : memo->lineRuns(large && memo->oneRowPerLine() ? kThreads : 1)) {
+        const int first = part.first();
+        runs.push_back({std::move(part), memo->lineStart(first), first + part.count() == lines});
+    }
+    Shared shared;
+    const auto write = [&] {
+        platform::WriteFileAtomicBy(path, [&](int fd) { return WriteRuns(runs, fd, shared); }, mode);
+    };
+    if (!large) {
+        write();
         return true;
     }
 
@@ -77,7 +117,7 @@ bool WriteLinesFile(const SjisTextEdit* memo, const std::string& path, int mode)
     std::exception_ptr failure;
     std::thread worker([&] {
         try {
-            Write(pieces, path, mode);
+            write();
             written = true;
         } catch (const Cancelled&) {
         } catch (...) {
@@ -86,23 +126,23 @@ bool WriteLinesFile(const SjisTextEdit* memo, const std::string& path, int mode)
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
 
-    const int lines = memo->lineCount();
     QProgressDialog progress(QStringLiteral("Writing %1").arg(QString::fromStdString(encoding::ShownUtf8(path))),
                              QStringLiteral("Cancel"), 0, kSteps,
                              // over the window the command came from (the Perl window's)
                              QApplication::activeWindow() ? QApplication::activeWindow() : memo->window());
     SetUpModalProgress(progress, QStringLiteral("Write"));
     // Cancel hides the dialog, and with it the hold on the windows: the wait for the
-    // worker's next piece (a few ms) is on this thread, with no edit in between.
+    // workers' next piece (a few ms) is on this thread, with no edit in between.
     QObject::connect(&progress, &QProgressDialog::canceled, &loop, &QEventLoop::quit);
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, &loop,
-                     [&] { progress.setValue(int(int64_t(given) * kSteps / std::max(lines, 1))); });
+                     [&] { progress.setValue(int(int64_t(shared.given) * kSteps / std::max(lines, 1))); });
     tick.start(30);
     loop.exec();
-    // The loop also ends when the application quits: the worker reads the document,
-    // which must outlive it.
-    cancel = true;
+    // The loop also ends when the application quits: the workers read the document,
+    // which must outlive them.
+    shared.cancel = true;
+    shared.stop = true;
     worker.join();
     if (failure) std::rethrow_exception(failure);
     return written;

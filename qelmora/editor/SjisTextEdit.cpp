@@ -660,7 +660,7 @@ int SjisTextEdit::find(std::string_view pattern, int from, bool matchCase) const
     // without the pattern at once, and its first hit skips the lines before it (Run and
     // the upload ask for three keys of a 50 MB text: 70 ms each line by line). Rows of
     // a long line are joined by the reader below, so a hit could span two of them.
-    if (parts.size() == 1 && matchCase && m_index.rowCount() == lineCount()) {
+    if (parts.size() == 1 && matchCase && oneRowPerLine()) {
         const qsizetype hit = m_findText->indexOf(parts[0], document()->findBlockByNumber(firstLine).position());
         if (hit < 0) return -1;
         if (const int hitLine = document()->findBlock(int(hit)).blockNumber(); hitLine > firstLine) {
@@ -700,9 +700,8 @@ int SjisTextEdit::find(std::string_view pattern, int from, bool matchCase) const
 }
 
 std::vector<int> SjisTextEdit::firstLinesHolding(const std::vector<std::string_view>& patterns) const {
-    std::vector<int> found(patterns.size(), -1);
     std::vector<QString> shown;
-    std::vector<size_t> left;
+    std::vector<size_t> wanted;
     // A line without any pattern's last unit holds none of them; one quick scan for
     // each such unit (directives all end in "=") settles most lines.
     QString lastUnits;
@@ -710,15 +709,17 @@ std::vector<int> SjisTextEdit::firstLinesHolding(const std::vector<std::string_v
         std::vector<int> lens;
         shown.push_back(DecodeText(patterns[i], lens));
         if (shown[i].isEmpty()) continue;
-        left.push_back(i);
+        wanted.push_back(i);
         if (!lastUnits.contains(shown[i].back())) lastUnits += shown[i].back();
     }
+    // One thread: several read no faster here (the blocks' shared buffer).
+    std::vector<int> found(patterns.size(), -1);
     Lines all = lines();
     QStringView line;
-    while (!left.empty() && all.next(line)) {
+    while (!wanted.empty() && all.next(line)) {
         if (std::none_of(lastUnits.begin(), lastUnits.end(), [&](QChar unit) { return line.contains(unit); }))
             continue;
-        std::erase_if(left, [&](size_t i) {
+        std::erase_if(wanted, [&](size_t i) {
             if (MatchInLine(line, 0, shown[i], true) < 0) return false;
             found[i] = all.given() - 1;
             return true;
@@ -727,8 +728,29 @@ std::vector<int> SjisTextEdit::firstLinesHolding(const std::vector<std::string_v
     return found;
 }
 
+SjisTextEdit::Lines SjisTextEdit::lines(int first, int count) const {
+    return Lines(document()->findBlockByNumber(m_index.firstRowOfLine(first)), m_index.continuingRows(), first, count);
+}
+
+std::vector<SjisTextEdit::Lines> SjisTextEdit::lineRuns(int parts) const {
+    const int all = lineCount();
+    parts = std::clamp(parts, 1, all);
+    std::vector<Lines> runs;
+    for (int k = 0; k < parts; ++k) {
+        const int first = int(int64_t(all) * k / parts);
+        runs.push_back(lines(first, int(int64_t(all) * (k + 1) / parts) - first));
+    }
+    return runs;
+}
+
+SjisTextEdit::Lines::Lines(QTextBlock block, std::vector<int> continuingRows, int first, int count)
+    : m_block(block), m_continuing(std::move(continuingRows)), m_row(block.blockNumber()), m_first(first),
+      m_count(count) {
+    m_nextContinuing = size_t(std::upper_bound(m_continuing.begin(), m_continuing.end(), m_row) - m_continuing.begin());
+}
+
 bool SjisTextEdit::Lines::next(QStringView& line) {
-    if (!m_block.isValid()) return false;
+    if (m_line == m_count || !m_block.isValid()) return false;
     m_text = m_block.text();
     for (m_block = m_block.next(), ++m_row; m_block.isValid() && m_nextContinuing < m_continuing.size() &&
                                             m_continuing[m_nextContinuing] == m_row;

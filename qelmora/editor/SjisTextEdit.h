@@ -83,36 +83,50 @@ public:
     // For each Shift_JIS pattern of one line, the first line holding it (whole
     // characters, case as given), -1 where none does. One reading of the lines serves
     // every pattern, a block at a time, with no copy of the whole text (three keys of
-    // a 50 MB text: about a third of the time that copy takes).
+    // a 50 MB text: about half the time that copy and a search take).
     std::vector<int> firstLinesHolding(const std::vector<std::string_view>& patterns) const;
 
     // The text's lines in order, each with its rows joined, read a block at a time.
-    // Made on the control's thread, it may then be read on one other thread for as
-    // long as nothing changes the control's document (a modal dialog holds the window
-    // still) and the control lives: it reads the document, never the control's index.
+    // Made on the control's thread, it may then be read on another thread for as long
+    // as nothing changes the control's document (a modal dialog holds the window still)
+    // and the control lives: it reads the document, never the control's index. Several
+    // threads may each read lines of their own.
     class Lines {
     public:
         // The next line's characters, valid until the next call; false after the last.
         bool next(QStringView& line);
         // How many lines next() has given.
         int given() const { return m_line; }
+        // Whether the line next() gave last was the last of those asked for.
+        bool done() const { return m_line == m_count || !m_block.isValid(); }
+        // The line it starts at, and how many it gives.
+        int first() const { return m_first; }
+        int count() const { return m_count; }
         // A line's characters as the Shift_JIS bytes that text() gives for them.
         static void appendBytes(std::string& out, QStringView line);
 
     private:
         friend class SjisTextEdit;
-        Lines(QTextBlock first, std::vector<int> continuingRows)
-            : m_block(first), m_continuing(std::move(continuingRows)) {}
+        Lines(QTextBlock block, std::vector<int> continuingRows, int first, int count);
         QTextBlock m_block;
-        std::vector<int> m_continuing;
+        std::vector<int> m_continuing;  // SjisLineIndex::continuingRows()
         size_t m_nextContinuing = 0;
-        int m_row = 0;
+        int m_row;
         int m_line = 0;
+        int m_first;
+        int m_count;
         QString m_text;
     };
-    Lines lines() const { return Lines(document()->firstBlock(), m_index.continuingRows()); }
+    Lines lines() const { return lines(0, lineCount()); }
+    // count lines from line first on.
+    Lines lines(int first, int count) const;
+    // The lines cut into at most `parts` runs of about as many lines each, for threads
+    // that share the reading of a large text.
+    std::vector<Lines> lineRuns(int parts) const;
 
     int lineCount() const { return m_index.lineCount(); }
+    // No line is shown as several rows.
+    bool oneRowPerLine() const { return m_index.rowCount() == lineCount(); }
     std::string line(int index) const;
     int lineStart(int line) const { return int(m_index.lineStart(line)); }
     int lineOfOffset(int offset) const { return m_index.lineOfOffset(offset); }

@@ -857,7 +857,7 @@ TEST(TFrmQel1Test, DirectivesAreFoundInABigText) {
 
 // What the Perl window writes to "qel.tmp" from the current text: the bytes the text
 // gave as lines before (Shift_JIS, CR LF, an empty last line without a break), also
-// for a text large enough to be written on a worker.
+// for texts large enough to be written on workers.
 TEST(TFrmQel1Test, CurrentLinesAreWrittenAsTheTextsLines) {
     EditorDir dir;
     platform::ScriptedPrompts prompts;
@@ -880,7 +880,9 @@ TEST(TFrmQel1Test, CurrentLinesAreWrittenAsTheTextsLines) {
         {"a stray lead byte and an unassigned cell", "a\x81\r\n\x85\x40z", "a\x81\r\n\x85\x40z\r\n"},
         {"a line of many rows", std::string(600, '\x82') + std::string(7000, 'x') + "\r\nend", ""},
         {"a kana with its semi-voiced mark in a line of many rows", std::string(2047, 'x') + "\x83\x4a\x83\x4a" + std::string(255, 'y') + "\x83\x97" + std::string(3000, 'z'), ""},
-        {"over 1 MB, on the worker", big + "last", big + "last\r\n"},
+        {"over 1 MB, on the workers", big + "last", big + "last\r\n"},
+        {"over 1 MB ending in a break", big, big},
+        {"over 1 MB with a line of many rows", big + std::string(9000, 'x') + "\r\nend", ""},
     };
     const std::string path = (dir / "qel.tmp").string();
     for (const Row& row : rows) {
