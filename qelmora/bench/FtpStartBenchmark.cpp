@@ -12,8 +12,14 @@
 // Run by hand with QT_QPA_PLATFORM=offscreen; not a test. Arguments: rounds
 // (default 5).
 //
-// Figures (RelWithDebInfo, 8-core machine shared with other builds, median of 5
-// rounds):
+// Figures (RelWithDebInfo, 8-core machine shared with other builds, load 9 to 15,
+// median of 5 rounds):
+//   reading the directives: whole copy 2453 ms, by find 671 ms, ours 391 ms (0.58)
+//   to the transfer's start: by find 937 ms, ours 353 ms (0.38)
+//   to a refused server's message: 348 ms
+// At load 15 to 18 ours took 400 to 450 ms to read and 450 to 540 ms to the start.
+// What is left is Qt's reading of each block's text (about 0.3 s for 650,000 lines
+// here), which three threads sharing it did not make shorter.
 #include "BenchProcess.h"
 #include "BigDocumentWindow.h"
 #include "Directives.h"

@@ -8,8 +8,12 @@
 // (the console, the process, Perl's own start). Run by hand with QT_QPA_PLATFORM=offscreen, perl on the path;
 // not a test. Arguments: rounds (default 5).
 //
-// Figures (RelWithDebInfo, 8-core machine shared with other builds, median of 5
-// rounds):
+// Figures (RelWithDebInfo, 8-core machine shared with other builds, load 11 to 14,
+// median of 5 rounds):
+//   to the script's start: before 2886 ms, ours 630 ms (0.22); one-line document 98 ms
+//   longest without answering: before 2871 ms, ours 99 ms
+// At load 15 to 18 ours took 650 to 800 ms. Of ours, writing qel.tmp is 0.4 to 0.6 s
+// (mostly Qt's reading of each block's text, then the flush to disk, 50 to 90 ms).
 #include "AtomicFile.h"
 #include "BenchProcess.h"
 #include "BigDocumentWindow.h"
