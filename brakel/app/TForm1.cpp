@@ -83,10 +83,11 @@ TForm1::TForm1(LaunchHost& host, platform::Prompts& prompts, const std::filesyst
 }
 
 void TForm1::begin() {
+    // Centred on the screen, whatever the window manager would choose; also while it
+    // stays out of sight, since the sequence's boxes are centred over it.
+    if (const QScreen* s = screen()) move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
     switch (m_outcome) {
     case LaunchOutcome::ShowWindow:
-        // Centred on the screen, whatever the window manager would choose.
-        if (const QScreen* s = screen()) move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
         show();
         break;
     case LaunchOutcome::RunSequence:
