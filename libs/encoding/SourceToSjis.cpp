@@ -30,16 +30,18 @@ public:
         return table;
     }
 
-    bool holds(unsigned cell) const
+    bool holds(unsigned cell) const { return character(cell) != 0; }
+    // What CP932 reads for a double-byte cell, 0 for none.
+    char32_t character(unsigned cell) const
     {
         const int index = sjisCellIndex(cell);
-        return index >= 0 && m_holds[static_cast<std::size_t>(index)];
+        return index < 0 ? 0 : m_characters[static_cast<std::size_t>(index)];
     }
     // The code (one byte below 0x100) Windows writes for c, 0 for none.
     unsigned code(char32_t c) const { return c < m_codes.size() ? m_codes[c] : 0; }
 
 private:
-    Cp932() : m_holds(60 * 188, false), m_codes(0x10000, 0)
+    Cp932() : m_characters(60 * 188, 0), m_codes(0x10000, 0)
     {
         const iconv_t decode = iconv_open("UTF-32LE", "CP932");
         const iconv_t encode = iconv_open("CP932", "UTF-32LE");
@@ -84,7 +86,7 @@ private:
             || length != sizeof c || c >= 0x10000 || (c >= 0xE000 && c <= 0xF8FF))
             return;
         if (!single)
-            m_holds[static_cast<std::size_t>(sjisCellIndex(code))] = true;
+            m_characters[static_cast<std::size_t>(sjisCellIndex(code))] = c;
         char written[2];
         std::size_t writtenLength = sizeof written;
         if (!convertOne(encode, reinterpret_cast<const char*>(&c), sizeof c, written, &writtenLength))
@@ -93,7 +95,7 @@ private:
                                         : static_cast<unsigned char>(written[0]) * 256u + static_cast<unsigned char>(written[1]);
     }
 
-    std::vector<bool> m_holds;
+    std::vector<char32_t> m_characters;
     std::vector<uint16_t> m_codes;
 };
 
@@ -180,31 +182,42 @@ SourceSjis forMsx(const std::u32string& text, SourceTarget target)
     return checkCells(UnicodeToSjisLossless(text), target, false);
 }
 
-// For the Windows compilers: each character's CP932 code as Windows writes it,
-// else the JIS X 0208 cell whose other spelling it is (U+301C and U+FF5E are both
-// 81 60; "¥" is the byte 5C, shown as a yen sign there).
+// The code for the Windows compilers: the character's CP932 code as Windows writes
+// it, else the JIS X 0208 cell whose other spelling it is (U+301C and U+FF5E are both
+// 81 60; "¥" is the byte 5C, shown as a yen sign there); 0 for none.
+unsigned cp932Code(const Cp932& cp932, char32_t c)
+{
+    if (c < 0x80)
+        return static_cast<unsigned>(c);
+    if (const unsigned code = cp932.code(c))
+        return code;
+    char cell[2];
+    const int n = UnicodeCharToSjisLossless(c, cell);
+    const auto lead = static_cast<unsigned char>(cell[0]);
+    if (n == 1)
+        return lead;
+    if (n == 2 && inJisX0208(lead * 256u + static_cast<unsigned char>(cell[1])))
+        return lead * 256u + static_cast<unsigned char>(cell[1]);
+    return 0;
+}
+
+void putCode(std::string& out, unsigned code)
+{
+    if (code >= 0x100)
+        out += static_cast<char>(code >> 8);
+    out += static_cast<char>(code & 0xFF);
+}
+
 SourceSjis forCp932(const std::u32string& text, SourceTarget target)
 {
     const Cp932& cp932 = Cp932::instance();
     SourceSjis out;
     out.sjis.reserve(text.size() * 2);
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const char32_t c = text[i];
-        unsigned code = c < 0x80 ? static_cast<unsigned>(c) : cp932.code(c);
-        char cell[2];
-        if (code == 0 && c != 0) {
-            const int n = UnicodeCharToSjisLossless(c, cell);
-            const auto lead = static_cast<unsigned char>(cell[0]);
-            if (n == 1)
-                code = lead;
-            else if (n == 2 && inJisX0208(lead * 256u + static_cast<unsigned char>(cell[1])))
-                code = lead * 256u + static_cast<unsigned char>(cell[1]);
-        }
-        if (code == 0 && c != 0)
-            return refusedAt(text, i, NamedCharacter(c) + notInSet(target));
-        if (code >= 0x100)
-            out.sjis += static_cast<char>(code >> 8);
-        out.sjis += static_cast<char>(code & 0xFF);
+        const unsigned code = cp932Code(cp932, text[i]);
+        if (code == 0 && text[i] != 0)
+            return refusedAt(text, i, NamedCharacter(text[i]) + notInSet(target));
+        putCode(out.sjis, code);
     }
     return out;
 }
@@ -273,6 +286,50 @@ SourceSjis SourceToSjis(std::string_view file, SourceTarget target)
     default:
         return checkCells(std::string(file), target, true);
     }
+}
+
+std::u16string Cp932ToUtf16(std::string_view cp932)
+{
+    const Cp932& table = Cp932::instance();
+    const std::string text(cp932);  // NUL-terminated for the reader
+    std::u16string out;
+    out.reserve(text.size());
+    int length = 1;
+    for (std::size_t i = 0; i < text.size(); i += static_cast<std::size_t>(length)) {
+        const unsigned code = ReadSjisCharRaw(text.c_str() + i, &length);
+        if (code < 0x80) {
+            out += static_cast<char16_t>(code);
+        } else if (const char32_t c = code >= 0x100 ? table.character(code) : 0) {
+            out += static_cast<char16_t>(c);
+        } else {
+            out += SjisToUtf16Lossless(std::string_view(text).substr(i, static_cast<std::size_t>(length)));
+        }
+    }
+    return out;
+}
+
+std::string Utf16ToCp932(std::u16string_view text)
+{
+    const Cp932& table = Cp932::instance();
+    std::string out;
+    out.reserve(text.size() * 2);
+    const std::u32string points = Utf16CodePoints(text);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        // A character and the combining mark after it that are one Shift_JIS-2004 cell
+        // (か and U+309A are 82 F5) came from that cell.
+        if (i + 1 < points.size()) {
+            if (const unsigned pair = UnicodePairToSjisLossless(points[i], points[i + 1])) {
+                putCode(out, pair);
+                ++i;
+                continue;
+            }
+        }
+        if (const unsigned code = cp932Code(table, points[i]); code != 0 || points[i] == 0)
+            putCode(out, code);
+        else
+            out += UnicodeToSjisLossless(std::u32string_view(&points[i], 1));
+    }
+    return out;
 }
 
 }  // namespace encoding

@@ -46,4 +46,12 @@ inline constexpr SourceTarget kMsxTarget{"the MSX", CharacterSet::JisX0208};
 
 SourceSjis SourceToSjis(std::string_view file, SourceTarget target = kMsxTarget);
 
+// A text made for the Windows compilers, for a window that shows it: each cell as
+// CP932 reads it ("髙" for FB FC, which Shift_JIS-2004 reads as another kanji); a
+// byte or cell CP932 leaves empty as the lossless Shift_JIS mapping shows it.
+std::u16string Cp932ToUtf16(std::string_view cp932);
+// Back, for lengths and searches: each character in the bytes Windows writes for it,
+// else in its Shift_JIS-2004 form, so that every character above keeps its length.
+std::string Utf16ToCp932(std::u16string_view text);
+
 }  // namespace encoding

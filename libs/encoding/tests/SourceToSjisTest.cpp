@@ -151,5 +151,39 @@ TEST(SourceToSjisTest, ShiftJisFilesPassUnchangedWhereTheTargetReadsThem)
     EXPECT_EQ(SourceToSjis(msx).sjis, msx);
 }
 
+// The translators' window shows their CP932 text as the compiler reads it: every cell
+// CP932 holds reads as iconv's CP932 reads it, and every cell keeps its length on the
+// way back (the window counts columns in bytes).
+TEST(SourceToSjisTest, Cp932TextIsShownAsTheCompilerReadsIt)
+{
+    const iconv_t cd = iconv_open("UTF-16LE", "CP932");
+    ASSERT_NE(cd, iconv_t(-1));
+    int compared = 0;
+    for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
+        if (lead > 0x9F && lead < 0xE0)
+            continue;
+        for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
+            if (trail == 0x7F)
+                continue;
+            const std::string cell = {static_cast<char>(lead), static_cast<char>(trail)};
+            const std::u16string shown = Cp932ToUtf16(cell);
+            ASSERT_EQ(Utf16ToCp932(shown).size(), 2u) << std::hex << lead << trail;
+            char16_t unit = 0;
+            char* src = const_cast<char*>(cell.data());
+            std::size_t srcLeft = 2;
+            char* dst = reinterpret_cast<char*>(&unit);
+            std::size_t dstLeft = sizeof unit;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) == static_cast<std::size_t>(-1) || (unit >= 0xE000 && unit <= 0xF8FF))
+                continue;  // no character, or a user-defined one
+            EXPECT_EQ(shown, std::u16string(1, unit)) << std::hex << lead << trail;
+            ++compared;
+        }
+    }
+    iconv_close(cd);
+    EXPECT_GT(compared, 7700);
+    EXPECT_EQ(Cp932ToUtf16("b$=\"\x87\x40\xFB\xFC\";\r\n"), u"b$=\"①髙\";\r\n");
+}
+
 }  // namespace
 }  // namespace encoding
