@@ -119,32 +119,33 @@ sub to_code {
 }
 
 # A quoted text or name of SQLite in the code: each piece between escaped quotes in
-# the code, a quote byte that the code wrote doubled.
+# the code, a quote byte that the code wrote doubled; one left open stays open.
 sub quoted_in_code {
-    my ($quote, $body) = @_;
+    my ($quote, $body, $closed) = @_;
     return $quote . join($quote x 2, map { (my $b = to_code($_)) =~ s/\Q$quote\E/$quote$quote/g; $b }
-                                     split(/\Q$quote$quote\E/, $body, -1)) . $quote;
+                                     split(/\Q$quote$quote\E/, $body, -1)) . ($closed ? $quote : '');
 }
 
 # A statement for SQLite's UTF-8 parser with the text in the code (see above).
 sub sqlite_statement {
     my ($sql) = @_;
     my $out = '';
-    while ($sql =~ m{\G(?:'((?:[^']|'')*)'?|"((?:[^"]|"")*)"?|\[([^\]]*)\]?|`((?:[^`]|``)*)`?
+    while ($sql =~ m{\G(?:'((?:[^']|'')*)('?)|"((?:[^"]|"")*)("?)|\[([^\]]*)(\]?)|`((?:[^`]|``)*)(`?)
                         |(--[^\n]*|/\*.*?(?:\*/|\z))|([A-Za-z0-9_\$\x{80}-\x{10FFFF}]+)|(.))}gsx) {
-        my ($text, $name, $bracketed, $backquoted, $comment, $word, $other) = ($1, $2, $3, $4, $5, $6, $7);
-        if (defined $text) {
-            $out .= quoted_in_code("'", $text);
+        my ($literal, $name, $bracketed, $backquoted, $comment, $word, $other) = ($1, $3, $5, $7, $9, $10, $11);
+        my $closed = $2 || $4 || $6 || $8;
+        if (defined $literal) {
+            $out .= quoted_in_code("'", $literal, $closed);
         } elsif (defined $name) {
-            $out .= quoted_in_code('"', $name);
+            $out .= quoted_in_code('"', $name, $closed);
         } elsif (defined $bracketed) {
-            $out .= quoted_in_code('"', $bracketed =~ s/"/""/gr);
+            $out .= quoted_in_code('"', $bracketed =~ s/"/""/gr, $closed);
         } elsif (defined $backquoted) {
-            $out .= quoted_in_code('"', $backquoted =~ s/``/`/gr =~ s/"/""/gr);
+            $out .= quoted_in_code('"', $backquoted =~ s/``/`/gr =~ s/"/""/gr, $closed);
         } elsif (defined $comment) {
             $out .= to_code($comment);
         } elsif (defined $word) {
-            $out .= $word =~ /[^\x00-\x7F]/ ? quoted_in_code('"', $word) : $word;
+            $out .= $word =~ /[^\x00-\x7F]/ ? quoted_in_code('"', $word, 1) : $word;
         } else {
             $out .= $other;
         }
