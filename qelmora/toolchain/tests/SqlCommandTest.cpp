@@ -214,6 +214,9 @@ TEST_F(SqlFixture, JapaneseNamesAndTextsReachSqliteInEveryCode) {
         EXPECT_NE(out.find("commit"), std::string::npos) << out;
         out = run(Sjis("select 日本ご from 日本;\r\n"), true);
         EXPECT_NE(out.find("no such column: 日本ご"), std::string::npos) << out;
+        // A quote left open stays open: the statement fails as typed.
+        out = run(Sjis("select '表 from 日本;\r\n"), true);
+        EXPECT_NE(out.find("unrecognized token: \"'表 from 日本\""), std::string::npos) << out;
     }
 }
 
@@ -355,16 +358,18 @@ TEST_F(SqlFixture, MessagesAndRefusals) {
 namespace {
 
 // A MariaDB server of the test's own: an empty data folder, a private socket, no TCP
-// port and no privilege tables (anyone may connect). Skipped where the server or its
-// client is not installed.
+// port and no privilege tables (anyone may connect). The test is skipped where the
+// server or its client is not installed; one that does not start fails it.
 struct MariaDbServer {
     TestDir dir;
     pid_t pid = -1;
     std::string socket = (dir / "sock").string();
 
+    static constexpr const char* kDaemon = "/usr/sbin/mariadbd";
+    static bool installed() { return access(kDaemon, X_OK) == 0 && access("/usr/bin/mariadb", X_OK) == 0; }
+
     bool start() {
-        const std::string daemon = "/usr/sbin/mariadbd";
-        if (access(daemon.c_str(), X_OK) != 0 || access("/usr/bin/mariadb", X_OK) != 0) return false;
+        const std::string daemon = kDaemon;
         fs::create_directory(dir / "data");
         std::vector<std::string> args{daemon, "--no-defaults", "--datadir=" + (dir / "data").string(),
                                       "--socket=" + socket, "--skip-networking", "--skip-grant-tables",
@@ -415,8 +420,9 @@ struct MariaDbServer {
 // document's own spellings (¥ 〜), and the backslash that code page 932 would make of
 // ¥ never reaches the server; JIS, which no server speaks, is refused.
 TEST_F(SqlFixture, MysqlAsOptionsOffersItOnARealServer) {
+    if (!MariaDbServer::installed()) GTEST_SKIP() << "no MariaDB server installed here";
     MariaDbServer server;
-    if (!server.start()) GTEST_SKIP() << "no MariaDB server to start here";
+    ASSERT_TRUE(server.start()) << platform::ReadFileBytes(server.dir / "log").value_or("");
     ASSERT_EQ(platform::RunCaptured({"mariadb", "--no-defaults", "-S", server.socket, "-e",
                                      "CREATE DATABASE msx CHARACTER SET utf8mb4"},
                                     dir.path())
