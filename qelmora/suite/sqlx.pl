@@ -174,6 +174,10 @@ if ($driver eq 'SQLite') {
 # in the database's code.
 my %unicode = (SQLite => {sqlite_unicode => 1}, mysql => {mysql_enable_utf8mb4 => 1}, Pg => {pg_enable_utf8 => 1});
 my %mode = $code eq '' ? %{$unicode{$driver} // {}} : ();
+# The server reads the statement in the connection's character set; DBD::mysql's own
+# scan for placeholders would take the trail byte 5C of a Shift_JIS character for an
+# escape and a "?" in a later text for a placeholder, bound as NULL.
+$mode{mysql_server_prepare} = 1 if $driver eq 'mysql';
 my $from_database = sub {
     my ($s) = @_;
     return 'NULL' unless defined $s;

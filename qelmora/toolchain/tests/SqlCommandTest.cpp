@@ -459,7 +459,10 @@ TEST_F(SqlFixture, MysqlAsOptionsOffersItOnARealServer) {
         out = run(Sjis("select hex(名前), 名前 from 日本 where n = 8;\r\n"), true);
         EXPECT_NE(out.find(std::string("\n") + row.stored + "\t"), std::string::npos) << out;
     }
-    // The server's messages read as characters.
+    // 表 is 95 5C in Shift_JIS: the "?" in the next text is text, not a placeholder.
     s.setValue("Dbknj", "SJIS");
+    run(Sjis("insert into 日本 values(9,'表'),(10,'?');\r\n"), true);
+    EXPECT_NE(run(Sjis("select n, 名前 from 日本 where n > 8;\r\n"), true).find("9\t表\n10\t?\n"), std::string::npos);
+    // The server's messages read as characters.
     EXPECT_NE(run(Sjis("select * from 無い表;\r\n"), true).find("Table 'msx.無い表' doesn't exist"), std::string::npos);
 }
