@@ -743,6 +743,8 @@ bool TFrmQel1::currentDirective(std::string_view key, std::string& value) const 
 }
 std::string TFrmQel1::selectedText() const { return Memo1->selText(); }
 std::string TFrmQel1::currentEncoding() const { return m_documents->current().encoding; }
+CellSpellings TFrmQel1::currentSpellings() const { return m_documents->current().spellings; }
+std::string TFrmQel1::currentLossNote() const { return m_documents->current().lossyLoad; }
 bool TFrmQel1::currentModified() const { return m_documents->current().modified; }
 bool TFrmQel1::saveCurrent() { return m_documents->SaveCurrentTab(); }
 void TFrmQel1::openFile(const std::string& path) { m_documents->openDocument(path, false); }

@@ -83,6 +83,8 @@ public:
     bool currentDirective(std::string_view key, std::string& value) const override;
     std::string selectedText() const override;
     std::string currentEncoding() const override;
+    CellSpellings currentSpellings() const override;
+    std::string currentLossNote() const override;
     bool currentModified() const override;
     bool saveCurrent() override;
     void openFile(const std::string& path) override;

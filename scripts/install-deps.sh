@@ -15,6 +15,7 @@ packages=(
   imagemagick pngcheck liblnk-utils
   perl python3 nkf uchardet
   libdbd-sqlite3-perl python3-pyftpdlib
+  libdbd-mysql-perl mariadb-server-core mariadb-client-core
 )
 
 missing=()

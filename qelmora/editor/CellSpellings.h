@@ -34,6 +34,8 @@ struct CellSpellings {
 
 CellSpellings FindCellSpellings(std::u16string_view units);
 void Respell(std::u16string& units, const CellSpellings& spellings);
+// The code point a save writes for one the editor's table gives.
+char16_t Spelling(char16_t unit, const CellSpellings& spellings);
 
 // What a save does to the mixed cells, as in "〜 (U+301C) becomes ～ (U+FF5E)"; empty
 // when there are none.
