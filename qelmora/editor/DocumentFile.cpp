@@ -174,8 +174,7 @@ LoadedDocument DecodeDocument(std::string_view fileBytes, const std::string& for
         }
     }
     doc.text = WithCrLf(doc.text);
-    // A cell the file gave in two forms comes back in one.
-    doc.lossy = lossy || doc.spellings.forms.mixed();
+    doc.lossy = lossy;
     return doc;
 }
 

@@ -52,6 +52,10 @@ std::string LossNote(const LoadedDocument& doc, size_t fileSize) {
         note += std::string(note.empty() ? "" : " ") +
                 "This file writes some characters in two ways that the editor keeps as one; saving writes one: " +
                 mixed + ".";
+    if (doc.spellings.forms.mixed())
+        note += std::string(note.empty() ? "" : " ") +
+                "This file writes some characters in two forms (JIS X 0208 and JIS X 0212, or under two "
+                "designations) that the editor keeps as one; saving writes one form.";
     return note;
 }
 

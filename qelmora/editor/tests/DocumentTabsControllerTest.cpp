@@ -619,3 +619,27 @@ TEST(DocumentTabsControllerTest, EachTabSavesItsFilesOwnSpellings) {
     ASSERT_TRUE(e.tabs.SaveCurrentTab());
     EXPECT_EQ(Read(dir / "mixed.txt"), "\xe3\x80\x9c\xe3\x80\x9c\xe3\x80\x9c\r\n");
 }
+
+// ～ as iconv writes it from CP932 (JIS X 0212) comes back so; beside 〜 in JIS X
+// 0208, which the editor keeps as the same cell, the first save asks.
+TEST(DocumentTabsControllerTest, EucFormsComeBackOrTheFirstSaveAsks) {
+    Folder dir;
+    const std::string kept = "x\x8f\xa2\xb7y\n";
+    const std::string mixed = "\xa1\xc1\x8f\xa2\xb7\n";
+    Write(dir / "kept.euc", kept);
+    Write(dir / "mixed.euc", mixed);
+    Editor e(dir);
+    e.tabs.openDocument(dir / "kept.euc", true);
+    ASSERT_TRUE(e.tabs.LoadTabFile("EUC"));
+    e.tabs.MarkTabModified();
+    ASSERT_TRUE(e.tabs.SaveCurrentTab());
+    EXPECT_EQ(Read(dir / "kept.euc"), kept);
+    EXPECT_TRUE(e.prompts.shown.empty());
+    e.tabs.openDocument(dir / "mixed.euc", true);
+    ASSERT_TRUE(e.tabs.LoadTabFile("EUC"));
+    EXPECT_FALSE(e.tabs.SaveCurrentTab());
+    ASSERT_EQ(e.prompts.shown.size(), 1u);
+    EXPECT_NE(e.prompts.shown[0].text.find("in two forms"), std::string::npos) << e.prompts.shown[0].text;
+    EXPECT_EQ(e.prompts.shown[0].style.defaultAnswer, Answer::No);
+    EXPECT_EQ(Read(dir / "mixed.euc"), mixed);
+}

@@ -123,13 +123,15 @@ TEST(RoundTripTest, EveryCharacterOfEveryEncodingIsKeptOrReported) {
         const LoadedDocument doc = DecodeDocument(c.bytes, c.encoding);
         const EncodedDocument out =
             EncodeDocument(doc.text, doc.encoding, "Windows", doc.jisKana, doc.spellings, doc.jis0212);
-        if (out.bytes != c.bytes && !doc.lossy && !out.lossy && ++silent <= 20)
+        const bool reported = doc.lossy || doc.spellings.forms.mixed() || out.lossy;
+        if (out.bytes != c.bytes && !reported && ++silent <= 20)
             ADD_FAILURE() << c.encoding << " " << Hex(c.bytes) << "came back as " << Hex(out.bytes);
     }
     EXPECT_EQ(silent, 0) << "of " << cases.size() << " characters";
 }
 
-// A file that gives one cell two forms gets one of them back: the load says so.
+// A file that gives one cell two forms gets one of them back: the load says so
+// (the tab's question before a save names it).
 TEST(RoundTripTest, OneCellInTwoFormsMarksTheLoad) {
     const FileRow rows[] = {
         {"〜 as JIS X 0208 and JIS X 0212 in EUC-JP", "EUC", "\xA1\xC1\x8F\xA2\xB7\n"},
@@ -138,7 +140,7 @@ TEST(RoundTripTest, OneCellInTwoFormsMarksTheLoad) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_TRUE(DecodeDocument(row.bytes, row.encoding).lossy);
+        EXPECT_TRUE(DecodeDocument(row.bytes, row.encoding).spellings.forms.mixed());
     }
 }
 
