@@ -18,7 +18,8 @@ OldOutputs::OldOutputs(const std::string& appDir, std::vector<std::string> files
 bool OldOutputs::clear(platform::Prompts& prompts, const std::string& caption) const {
     const buildrecord::WriteRecord record(m_record);
     // Every question first: a No after a Yes must still leave every file as it was.
-    for (const std::string& file : m_files) {
+    for (size_t i = 0; i < m_files.size(); ++i) {
+        const std::string file = m_files[i];  // a copy: the question runs an event loop
         if (record.mayReplace(file)) continue;
         const std::string question = file + " was not written by the build tools, or was changed since. The build "
                                      "deletes it before compiling, so it would be lost.\n\nDelete " +
