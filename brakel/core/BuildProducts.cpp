@@ -7,8 +7,7 @@ namespace brakel {
 BuildProducts::BuildProducts(LaunchHost& host, fs::path record) : m_host(host), m_record(std::move(record)) {}
 
 bool BuildProducts::mayReplace(const fs::path& file, const std::string& what) {
-    std::error_code ec;
-    if (!fs::exists(fs::symlink_status(file, ec)) || m_record.wrote(file)) return true;
+    if (m_record.mayReplace(file)) return true;
     const std::string question = file.string() + " was not written by the launcher, or was changed since. The build "
                                  "puts " + what + " in its place, so it would be lost.\n\nReplace " +
                                  file.filename().string() + "?";

@@ -1,11 +1,11 @@
 // The files a job writes beside its source: the compiler's binary kept as NAME.org, the
 // ROM image NAME.rom, the MSX-DOS program NAME.COM, the rewritten source NAME.tmp. Such
 // a name may be a file of the user's own ("game.org" holds Org-mode notes on Linux), so
-// a file there is replaced without a word only when the launcher wrote it and nobody
-// changed it since (WriteRecord.h); for any other the user is asked, No the default,
+// a file there is replaced without a word only when the build tools wrote it and
+// nobody changed it since (WriteRecord.h); for any other the user is asked, No the default,
 // and No leaves it as it is and ends the job.
 //
-//   BuildProducts products(host, exeDir / "products.rec");
+//   BuildProducts products(host, exeDir / buildrecord::kProductsRecord);
 //   if (!products.mayReplace(org, "the compiler's binary game.bin")) return;  // kept
 //   ...write org...
 //   products.wrote(org);
@@ -29,7 +29,7 @@ public:
 
 private:
     LaunchHost& m_host;
-    WriteRecord m_record;
+    buildrecord::WriteRecord m_record;
 };
 
 }  // namespace brakel

@@ -39,7 +39,7 @@ private:
     bool mayReplace(const std::filesystem::path& file, const std::string& bytes) const;
 
     LaunchHost& m_host;
-    WriteRecord m_record;
+    buildrecord::WriteRecord m_record;
 };
 
 }  // namespace brakel

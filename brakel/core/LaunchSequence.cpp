@@ -265,7 +265,7 @@ bool LaunchSequence::prepareCheck() {
         fail(e.what());
         return false;
     }
-    m_imageBefore = FileStamp(m_job.diskImage);
+    m_imageBefore = buildrecord::FileStamp(m_job.diskImage);
     m_readsSinceToolGone = 0;
     return true;
 }
@@ -297,7 +297,7 @@ void LaunchSequence::waitForWindowTool() {
 // the drop (an equal file left by an earlier build proves nothing).
 void LaunchSequence::confirmWindowToolWrite() {
     const ImageReadback::Result result = m_check->poll();
-    if (result == ImageReadback::Result::Holds && FileStamp(m_job.diskImage) != m_imageBefore) {
+    if (result == ImageReadback::Result::Holds && buildrecord::FileStamp(m_job.diskImage) != m_imageBefore) {
         m_check.reset();
         m_state = 3;
         m_waitTicks = 0;

@@ -33,7 +33,7 @@ Launcher::Launcher(LaunchHost& host, fs::path exeDir, std::vector<std::string> a
       m_exeDir(std::move(exeDir)),
       m_args(std::move(args)),
       m_re(re),
-      m_products(host, m_exeDir / "products.rec"),
+      m_products(host, m_exeDir / buildrecord::kProductsRecord),
       m_viewText(UsageText()) {}
 
 LaunchOutcome Launcher::run() {

@@ -6,6 +6,7 @@
 #include "CommandTemplate.h"
 #include "Directives.h"
 #include "EmulatorCommands.h"
+#include "OldOutputs.h"
 #include "Projects.h"
 #include "SjisLossless.h"
 #include "TextUtil.h"
@@ -130,9 +131,9 @@ void RunCommand::runCcz80Family(const std::string& ext, const std::string& path)
     const std::string loaderLine = loader ? LoaderLine(build.loader, msxName, music) : "";
 
     // An old program must never pass for the output of a compile that failed.
-    for (const char* old : {".bin", ".asm", ".tmp"})
-        if (!RemoveIfPresent(WithExtension(source, old)))
-            throw std::runtime_error("Can't remove the old output " + WithExtension(source, old));
+    const OldOutputs outputs(appDir, {WithExtension(source, ".bin"), WithExtension(source, ".asm"),
+                                      WithExtension(source, ".tmp")});
+    if (!outputs.clear(m_ctx.prompts(), "Run")) return;
     platform::WriteFileAtomic(appDir + "brakel.bat", BatchText(lines));
     if (loader) {
         std::error_code ec;
@@ -145,12 +146,14 @@ void RunCommand::runCcz80Family(const std::string& ext, const std::string& path)
     const bool compiled = bin ? RunCommandTemplate(m_ctx, m_host, templ, source, cmdarg())
                               : RunCommandTemplate(m_ctx, m_host, templ + " " + AssemblerOutputOption(pp), source, "");
     if (!compiled) return;
+    outputs.recordWritten();
 
     // ccz80++ has no post-build option: the editor runs the batch when the compile
-    // produced what the batch reads.
+    // produced what the batch reads. Its second compile of a ROM or MSX-DOS build
+    // writes the ".bin" again.
     const std::string output = WithExtension(source, bin ? ".bin" : ".asm");
     std::error_code ec;
-    if (pp && fs::exists(output, ec)) RunBuildBatch(m_ctx, m_host);
+    if (pp && fs::exists(output, ec) && RunBuildBatch(m_ctx, m_host)) outputs.recordWritten();
 }
 
 void RunCommand::runMusic(const std::string& path) {

@@ -4,6 +4,7 @@
 #include "BuildBatch.h"
 #include "BuildTemplates.h"
 #include "CommandTemplate.h"
+#include "OldOutputs.h"
 #include "RunCommand.h"
 
 #include <filesystem>
@@ -54,11 +55,13 @@ void ViewSource::viewCcz80Family(const std::string& path, bool pp) {
     std::vector<std::string> lines;
     if (pp) lines.push_back("@echo off");
     lines.push_back(ViewerBatchLine(BrakelPath(appDir), asmFile));
-    RemoveOldOutput(asmFile);
+    const OldOutputs outputs(appDir, {asmFile});
+    if (!outputs.clear(m_ctx.prompts(), "View source")) return;
     platform::WriteFileAtomic(appDir + "brakel.bat", BatchText(lines));
 
     m_ctx.setStatusText("View source");
     if (!RunCommandTemplate(m_ctx, m_host, templ + (pp ? " /out=assembler" : " /asm"), path, "")) return;
+    outputs.recordWritten();
     // ccz80 runs the batch as its post-build step; for ccz80++ the editor does.
     std::error_code ec;
     if (pp && fs::exists(asmFile, ec)) RunBuildBatch(m_ctx, m_host);

@@ -57,6 +57,27 @@ struct ViewSourceTest : ::testing::Test {
     }
 };
 
+TEST_F(ViewSourceTest, AnAssemblerFileOfTheUsersOwnIsKeptUnlessTheUserSaysYes) {
+    for (const platform::Answer answer : {platform::Answer::No, platform::Answer::Yes}) {
+        host.runs.clear();
+        editor.scripted.shown.clear();
+        open("game.ccz80");
+        Write(work + "game.asm", "; hand-written\r\n");
+        editor.scripted.answers = {answer};
+        press();
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_EQ(messages()[0].rfind(work + "game.asm was not written by the build tools", 0), 0u);
+        EXPECT_EQ(editor.scripted.shown[0].caption, "View source");
+        if (answer == platform::Answer::No) {
+            EXPECT_EQ(Read(work + "game.asm"), "; hand-written\r\n");
+            EXPECT_TRUE(host.runs.empty());
+        } else {
+            EXPECT_FALSE(fs::exists(work + "game.asm"));
+            EXPECT_EQ(host.runs.size(), 1u);
+        }
+    }
+}
+
 TEST_F(ViewSourceTest, CompilersWriteTheViewerBatchAndShowFreshAssembler) {
     struct Row {
         const char* ext;
@@ -78,7 +99,7 @@ TEST_F(ViewSourceTest, CompilersWriteTheViewerBatchAndShowFreshAssembler) {
         SCOPED_TRACE(std::string(row.ext) + (row.asmWritten ? " with output" : " failing"));
         host.runs.clear();
         open(std::string("game.") + row.ext);
-        Write(work + "game.asm", "old");
+        BuiltBefore(app, work + "game.asm", "old");
         bool oldAsmSeen = true;
         host.onRun = [&](const RecordingHost::Run& run) {
             if (run.argv[0] != "ccz80" && run.argv[0] != "ccz80pp") return;

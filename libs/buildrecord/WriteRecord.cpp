@@ -1,13 +1,12 @@
 #include "WriteRecord.h"
 
 #include "AtomicFile.h"
-#include "BasicConverter.h"
 
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
-namespace brakel {
+namespace buildrecord {
 
 namespace {
 
@@ -26,9 +25,14 @@ std::map<std::string, std::string> ReadRecord(const fs::path& record) {
     if (record.empty()) return written;
     const auto text = platform::ReadFileUpTo(record, kMaxRecordBytes);
     if (!text) return written;
-    for (const std::string& line : SplitLines(*text))
+    for (size_t start = 0; start < text->size();) {
+        size_t end = text->find('\n', start);
+        if (end == std::string::npos) end = text->size();
+        const std::string line = text->substr(start, end - start);
         if (const size_t tab = line.find('\t'); tab != std::string::npos)
             written[line.substr(tab + 1)] = line.substr(0, tab);
+        start = end + 1;
+    }
     return written;
 }
 
@@ -48,11 +52,20 @@ bool WriteRecord::wrote(const fs::path& file) const {
     return it != m_written.end() && it->second == FileStamp(file);
 }
 
+bool WriteRecord::mayReplace(const fs::path& file) const {
+    std::error_code ec;
+    return !fs::exists(fs::symlink_status(file, ec)) || wrote(file);
+}
+
 void WriteRecord::remember(const fs::path& file) {
     const std::string key = Key(file);
     if (m_record.empty() || key.find_first_of("\r\n") != std::string::npos) return;
-    // Another launcher may have written the record since this one read it: its lines stay.
-    for (auto& [path, stamp] : ReadRecord(m_record)) m_written.try_emplace(path, stamp);
+    // Another program may have written the record since this one read it: a line of
+    // its that still fits its file stays, also over an older line of ours.
+    for (auto& [path, stamp] : ReadRecord(m_record)) {
+        const auto [it, added] = m_written.try_emplace(path, stamp);
+        if (!added && it->second != stamp && stamp == FileStamp(path)) it->second = stamp;
+    }
     m_written[key] = FileStamp(file);
     std::string text;
     for (auto it = m_written.begin(); it != m_written.end();) {
@@ -70,4 +83,4 @@ void WriteRecord::remember(const fs::path& file) {
     }
 }
 
-}  // namespace brakel
+}  // namespace buildrecord
