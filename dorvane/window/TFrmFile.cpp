@@ -83,7 +83,7 @@ TFrmFile::TFrmFile(FileWindowEnv env) : m_env(std::move(env)) {
         if (m_closeWhenIdle) close();
     };
     m_jobs->askWhenFull = [this](const std::string& target, const std::string& why) {
-        return prompts().message(target + "\n" + why +
+        return prompts().message(ShownPathText(target) + "\n" + why +
                                      "\n\nSkip this file and go on with the rest?\n"
                                      "No stops here. Every file that arrived is whole; nothing is half-written.",
                                  "Disk full", platform::Buttons::YesNo,

@@ -165,7 +165,7 @@ void TFrmFile::openClipFolder() {
 void TFrmFile::openClipPath(const std::string& text) {
     auto path = CleanFolderPath(text, currentFolder() == kDrives ? "" : currentFolder());
     if (!path || !CanOpenFolder(*path)) {
-        prompts().message("Failed to open\n" + ShownPathText(path ? *path : text), "Error");
+        prompts().error("Failed to open\n" + ShownPathText(path ? *path : text), "Error");
         return;
     }
     saveViewPos();

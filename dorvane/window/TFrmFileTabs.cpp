@@ -6,6 +6,8 @@
 #include "FolderReader.h"
 #include "ShownName.h"
 
+#include "SjisLossless.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -43,7 +45,8 @@ void TFrmFile::startUp() {
         if (arg == "-n" || arg.empty()) continue;
         auto path = CleanFolderPath(arg, m_env.startDir);
         if (path) openInNewTab(*path);
-        else prompts().message("Failed to open\n" + arg, "error");
+        else
+            prompts().error("Failed to open\n" + ShownPathText(arg), "error");
     }
     m_startingUp = false;
     // However the arguments went, there is a valid current tab afterwards.
@@ -72,7 +75,7 @@ std::string TFrmFile::folderSlash() const { return WithSlash(currentFolder()); }
 void TFrmFile::openInNewTab(const std::string& path) {
     int slot = m_tabSet.allocSlot(m_sortDefault, m_reverseDefault);
     if (slot < 0) {
-        prompts().message("At most " + std::to_string(kMaxTabs) + " tabs can be open: close one to open\n" + path,
+        prompts().message("At most " + std::to_string(kMaxTabs) + " tabs can be open: close one to open\n" + ShownPathText(path),
                           "Tabs");
         return;
     }
@@ -100,7 +103,7 @@ bool TFrmFile::navigate(const std::string& text, bool record) {
     std::string base = slot.folder.empty() ? m_env.startDir : slot.folder;
     auto path = CleanFolderPath(text, base);
     if (!path || (*path != kDrives && !CanOpenFolder(*path))) {
-        prompts().message("Failed to open\n" + ShownPathText(path ? *path : text), "error");
+        prompts().error("Failed to open\n" + ShownPathText(path ? *path : text), "error");
         return false;
     }
     if (*path == slot.folder) {
@@ -497,8 +500,33 @@ void TFrmFile::finishRename(QTreeWidgetItem* item) {
     int index = item->data(0, kEntryRole).toInt();
     const std::string oldName = slot.entries[index].name;
     const QString typed = item->text(0);
-    // Only what the user typed changes: the untouched parts keep their own bytes.
-    const std::string newName = RenamedName(oldName, typed.toStdU32String());
+    const int row = m_list->indexOfTopLevelItem(item);
+    // Back to the old name on the row, then editing again with the typed text, so the
+    // user can correct it (after the editor has closed).
+    auto editAgain = [&] {
+        {
+            QSignalBlocker block(m_list);
+            item->setText(0, QString::fromStdString(ShownNameText(oldName)));
+        }
+        QTimer::singleShot(0, this, [this, row, typed] { editCaption(row, typed); });
+    };
+    // Only what the user typed changes: the untouched parts keep their own bytes, and
+    // typed text takes the name's own encoding.
+    char32_t unencodable = 0;
+    std::string newName = RenamedName(oldName, typed.toStdU32String(), &unencodable);
+    if (unencodable != 0) {
+        // Either encoding alone, never a name in two.
+        if (prompts().message(ShownNameText(oldName) + " is a Shift_JIS name, and " +
+                                  encoding::NamedCharacter(unencodable) +
+                                  " has no Shift_JIS form.\n\nWrite the whole name in UTF-8?\n"
+                                  "No goes back to the name to change it.",
+                              "Rename", platform::Buttons::YesNo,
+                              {platform::Icon::Question, platform::Answer::No}) != platform::Answer::Yes) {
+            editAgain();
+            return;
+        }
+        newName = RenamedNameUtf8(typed.toStdU32String());
+    }
     if (newName == oldName) return;
     const std::string shownNew = typed.toStdString();
     std::string problem;
@@ -508,15 +536,8 @@ void TFrmFile::finishRename(QTreeWidgetItem* item) {
                        RENAME_NOREPLACE) != 0)
         problem = errno == EEXIST ? "\"" + shownNew + "\" exists already" : std::string(std::strerror(errno));
     if (!problem.empty()) {
-        prompts().message("Cannot rename " + ShownNameText(oldName) + ": " + problem, "Rename");
-        {
-            QSignalBlocker block(m_list);
-            item->setText(0, QString::fromStdString(ShownNameText(oldName)));
-        }
-        // Editing again, with the typed name, lets the user correct it (after the
-        // editor has closed).
-        const int row = m_list->indexOfTopLevelItem(item);
-        QTimer::singleShot(0, this, [this, row, typed] { editCaption(row, typed); });
+        prompts().error("Cannot rename " + ShownNameText(oldName) + ": " + problem, "Rename");
+        editAgain();
         return;
     }
     for (Entry& e : slot.entries)
