@@ -123,21 +123,33 @@ int main(int argc, char** argv) {
         return changed && window.list()->topLevelItemCount() == kEntries &&
                window.statusText().find("ﾌｧｲﾙ") != std::string::npos;
     };
+    // Details stands: the view it asks for shows every row (a window that makes the
+    // rows anew empties the list first).
+    auto detailsShown = [&] {
+        return window.list()->isVisible() == window.action("mnDetail")->isChecked() &&
+               window.list()->topLevelItemCount() == kEntries &&
+               window.statusText().find("ﾌｧｲﾙ") != std::string::npos;
+    };
     const Step first = Measure([] {}, listed);
     std::printf("first listing: %.3f s\n", first.whole);
 
     std::map<std::string, std::vector<double>> gaps, wholes;
-    const std::vector<std::pair<std::string, std::function<void()>>> steps = {
-        {"sort by size", [&] { window.action("mnSortSize")->trigger(); }},
-        {"sort by name", [&] { window.action("mnSortName")->trigger(); }},
-        {"sort by date", [&] { window.action("mnSortDate")->trigger(); }},
-        {"details on/off", [&] { window.action("mnDetail")->trigger(); }},
-        {"details off/on", [&] { window.action("mnDetail")->trigger(); }},
+    struct Command {
+        std::string name;
+        std::function<void()> start;
+        std::function<bool()> done;
+    };
+    const std::vector<Command> steps = {
+        {"sort by size", [&] { window.action("mnSortSize")->trigger(); }, listed},
+        {"sort by name", [&] { window.action("mnSortName")->trigger(); }, listed},
+        {"sort by date", [&] { window.action("mnSortDate")->trigger(); }, listed},
+        {"details on/off", [&] { window.action("mnDetail")->trigger(); }, detailsShown},
+        {"details off/on", [&] { window.action("mnDetail")->trigger(); }, detailsShown},
     };
     for (int run = 0; run < runs; ++run) {
-        for (const auto& [name, start] : steps) {
+        for (const auto& [name, start, done] : steps) {
             changed = false;
-            const Step s = Measure(start, listed);
+            const Step s = Measure(start, done);
             gaps[name].push_back(s.longestGap);
             wholes[name].push_back(s.whole);
             std::printf("run %d %-15s longest gap %.3f s, listed after %.3f s\n", run, name.c_str(), s.longestGap,
@@ -145,7 +157,7 @@ int main(int argc, char** argv) {
         }
     }
     std::printf("medians over %d runs:\n", runs);
-    for (const auto& [name, start] : steps)
+    for (const auto& [name, start, done] : steps)
         std::printf("  %-15s longest gap %.3f s, listed after %.3f s\n", name.c_str(), Median(gaps[name]),
                     Median(wholes[name]));
     fs::remove_all(app_dir);

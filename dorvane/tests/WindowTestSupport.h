@@ -84,6 +84,7 @@ protected:
         env.launcher = &launcher;
         env.registry = platform::WindowRegistry(root / "runtime" / "msx-suite");
         env.folderReadWaitMs = folderReadWaitMs;
+        env.listingWaitMs = folderReadWaitMs;
         env.askConflict = [this](const std::string&, const std::string& target) {
             conflictsAsked.push_back(target);
             if (whileAsked) whileAsked();

@@ -334,7 +334,7 @@ void TFrmFile::buildMenus() {
         m_sortGroup->addAction(m_sortActions[k]);
     }
     view->addSeparator();
-    QAction* details = addAction(view, "mnDetail", "Details", "Ctrl+Shift+D", [this] { showListing(); });
+    QAction* details = addAction(view, "mnDetail", "Details", "Ctrl+Shift+D", [this] { showView(); });
     details->setCheckable(true);
     QAction* hidden = addAction(view, "mnHiddenFile", "Hidden files", "", [this] { refresh(); });
     hidden->setCheckable(true);

@@ -111,9 +111,7 @@ void TFrmFile::afterFileJob(const std::vector<std::string>& folders, const std::
         auto select = [this, folder, selectIn, names] {
             if (folder == selectIn && !names.empty()) selectRows(names);
         };
-        if (!readFolder(s, select)) continue;
-        showListing();
-        select();
+        if (readFolder(s, select)) showListing(select);
     }
 }
 
@@ -148,8 +146,7 @@ std::optional<ShellLink> TFrmFile::readShellLink(const std::string& path) {
 }
 
 void TFrmFile::relistSelecting(const std::vector<std::string>& names) {
-    refresh();
-    selectRows(names);
+    refresh([this, names] { selectRows(names); });
 }
 
 void TFrmFile::deleteSelection(bool forGood) {

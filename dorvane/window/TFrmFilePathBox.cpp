@@ -38,7 +38,7 @@ void TFrmFile::showCompletion() {
     const std::string text = dirBoxPath();
     int s = currentSlot();
     if (s < 0 || text == currentFolder()) return;
-    Completion c = CompletePath(text, folderSlash(), m_tabSet.slot(s).entries, action("mnHiddenFile")->isChecked());
+    Completion c = CompletePath(text, folderSlash(), m_tabSet.slot(s).entries.all(), action("mnHiddenFile")->isChecked());
     m_completionFolder = c.folder;
     m_completion->clear();
     // A trailing blank marks a folder, as in the list the user sees.
