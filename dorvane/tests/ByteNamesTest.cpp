@@ -155,6 +155,20 @@ TEST_F(WindowFixture, TextTypedIntoAShiftJisNameTakesItsEncodingOrIsAskedAbout) 
         }
         EXPECT_EQ(platform::ReadFileBytes(path("work/" + r.renamed)).value_or("<none>"), r.name);
     }
+    // A name that is taken is refused with the error icon, the other file untouched.
+    file("work/taken.txt", "taken");
+    w.refresh();
+    prompts.shown.clear();
+    w.selectRows({rows[std::size(rows) - 1].renamed});
+    Key(w.list(), Qt::Key_F2);
+    auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(line);
+    line->setText("taken.txt");
+    Key(line, Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return !prompts.shown.empty(); }));
+    EXPECT_NE(prompts.shown[0].text.find("exists already"), std::string::npos) << prompts.shown[0].text;
+    EXPECT_EQ(prompts.shown[0].style.icon, platform::Icon::Stop);
+    EXPECT_EQ(platform::ReadFileBytes(path("work/taken.txt")).value_or("<none>"), "taken");
 }
 
 // The questions and reports of a paste show a name as the list does, never with U+FFFD.

@@ -100,7 +100,12 @@ TFrmFile::TFrmFile(FileWindowEnv env) : m_env(std::move(env)) {
     layoutControls();
 }
 
-TFrmFile::~TFrmFile() { qDeleteAll(m_pendingRows); }
+TFrmFile::~TFrmFile() {
+    // A caption still being edited is dropped: the editor commits as the widgets go,
+    // after the tabs it would rename in are gone.
+    m_editing = false;
+    qDeleteAll(m_pendingRows);
+}
 
 platform::Prompts& TFrmFile::prompts() { return m_env.prompts ? *m_env.prompts : *m_ownPrompts; }
 LaunchServices& TFrmFile::launcher() { return m_env.launcher ? *m_env.launcher : *m_ownLauncher; }
