@@ -493,7 +493,7 @@ void FrmCmd::exportSelection(bool asText) {
     // the user commands report theirs.
     std::string error;
     if (!asText) {
-        if (!platform::OpenWithAssociatedProgram(path, &error)) m_ctx.prompts().message(error, "Failed to execute");
+        if (!platform::OpenWithAssociatedProgram(path, &error)) m_ctx.prompts().error(error, "Failed to execute");
         return;
     }
     // The text variant opens the file under another extension, so the spreadsheet
@@ -510,7 +510,7 @@ void FrmCmd::exportSelection(bool asText) {
     if (asked && (query.exitCode() != 0 || app.empty())) error = "No program is set to open .csv files";
     if (app.ends_with(".desktop")) app.resize(app.size() - 8);
     if (error.empty() && platform::StartDetached({"gtk-launch", app, cst}, {}, &error)) return;
-    m_ctx.prompts().message(error, "Failed to execute");
+    m_ctx.prompts().error(error, "Failed to execute");
 }
 
 void FrmCmd::saveSelection() {

@@ -172,7 +172,7 @@ void RunCommand::runMusic(const std::string& path) {
     else
         argv.push_back("editdisk=" + s.value("DiskExplorer"));
     std::string error;
-    if (!m_host.startWindowed(argv, FolderWithSlash(mgs), &error)) m_ctx.prompts().message(error, "Failed to execute");
+    if (!m_host.startWindowed(argv, FolderWithSlash(mgs), &error)) m_ctx.prompts().error(error, "Failed to execute");
 }
 
 bool RunCommand::runGeneral(const std::string& ext, std::string path) {

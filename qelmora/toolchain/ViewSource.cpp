@@ -70,7 +70,7 @@ void ViewSource::viewCcz80Family(const std::string& path, bool pp) {
 void ViewSource::viewBasic(const std::string& path) {
     std::string error;
     if (!m_host.startWindowed({BrakelPath(m_ctx.appDir()), "infile=" + path, "view=1"}, FolderWithSlash(path), &error))
-        m_ctx.prompts().message(error, "Failed to execute");
+        m_ctx.prompts().error(error, "Failed to execute");
 }
 
 void ViewSource::openOutput(const std::string& file) {
@@ -92,7 +92,7 @@ void ViewSource::viewMusic(const std::string& path) {
     if (!RunCommandTemplate(m_ctx, m_host, templ, path, "")) return;
     if (FileSizeOf(mgs) == 0) throw std::runtime_error("The song was not compiled: " + mgs);
     std::string error;
-    if (!m_player.play(player, mgs, &error)) m_ctx.prompts().message(error, "Failed to execute");
+    if (!m_player.play(player, mgs, &error)) m_ctx.prompts().error(error, "Failed to execute");
 }
 
 }  // namespace qelmora
