@@ -21,6 +21,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "Color.h"
@@ -97,6 +98,11 @@ public:
         if (contains(x, y)) m_pixels[offset(x, y)] = v;
     }
     const std::vector<Raw>& rawPixels() const { return m_pixels; }
+    // Row y's width() stored values, for a reader filling the image; empty outside.
+    std::span<Raw> rawRow(int y) {
+        if (y < 0 || y >= m_height) return {};
+        return {m_pixels.data() + offset(0, y), size_t(m_width)};
+    }
     // Ignored unless it holds exactly width x height values.
     void setRawPixels(std::vector<Raw> pixels);
     // The stored value that colour c becomes in this image (opaque), and the colour of one.
