@@ -473,9 +473,7 @@ BmpFile ReadBmpFile(const std::filesystem::path& path, platform::JobControl* con
     }
 }
 
-Image ReadBmp(const std::filesystem::path& path, platform::JobControl* control) {
-    return ReadBmpFile(path, control).image;
-}
+Image ReadBmp(const std::filesystem::path& path) { return ReadBmpFile(path).image; }
 
 Image ReadBmpTopLeft(const std::filesystem::path& path, int maxWidth, int maxHeight, platform::JobControl* control) {
     const Opened o = OpenBmp(path);

@@ -89,7 +89,7 @@ Image DecodeBmp(std::string_view bytes, const std::string& name = "BMP");
 // control (may be null): its steps are the picture's rows; a cancel throws
 // platform::JobCancelled at the next row.
 BmpFile ReadBmpFile(const std::filesystem::path& path, platform::JobControl* control = nullptr);
-Image ReadBmp(const std::filesystem::path& path, platform::JobControl* control = nullptr);
+Image ReadBmp(const std::filesystem::path& path);
 // The picture's top-left part of at most maxWidth x maxHeight pixels (at least 1 x 1);
 // the file is checked as by ReadBmp.
 Image ReadBmpTopLeft(const std::filesystem::path& path, int maxWidth, int maxHeight,

@@ -199,7 +199,7 @@ TEST(BmpReadLimitTest, AReadCountsItsRowsAndStopsAtTheNextRowOnceCancelled) {
         SCOPED_TRACE(r.name);
         auto read = [&](platform::JobControl& c) {
             const fs::path file = dir / r.file;
-            return r.topLeft ? pixel::ReadBmpTopLeft(file, 2, 30, &c) : pixel::ReadBmp(file, &c);
+            return r.topLeft ? pixel::ReadBmpTopLeft(file, 2, 30, &c) : pixel::ReadBmpFile(file, &c).image;
         };
         platform::JobControl control;
         const pixel::Image image = read(control);
