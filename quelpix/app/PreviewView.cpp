@@ -48,7 +48,7 @@ void PreviewView::paintEvent(QPaintEvent* e) {
     if (source.isEmpty()) return;
     for (int ty = source.top() / Tile; ty <= source.bottom() / Tile; ++ty)
         for (int tx = source.left() / Tile; tx <= source.right() / Tile; ++tx) {
-            auto fresh = m_fresh[size_t(ty) * m_tilesAcross + tx];
+            std::vector<bool>::reference fresh = m_fresh[size_t(ty) * m_tilesAcross + tx];
             if (fresh) continue;
             pixel::CopyToQImage(m_editor.image(), m_picture, QRect(tx * Tile, ty * Tile, Tile, Tile));
             fresh = true;
