@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build make pkg-config
   qt6-base-dev libgl-dev
-  libpcre2-dev libcurl4-openssl-dev
+  libpcre2-dev libcurl4-openssl-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   openmsx openmsx-data
   mtools pasmo z80asm
