@@ -1,58 +1,58 @@
-// What the console shows of one run's output, taken in pieces as the pipes deliver it.
+// What a window shows of one run of a program's output, taken in pieces as the pipes
+// deliver it: the editor's console and the translators' message area.
 //
-// Bytes arrive in any cut; the console shows whole lines, so output is decoded only
-// up to its last LF (a CR LF or CR CR LF is then never split, nor a double-byte
-// character), each such piece on its own (DecodeConsoleOutput): a tool that mixes
-// UTF-8 and Shift_JIS lines is read piece by piece. The lines wait until the window
+// Bytes arrive in any cut; a window shows whole lines, so output is decoded one whole
+// line at a time (DecodeOutputLine: each line decides on its own whether it is UTF-8),
+// into the UTF-8 text the window shows. LF, CR LF, CR CR LF (shown as a blank at the
+// line's end, so no soft line break appears) and a lone CR each end a line; a CR at the
+// end of what has come waits for the byte after it. The lines wait until the window
 // takes them, a few thousand at a time, each batch shown as new lines; together they
 // give the same text as showing the whole output at once: its last line break opens
 // no empty line, and a run without output shows one empty line.
 //
 // A run keeps its start and its end, whatever the tool prints: a tool's last lines
 // are where its final error stands, and a script printing in an endless loop (an easy
-// slip in the Perl window) must not fill the memory. Up to `part` (bytes and lines,
-// counted as the window counts them, a line break two bytes) of the first lines are
-// the head; as much of the latest lines is the tail. When the tail grows beyond that,
-// its oldest lines are let go: unshown when they still wait, else taken out of the
-// window. One note line between head and tail then says how much was left out; it
-// stands where the first tail line stood and is rewritten as the count grows. The
-// last line is always kept: a line longer than the tail loses its start instead.
-// Everything is still read, so the tool is never held up. Together the head, the note
-// and the tail fit the window's own bounds (kKeptOutput, kShownLines).
+// slip in the Perl window) must not fill the memory. Up to `part` of the first lines
+// are the head (bytes of the UTF-8 text with two for each break, which is never less
+// than the Shift_JIS the console's control holds, and lines); as much of the latest
+// lines is the tail. When the tail grows beyond that, its oldest lines are let go:
+// unshown when they still wait, else taken out of the window. One note line between
+// head and tail then says how much was left out (lines, and the bytes the tool wrote);
+// it stands where the first tail line stood and is rewritten as the count grows. The
+// last line is always kept: a line longer than the tail loses its start instead, cut
+// where no character is split (CutLine), so the end of a tool's last line shows
+// however long it is. Everything is still read, so the tool is never held up.
 //
-//   ConsoleCapture capture("SJIS", false);
+//   CapturedOutput capture({"SJIS", false});
 //   capture.add(bytes);                                 // as they come
 //   while (auto step = capture.take(5000)) apply(*step);
 //   capture.finish();                                   // when the tool has ended
 //   while (auto step = capture.take(5000)) apply(*step);
 #pragma once
 
+#include "OutputReading.h"
+
 #include <cstddef>
 #include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
-namespace qelmora {
+namespace output {
 
-class ConsoleCapture {
+class CapturedOutput {
 public:
-    // What the window keeps over all runs.
-    static constexpr size_t kKeptOutput = size_t(8) << 20;
-    static constexpr size_t kShownLines = 100000;
-
     struct Bounds {
         size_t bytes;
         size_t lines;
     };
-    // Head and tail each: half of the window, room for the note left.
-    static constexpr Bounds kPart = {kKeptOutput / 2 - 256, kShownLines / 2 - 1};
 
     // What the window does next: rewrites the note line, which stands noteFromEnd
     // lines above the end (the last line is 1); takes out the letGo lines that follow
-    // it; adds lines (without their last line break) after the last one. The lines let
-    // go may reach the window's last line, so a control that always keeps its last
-    // line adds before it takes out.
+    // it; adds lines (UTF-8, separated by LF, without a last one) after the last one.
+    // The lines let go may reach the window's last line, so a control that always
+    // keeps its last line adds before it takes out.
     struct Step {
         size_t noteFromEnd = 0;
         std::optional<std::string> note;
@@ -60,13 +60,13 @@ public:
         std::optional<std::string> lines;
     };
 
-    ConsoleCapture(std::string encodingName, bool useKanji, Bounds part = kPart);
+    CapturedOutput(OutputReading reading, Bounds part);
 
     // Each stream's lines are whole in itself: a line of one never joins the unended
     // line of the other.
     enum class Stream { Output, Errors };
     void add(std::string_view bytes, Stream stream = Stream::Output);
-    // A line of the console's own (ASCII) after what the tool printed so far; lines
+    // A line of the window's own (ASCII) after what the tool printed so far; lines
     // the tool left open end before it.
     void addLine(std::string_view text);
     // The tool has ended: its last lines wait too.
@@ -79,28 +79,31 @@ public:
     // The start of the output as decoded (at least its first three lines when there
     // are that many), whatever was let go: the SQL script's header is read from it.
     const std::string& head() const { return m_head; }
+    // Whether the tool wrote any byte.
+    bool anyOutput() const { return m_anyOutput; }
 
 private:
     struct TailLine {
-        size_t bytes;   // as the window counts it: its text and a break of two
-        size_t length;  // in m_waitingTail: its text and its own break
+        size_t bytes;   // as bounded: its text and a break of two
+        size_t length;  // in m_waitingTail: its text and its LF
+        size_t raw;     // what the tool wrote of it, without its break
     };
     void queue(std::string_view bytes);
+    void queueLine(std::string_view raw, bool blankAtEnd);
     void endOpenLines();
     void bound();
     // Lets go of the oldest tail lines.
     void letGo(size_t count);
     std::string noteText() const;
 
-    std::string m_encodingName;
-    bool m_useKanji;
+    OutputReading m_reading;
     Bounds m_part;
-    std::string m_pending[2];  // each stream's bytes after its last LF
+    std::string m_pending[2];  // each stream's bytes after its last line end
     std::string m_head;
 
     Bounds m_headUsed{0, 0};
     bool m_tailBegun = false;
-    std::string m_waitingHead;   // decoded head lines not yet shown, each ended by its break
+    std::string m_waitingHead;   // decoded head lines not yet shown, each ended by LF
     std::string m_waitingTail;   // the same for the tail
     std::deque<TailLine> m_tail;  // the tail: its shown lines first, then those that wait
     size_t m_tailBytes = 0;
@@ -115,6 +118,16 @@ private:
 
     bool m_finished = false;
     bool m_anyShown = false;
+    bool m_anyOutput = false;
 };
 
-}  // namespace qelmora
+// A window's lines as far as a run's steps go: for a window that shows a run only
+// when it has ended (the translators' message area), and for tests.
+struct ShownLines {
+    std::vector<std::string> lines;
+    void apply(const CapturedOutput::Step& step);
+    // Every step that waits.
+    void takeAll(CapturedOutput& capture);
+};
+
+}  // namespace output
