@@ -17,10 +17,23 @@ size_t AfterLines(std::string_view t, size_t count) {
     return std::string_view::npos;
 }
 
-// A batch as new lines: without its last LF.
-std::string WithoutLastBreak(std::string_view t) {
-    if (t.ends_with('\n')) t.remove_suffix(1);
-    return std::string(t);
+// A batch of waiting lines, each ended by LF, as the window shows them: each decoded on
+// its own, without the last LF.
+std::string Decoded(std::string_view lines, const OutputReading& reading) {
+    if (lines.ends_with('\n')) lines.remove_suffix(1);
+    // Plain ASCII reads the same in every reading (an escape aside).
+    if (std::none_of(lines.begin(), lines.end(), [](char c) { return c == 0 || c == 0x1b || c & 0x80; }))
+        return std::string(lines);
+    std::string out;
+    out.reserve(lines.size() + lines.size() / 2);
+    for (size_t from = 0;;) {
+        const size_t end = std::min(lines.find('\n', from), lines.size());
+        out += DecodeOutputLine(lines.substr(from, end - from), reading);
+        if (end == lines.size()) break;
+        out += '\n';
+        from = end + 1;
+    }
+    return out;
 }
 
 // The end of the last whole line in t, 0 when none; only t[from..] is new, and the CRs
@@ -76,43 +89,53 @@ void CapturedOutput::addLine(std::string_view text) {
 }
 
 void CapturedOutput::queue(std::string_view bytes) {
-    size_t start = 0;
-    for (size_t i = bytes.find_first_of("\r\n"); i != std::string_view::npos; i = bytes.find_first_of("\r\n", start)) {
-        const std::string_view line = bytes.substr(start, i - start);
+    // Two searches for one byte each (memchr) rather than one for either.
+    size_t cr = bytes.find('\r');
+    size_t lf = bytes.find('\n');
+    for (size_t start = 0;;) {
+        size_t i = std::min(cr, lf);
+        if (i == std::string_view::npos) break;
         // CR CR LF shows as a blank and one break, so that no soft line break appears.
         const bool crCrLf = bytes.compare(i, 3, "\r\r\n") == 0;
-        queueLine(line, crCrLf);
+        queueLine(bytes.substr(start, i - start), crCrLf);
         if (crCrLf)
             i += 2;
         else if (bytes.compare(i, 2, "\r\n") == 0)
             ++i;
         start = i + 1;
+        if (cr < start) cr = bytes.find('\r', start);
+        if (lf < start) lf = bytes.find('\n', start);
     }
 }
 
 void CapturedOutput::queueLine(std::string_view raw, bool blankAtEnd) {
-    std::string decoded = DecodeOutputLine(raw, m_reading);
-    if (blankAtEnd) decoded += ' ';
-    if (std::count(m_head.begin(), m_head.end(), '\n') < std::ptrdiff_t(kHeadLines))
-        m_head += decoded.substr(0, 1 << 16) + "\n";
-    const size_t bytes = decoded.size() + kBreakBytes;
-    decoded += '\n';
-    if (!m_tailBegun && m_headUsed.bytes + bytes <= m_part.bytes && m_headUsed.lines < m_part.lines) {
+    if (m_headLines < kHeadLines) {
+        m_head += DecodeOutputLine(raw.substr(0, 1 << 16), m_reading) + (blankAtEnd ? " \n" : "\n");
+        ++m_headLines;
+    }
+    const size_t length = raw.size() + (blankAtEnd ? 1 : 0);
+    const size_t bytes = length + kBreakBytes;
+    std::string& waiting =
+        !m_tailBegun && m_headUsed.bytes + bytes <= m_part.bytes && m_headUsed.lines < m_part.lines ? m_waitingHead
+                                                                                                     : m_waitingTail;
+    waiting += raw;
+    if (blankAtEnd) waiting += ' ';
+    waiting += '\n';
+    if (&waiting == &m_waitingHead) {
         m_headUsed.bytes += bytes;
         ++m_headUsed.lines;
-        m_waitingHead += decoded;
         return;
     }
     m_tailBegun = true;
-    m_tail.push_back({bytes, decoded.size(), raw.size()});
+    m_tail.push_back({length});
     m_tailBytes += bytes;
-    m_waitingTail += decoded;
 }
 
 void CapturedOutput::bound() {
     size_t n = 0;
     size_t bytes = m_tailBytes;
-    while (m_tail.size() - n > 1 && (m_tail.size() - n > m_part.lines || bytes > m_part.bytes)) bytes -= m_tail[n++].bytes;
+    while (m_tail.size() - n > 1 && (m_tail.size() - n > m_part.lines || bytes > m_part.bytes))
+        bytes -= m_tail[n++].raw + kBreakBytes;
     letGo(n);
 }
 
@@ -121,11 +144,11 @@ void CapturedOutput::letGo(size_t count) {
     for (size_t i = 0; i < count; ++i) {
         const TailLine line = m_tail.front();
         m_tail.pop_front();
-        m_tailBytes -= line.bytes;
+        m_tailBytes -= line.raw + kBreakBytes;
         ++m_leftLines;
         m_leftBytes += line.raw;
         if (m_tailShown == 0) {
-            waiting += line.length;
+            waiting += line.raw + 1;
             continue;
         }
         --m_tailShown;
@@ -167,7 +190,7 @@ std::optional<CapturedOutput::Step> CapturedOutput::take(size_t count) {
         // No tail line is shown before the head is.
         const size_t end = std::min(AfterLines(m_waitingHead, count), m_waitingHead.size());
         Step step;
-        step.lines = WithoutLastBreak(std::string_view(m_waitingHead).substr(0, end));
+        step.lines = Decoded(std::string_view(m_waitingHead).substr(0, end), m_reading);
         m_waitingHead.erase(0, end);
         m_anyShown = true;
         return step;
@@ -194,13 +217,14 @@ std::optional<CapturedOutput::Step> CapturedOutput::take(size_t count) {
     }
     size_t length = 0;
     const size_t shown = std::min(count, m_tail.size() - m_tailShown);
-    for (size_t i = 0; i < shown; ++i) length += m_tail[m_tailShown + i].length;
-    lines.append(m_waitingTail, 0, length);
+    for (size_t i = 0; i < shown; ++i) length += m_tail[m_tailShown + i].raw + 1;
+    lines += Decoded(std::string_view(m_waitingTail).substr(0, length), m_reading);
     m_waitingTail.erase(0, length);
     m_tailShown += shown;
     added += shown;
     if (added > 0) {
-        step.lines = WithoutLastBreak(lines);
+        if (lines.ends_with('\n')) lines.pop_back();  // the note alone
+        step.lines = std::move(lines);
         m_inWindow += added;
         m_anyShown = true;
         any = true;
@@ -211,7 +235,7 @@ std::optional<CapturedOutput::Step> CapturedOutput::take(size_t count) {
 
 void CapturedOutput::shownChanged() {
     for (; m_tailShown > 0; --m_tailShown) {
-        m_tailBytes -= m_tail.front().bytes;
+        m_tailBytes -= m_tail.front().raw + kBreakBytes;
         m_tail.pop_front();
     }
     m_inWindow = 0;

@@ -1,21 +1,22 @@
 // What a window shows of one run of a program's output, taken in pieces as the pipes
 // deliver it: the editor's console and the translators' message area.
 //
-// Bytes arrive in any cut; a window shows whole lines, so output is decoded one whole
-// line at a time (DecodeOutputLine: each line decides on its own whether it is UTF-8),
-// into the UTF-8 text the window shows. LF, CR LF, CR CR LF (shown as a blank at the
-// line's end, so no soft line break appears) and a lone CR each end a line; a CR at the
-// end of what has come waits for the byte after it. The lines wait until the window
-// takes them, a few thousand at a time, each batch shown as new lines; together they
+// Bytes arrive in any cut; a window shows whole lines. LF, CR LF, CR CR LF (shown as a
+// blank at the line's end, so no soft line break appears) and a lone CR each end a
+// line; a CR at the end of what has come waits for the byte after it. The lines wait,
+// as the tool wrote them, until the window takes them, a few thousand at a time; only
+// then is each decoded on its own (DecodeOutputLine: UTF-8 or not, line by line) into
+// the UTF-8 text the window shows, so lines let go before they are shown cost no
+// decoding (a compiler printing 50 MB). Each batch is shown as new lines; together they
 // give the same text as showing the whole output at once: its last line break opens
 // no empty line, and a run without output shows one empty line.
 //
 // A run keeps its start and its end, whatever the tool prints: a tool's last lines
 // are where its final error stands, and a script printing in an endless loop (an easy
 // slip in the Perl window) must not fill the memory. Up to `part` of the first lines
-// are the head (bytes of the UTF-8 text with two for each break, which is never less
-// than the Shift_JIS the console's control holds, and lines); as much of the latest
-// lines is the tail. When the tail grows beyond that, its oldest lines are let go:
+// are the head (bytes as the tool wrote them with two for each break, never less than
+// the Shift_JIS the console's control holds for them, and lines); as much of the
+// latest lines is the tail. When the tail grows beyond that, its oldest lines are let go:
 // unshown when they still wait, else taken out of the window. One note line between
 // head and tail then says how much was left out (lines, and the bytes the tool wrote);
 // it stands where the first tail line stood and is rewritten as the count grows. The
@@ -83,10 +84,10 @@ public:
     bool anyOutput() const { return m_anyOutput; }
 
 private:
+    // A tail line: what the tool wrote of it, without its break (it bounds with a
+    // break of two, and waits with an LF).
     struct TailLine {
-        size_t bytes;   // as bounded: its text and a break of two
-        size_t length;  // in m_waitingTail: its text and its LF
-        size_t raw;     // what the tool wrote of it, without its break
+        size_t raw;
     };
     void queue(std::string_view bytes);
     void queueLine(std::string_view raw, bool blankAtEnd);
@@ -100,10 +101,11 @@ private:
     Bounds m_part;
     std::string m_pending[2];  // each stream's bytes after its last line end
     std::string m_head;
+    size_t m_headLines = 0;  // in m_head
 
     Bounds m_headUsed{0, 0};
     bool m_tailBegun = false;
-    std::string m_waitingHead;   // decoded head lines not yet shown, each ended by LF
+    std::string m_waitingHead;   // head lines not yet shown, as written, each ended by LF
     std::string m_waitingTail;   // the same for the tail
     std::deque<TailLine> m_tail;  // the tail: its shown lines first, then those that wait
     size_t m_tailBytes = 0;
