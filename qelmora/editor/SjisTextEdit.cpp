@@ -589,7 +589,8 @@ void SjisTextEdit::insertLines(const QString& text, std::vector<SjisLineIndex::R
         const int firstRow = c.blockNumber();
         c.insertText(text);
         markContinuingRows(doc->findBlockByNumber(firstRow), rows);
-        if (mark) markUnheldRows(doc->findBlockByNumber(firstRow), int(rows.size()));
+        // New blocks begin unmarked: only a text holding such a character is looked at row by row.
+        if (mark && HoldsUnheld(text)) markUnheldRows(doc->findBlockByNumber(firstRow), int(rows.size()));
         m_settingText = false;
         if (wasEmpty)
             m_index.reset(std::move(rows));

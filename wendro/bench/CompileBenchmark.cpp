@@ -20,9 +20,13 @@
 //
 //   wendro_compile_bench [rounds] [MiB]      (defaults: 5, 50)
 //
-// Figures: see the report of the change that made the message area keep a head and a
-// tail; the form of a line is
-//   median of 5, 50 MiB: alone 0.21 s | before 21.3 s (x101), held 14.2 s | now ...
+// Figures (RelWithDebInfo, 8-core machine under a load of 15 from other builds, median
+// of 5 rounds, 50 MiB):
+//   alone 0.262 s | before 9.28 s (x35.4), held 7.78 s | now 0.349 s (x1.33), held 0.111 s
+//   Esc answered in 0.005 s
+// Before, the window was held for the whole of making 819,200 message lines and setting
+// them; now it keeps 2,001 lines, and lines let go are never decoded. Decoding each
+// line as it came instead cost x4.0 (0.86 s against 0.21 s).
 #include "CompileRun.h"
 #include "Process.h"
 #include "SjisLossless.h"
