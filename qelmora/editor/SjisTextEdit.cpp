@@ -4,12 +4,14 @@
 #include "SjisLossless.h"
 
 #include <QAction>
+#include <QHelpEvent>
 #include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QToolTip>
 #include <QTextBlock>
 #include <QUrl>
 
@@ -41,6 +43,14 @@ constexpr int kRowUnits = 256;
 constexpr int kRowIdProperty = QTextFormat::UserProperty + 1;
 
 int RowId(const QTextBlock& block) { return block.blockFormat().intProperty(kRowIdProperty); }
+
+// A row of shown text that holds a character without a Shift_JIS form (what a program
+// printed): byte offsets, text() and searches see "?" in its place.
+constexpr int kUnheldProperty = QTextFormat::UserProperty + 2;
+const QColor kUnheldBackground(0x60, 0x10, 0x10);
+const QString kUnheldNote = QStringLiteral(
+    "This line holds characters without a Shift_JIS form. They are shown, copied and exported as "
+    "printed; searches and Rectangle Copy see \"?\" in their place.");
 
 // The code point the character shows as once it has been through Shift_JIS: its own
 // or the canonical spelling of the same bytes, or "?" when it has no Shift_JIS form.
@@ -74,6 +84,21 @@ WidgetChar CharAt(QStringView text, int i, int end) {
             return {cp, units + 1, 2, pair};
     }
     return {cp, units, cp < 0x80 ? 1 : SjisLengthOf(cp), 0};
+}
+
+// Whether a row holds a character without a Shift_JIS form.
+bool HoldsUnheld(QStringView text) {
+    for (int i = 0; i < text.size();) {
+        if (text.at(i).unicode() < 0x80) {
+            ++i;
+            continue;
+        }
+        const WidgetChar c = CharAt(text, i, int(text.size()));
+        char bytes[2];
+        if (c.pairCode == 0 && encoding::UnicodeCharToSjisLossless(c.cp, bytes) == 0) return true;
+        i += c.units;
+    }
+    return false;
 }
 
 int SjisBytes(QStringView text, int from, int to) {
@@ -478,12 +503,29 @@ std::string SjisTextEdit::text() const { return bytesBetween(0, document()->char
 QString SjisTextEdit::shownRows(std::string_view sjis, std::vector<SjisLineIndex::Row>& rows) {
     sjis = sjis.substr(0, sjis.find('\0'));
     std::vector<int> lens;
-    QString text = DecodeText(sjis, lens);
-    rows.reserve(lens.size());
+    const QString text = DecodeText(sjis, lens);
+    return cutIntoRows(text, lens, rows);
+}
+
+QString SjisTextEdit::shownRowsOf(const QString& text, std::vector<SjisLineIndex::Row>& rows) {
+    std::vector<int> lens;
+    for (qsizetype from = 0;;) {
+        qsizetype end = text.indexOf(u'\n', from);
+        if (end < 0) end = text.size();
+        lens.push_back(SjisBytes(text, int(from), int(end)));
+        if (end == text.size()) break;
+        from = end + 1;
+    }
+    return cutIntoRows(text, lens, rows);
+}
+
+QString SjisTextEdit::cutIntoRows(const QString& text, const std::vector<int>& lineBytes,
+                                  std::vector<SjisLineIndex::Row>& rows) {
+    rows.reserve(lineBytes.size());
     // Where a long line's continuing rows begin.
     std::vector<int> joints;
     int from = 0;
-    for (const int bytes : lens) {
+    for (const int bytes : lineBytes) {
         const qsizetype lineEnd = text.indexOf(u'\n', from);
         const int end = lineEnd < 0 ? int(text.size()) : int(lineEnd);
         int rowStart = from;
@@ -523,6 +565,16 @@ void SjisTextEdit::setText(std::string_view sjis) {
 void SjisTextEdit::appendLines(std::string_view sjis) {
     std::vector<SjisLineIndex::Row> rows;
     const QString text = shownRows(sjis, rows);
+    insertLines(text, std::move(rows), false);
+}
+
+void SjisTextEdit::appendShownLines(const QString& text) {
+    std::vector<SjisLineIndex::Row> rows;
+    const QString shown = shownRowsOf(text, rows);
+    insertLines(shown, std::move(rows), true);
+}
+
+void SjisTextEdit::insertLines(const QString& text, std::vector<SjisLineIndex::Row> rows, bool mark) {
     QTextDocument* doc = document();
     const bool wasEmpty = doc->characterCount() <= 1;
     {
@@ -537,6 +589,8 @@ void SjisTextEdit::appendLines(std::string_view sjis) {
         const int firstRow = c.blockNumber();
         c.insertText(text);
         markContinuingRows(doc->findBlockByNumber(firstRow), rows);
+        // New blocks begin unmarked: only a text holding such a character is looked at row by row.
+        if (mark && HoldsUnheld(text)) markUnheldRows(doc->findBlockByNumber(firstRow), int(rows.size()));
         m_settingText = false;
         if (wasEmpty)
             m_index.reset(std::move(rows));
@@ -562,6 +616,8 @@ void SjisTextEdit::removeLines(int first, int count) {
         c.setPosition(doc->findBlockByNumber(firstRow).position());
         c.setPosition(doc->findBlockByNumber(endRow).position(), QTextCursor::KeepAnchor);
         c.removeSelectedText();
+        // The row that follows may have taken the format of the first row taken out.
+        markUnheldRows(doc->findBlockByNumber(firstRow), 1);
         m_settingText = false;
         m_index.replaceRows(firstRow, endRow - firstRow, {});
         m_cachedPosition = -1;
@@ -570,9 +626,19 @@ void SjisTextEdit::removeLines(int first, int count) {
 }
 
 void SjisTextEdit::replaceLine(int index, std::string_view sjis) {
-    if (index < 0 || index >= lineCount()) return;
     std::vector<SjisLineIndex::Row> rows;
     const QString text = shownRows(sjis, rows);
+    putInLine(index, text, rows, false);
+}
+
+void SjisTextEdit::replaceShownLine(int index, const QString& text) {
+    std::vector<SjisLineIndex::Row> rows;
+    const QString shown = shownRowsOf(text, rows);
+    putInLine(index, shown, rows, true);
+}
+
+void SjisTextEdit::putInLine(int index, const QString& text, const std::vector<SjisLineIndex::Row>& rows, bool mark) {
+    if (index < 0 || index >= lineCount()) return;
     const int firstRow = m_index.firstRowOfLine(index);
     const int endRow = index + 1 < lineCount() ? m_index.firstRowOfLine(index + 1) : m_index.rowCount();
     QTextDocument* doc = document();
@@ -585,13 +651,67 @@ void SjisTextEdit::replaceLine(int index, std::string_view sjis) {
         c.setPosition(doc->findBlockByNumber(firstRow).position());
         c.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
         c.insertText(text);
+        // The first row keeps the old line's format: it begins a line, and its mark goes.
+        c.setPosition(doc->findBlockByNumber(firstRow).position());
+        c.setBlockFormat(QTextBlockFormat());
         markContinuingRows(doc->findBlockByNumber(firstRow), rows);
+        if (mark) markUnheldRows(doc->findBlockByNumber(firstRow), int(rows.size()));
         m_settingText = false;
         m_index.replaceRows(firstRow, endRow - firstRow, rows);
         m_cachedPosition = -1;
     }
     updateRowMarks();
     emit cursorPositionChanged();
+}
+
+void SjisTextEdit::markUnheldRows(QTextBlock b, int count) {
+    QTextDocument* doc = document();
+    const QuietChange quiet(doc);
+    QTextCursor c(doc);
+    c.beginEditBlock();
+    for (int i = 0; i < count && b.isValid(); ++i, b = b.next()) {
+        const bool unheld = HoldsUnheld(b.text());
+        const bool marked = b.blockFormat().boolProperty(kUnheldProperty);
+        if (unheld == marked) continue;
+        QTextBlockFormat format = b.blockFormat();
+        if (unheld) {
+            format.setProperty(kUnheldProperty, true);
+            format.setBackground(kUnheldBackground);
+        } else {
+            format.clearProperty(kUnheldProperty);
+            format.clearBackground();
+        }
+        c.setPosition(b.position());
+        c.setBlockFormat(format);
+    }
+    c.endEditBlock();
+}
+
+bool SjisTextEdit::lineMarked(int index) const {
+    if (index < 0 || index >= lineCount()) return false;
+    const int first = m_index.firstRowOfLine(index);
+    const int end = index + 1 < lineCount() ? m_index.firstRowOfLine(index + 1) : m_index.rowCount();
+    QTextBlock b = document()->findBlockByNumber(first);
+    for (int row = first; row < end && b.isValid(); ++row, b = b.next())
+        if (b.blockFormat().boolProperty(kUnheldProperty)) return true;
+    return false;
+}
+
+QString SjisTextEdit::selectedShownText() const {
+    const QTextCursor c = textCursor();
+    return shownBetween(c.selectionStart(), c.selectionEnd()).replace(QChar(kParagraphSeparator), u'\n');
+}
+
+bool SjisTextEdit::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        if (cursorForPosition(help->pos()).block().blockFormat().boolProperty(kUnheldProperty))
+            QToolTip::showText(help->globalPos(), kUnheldNote, viewport());
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QPlainTextEdit::viewportEvent(event);
 }
 
 void SjisTextEdit::markContinuingRows(QTextBlock b, const std::vector<SjisLineIndex::Row>& rows) {
@@ -841,9 +961,8 @@ QMimeData* SjisTextEdit::createMimeDataFromSelection() const {
     // Plain text alone: a receiver that prefers the rich forms Qt adds (HTML,
     // Markdown, ODF) would get altered code, Markdown with blank lines between the
     // lines. The rows of a long line leave as the one line they are.
-    const QTextCursor c = textCursor();
     auto* data = new QMimeData;
-    data->setText(shownBetween(c.selectionStart(), c.selectionEnd()).replace(QChar(kParagraphSeparator), u'\n'));
+    data->setText(selectedShownText());
     return data;
 }
 

@@ -60,6 +60,16 @@ public:
     void removeFirstLines(int count) { removeLines(0, count); }
     // Puts the text's lines in the place of one line, in the same way.
     void replaceLine(int index, std::string_view sjis);
+    // The same two for text to show as it is (LF between lines), characters without a
+    // Shift_JIS form included: what a program printed. Such a character counts as the
+    // "?" that text() and every byte offset see in its place, and each line holding
+    // one is marked (a dark red background, its tooltip saying why).
+    void appendShownLines(const QString& text);
+    void replaceShownLine(int index, const QString& text);
+    // Whether a line holds a character without a Shift_JIS form.
+    bool lineMarked(int index) const;
+    // The selected characters as shown, lines separated by LF: what a copy takes.
+    QString selectedShownText() const;
 
     int selStart() const;
     // Collapses the selection to a caret at the offset.
@@ -115,6 +125,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     class RowMarks;  // SjisRowMarks.cpp
@@ -131,6 +142,16 @@ private:
     QTextBlockFormat continuingRowFormat();
     // The widget's text for Shift_JIS bytes, a long line cut into rows, and the rows.
     static QString shownRows(std::string_view sjis, std::vector<SjisLineIndex::Row>& rows);
+    // The same for text shown as it is.
+    static QString shownRowsOf(const QString& text, std::vector<SjisLineIndex::Row>& rows);
+    // Cuts the long lines of the widget's text (lineBytes: each line's length) into rows.
+    static QString cutIntoRows(const QString& text, const std::vector<int>& lineBytes,
+                               std::vector<SjisLineIndex::Row>& rows);
+    void insertLines(const QString& shown, std::vector<SjisLineIndex::Row> rows, bool mark);
+    void putInLine(int index, const QString& shown, const std::vector<SjisLineIndex::Row>& rows, bool mark);
+    // Marks the rows from `first` on that hold a character without a Shift_JIS form,
+    // and unmarks the others.
+    void markUnheldRows(QTextBlock first, int count);
     void markContinuingRows(QTextBlock first, const std::vector<SjisLineIndex::Row>& rows);
     class LineReader;
     // The widget's text between two positions, a row joint left out and a line

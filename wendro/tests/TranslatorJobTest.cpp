@@ -1,6 +1,7 @@
 #include "TranslatorJob.h"
 
 #include "AtomicFile.h"
+#include "CompileRun.h"
 #include "Process.h"
 #include "Translator.h"
 
@@ -386,4 +387,31 @@ TEST_F(JobTest, AgkWritesMainAgcAndStopsOnErrorLines) {
     fs::remove(root / "db" / "Compiler" / "AGKCompiler.exe");
     out = RunTranslatorJob(Flavor::Agk, args, env);
     EXPECT_EQ(out.kind, JobOutcome::CompileFailed);
+}
+
+// AGK's output fails the compile when it holds "error:" anywhere: cut between two
+// reads, on standard error, or among the lines the message area leaves out.
+TEST(CompileRunTest, AgkErrorsCountWhereverTheyStand) {
+    std::string many;
+    for (int i = 0; i < 3000; ++i) many += "line\n";
+    struct Row {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> reads;  // standard output, standard error
+        bool failed;
+    } rows[] = {
+        {"cut between two reads", {{"main.agc:1: err", ""}, {"or: bad\n", ""}}, true},
+        {"on standard error", {{"compiling\n", "main.agc:1: error: bad\n"}}, true},
+        {"among the lines left out", {{"a\n" + many + "main.agc:1: error: bad\n" + many, ""}}, true},
+        {"the two streams do not join", {{"main.agc:1: err", "or: bad\n"}}, false},
+        {"none", {{"errors: 0\n", ""}}, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CompileRun run(Flavor::Agk, {}, {}, "/nowhere/game.g", "/nowhere/game.agk");
+        for (const auto& [output, errors] : row.reads) run.collect(output, errors);
+        JobOutcome out;
+        run.ended(out);
+        EXPECT_EQ(out.kind, row.failed ? JobOutcome::CompileFailed : JobOutcome::Done);
+        EXPECT_LE(out.messages.size(), 2 * CompileRun::kMessagePart.lines + 1);
+    }
 }

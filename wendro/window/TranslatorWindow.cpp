@@ -175,10 +175,7 @@ void TranslatorWindow::compile(std::unique_ptr<CompileRun> run) {
     // The watch calls its end from inside its own read: the window takes it up after.
     m_compileWatch = std::make_unique<platform::CapturedOutputWatch>(
         m_compile->process(),
-        [this](std::string_view output, std::string_view error) {
-            m_compile->collect(output);
-            m_compile->collect(error);
-        },
+        [this](std::string_view output, std::string_view error) { m_compile->collect(output, error); },
         [this] { QMetaObject::invokeMethod(this, &TranslatorWindow::compileEnded, Qt::QueuedConnection); });
     updateBusy();
 }
