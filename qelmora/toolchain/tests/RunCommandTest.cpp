@@ -305,7 +305,8 @@ TEST_F(RunTest, AnMgsTheCompilerDidNotWriteIsDeletedOnlyWhenTheUserSaysYesAndThe
         {Before::ChangedSince, platform::Answer::No, true}, {Before::ChangedSince, platform::Answer::Yes, true},
     };
     for (const Row& row : rows) {
-        const std::string what = std::to_string(int(row.before)) + (row.answer == platform::Answer::Yes ? " yes" : " no");
+        const bool yes = row.answer == platform::Answer::Yes;
+        const std::string what = std::to_string(int(row.before)) + (yes ? " yes" : " no");
         RunBench f;
         f.editor.settingsList.setValue("Extmus", "calvoro \"%f\"");
         f.open("song.mus", "t120 cde");
@@ -329,7 +330,7 @@ TEST_F(RunTest, AnMgsTheCompilerDidNotWriteIsDeletedOnlyWhenTheUserSaysYesAndThe
             EXPECT_EQ(shown.style.icon, platform::Icon::Warning);
             EXPECT_EQ(shown.style.defaultAnswer, platform::Answer::No);
         }
-        if (row.asked && row.answer == platform::Answer::No) {
+        if (row.asked && !yes) {
             EXPECT_EQ(Read(mgs), kept) << what;  // byte for byte
             EXPECT_TRUE(f.host.runs.empty()) << what;
             continue;
