@@ -5,7 +5,6 @@
 #include "WriteRecord.h"
 
 #include <filesystem>
-#include <stdexcept>
 
 namespace qelmora {
 
@@ -28,7 +27,7 @@ bool OldOutputs::clear(platform::Prompts& prompts, const std::string& caption) c
         if (prompts.message(question, caption, platform::Buttons::YesNo, style) != platform::Answer::Yes) return false;
     }
     for (const std::string& file : m_files)
-        if (!RemoveIfPresent(file)) throw std::runtime_error("Can't remove the old output " + file);
+        if (!RemoveIfPresent(file)) throw OutputNotRemoved("Can't remove the old output " + file);
     return true;
 }
 

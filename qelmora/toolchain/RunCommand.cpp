@@ -159,12 +159,19 @@ void RunCommand::runCcz80Family(const std::string& ext, const std::string& path)
 void RunCommand::runMusic(const std::string& path) {
     const std::string mgs = WithExtension(path, ".MGS");
     brakel::ShortName(mgs);  // the song goes onto the MSX disk: refused before compiling without a name there
-    if (!RemoveIfPresent(mgs)) {
-        m_ctx.prompts().message("Can't write the MGS file", "Error");
+    // Without a compiler the old song is left alone, and nobody is asked about it.
+    if (m_ctx.settings().value("Extmus").empty()) return NoTemplate(m_ctx);
+    const OldOutputs outputs(m_ctx.appDir(), {mgs});
+    try {
+        if (!outputs.clear(m_ctx.prompts(), "Run")) return;
+    } catch (const OutputNotRemoved&) {
+        m_ctx.prompts().message("Can't write the MGS file", "Error", platform::Buttons::Ok, {platform::Icon::Stop});
         return;
     }
     // A compile cut short by the editor's close may have left a partial file.
-    if (!runGeneral("mus", path) || FileSizeOf(mgs) == 0) return;
+    if (!runGeneral("mus", path)) return;
+    outputs.recordWritten();
+    if (FileSizeOf(mgs) == 0) return;
     const platform::SettingsList& s = m_ctx.settings();
     std::vector<std::string> argv = {BrakelPath(m_ctx.appDir()), "infile=" + mgs, "msxemu=" + s.value("MSXEmulator")};
     if (s.value("EmuKind") == "1")

@@ -16,10 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void RemoveOldOutput(const std::string& path) {
-    if (!RemoveIfPresent(path)) throw std::runtime_error("Can't remove the old output " + path);
-}
-
 // DarkBASIC Pro dumps the full source of its last compile into its own folder.
 std::string DbproDump(const platform::SettingsList& settings) {
     const std::string dir = settings.value("dirDB");
@@ -87,9 +83,11 @@ void ViewSource::viewMusic(const std::string& path) {
     const std::string templ = m_ctx.settings().value("Extmus");
     if (templ.empty()) throw std::runtime_error("Not exists application for this extention");
     const std::string mgs = WithExtension(path, ".MGS");
-    RemoveOldOutput(mgs);
+    const OldOutputs outputs(m_ctx.appDir(), {mgs});
+    if (!outputs.clear(m_ctx.prompts(), "View source")) return;
     m_ctx.setStatusText("View source");
     if (!RunCommandTemplate(m_ctx, m_host, templ, path, "")) return;
+    outputs.recordWritten();
     if (FileSizeOf(mgs) == 0) throw std::runtime_error("The song was not compiled: " + mgs);
     std::string error;
     if (!m_player.play(player, mgs, &error)) m_ctx.prompts().error(error, "Failed to execute");

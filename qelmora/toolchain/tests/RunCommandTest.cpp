@@ -271,7 +271,7 @@ TEST_F(RunTest, MusCompilesAndHandsANonEmptyMgsToTheLauncher) {
     editor.settingsList.setValue("Extmus", "calvoro \"%f\"");
     editor.settingsList.setValue("EmuKind", "1");
     open("song.mus", "t120 cde");
-    Write(work + "song.MGS", "old");
+    BuiltBefore(app, work + "song.MGS", "old");
     host.onRun = [&](const RecordingHost::Run& r) {
         if (r.argv[0] != "calvoro") return;
         EXPECT_FALSE(fs::exists(work + "song.MGS"));  // the old one went first
@@ -283,6 +283,93 @@ TEST_F(RunTest, MusCompilesAndHandsANonEmptyMgsToTheLauncher) {
     EXPECT_TRUE(host.runs[1].windowed);
     EXPECT_EQ(host.runs[1].argv, (Args{app + "brakel/brakel", "infile=" + work + "song.MGS", "msxemu=openmsx",
                                        "outdir=" + app + "openmsxdir"}));
+}
+
+// What Calvoro does: the song beside the source, written in place.
+void CompileSongs(RecordingHost& host, const std::string& work) {
+    host.onRun = [work](const RecordingHost::Run& r) {
+        if (r.argv[0] == "calvoro") Write(work + "song.MGS", "compiled song");
+    };
+}
+
+TEST_F(RunTest, AnMgsTheCompilerDidNotWriteIsDeletedOnlyWhenTheUserSaysYesAndTheNextRunAsksNothing) {
+    enum class Before { Own, Built, ChangedSince };
+    struct Row {
+        Before before;
+        platform::Answer answer;  // to the question, when one is asked
+        bool asked;
+    };
+    const std::vector<Row> rows = {
+        {Before::Own, platform::Answer::No, true},          {Before::Own, platform::Answer::Yes, true},
+        {Before::Built, platform::Answer::No, false},       {Before::Built, platform::Answer::Yes, false},
+        {Before::ChangedSince, platform::Answer::No, true}, {Before::ChangedSince, platform::Answer::Yes, true},
+    };
+    for (const Row& row : rows) {
+        const bool yes = row.answer == platform::Answer::Yes;
+        const std::string what = std::to_string(int(row.before)) + (yes ? " yes" : " no");
+        RunBench f;
+        f.editor.settingsList.setValue("Extmus", "calvoro \"%f\"");
+        f.open("song.mus", "t120 cde");
+        const std::string mgs = f.work + "song.MGS";
+        CompileSongs(f.host, f.work);
+        if (row.before != Before::Own) {
+            f.run.run();
+            f.host.runs.clear();
+        }
+        if (row.before != Before::Built) Write(mgs, "my own song, not to be lost");
+        const std::string kept = Read(mgs);
+        f.editor.scripted.answers = {row.answer};
+        f.run.run();
+
+        ASSERT_EQ(f.editor.scripted.shown.size(), row.asked ? 1u : 0u) << what;
+        if (row.asked) {
+            const auto& shown = f.editor.scripted.shown[0];
+            EXPECT_EQ(shown.text.rfind(mgs + " was not written by the build tools", 0), 0u) << what;
+            EXPECT_EQ(shown.caption, "Run");
+            EXPECT_EQ(shown.buttons, platform::Buttons::YesNo);
+            EXPECT_EQ(shown.style.icon, platform::Icon::Warning);
+            EXPECT_EQ(shown.style.defaultAnswer, platform::Answer::No);
+        }
+        if (row.asked && !yes) {
+            EXPECT_EQ(Read(mgs), kept) << what;  // byte for byte
+            EXPECT_TRUE(f.host.runs.empty()) << what;
+            continue;
+        }
+        EXPECT_EQ(Read(mgs), "compiled song") << what;
+        ASSERT_EQ(f.host.runs.size(), 2u) << what;  // the compile, then the launcher with the song
+        EXPECT_EQ(f.host.runs[1].argv[1], "infile=" + mgs);
+
+        // The song the compile wrote is its own now: the next Run replaces it unasked.
+        f.editor.scripted.shown.clear();
+        f.run.run();
+        EXPECT_TRUE(f.editor.scripted.shown.empty()) << what;
+        EXPECT_EQ(f.host.runs.size(), 4u) << what;
+    }
+}
+
+TEST_F(RunTest, AnMgsThatCannotBeDeletedStopsTheRunWithItsMessage) {
+    editor.settingsList.setValue("Extmus", "calvoro \"%f\"");
+    open("song.mus", "t120 cde");
+    Write(work + "song.MGS/inside", "a folder stands where the song goes");
+    editor.scripted.answers = {platform::Answer::Yes};
+    run.run();
+    ASSERT_EQ(editor.scripted.shown.size(), 2u);
+    const auto& shown = editor.scripted.shown[1];
+    EXPECT_EQ(shown.text, "Can't write the MGS file");
+    EXPECT_EQ(shown.caption, "Error");
+    EXPECT_EQ(shown.style.icon, platform::Icon::Stop);
+    EXPECT_TRUE(host.runs.empty());
+    EXPECT_EQ(Read(work + "song.MGS/inside"), "a folder stands where the song goes");
+}
+
+TEST_F(RunTest, MusWithoutTemplateAsksNothingAndKeepsTheSong) {
+    editor.settingsList.setValue("Extmus", "");
+    open("song.mus", "t120 cde");
+    Write(work + "song.MGS", "my own song");
+    run.run();
+    ASSERT_EQ(editor.scripted.shown.size(), 1u);
+    EXPECT_EQ(editor.scripted.shown[0].text, "Not exists application for this extention");
+    EXPECT_EQ(Read(work + "song.MGS"), "my own song");
 }
 
 TEST_F(RunTest, MusWithoutOutputStartsNoLauncher) {
