@@ -111,6 +111,7 @@ void DocumentTabsController::focusMemo() {
 
 void DocumentTabsController::AddTab(const std::string& path) {
     const int index = path.empty() ? m_tabs.addNew() : m_tabs.addFile(path);
+    m_tabs.at(index).document = m_memo->newDocument();
     {
         QSignalBlocker block(m_tabBar);
         m_tabBar->addTab(Qs(FileNamePart(m_tabs.at(index).path)));
@@ -140,13 +141,11 @@ void DocumentTabsController::showTabState(int index) {
 
 void DocumentTabsController::SwitchTab(int index, bool keepCurrent) {
     if (keepCurrent && m_cur >= 0 && m_cur < m_tabs.count()) {
-        DocumentTab& old = current();
-        old.text = m_memo->text();
-        old.view = {m_memo->selStart(), m_memo->selLength(), m_memo->firstVisibleLine()};
+        current().view = {m_memo->selStart(), m_memo->selLength(), m_memo->firstVisibleLine()};
     }
     m_cur = index;
     DocumentTab& tab = current();
-    m_memo->setText(tab.text);
+    m_memo->showDocument(*tab.document);
     if (!m_sjisOnly) emit encodingShown(Qs(tab.encoding));
     m_memo->setSelStart(tab.view.selStart);
     m_memo->setSelLength(tab.view.selLength);
@@ -183,7 +182,6 @@ bool DocumentTabsController::CloseTab() {
     }
     if (m_tabs.count() == 0) {
         m_cur = -1;
-        m_memo->setText("");
         AddTab("");
         return true;
     }
@@ -417,7 +415,8 @@ void DocumentTabsController::openDocuments(const std::vector<std::string>& names
     m_gathering = false;
     // A first file that failed left the empty tab that stands for "no tab" (CloseTab);
     // beside files that opened it is only in the way.
-    if (fromNoTab && m_cur > 0 && m_tabs.at(0).unsaved && !m_tabs.at(0).modified && m_tabs.at(0).text.empty()) {
+    if (fromNoTab && m_cur > 0 && m_tabs.at(0).unsaved && !m_tabs.at(0).modified &&
+        m_tabs.at(0).document->isEmpty()) {
         m_tabs.remove(0);
         const QSignalBlocker block(m_tabBar);
         m_tabBar->removeTab(0);

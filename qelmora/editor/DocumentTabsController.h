@@ -1,7 +1,9 @@
 // The document tabs on screen: keeps the tab bar, the one text control and the list
 // of documents in step, and holds the commands that open, switch, close, load and
-// save documents. Every document but the current one waits as text in its entry;
-// switching swaps text, selection and scroll position in and out of the control.
+// save documents. Each tab holds its text as a document of the control
+// (SjisDocument), with its own undo history; switching shows the tab's document and
+// puts back its selection and scroll position, in the same short time whatever the
+// sizes (nothing is copied).
 //
 // Questions and messages go through platform::Prompts, so tests answer them. Every
 // save is atomic and checked: a failed write shows why and changes nothing else.
