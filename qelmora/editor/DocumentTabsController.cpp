@@ -6,7 +6,10 @@
 #include "DocumentRead.h"
 #include "DocumentSave.h"
 #include "LongLoad.h"
+#include "LongProgress.h"
+#include "LongSave.h"
 #include "SaveAsRules.h"
+#include "SjisLossless.h"
 #include "SjisTextEdit.h"
 
 #include <QApplication>
@@ -294,14 +297,37 @@ bool DocumentTabsController::SaveTabText() {
                           "Save", platform::Buttons::YesNo,
                           {platform::Icon::Warning, platform::Answer::No}) != platform::Answer::Yes)
         return false;
-    const std::string text = m_memo->text();
+    // A big text is read out in pieces, then converted and written on a worker thread,
+    // under progress: the window repaints and moves, and the text cannot change.
+    std::optional<LongProgress> progress;
+    const QString name = Qs(encoding::ShownUtf8(tab.path));
+    if (m_memo->totalBytes() > kSaveUnderProgressBytes)
+        progress.emplace(m_memo->window(), QStringLiteral("Save"), QStringLiteral("Reading %1").arg(name));
+    const auto offTheWindow = [&](const QString& label, const std::function<void()>& work) {
+        if (!progress) return work();
+        progress->setLabel(label.arg(name));
+        progress->runToEnd(work);
+    };
+    std::string text;
+    if (progress) {
+        std::optional<std::string> read = ReadTextInPieces(*m_memo, *progress);
+        if (!read) {
+            emit statusShown(Qs("Saving " + tab.path + " was cancelled"));
+            return false;
+        }
+        text = std::move(*read);
+    } else {
+        text = m_memo->text();
+    }
     std::string bytes;
     if (m_sjisOnly) {
-        bytes = text;
+        bytes = std::move(text);
     } else {
-        EncodedDocument out =
-            EncodeDocument(text, tab.encoding, m_settings.value("Retcode" + tab.encoding), tab.jisKana, tab.spellings,
-                           tab.jis0212);
+        EncodedDocument out;
+        const std::string lineEnds = m_settings.value("Retcode" + tab.encoding);
+        offTheWindow(QStringLiteral("Converting %1"), [&] {
+            out = EncodeDocument(text, tab.encoding, lineEnds, tab.jisKana, tab.spellings, tab.jis0212);
+        });
         // The question rewrites characters: Enter must keep the file as it is.
         if (out.lossy && m_prompts.message(tab.path + "\n" + LossWarning(out, tab.encoding) + " Save anyway?", "Save",
                                            platform::Buttons::YesNo,
@@ -310,7 +336,7 @@ bool DocumentTabsController::SaveTabText() {
         bytes = std::move(out.bytes);
     }
     try {
-        platform::SaveDocumentFile(tab.path, bytes);
+        offTheWindow(QStringLiteral("Writing %1"), [&] { platform::SaveDocumentFile(tab.path, bytes); });
     } catch (const std::exception& e) {
         m_prompts.message(std::string("failed\n") + e.what(), "Save", platform::Buttons::Ok,
                           {platform::Icon::Stop, {}});

@@ -64,6 +64,9 @@ public:
     // is closed (or kept, for Recover) and "failed" shown; on No or Cancel the same
     // without a message.
     bool LoadTabFile(const std::string& encoding, bool keepTabOnFailure = false);
+    // A text of more than kSaveUnderProgressBytes is saved under progress, the window
+    // answering (LongSave.h).
+    static constexpr int kSaveUnderProgressBytes = 4 << 20;
     bool SaveTabText();
     bool SaveTabAs();
     bool SaveCurrentTab();

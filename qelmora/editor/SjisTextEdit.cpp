@@ -693,6 +693,10 @@ int SjisTextEdit::find(std::string_view pattern, int from, bool matchCase) const
     return -1;
 }
 
+std::string SjisTextEdit::textBetween(int from, int to) const {
+    return bytesBetween(positionOfOffset(from), positionOfOffset(to));
+}
+
 std::string SjisTextEdit::line(int index) const {
     if (index < 0 || index >= lineCount()) return {};
     const QTextBlock first = document()->findBlockByNumber(m_index->firstRowOfLine(index));

@@ -97,6 +97,9 @@ public:
 
     int lineCount() const { return m_index->lineCount(); }
     std::string line(int index) const;
+    // The bytes between two offsets, each taken as setSelStart takes it: the text of
+    // pieces that meet is the text of the whole they make.
+    std::string textBetween(int from, int to) const;
     int lineStart(int line) const { return int(m_index->lineStart(line)); }
     int lineOfOffset(int offset) const { return m_index->lineOfOffset(offset); }
     int caretLine() const;
