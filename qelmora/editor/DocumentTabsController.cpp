@@ -288,7 +288,18 @@ void DocumentTabsController::showOpenReport(const std::vector<std::string>& fail
                           "open", platform::Buttons::Ok, {platform::Icon::Warning, {}});
 }
 
-bool DocumentTabsController::SaveTabText() {
+bool DocumentTabsController::SaveTabText() { return saveTabText(std::nullopt); }
+
+bool DocumentTabsController::bigText() const { return m_memo->totalBytes() > kSaveUnderProgressBytes; }
+
+std::optional<std::string> DocumentTabsController::readText(LongProgress* progress) {
+    if (!progress) return m_memo->text();
+    std::optional<std::string> text = ReadTextInPieces(*m_memo, *progress);
+    if (!text) emit statusShown(Qs("Saving " + current().path + " was cancelled"));
+    return text;
+}
+
+bool DocumentTabsController::saveTabText(std::optional<std::string> text) {
     FileHold hold(*this);
     const DocumentTab tab = current();
     // Enter must not write a shortened text over the file: No is the default.
@@ -301,32 +312,22 @@ bool DocumentTabsController::SaveTabText() {
     // under progress: the window repaints and moves, and the text cannot change.
     std::optional<LongProgress> progress;
     const QString name = Qs(encoding::ShownUtf8(tab.path));
-    if (m_memo->totalBytes() > kSaveUnderProgressBytes)
-        progress.emplace(m_memo->window(), QStringLiteral("Save"), QStringLiteral("Reading %1").arg(name));
+    if (bigText()) progress.emplace(m_memo->window(), QStringLiteral("Save"), QStringLiteral("Reading %1").arg(name));
     const auto offTheWindow = [&](const QString& label, const std::function<void()>& work) {
         if (!progress) return work();
         progress->setLabel(label.arg(name));
         progress->runToEnd(work);
     };
-    std::string text;
-    if (progress) {
-        std::optional<std::string> read = ReadTextInPieces(*m_memo, *progress);
-        if (!read) {
-            emit statusShown(Qs("Saving " + tab.path + " was cancelled"));
-            return false;
-        }
-        text = std::move(*read);
-    } else {
-        text = m_memo->text();
-    }
+    if (!text) text = readText(progress ? &*progress : nullptr);
+    if (!text) return false;
     std::string bytes;
     if (m_sjisOnly) {
-        bytes = std::move(text);
+        bytes = std::move(*text);
     } else {
         EncodedDocument out;
         const std::string lineEnds = m_settings.value("Retcode" + tab.encoding);
         offTheWindow(QStringLiteral("Converting %1"), [&] {
-            out = EncodeDocument(text, tab.encoding, lineEnds, tab.jisKana, tab.spellings, tab.jis0212);
+            out = EncodeDocument(*text, tab.encoding, lineEnds, tab.jisKana, tab.spellings, tab.jis0212);
         });
         // The question rewrites characters: Enter must keep the file as it is.
         if (out.lossy && m_prompts.message(tab.path + "\n" + LossWarning(out, tab.encoding) + " Save anyway?", "Save",
@@ -351,9 +352,18 @@ bool DocumentTabsController::SaveTabText() {
 
 bool DocumentTabsController::SaveTabAs() {
     FileHold hold(*this);
-    const std::string text = m_memo->text();
+    // Read once, for the directive, the filter and the save.
+    std::optional<std::string> text;
+    if (bigText()) {
+        LongProgress progress(m_memo->window(), QStringLiteral("Save as"),
+                              Qs("Reading " + encoding::ShownUtf8(current().path)));
+        text = readText(&progress);
+    } else {
+        text = readText(nullptr);
+    }
+    if (!text) return false;
     std::string directive;
-    ReadDirective(text, "file=", directive);
+    ReadDirective(*text, "file=", directive);
     const SaveAsTarget target = ResolveFileDirective(directive, m_appDir);
     std::string name;
     switch (target.kind) {
@@ -374,7 +384,7 @@ bool DocumentTabsController::SaveTabAs() {
     case SaveAsTarget::Dialog: {
         const std::string proposed =
             !target.path.empty() ? target.path : current().unsaved ? startFolder() : current().path;
-        const std::string filter = DialogFilter(SniffSaveFilter(text, m_settings.value("FileMask")));
+        const std::string filter = DialogFilter(SniffSaveFilter(*text, m_settings.value("FileMask")));
         // The dialog adds ".bas" itself, so its overwrite question sees the real name.
         std::optional<std::string> chosen = m_prompts.saveFile("Save as", proposed, filter, "bas");
         if (!chosen || chosen->empty()) return false;
@@ -397,7 +407,7 @@ bool DocumentTabsController::SaveTabAs() {
     tab.path = name;
     tab.unsaved = false;
     showTabState(m_cur);
-    if (!SaveTabText()) return false;
+    if (!saveTabText(std::move(text))) return false;
     tab.modified = false;
     emit modifiedShown(false);
     return true;

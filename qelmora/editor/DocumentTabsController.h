@@ -28,6 +28,7 @@
 
 #include <QObject>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@ class QTabBar;
 
 namespace qelmora {
 
+class LongProgress;
 class SjisTextEdit;
 
 class DocumentTabsController : public QObject {
@@ -122,6 +124,13 @@ signals:
     void switched();
 
 private:
+    // Over kSaveUnderProgressBytes.
+    bool bigText() const;
+    // The current text, read under the progress when one is given; none when the user
+    // cancelled that (said in the status bar).
+    std::optional<std::string> readText(LongProgress* progress);
+    // Saves the text given, or the current text read now.
+    bool saveTabText(std::optional<std::string> text);
     void releaseHold();
     // Caption, tooltip and note of a tab from its state.
     void showTabState(int index);
