@@ -11,7 +11,16 @@
 // Run by hand with QT_QPA_PLATFORM=offscreen; not a test. Arguments: rounds (default
 // 3) and the other build's binary of this benchmark ("before").
 //
-// Figures: see the report of the change that added this benchmark.
+// Figures (RelWithDebInfo, 8-core machine shared with other builds, median of 3
+// rounds, ms; "before" is the editor that copied texts in and out of the control and
+// saved on the window's thread):
+//                              ours      before
+//   switch 1 KB to 1 KB         1.0         1.2
+//   switch to 100 MB            1.5     10909.2
+//   switch from 100 MB          0.6      5122.8
+//   save 100 MB: to idle     4342.5      7307.7
+//   save 100 MB: longest gap   56.9      7307.6
+// (the save read in pieces of 1 MB instead of 256 KB: longest gap 171.6 ms.)
 #include "BenchProcess.h"
 #include "DocumentTabsController.h"
 #include "TFrmQel1.h"
@@ -22,8 +31,6 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,8 +39,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 using namespace qelmora;
 using bench::Median;
@@ -102,25 +107,7 @@ int Child(const std::string& small, const std::string& big, const std::string& a
 
 void RunChild(const std::string& binary, const std::string& small, const std::string& big,
               const std::string& appDir, std::vector<double> (&into)[kFigures]) {
-    int out[2];
-    if (pipe(out) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::vector<std::string> args = {binary, "child", small, big, appDir};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int err = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    std::string said;
-    char buf[256];
-    for (ssize_t got; (got = read(out[0], buf, sizeof buf)) > 0;) said.append(buf, size_t(got));
-    close(out[0]);
-    if (err == 0) waitpid(pid, nullptr, 0);
+    const std::string said = bench::OutputOf({binary, "child", small, big, appDir});
     double f[kFigures];
     if (std::sscanf(said.c_str(), "%lf %lf %lf %lf %lf", &f[0], &f[1], &f[2], &f[3], &f[4]) == kFigures)
         for (int i = 0; i < kFigures; ++i) into[i].push_back(f[i]);
