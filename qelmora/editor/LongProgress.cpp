@@ -42,13 +42,21 @@ bool LongProgress::run(const std::function<bool()>& step, int intervalMs) {
         cancelled = true;
         loop.quit();
     });
+    // Qt must not see an exception: it ends the loop and is thrown from here.
+    std::exception_ptr error;
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-        if (step()) loop.quit();
+        try {
+            if (step()) loop.quit();
+        } catch (...) {
+            error = std::current_exception();
+            loop.quit();
+        }
     });
     tick.start(intervalMs);
     loop.exec();
     QObject::disconnect(cancel);
+    if (error) std::rethrow_exception(error);
     return !cancelled;
 }
 

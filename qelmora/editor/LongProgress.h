@@ -24,7 +24,8 @@ public:
     void setLabel(const QString& text);
     void setValue(uint64_t part, uint64_t whole);
     // Calls step on the turns of the event loop, every intervalMs (0: whenever no event
-    // waits), until it returns true; false when the user cancelled first.
+    // waits), until it returns true; false when the user cancelled first. What the step
+    // throws ends the run and is thrown here.
     bool run(const std::function<bool()>& step, int intervalMs = 0);
     // Runs work on a worker thread while the loop turns, without Cancel: for a step
     // that must end once begun. What it throws is thrown here.

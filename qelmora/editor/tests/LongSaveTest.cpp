@@ -65,16 +65,48 @@ TEST(LongSaveTest, ABigSaveWritesTheBytesOfTheUnchangedFile) {
     }
 }
 
-TEST(LongSaveTest, ABigSaveThatFailsLeavesTheOldFile) {
+namespace {
+
+// An editor with the file a.bas ("10 PRINT") open, its text replaced by one just over
+// the size saved under progress.
+struct BigEdit {
     Folder dir;
-    const std::string path = dir / "a.bas";
-    Write(path, "10 PRINT\r\n");
-    Editor e(dir);
-    e.tabs.openDocument(path, true);
-    std::string lines;
-    while (lines.size() <= size_t(DocumentTabsController::kSaveUnderProgressBytes)) lines += "20 PRINT \"" + std::string(200, 'x') + "\"\r\n";
-    e.memo.setText(lines);
-    e.tabs.MarkTabModified();
+    std::string path = dir / "a.bas";
+    Editor e{dir};
+    BigEdit() {
+        Write(path, "10 PRINT\r\n");
+        e.tabs.openDocument(path, true);
+        std::string lines;
+        while (lines.size() <= size_t(DocumentTabsController::kSaveUnderProgressBytes))
+            lines += "20 PRINT \"" + std::string(200, 'x') + "\"\r\n";
+        e.memo.setText(lines);
+        e.tabs.MarkTabModified();
+    }
+};
+
+}  // namespace
+
+TEST(LongSaveTest, CancelWhileTheTextIsReadSavesNothing) {
+    BigEdit big;
+    Editor& e = big.e;
+    std::string status;
+    QObject::connect(&e.tabs, &DocumentTabsController::statusShown,
+                     [&status](const QString& s) { status = s.toStdString(); });
+    bool shown = false;
+    CancelProgressSoon("Save", shown);
+    EXPECT_FALSE(e.tabs.SaveCurrentTab());
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(Read(big.path), "10 PRINT\r\n");
+    EXPECT_TRUE(e.tabs.current().modified);
+    EXPECT_EQ(status, "Saving " + big.path + " was cancelled");
+    EXPECT_TRUE(e.prompts.shown.empty());
+}
+
+TEST(LongSaveTest, ABigSaveThatFailsLeavesTheOldFile) {
+    BigEdit big;
+    Folder& dir = big.dir;
+    const std::string& path = big.path;
+    Editor& e = big.e;
     {
         FileSizeLimit limit(1 << 20);
         EXPECT_FALSE(e.tabs.SaveCurrentTab());
@@ -86,4 +118,19 @@ TEST(LongSaveTest, ABigSaveThatFailsLeavesTheOldFile) {
     EXPECT_EQ(e.prompts.shown[0].caption, "Save");
     EXPECT_EQ(e.prompts.shown[0].style.icon, platform::Icon::Stop);
     EXPECT_EQ(e.prompts.shown[0].text.rfind("failed\n", 0), 0u);
+}
+
+// A step that throws ends the run there, and the caller gets the exception, not Qt.
+TEST(LongSaveTest, WhatAStepThrowsReachesTheCaller) {
+    SjisTextEdit memo;
+    LongProgress progress(&memo, "Save", "Reading");
+    int steps = 0;
+    EXPECT_THROW(progress.run([&]() -> bool {
+        if (++steps == 3) throw std::runtime_error("disk gone");
+        return false;
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(steps, 3);
+    EXPECT_THROW(progress.runToEnd([] { throw std::runtime_error("no room"); }), std::runtime_error);
+    EXPECT_TRUE(progress.run([] { return true; }));
 }
