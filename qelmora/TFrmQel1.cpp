@@ -67,6 +67,9 @@ TFrmQel1::TFrmQel1(std::string appDir, platform::Prompts& prompts, const std::ve
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setTabChangesFocus(false);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // A vertical bar coming and going between a short and a long tab would change the
+    // text's width, and a 100 MB text would be laid out again on every switch to it.
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QFont font(kDefaultFont, kDefaultFontSize);
     font.setStyleHint(QFont::Monospace);
     Memo1->setFont(font);

@@ -319,10 +319,8 @@ std::string ReplacedCharactersNote(std::u16string_view text) {
 }
 
 SjisTextEdit::SjisTextEdit(QWidget* parent) : QPlainTextEdit(parent) {
-    connect(document(), &QTextDocument::contentsChange, this, &SjisTextEdit::contentsChanged);
-    // Emitted once the edit is complete, when the document may be changed again.
-    connect(document(), &QTextDocument::contentsChanged, this, &SjisTextEdit::settleRows);
     setUpRowMarks();
+    setUpDocuments();
 }
 
 std::vector<SjisLineIndex::Row> SjisTextEdit::rowsOf(QTextBlock block, int last) const {
@@ -350,17 +348,17 @@ void SjisTextEdit::contentsChanged(int position, int /*removed*/, int added) {
     m_findText.reset();
     if (m_settingText) return;
     QTextDocument* doc = document();
-    const int delta = doc->blockCount() - m_index.rowCount();
+    const int delta = doc->blockCount() - m_index->rowCount();
     const int first = doc->findBlock(position).blockNumber();
     QTextBlock lastBlock = doc->findBlock(position + added);
     const int lastNew = lastBlock.isValid() ? lastBlock.blockNumber() : doc->blockCount() - 1;
     const int oldCount = lastNew - first + 1 - delta;
-    if (first < 0 || oldCount < 0 || first + oldCount > m_index.rowCount()) {
+    if (first < 0 || oldCount < 0 || first + oldCount > m_index->rowCount()) {
         // Not a change of one stretch of rows (should not happen): count everything.
-        m_index.reset(rowsOf(doc->begin(), doc->blockCount() - 1));
+        m_index->reset(rowsOf(doc->begin(), doc->blockCount() - 1));
         noteRowsToSettle(0, doc->blockCount() - 1);
     } else {
-        m_index.replaceRows(first, oldCount, rowsOf(doc->findBlockByNumber(first), lastNew));
+        m_index->replaceRows(first, oldCount, rowsOf(doc->findBlockByNumber(first), lastNew));
         noteRowsToSettle(first, lastNew);
     }
     emit edited();
@@ -368,7 +366,7 @@ void SjisTextEdit::contentsChanged(int position, int /*removed*/, int added) {
 
 int SjisTextEdit::rowLimit(int row) const {
     const bool ofLongLine =
-        m_index.rowContinues(row) || (row + 1 < m_index.rowCount() && m_index.rowContinues(row + 1));
+        m_index->rowContinues(row) || (row + 1 < m_index->rowCount() && m_index->rowContinues(row + 1));
     return ofLongLine ? 2 * kRowUnits : kLongLineUnits;
 }
 
@@ -398,7 +396,7 @@ void SjisTextEdit::settleRows() {
     };
     QTextBlock b = doc->findBlockByNumber(first);
     for (int row = first; row <= last && b.isValid(); ++row, b = b.next()) {
-        if (RowId(b) != 0 && !m_index.rowContinues(row))
+        if (RowId(b) != 0 && !m_index->rowContinues(row))
             change([&](QTextCursor& c) {
                 c.setPosition(b.position());
                 c.setBlockFormat(QTextBlockFormat());
@@ -406,9 +404,9 @@ void SjisTextEdit::settleRows() {
     }
     // A row left empty, or a row after a lone lead, goes back into the row above
     // (which may be the last changed one).
-    for (int row = std::max(first, 1); row <= last + 1 && row < m_index.rowCount();) {
+    for (int row = std::max(first, 1); row <= last + 1 && row < m_index->rowCount();) {
         const QTextBlock b = doc->findBlockByNumber(row);
-        if (RowId(b) != 0 && m_index.rowContinues(row) &&
+        if (RowId(b) != 0 && m_index->rowContinues(row) &&
             (b.length() == 1 || EndsWithLoneLead(b.previous().text()))) {
             change([&](QTextCursor& c) {
                 c.setPosition(b.position() - 1);
@@ -420,7 +418,7 @@ void SjisTextEdit::settleRows() {
         }
     }
     rejoinLoneLeads(first, last);
-    for (int row = std::min(last, m_index.rowCount() - 1); row >= first; --row) {
+    for (int row = std::min(last, m_index->rowCount() - 1); row >= first; --row) {
         const QTextBlock b = doc->findBlockByNumber(row);
         if (b.length() - 1 <= 2 * kRowUnits) continue;
         const std::vector<int> breaks = RowBreaks(b.text(), 0, b.length() - 1, rowLimit(row));
@@ -482,7 +480,7 @@ void SjisTextEdit::rejoinLine(const QTextBlock& block, const QString& shown, con
 QString SjisTextEdit::shownBetween(int from, int to) const {
     QString out;
     for (QTextBlock b = document()->findBlock(from); b.isValid() && b.position() <= to; b = b.next()) {
-        if (b.position() > from && !m_index.rowContinues(b.blockNumber())) out += QChar(kParagraphSeparator);
+        if (b.position() > from && !m_index->rowContinues(b.blockNumber())) out += QChar(kParagraphSeparator);
         const QString t = b.text();
         const int begin = std::max(from - b.position(), 0);
         out += QStringView(t).mid(begin, std::min(to - b.position(), int(t.size())) - begin);
@@ -557,7 +555,7 @@ void SjisTextEdit::setText(std::string_view sjis) {
     setPlainText(text);
     markContinuingRows(document()->begin(), rows);
     m_settingText = false;
-    m_index.reset(std::move(rows));
+    m_index->reset(std::move(rows));
     m_cachedPosition = -1;
     updateRowMarks();
 }
@@ -593,9 +591,9 @@ void SjisTextEdit::insertLines(const QString& text, std::vector<SjisLineIndex::R
         if (mark && HoldsUnheld(text)) markUnheldRows(doc->findBlockByNumber(firstRow), int(rows.size()));
         m_settingText = false;
         if (wasEmpty)
-            m_index.reset(std::move(rows));
+            m_index->reset(std::move(rows));
         else
-            m_index.replaceRows(m_index.rowCount(), 0, rows);
+            m_index->replaceRows(m_index->rowCount(), 0, rows);
         m_cachedPosition = -1;
     }
     updateRowMarks();
@@ -605,8 +603,8 @@ void SjisTextEdit::insertLines(const QString& text, std::vector<SjisLineIndex::R
 void SjisTextEdit::removeLines(int first, int count) {
     count = std::min(count, lineCount() - 1 - first);
     if (first < 0 || count <= 0) return;
-    const int firstRow = m_index.firstRowOfLine(first);
-    const int endRow = m_index.firstRowOfLine(first + count);
+    const int firstRow = m_index->firstRowOfLine(first);
+    const int endRow = m_index->firstRowOfLine(first + count);
     QTextDocument* doc = document();
     {
         const QSignalBlocker late(this);  // as in appendLines
@@ -619,7 +617,7 @@ void SjisTextEdit::removeLines(int first, int count) {
         // The row that follows may have taken the format of the first row taken out.
         markUnheldRows(doc->findBlockByNumber(firstRow), 1);
         m_settingText = false;
-        m_index.replaceRows(firstRow, endRow - firstRow, {});
+        m_index->replaceRows(firstRow, endRow - firstRow, {});
         m_cachedPosition = -1;
     }
     emit cursorPositionChanged();
@@ -639,8 +637,8 @@ void SjisTextEdit::replaceShownLine(int index, const QString& text) {
 
 void SjisTextEdit::putInLine(int index, const QString& text, const std::vector<SjisLineIndex::Row>& rows, bool mark) {
     if (index < 0 || index >= lineCount()) return;
-    const int firstRow = m_index.firstRowOfLine(index);
-    const int endRow = index + 1 < lineCount() ? m_index.firstRowOfLine(index + 1) : m_index.rowCount();
+    const int firstRow = m_index->firstRowOfLine(index);
+    const int endRow = index + 1 < lineCount() ? m_index->firstRowOfLine(index + 1) : m_index->rowCount();
     QTextDocument* doc = document();
     {
         const QSignalBlocker late(this);  // as in appendLines
@@ -657,7 +655,7 @@ void SjisTextEdit::putInLine(int index, const QString& text, const std::vector<S
         markContinuingRows(doc->findBlockByNumber(firstRow), rows);
         if (mark) markUnheldRows(doc->findBlockByNumber(firstRow), int(rows.size()));
         m_settingText = false;
-        m_index.replaceRows(firstRow, endRow - firstRow, rows);
+        m_index->replaceRows(firstRow, endRow - firstRow, rows);
         m_cachedPosition = -1;
     }
     updateRowMarks();
@@ -689,8 +687,8 @@ void SjisTextEdit::markUnheldRows(QTextBlock b, int count) {
 
 bool SjisTextEdit::lineMarked(int index) const {
     if (index < 0 || index >= lineCount()) return false;
-    const int first = m_index.firstRowOfLine(index);
-    const int end = index + 1 < lineCount() ? m_index.firstRowOfLine(index + 1) : m_index.rowCount();
+    const int first = m_index->firstRowOfLine(index);
+    const int end = index + 1 < lineCount() ? m_index->firstRowOfLine(index + 1) : m_index->rowCount();
     QTextBlock b = document()->findBlockByNumber(first);
     for (int row = first; row < end && b.isValid(); ++row, b = b.next())
         if (b.blockFormat().boolProperty(kUnheldProperty)) return true;
@@ -735,7 +733,7 @@ void SjisTextEdit::markContinuingRows(QTextBlock b, const std::vector<SjisLineIn
 class SjisTextEdit::LineReader {
 public:
     LineReader(QStringView all, qsizetype at, int row, const SjisLineIndex& index)
-        : m_all(all), m_at(at), m_row(row), m_index(index) {}
+        : m_all(all), m_at(at), m_row(row), m_rows(index) {}
 
     QStringView next() {
         QStringView line = nextRow();
@@ -746,7 +744,7 @@ public:
     }
 
 private:
-    bool continuing() const { return m_row < m_index.rowCount() && m_index.rowContinues(m_row); }
+    bool continuing() const { return m_row < m_rows.rowCount() && m_rows.rowContinues(m_row); }
 
     QStringView nextRow() {
         qsizetype end = m_all.indexOf(QChar::ParagraphSeparator, m_at);
@@ -760,7 +758,7 @@ private:
     QStringView m_all;
     qsizetype m_at;
     int m_row;
-    const SjisLineIndex& m_index;
+    const SjisLineIndex& m_rows;
     QString m_joined;
 };
 
@@ -776,7 +774,7 @@ int SjisTextEdit::find(std::string_view pattern, int from, bool matchCase) const
     // without the pattern at once, and its first hit skips the lines before it (Run and
     // the upload ask for three keys of a 50 MB text: 70 ms each line by line). Rows of
     // a long line are joined by the reader below, so a hit could span two of them.
-    if (parts.size() == 1 && matchCase && m_index.rowCount() == lineCount()) {
+    if (parts.size() == 1 && matchCase && m_index->rowCount() == lineCount()) {
         const qsizetype hit = m_findText->indexOf(parts[0], document()->findBlockByNumber(firstLine).position());
         if (hit < 0) return -1;
         if (const int hitLine = document()->findBlock(int(hit)).blockNumber(); hitLine > firstLine) {
@@ -784,8 +782,8 @@ int SjisTextEdit::find(std::string_view pattern, int from, bool matchCase) const
             from = lineStart(hitLine);
         }
     }
-    const int firstRow = m_index.firstRowOfLine(firstLine);
-    LineReader lines(*m_findText, document()->findBlockByNumber(firstRow).position(), firstRow, m_index);
+    const int firstRow = m_index->firstRowOfLine(firstLine);
+    LineReader lines(*m_findText, document()->findBlockByNumber(firstRow).position(), firstRow, *m_index);
     qsizetype start = -1;  // the caret's place in its line, known once that is read
     for (int line = firstLine; line < lineCount(); ++line) {
         const QStringView text = lines.next();
@@ -815,10 +813,14 @@ int SjisTextEdit::find(std::string_view pattern, int from, bool matchCase) const
     return -1;
 }
 
+std::string SjisTextEdit::textBetween(int from, int to) const {
+    return bytesBetween(positionOfOffset(from), positionOfOffset(to));
+}
+
 std::string SjisTextEdit::line(int index) const {
     if (index < 0 || index >= lineCount()) return {};
-    const QTextBlock first = document()->findBlockByNumber(m_index.firstRowOfLine(index));
-    const int lastRow = index + 1 < lineCount() ? m_index.firstRowOfLine(index + 1) - 1 : m_index.rowCount() - 1;
+    const QTextBlock first = document()->findBlockByNumber(m_index->firstRowOfLine(index));
+    const int lastRow = index + 1 < lineCount() ? m_index->firstRowOfLine(index + 1) - 1 : m_index->rowCount() - 1;
     const QTextBlock last = document()->findBlockByNumber(lastRow);
     return bytesBetween(first.position(), last.position() + last.length() - 1);
 }
@@ -830,7 +832,7 @@ int SjisTextEdit::offsetOfPosition(int position) const {
     int offset = totalBytes();
     if (b.isValid()) {
         const QString t = b.text();
-        offset = int(m_index.rowStart(b.blockNumber())) +
+        offset = int(m_index->rowStart(b.blockNumber())) +
                  SjisBytes(t, 0, std::min(position - b.position(), int(t.size())));
     }
     m_cachedPosition = position;
@@ -840,8 +842,8 @@ int SjisTextEdit::offsetOfPosition(int position) const {
 
 int SjisTextEdit::positionOfOffset(int offset, bool roundUp) const {
     if (offset <= 0) return 0;
-    const int row = m_index.rowOfOffset(offset);
-    const int column = std::min<int>(offset - int(m_index.rowStart(row)), m_index.rowBytes(row));
+    const int row = m_index->rowOfOffset(offset);
+    const int column = std::min<int>(offset - int(m_index->rowStart(row)), m_index->rowBytes(row));
     QTextBlock b = document()->findBlockByNumber(row);
     const QString t = b.text();
     int bytes = 0;
@@ -930,18 +932,18 @@ void SjisTextEdit::editAsOneStep(const QString& inserted, Edit&& edit) {
     group.endEditBlock();
 }
 
-int SjisTextEdit::caretLine() const { return m_index.lineOfOffset(selStart()); }
+int SjisTextEdit::caretLine() const { return m_index->lineOfOffset(selStart()); }
 
 int SjisTextEdit::caretColumn() const {
     const int start = selStart();
-    return start - lineStart(m_index.lineOfOffset(start));
+    return start - lineStart(m_index->lineOfOffset(start));
 }
 
-int SjisTextEdit::firstVisibleLine() const { return m_index.lineOfRow(firstVisibleBlock().blockNumber()); }
+int SjisTextEdit::firstVisibleLine() const { return m_index->lineOfRow(firstVisibleBlock().blockNumber()); }
 
 void SjisTextEdit::setFirstVisibleLine(int line) {
     // The scroll bar counts rows, or wrapped lines when the text is wrapped.
-    const QTextBlock top = document()->findBlockByNumber(m_index.firstRowOfLine(line));
+    const QTextBlock top = document()->findBlockByNumber(m_index->firstRowOfLine(line));
     verticalScrollBar()->setValue(lineWrapMode() == NoWrap ? top.blockNumber() : top.firstLineNumber());
 }
 
@@ -1007,9 +1009,9 @@ bool SjisTextEdit::event(QEvent* event) {
 void SjisTextEdit::stepOverRowJoint(QKeyEvent* event) {
     QTextCursor c = textCursor();
     const QTextBlock b = c.block();
-    const bool jointBefore = c.positionInBlock() == 0 && m_index.rowContinues(b.blockNumber());
+    const bool jointBefore = c.positionInBlock() == 0 && m_index->rowContinues(b.blockNumber());
     const bool jointAfter = c.positionInBlock() == b.length() - 1 && b.next().isValid() &&
-                            m_index.rowContinues(b.next().blockNumber());
+                            m_index->rowContinues(b.next().blockNumber());
     if (!jointBefore && !jointAfter) return;
     using Key = QKeySequence;
     const auto is = [event](std::initializer_list<Key::StandardKey> keys) {
