@@ -34,6 +34,10 @@ public:
     virtual ~Prompts() = default;
     virtual Answer message(const std::string& text, const std::string& caption,
                            Buttons buttons = Buttons::Ok, MessageStyle style = {}) = 0;
+    // A failure: one OK button and the error icon.
+    void error(const std::string& text, const std::string& caption) {
+        message(text, caption, Buttons::Ok, {Icon::Stop, {}});
+    }
     virtual std::optional<std::string> input(const std::string& caption,
                                              const std::string& prompt,
                                              const std::string& initial) = 0;

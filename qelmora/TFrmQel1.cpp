@@ -68,6 +68,9 @@ TFrmQel1::TFrmQel1(std::string appDir, platform::Prompts& prompts, const std::ve
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setTabChangesFocus(false);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // A vertical bar coming and going between a short and a long tab would change the
+    // text's width, and a 100 MB text would be laid out again on every switch to it.
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QFont font(kDefaultFont, kDefaultFontSize);
     font.setStyleHint(QFont::Monospace);
     Memo1->setFont(font);
@@ -750,6 +753,8 @@ std::vector<std::optional<std::string>> TFrmQel1::currentDirectives(const std::v
 bool TFrmQel1::writeCurrentLines(const std::string& path) { return WriteLinesFile(Memo1, path, 0600); }
 std::string TFrmQel1::selectedText() const { return Memo1->selText(); }
 std::string TFrmQel1::currentEncoding() const { return m_documents->current().encoding; }
+CellSpellings TFrmQel1::currentSpellings() const { return m_documents->current().spellings; }
+std::string TFrmQel1::currentLossNote() const { return m_documents->current().lossyLoad; }
 bool TFrmQel1::currentModified() const { return m_documents->current().modified; }
 bool TFrmQel1::saveCurrent() { return m_documents->SaveCurrentTab(); }
 void TFrmQel1::openFile(const std::string& path) { m_documents->openDocument(path, false); }

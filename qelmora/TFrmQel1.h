@@ -85,6 +85,8 @@ public:
     bool writeCurrentLines(const std::string& path) override;
     std::string selectedText() const override;
     std::string currentEncoding() const override;
+    CellSpellings currentSpellings() const override;
+    std::string currentLossNote() const override;
     bool currentModified() const override;
     bool saveCurrent() override;
     void openFile(const std::string& path) override;

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build make pkg-config
   qt6-base-dev libgl-dev
-  libpcre2-dev libcurl4-openssl-dev
+  libpcre2-dev libcurl4-openssl-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   openmsx openmsx-data
   mtools pasmo z80asm
@@ -15,6 +15,7 @@ packages=(
   imagemagick pngcheck liblnk-utils
   perl python3 nkf uchardet
   libdbd-sqlite3-perl python3-pyftpdlib
+  libdbd-mysql-perl mariadb-server-core mariadb-client-core
 )
 
 missing=()

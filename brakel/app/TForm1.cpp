@@ -72,6 +72,9 @@ TForm1::TForm1(LaunchHost& host, platform::Prompts& prompts, const std::filesyst
     Timer1.setInterval(100);
     connect(&Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
 
+    // Centred on the screen, whatever the window manager would choose; also while it
+    // stays out of sight, since the job's and the sequence's boxes are centred over it.
+    if (const QScreen* s = screen()) move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
     m_launcher = std::make_unique<Launcher>(host, exeDir, std::move(args), m_re);
     m_outcome = m_launcher->run();
     // A viewed file may be an older Shift_JIS source; the lossless mapping shows every byte.
@@ -85,8 +88,6 @@ TForm1::TForm1(LaunchHost& host, platform::Prompts& prompts, const std::filesyst
 void TForm1::begin() {
     switch (m_outcome) {
     case LaunchOutcome::ShowWindow:
-        // Centred on the screen, whatever the window manager would choose.
-        if (const QScreen* s = screen()) move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
         show();
         break;
     case LaunchOutcome::RunSequence:

@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 
+#include <cstdio>
 #include <stdexcept>
 #include <system_error>
 
@@ -70,14 +71,28 @@ fs::path WithExtension(const fs::path& path, const std::string& extension) {
     return out;
 }
 
+void CheckFitsAddressSpace(const fs::path& binary, uint16_t start) {
+    std::error_code ec;
+    const uint64_t size = fs::file_size(binary, ec);
+    const uint64_t room = 0x10000u - start;
+    if (ec || size <= room) return;
+    char address[8];
+    std::snprintf(address, sizeof address, "%04Xh", unsigned(start));
+    throw std::runtime_error(binary.string() + " has " + std::to_string(size) + " bytes, more than any MSX can load: " +
+                             "from its start address " + address + " to FFFFh, the end of the 64 KB address space, " +
+                             "there is room for " + std::to_string(room) + " bytes.");
+}
+
 void WriteBloadHeader(const fs::path& binPath, const fs::path& savedPath, uint16_t start) {
     std::error_code ec;
     if (!fs::is_regular_file(binPath, ec)) throw std::runtime_error("file not found: " + binPath.string());
+    CheckFitsAddressSpace(binPath, start);
     // rename replaces an older saved file in one step, so no moment leaves neither.
     fs::rename(binPath, savedPath, ec);
     if (ec) throw std::runtime_error("cannot rename " + binPath.string() + " to " + savedPath.string() + ": " + ec.message());
-    auto binary = platform::ReadFileBytes(savedPath);
-    if (!binary) throw std::runtime_error("cannot read " + savedPath.string());
+    std::string why;
+    auto binary = platform::ReadFileUpTo(savedPath, 0x10000u - start, &why);
+    if (!binary) throw std::runtime_error("cannot read " + savedPath.string() + ": " + why);
     platform::WriteFileAtomic(binPath, MakeBloadFile(start, *binary));
 }
 

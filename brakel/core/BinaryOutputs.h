@@ -3,8 +3,9 @@
 // BLOAD file: what MSX BASIC's BLOAD "name",R expects. Little-endian:
 //   +0 FEh   +1 start address   +3 end address (start + size - 1)   +5 execution address
 //   +7 the binary's bytes, unchanged.
-// Only the low 16 bits of the addresses are kept: a program that runs past FFFFh
-// stores a wrapped end address, as the machine itself would count.
+// Only the low 16 bits of the addresses are kept. A binary that would run past FFFFh
+// from its start address fits no MSX: the files are refused by their size
+// (CheckFitsAddressSpace) before they are read.
 //
 // ROM image: exactly the ROM size, the binary padded with zero bytes or cut. Only
 // zero bytes are cut without a word; the caller asks before cutting any other.
@@ -35,6 +36,11 @@ std::optional<size_t> FirstCutNonZero(std::string_view binary, size_t romSize);
 
 // path with its extension replaced ("a/b.bin", ".org" -> "a/b.org").
 std::filesystem::path WithExtension(const std::filesystem::path& path, const std::string& extension);
+
+// Throws std::runtime_error naming the binary and its size when, loaded at start, it
+// would run past FFFFh, the end of the MSX's 64 KB address space. Only the size is
+// looked at.
+void CheckFitsAddressSpace(const std::filesystem::path& binary, uint16_t start);
 
 // The compiler's file moves to savedPath (an older one there is replaced) and binPath
 // receives the BLOAD file. Throws std::runtime_error naming the file on any failure.

@@ -4,9 +4,7 @@
 // nobody has changed since, or when it already holds the very bytes going in; for any
 // other file the user is asked (No is the default) and No leaves the folder as it was.
 //
-// The launcher knows its own files by a record it keeps beside itself: for each file
-// it wrote, the path and the file's stamp (inode, modification time, size) right after
-// the write. A file whose stamp differs has been replaced or edited since: the user's.
+// The launcher knows its own files by a record it keeps beside itself (WriteRecord.h).
 //
 // A file whose name differs from the target only in letter case is the same file on
 // the MSX disk and goes as well (with the same question); the job's source is never
@@ -18,16 +16,12 @@
 #pragma once
 
 #include "LaunchHost.h"
+#include "WriteRecord.h"
 
 #include <filesystem>
-#include <map>
 #include <string>
 
 namespace brakel {
-
-// What changes when a file is written: its inode (a new file renamed over it), its
-// modification time or its size. Empty for a missing file.
-std::string FileStamp(const std::filesystem::path& file);
 
 class DiskFolder {
 public:
@@ -43,11 +37,9 @@ public:
 
 private:
     bool mayReplace(const std::filesystem::path& file, const std::string& bytes) const;
-    void remember(const std::filesystem::path& file);
 
     LaunchHost& m_host;
-    std::filesystem::path m_record;
-    std::map<std::string, std::string> m_written;  // path -> stamp after our write
+    buildrecord::WriteRecord m_record;
 };
 
 }  // namespace brakel

@@ -23,6 +23,12 @@ namespace {
 const char* const kDuplicatePrompt = "重複するファイル";
 const char* const kOtherPrompts[] = {"Confirm File Replace", "Overwite", "上書きの確認"};
 
+std::vector<std::string> ToolPrompts() {
+    std::vector<std::string> prompts{kDuplicatePrompt};
+    prompts.insert(prompts.end(), std::begin(kOtherPrompts), std::end(kOtherPrompts));
+    return prompts;
+}
+
 std::string Trim(const std::string& s) {
     const size_t b = s.find_first_not_of(" \t");
     return b == std::string::npos ? std::string() : s.substr(b, s.find_last_not_of(" \t") - b + 1);
@@ -81,6 +87,17 @@ void LaunchSequence::fail(const std::string& message) {
     m_host.showMessage(message, "error");
     m_failed = true;
     end();
+    closeWindowTool();
+}
+
+// The window tool this sequence started goes with a failed step (after the message,
+// which may send the user to its window): each build would otherwise leave one more.
+// A question it still shows is closed first, which answers it No.
+void LaunchSequence::closeWindowTool() {
+    if (m_toolPid <= 0 || !m_host.processRunning(m_toolPid)) return;
+    for (const std::string& caption : ToolPrompts())
+        if (WindowHandle prompt = findToolPrompt(caption); !prompt.empty()) m_host.postClose(prompt);
+    if (WindowHandle tool = findWindowTool(); !tool.empty()) m_host.postClose(tool);
 }
 
 void LaunchSequence::end() {
@@ -248,7 +265,7 @@ bool LaunchSequence::prepareCheck() {
         fail(e.what());
         return false;
     }
-    m_imageBefore = FileStamp(m_job.diskImage);
+    m_imageBefore = buildrecord::FileStamp(m_job.diskImage);
     m_readsSinceToolGone = 0;
     return true;
 }
@@ -280,7 +297,7 @@ void LaunchSequence::waitForWindowTool() {
 // the drop (an equal file left by an earlier build proves nothing).
 void LaunchSequence::confirmWindowToolWrite() {
     const ImageReadback::Result result = m_check->poll();
-    if (result == ImageReadback::Result::Holds && FileStamp(m_job.diskImage) != m_imageBefore) {
+    if (result == ImageReadback::Result::Holds && buildrecord::FileStamp(m_job.diskImage) != m_imageBefore) {
         m_check.reset();
         m_state = 3;
         m_waitTicks = 0;
@@ -304,9 +321,7 @@ void LaunchSequence::confirmWindowToolWrite() {
 }
 
 void LaunchSequence::answerPrompts() {
-    std::vector<std::string> prompts{kDuplicatePrompt};
-    prompts.insert(prompts.end(), std::begin(kOtherPrompts), std::end(kOtherPrompts));
-    for (const std::string& caption : prompts) {
+    for (const std::string& caption : ToolPrompts()) {
         WindowHandle prompt = findToolPrompt(caption);
         if (prompt.empty()) continue;
         // One "Y" per prompt: a second one could reach the next prompt unasked. Only a

@@ -15,6 +15,9 @@
 // image to hold the file, 8 watch the started emulator for three seconds, 9 look
 // whether a ".COM" program's disk image holds MSX-DOS.
 //
+// A failed step closes the window tool the sequence started, once its message is
+// closed.
+//
 // Every disk tool is handed a copy of the file that already carries its MSX name
 // (ShortName), and openMSX's folder receives it under that name, so no tool's own
 // name conversion decides what the MSX sees. In that folder no file of the user's is
@@ -108,6 +111,7 @@ private:
     std::string userNames(std::string text) const;
     bool waited(int bound, const std::string& what);
     void fail(const std::string& message);
+    void closeWindowTool();
     void end();
 
     LaunchHost& m_host;

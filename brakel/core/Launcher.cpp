@@ -29,7 +29,12 @@ std::string UsageText() {
 }
 
 Launcher::Launcher(LaunchHost& host, fs::path exeDir, std::vector<std::string> args, bregexp::TBRegExp& re)
-    : m_host(host), m_exeDir(std::move(exeDir)), m_args(std::move(args)), m_re(re), m_viewText(UsageText()) {}
+    : m_host(host),
+      m_exeDir(std::move(exeDir)),
+      m_args(std::move(args)),
+      m_re(re),
+      m_products(host, m_exeDir / buildrecord::kProductsRecord),
+      m_viewText(UsageText()) {}
 
 LaunchOutcome Launcher::run() {
     try {
@@ -104,8 +109,10 @@ LaunchOutcome Launcher::asmJob(const fs::path& infile) {
     const bool rom = m_args.isOne("rom");
     if (!rom && !m_args.is("rom", "2")) return LaunchOutcome::ShowWindow;
     const int romMode = ToInteger(m_args.value("rommode"));
-    RewriteAsmFile(infile, WithExtension(infile, ".tmp"), rom ? AsmKind::Rom : AsmKind::MsxDos, romMode,
-                   m_args.value("data"));
+    const fs::path tmp = WithExtension(infile, ".tmp");
+    if (!m_products.mayReplace(tmp, "the source rewritten from " + infile.filename().string())) return LaunchOutcome::Quit;
+    RewriteAsmFile(infile, tmp, rom ? AsmKind::Rom : AsmKind::MsxDos, romMode, m_args.value("data"));
+    m_products.wrote(tmp);
     return LaunchOutcome::Quit;
 }
 
@@ -127,11 +134,14 @@ LaunchOutcome Launcher::romJob(const fs::path& infile) {
                                      " is not zero.\n\nStart the emulator on the cut ROM image?";
         if (!m_host.confirm(question, "romsize")) return LaunchOutcome::Quit;
     }
+    if (!m_products.mayReplace(WithExtension(infile, ".rom"), "the ROM image of " + infile.filename().string()))
+        return LaunchOutcome::Quit;
     try {
         m_job.romImage = WriteRomImage(infile, size_t(romSize));
     } catch (const std::exception& e) {
         return failed(e.what(), LaunchOutcome::ShowWindow);
     }
+    m_products.wrote(m_job.romImage);
     return startSequence();
 }
 
@@ -140,9 +150,12 @@ LaunchOutcome Launcher::binJob(const fs::path& infile) {
     if (m_args.is("rom", "2")) {
         m_args.setValue("bloader", "0");
         const fs::path com = WithExtension(infile, ".COM");
+        CheckFitsAddressSpace(infile, 0x100);  // MSX-DOS loads a program at 0100h
+        if (!m_products.mayReplace(com, "the MSX-DOS program " + infile.filename().string())) return LaunchOutcome::Quit;
         std::error_code ec;
-        fs::rename(infile, com, ec);  // replaces the ".COM" file of an earlier build
+        fs::rename(infile, com, ec);
         if (ec) return failed("cannot rename " + infile.string() + " to " + com.string() + ": " + ec.message());
+        m_products.wrote(com);
         m_args.setValue("infile", com.string());
         m_job.diskFile = com;
         m_job.diskImage = m_exeDir / "brakel_dos.dsk";
@@ -154,7 +167,13 @@ LaunchOutcome Launcher::binJob(const fs::path& infile) {
         m_job.loaderFile = m_exeDir / "autoexec.bas";
         m_job.loaderTarget = m_job.outdir / ShortName(WithExtension(infile.filename(), ".bas"));
         m_job.diskFile = infile;
-        WriteBloadHeader(infile, WithExtension(infile, ".org"), *org);
+        const fs::path saved = WithExtension(infile, ".org");
+        CheckFitsAddressSpace(infile, *org);
+        if (!m_products.mayReplace(saved, "the compiler's binary " + infile.filename().string() +
+                                              " (" + infile.filename().string() + " becomes the BLOAD file)"))
+            return LaunchOutcome::Quit;
+        WriteBloadHeader(infile, saved, *org);
+        m_products.wrote(saved);
         m_job.loader = m_args.isOne("bloader");
     }
     closeConsole();

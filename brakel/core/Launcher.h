@@ -9,12 +9,16 @@
 // leaves the usage text on screen.
 //
 // Every failure is shown and ends the job before anything is started on a stale file.
+// A file the job writes beside the source is replaced only when the launcher wrote it,
+// or when the user says so (BuildProducts.h); a binary larger than the MSX's address
+// space from its start address is refused by its size.
 //
 //   Launcher launcher(host, AppDir(), {"infile=/w/a.bin", "org=8500", ...}, re);
 //   switch (launcher.run()) { ... }
 #pragma once
 
 #include "BRegExp.h"
+#include "BuildProducts.h"
 #include "LaunchHost.h"
 #include "LaunchSequence.h"
 #include "LauncherArgs.h"
@@ -59,6 +63,7 @@ private:
     LauncherArgs m_args;
     bregexp::TBRegExp& m_re;
     std::vector<std::string> m_rules;
+    BuildProducts m_products;
     LaunchJob m_job;
     std::string m_viewText;
     bool m_viewIsFile = false;

@@ -281,8 +281,17 @@ TEST(BasicConverterTest, ACharacterOutsideJisX0208IsRefusedByLineAndName) {
             EXPECT_NE(std::string(e.what()).find(row.message), std::string::npos) << e.what();
         }
     }
-    // The user's own Shift_JIS bytes pass as they are, a JIS X 0213 cell too.
-    EXPECT_NE(Convert("print \"\x85\x7E\"\n").find("\x85\x7E"), std::string::npos);
+    // The same in the user's own Shift_JIS bytes, named with them; a stray byte of an MSX
+    // graphic character still passes as it is.
+    try {
+        Convert("print \"\x85\x7E\"\n");
+        ADD_FAILURE() << "no error";
+    } catch (const BasicConvertError& e) {
+        EXPECT_NE(std::string(e.what()).find("line 1: the character \"\xC3\xA9\" (U+00E9, Shift_JIS 85 7E) is not in JIS X 0208"),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_NE(Convert("print \"\xFD\"\n").find("\xFD"), std::string::npos);
 }
 
 TEST(BasicConverterTest, ConversionErrorsNameTheSourceLine) {

@@ -269,6 +269,8 @@ TEST_F(DiskRoad, FailedDiskStepStartsNoEmulator) {
         ASSERT_EQ(host.messages.size(), 1u);
         EXPECT_NE(host.messages[0].find(job.diskFile.filename().string()), std::string::npos) << host.messages[0];
         EXPECT_NE(host.messages[0].find(row.reason), std::string::npos) << host.messages[0];
+        // The tool the sequence started does not stay behind, one more window each build.
+        EXPECT_EQ(host.windows.count("tool"), 0u);
     }
 }
 

@@ -86,6 +86,10 @@ TEST_F(LauncherTest, BloadJobWritesHeaderAndClosesConsole) {
 TEST_F(LauncherTest, ComJobRenamesAndDropsTheLoader) {
     platform::WriteFileAtomic(W("game.bin"), "com");
     platform::WriteFileAtomic(W("game.COM"), "old");
+    EXPECT_EQ(Run({"infile=" + W("game.bin"), "rom=2", "bloader=1", "editdisk=/t/de", "msxemu=/e/bluemsx"}),
+              LaunchOutcome::Quit);
+    EXPECT_EQ(*platform::ReadFileBytes(W("game.COM")), "old");  // a file the launcher did not write: asked, No
+    host.confirmAnswer = true;
     ASSERT_EQ(Run({"infile=" + W("game.bin"), "rom=2", "bloader=1", "editdisk=/t/de", "msxemu=/e/bluemsx"}),
               LaunchOutcome::RunSequence);
     EXPECT_EQ(*platform::ReadFileBytes(W("game.COM")), "com");
@@ -154,6 +158,101 @@ TEST_F(LauncherTest, RomLargerThanRomsizeAsksFirst) {
     EXPECT_EQ(Run({"infile=" + W("game.bin"), "rom=1", "romsize=8192", "msxemu=/e/blueMSX"}), LaunchOutcome::Quit);
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_NE(host.messages[0].find("offset 8292 is not zero"), std::string::npos) << host.messages[0];
+}
+
+// The files a build writes beside the source may be the user's own ("game.org" is an
+// Org-mode file on Linux): one is replaced without a word only when the launcher wrote
+// it and it is unchanged since; otherwise the user is asked, and No keeps it and ends
+// the job.
+TEST_F(LauncherTest, FilesBesideTheSourceAreReplacedOnlyWhenTheLauncherWroteThem) {
+    struct Row {
+        const char* name;
+        const char* product;  // the file beside the source
+        std::vector<std::string> args;
+        const char* input;    // what the job reads
+        std::string what;     // the question's words for what goes there
+    } rows[] = {
+        {"BLOAD", "game.org", {"org=8000", "editdisk=/t/de", "msxemu=/e/bluemsx"}, "game.bin",
+         "the compiler's binary game.bin (game.bin becomes the BLOAD file)"},
+        {"MSX-DOS", "game.COM", {"rom=2", "editdisk=/t/de", "msxemu=/e/bluemsx"}, "game.bin",
+         "the MSX-DOS program game.bin"},
+        {"ROM", "game.rom", {"rom=1", "romsize=16", "msxemu=/e/bluemsx"}, "game.bin", "the ROM image of game.bin"},
+        {"assembler rewrite", "game.tmp", {"rom=1", "rommode=0", "data=c000"}, "game.asm",
+         "the source rewritten from game.asm"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(dir / "work");
+        fs::create_directories(dir / "work");
+        const std::string notes = "* TODO the boss fight\n";
+        platform::WriteFileAtomic(W(row.product), notes);
+        std::vector<std::string> args = row.args;
+        args.push_back("infile=" + W(row.input));
+        const std::string question = "ask infile: " + W(row.product) + " was not written by the launcher, or was "
+                                     "changed since. The build puts " + row.what + " in its place, so it would be "
+                                     "lost.\n\nReplace " + row.product + "?";
+        auto build = [&](bool yes) {
+            platform::WriteFileAtomic(W(row.input), "nop\r\n");
+            host.messages.clear();
+            host.confirmAnswer = yes;
+            return Run(args);
+        };
+        // No, the default: the user's file and the compiler's output stay as they were.
+        EXPECT_EQ(build(false), LaunchOutcome::Quit);
+        EXPECT_EQ(host.messages, std::vector<std::string>{question});
+        EXPECT_EQ(*platform::ReadFileBytes(W(row.product)), notes);
+        EXPECT_EQ(*platform::ReadFileBytes(W(row.input)), "nop\r\n");
+        // Yes: replaced, and from then on the launcher's own.
+        build(true);
+        EXPECT_EQ(host.messages, std::vector<std::string>{question});
+        EXPECT_NE(platform::ReadFileBytes(W(row.product)), notes);
+        build(false);
+        EXPECT_TRUE(host.messages.empty()) << host.messages[0];
+        // Edited since: the user's again.
+        platform::WriteFileAtomic(W(row.product), notes);
+        EXPECT_EQ(build(false), LaunchOutcome::Quit);
+        EXPECT_EQ(host.messages, std::vector<std::string>{question});
+        EXPECT_EQ(*platform::ReadFileBytes(W(row.product)), notes);
+    }
+}
+
+// A binary the MSX cannot hold from its start address to FFFFh is refused by its size,
+// before a byte is read (the file is sparse: 200 MB on paper), and nothing is written.
+TEST_F(LauncherTest, BinaryLargerThanTheAddressSpaceIsRefusedNamingItsSize) {
+    struct Row {
+        const char* name;
+        std::vector<std::string> args;
+        uint64_t size;
+        const char* start;
+        const char* room;
+    } rows[] = {
+        {"BLOAD, 200 MB", {"org=8000"}, uint64_t(200) << 20, "8000h", "32768"},
+        {"BLOAD, one byte past FFFFh", {"org=c000"}, 16385, "C000h", "16384"},
+        {"MSX-DOS", {"rom=2"}, 65281, "0100h", "65280"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        platform::WriteFileAtomic(W("game.bin"), "");
+        fs::resize_file(W("game.bin"), row.size);
+        std::vector<std::string> args = row.args;
+        for (const char* a : {"editdisk=/t/de", "msxemu=/e/bluemsx"}) args.push_back(a);
+        args.push_back("infile=" + W("game.bin"));
+        host.messages.clear();
+        EXPECT_EQ(Run(args), LaunchOutcome::Quit);
+        EXPECT_EQ(host.messages, std::vector<std::string>{"error: " + W("game.bin") + " has " + std::to_string(row.size) +
+                                                          " bytes, more than any MSX can load: from its start address " +
+                                                          row.start + " to FFFFh, the end of the 64 KB address space, "
+                                                          "there is room for " + row.room + " bytes."});
+        EXPECT_EQ(fs::file_size(W("game.bin")), row.size);
+        EXPECT_FALSE(fs::exists(W("game.org")));
+        EXPECT_FALSE(fs::exists(W("game.COM")));
+        EXPECT_TRUE(host.log.empty());
+    }
+    // What fits exactly is built.
+    platform::WriteFileAtomic(W("game.bin"), std::string(0x4000, 'x'));
+    EXPECT_EQ(Run({"infile=" + W("game.bin"), "org=c000", "editdisk=/t/de", "msxemu=/e/bluemsx"}),
+              LaunchOutcome::RunSequence);
+    EXPECT_EQ(fs::file_size(W("game.bin")), 0x4000u + 7);
 }
 
 TEST_F(LauncherTest, RefusedArguments) {

@@ -2,12 +2,18 @@
 
 #include "AtomicFile.h"
 #include "FakeLaunchHost.h"
+#include "SystemLaunchHost.h"
+#include "qt/QtPrompts.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <QTimer>
 
 #include <filesystem>
 
@@ -50,6 +56,37 @@ TEST_F(TForm1Test, ShownCentredOnTheScreen) {
     // A few pixels of rounding and layout settling.
     EXPECT_LE(std::abs(centre.x() - screen.center().x()), 4);
     EXPECT_LE(std::abs(centre.y() - screen.center().y()), 4);
+}
+
+// The window stays out of sight while the sequence runs; the sequence's boxes (here the
+// disk folder's question about a file of the user's) still open in the screen's centre.
+TEST_F(TForm1Test, TheSequencesBoxesAreCentredOnTheScreen) {
+    platform::WriteFileAtomic(dir / "p.bas", "cls\r\n");
+    fs::create_directories(dir / "out");
+    platform::WriteFileAtomic(dir / "out" / "P.BAS", "the user's own");
+    platform::QtPrompts boxes;
+    SystemLaunchHost system(boxes);
+    TForm1 form(system, boxes, dir, {"infile=" + (dir / "p.bas").string(), "msxemu=/usr/bin/openmsx",
+                                   "outdir=" + (dir / "out").string()});
+    boxes.setParent(&form);
+    std::optional<QPoint> boxCentre;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && box->isVisible()) {
+            boxCentre = box->frameGeometry().center();
+            box->done(QMessageBox::No);
+        }
+    });
+    poll.start(20);
+    bool finished = false;
+    QObject::connect(&form, &TForm1::finished, [&] { finished = true; });
+    form.begin();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 5000));
+    ASSERT_TRUE(boxCentre.has_value());
+    const QPoint screen = form.screen()->availableGeometry().center();
+    EXPECT_LE(std::abs(boxCentre->x() - screen.x()), 16) << boxCentre->x() << " " << screen.x();
+    EXPECT_LE(std::abs(boxCentre->y() - screen.y()), 16) << boxCentre->y() << " " << screen.y();
+    EXPECT_EQ(*platform::ReadFileBytes(dir / "out" / "P.BAS"), "the user's own");
 }
 
 TEST_F(TForm1Test, FindWalksThroughHitsWithoutWrapping) {

@@ -1,6 +1,7 @@
 #include "FileOperations.h"
 
 #include "FolderPath.h"
+#include "ShownName.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -132,7 +133,7 @@ std::string TopDir(const std::string& path) {
 }  // namespace
 
 void FileOperations::fail(OpReport& report, const std::string& path, const std::string& why) {
-    report.failures.push_back(path + ": " + why);
+    report.failures.push_back(ShownPathText(path) + ": " + why);
 }
 
 void FileOperations::failWrite(OpReport& report, const std::string& path, int error) {
@@ -268,6 +269,10 @@ bool FileOperations::copyFile(const std::string& src, const struct stat& st, con
             failWrite(report, dst, errno);
             return false;
         }
+        // The link's own times, as `cp -a` keeps them (a file system without link
+        // times leaves the new ones).
+        const timespec times[2] = {st.st_atim, st.st_mtim};
+        utimensat(AT_FDCWD, tmp.c_str(), times, AT_SYMLINK_NOFOLLOW);
         if (renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, dst.c_str(), replace ? 0 : RENAME_NOREPLACE) != 0) {
             fail(report, dst, Errno());
             unlink(tmp.c_str());
@@ -375,13 +380,16 @@ bool FileOperations::copyItem(const std::string& src, const std::string& wanted,
         step(src, 0, false);
         for (const std::string& child : Children(src))
             ok = copyItem(src + "/" + child, dst + "/" + child, move, report) && ok;
-        if (!exists) {
-            // Last: the entries written into it changed its times.
-            chmod(dst.c_str(), s.st_mode & 07777);
-            const timespec times[2] = {s.st_atim, s.st_mtim};
-            utimensat(AT_FDCWD, dst.c_str(), times, 0);
-        }
+        // Last: the entries written into it changed its times. A merged folder takes
+        // the incoming one's times too, as `cp -a` gives them, so a cancelled move
+        // that Merge finishes leaves the folder as a whole move would.
+        if (!exists) chmod(dst.c_str(), s.st_mode & 07777);
+        const timespec times[2] = {s.st_atim, s.st_mtim};
+        utimensat(AT_FDCWD, dst.c_str(), times, 0);
         if (move && ok) removeWhenFlushed(src, true, dst, 0, report);
+        // A folder that stays (a cancel, a failure) loses the entries that moved: its
+        // times are put back after that, so that a later move takes them along.
+        if (move && !ok) m_keptFolders.push_back({src, {s.st_atim, s.st_mtim}});
         return ok;
     }
     ok = copyFile(src, s, dst, replace, report);
@@ -411,6 +419,7 @@ void FileOperations::flushMoved(OpReport& report) {
         else if (m.folder ? rmdir(m.source.c_str()) != 0 : unlink(m.source.c_str()) != 0)
             fail(report, m.source, "copied, but the source could not be removed: " + Errno());
     }
+    for (const KeptFolder& k : m_keptFolders) utimensat(AT_FDCWD, k.path.c_str(), k.times, 0);
     m_moved.clear();
     m_movedTo.clear();
     m_movedBytes = 0;

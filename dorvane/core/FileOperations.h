@@ -35,6 +35,7 @@
 #include <vector>
 
 #include <sys/types.h>
+#include <time.h>
 
 struct stat;
 
@@ -57,7 +58,7 @@ struct OpProgress {
 };
 
 struct OpReport {
-    std::vector<std::string> failures;  // "path: reason"
+    std::vector<std::string> failures;  // "path: reason", the path as the list shows names
     std::vector<std::string> created;   // full paths written or moved in (top level)
     bool cancelled = false;
     bool ok() const { return failures.empty() && !cancelled; }
@@ -126,6 +127,11 @@ private:
     std::vector<Moved> m_moved;  // in order: a folder after its entries
     uint64_t m_movedBytes = 0;
     std::map<dev_t, std::string> m_movedTo;  // a folder on each file system written to
+    struct KeptFolder {
+        std::string path;
+        timespec times[2];  // access and modification, as before the move began
+    };
+    std::vector<KeptFolder> m_keptFolders;  // sources of a move that stay
     std::optional<ConflictAnswer> m_forAllFolders;
     std::optional<ConflictAnswer> m_forAllFiles;
     OpProgress m_progress;

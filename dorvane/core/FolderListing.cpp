@@ -11,6 +11,9 @@ namespace dorvane {
 
 namespace {
 
+// Thrown from the sort's comparison when the listing is no longer wanted.
+struct Stopped {};
+
 std::string_view DottedExtension(std::string_view name) {
     size_t dot = name.rfind('.');
     return dot == std::string_view::npos ? std::string_view() : name.substr(dot);
@@ -65,7 +68,8 @@ int NextPageIndex(int page, int n, int pageSize) { return page >= LastPage(n, pa
 
 std::string RowTime(const Entry& e) { return e.time.substr(0, 16); }
 
-Listing BuildListing(const TabSlot& slot, const ListingOptions& options) {
+Listing BuildListing(const TabSlot& slot, const ListingOptions& options, const std::atomic<bool>* stop) {
+    auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
     Listing out;
     std::vector<std::string> masks;
     bool masking = !options.maskText.empty();
@@ -75,6 +79,7 @@ Listing BuildListing(const TabSlot& slot, const ListingOptions& options) {
             if (m == "*" || m == "*.*") masking = false;
     }
     for (int i = 0; i < int(slot.entries.size()); ++i) {
+        if (i % 4096 == 0 && stopped()) return {};
         const Entry& e = slot.entries[i];
         bool keep = e.isFolder || !masking ||
                     std::any_of(masks.begin(), masks.end(), [&](const std::string& m) { return TWildMatch::Match(e.name, m); });
@@ -84,10 +89,18 @@ Listing BuildListing(const TabSlot& slot, const ListingOptions& options) {
     }
     std::vector<SortKey> keys(slot.entries.size());
     for (int i : out.sorted) {
+        if (i % 4096 == 0 && stopped()) return {};
         keys[i].name = FoldedNoCase(slot.entries[i].name);
         if (slot.sortKind == SortKindExt) keys[i].field = FoldedNoCase(DottedExtension(slot.entries[i].name));
     }
-    std::sort(out.sorted.begin(), out.sorted.end(), [&](int a, int b) { return Less(slot, keys, a, b); });
+    try {
+        std::sort(out.sorted.begin(), out.sorted.end(), [&](int a, int b) {
+            if (stopped()) throw Stopped{};
+            return Less(slot, keys, a, b);
+        });
+    } catch (const Stopped&) {
+        return {};
+    }
 
     const int n = int(out.sorted.size());
     const int pageSize = std::max(1, options.pageSize);

@@ -9,6 +9,7 @@
 
 #include "TabSlot.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,7 +33,8 @@ struct Listing {
     std::string status;
 };
 
-Listing BuildListing(const TabSlot& slot, const ListingOptions& options);
+// `stop` (set from another thread) ends the work early, with an empty listing.
+Listing BuildListing(const TabSlot& slot, const ListingOptions& options, const std::atomic<bool>* stop = nullptr);
 
 // "1024 Bytes", "1KB" (more than 1024), "1MB" (more than 1048576); truncated.
 std::string FormatSize(uint64_t bytes);

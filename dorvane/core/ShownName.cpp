@@ -48,8 +48,9 @@ std::vector<ShownName::Piece> Utf8Pieces(std::string_view bytes) {
     return out;
 }
 
-// Past this many table cells (16 MB) the middle of an edit counts as typed: only text
-// far longer than any name or path the system takes gets there.
+// Past this many table cells (16 MB) the unchanged ends are taken off first, and a
+// middle still past it counts as typed: only text far longer than any name or path the
+// system takes gets there.
 constexpr size_t kMaxAlignCells = size_t(1) << 22;
 
 // For each character of `text`: the index of the piece of `pieces` whose shown text
@@ -84,18 +85,41 @@ std::vector<ptrdiff_t> AlignPieces(const std::vector<ShownName::Piece>& pieces, 
     return at;
 }
 
-std::string EditedBytes(const ShownName& old, std::string_view oldBytes, std::u32string_view edited) {
+// A typed character as UTF-8. (EncodeUtf8 would turn U+DC80..U+DCFF into single
+// bytes; no typed character may become a byte the user did not see.)
+std::string TypedUtf8(char32_t c) { return EncodeUtf8(std::u32string(1, c >= 0xDC80 && c <= 0xDCFF ? U'\uFFFD' : c)); }
+
+// The Shift_JIS bytes of the typed character at text[j] (with the combining mark
+// after it when the two are one cell), and how many characters they take; none when
+// it has no form that reads back as itself (U+00A5 would come back as "\").
+std::pair<std::string, size_t> TypedSjis(std::u32string_view text, size_t j) {
+    char out[2];
+    if (j + 1 < text.size())
+        if (const unsigned cell = encoding::UnicodePairToSjisLossless(text[j], text[j + 1]))
+            return {std::string{char(cell >> 8), char(cell & 0xFF)}, 2};
+    if (text[j] >= encoding::kSjisPrivateBase) return {};
+    const int n = encoding::UnicodeCharToSjisLossless(text[j], out);
+    if (n == 0) return {};
+    const std::string bytes(out, size_t(n));
+    const encoding::SjisLosslessChar back = encoding::SjisCharToUnicodeLossless(bytes, 0);
+    if (back.codePoint != text[j] || back.second != 0) return {};
+    return {bytes, 1};
+}
+
+std::string EditedBytes(const ShownName& old, std::string_view oldBytes, std::u32string_view edited,
+                        char32_t* unencodable) {
     const auto& pieces = old.pieces;
-    // The pieces left as they were at the start, then at the end (not overlapping).
-    size_t front = 0, at = 0;
-    while (front < pieces.size() && edited.substr(at).starts_with(pieces[front].shown))
-        at += pieces[front++].shown.size();
-    size_t back = 0, end = edited.size();
-    while (back < pieces.size() - front) {
-        const std::u32string& s = pieces[pieces.size() - 1 - back].shown;
-        if (end - at < s.size() || edited.substr(end - s.size(), s.size()) != s) break;
-        end -= s.size();
-        ++back;
+    size_t front = 0, at = 0, back = 0, end = edited.size();
+    if ((pieces.size() + 1) * (edited.size() + 1) > kMaxAlignCells) {
+        // The pieces left as they were at the start, then at the end (not overlapping).
+        while (front < pieces.size() && edited.substr(at).starts_with(pieces[front].shown))
+            at += pieces[front++].shown.size();
+        while (back < pieces.size() - front) {
+            const std::u32string& s = pieces[pieces.size() - 1 - back].shown;
+            if (end - at < s.size() || edited.substr(end - s.size(), s.size()) != s) break;
+            end -= s.size();
+            ++back;
+        }
     }
     const size_t headBytes = front == 0 ? 0 : pieces[front - 1].byteStart + pieces[front - 1].byteLength;
     const size_t tailBytes = back == 0 ? oldBytes.size() : pieces[pieces.size() - back].byteStart;
@@ -103,6 +127,7 @@ std::string EditedBytes(const ShownName& old, std::string_view oldBytes, std::u3
                                                      pieces.end() - ptrdiff_t(back));
     const std::u32string_view middle = edited.substr(at, end - at);
     const std::vector<ptrdiff_t> kept = AlignPieces(middlePieces, middle);
+    if (unencodable) *unencodable = 0;
     std::string out(oldBytes.substr(0, headBytes));
     for (size_t j = 0; j < middle.size();) {
         if (kept[j] >= 0) {
@@ -111,10 +136,16 @@ std::string EditedBytes(const ShownName& old, std::string_view oldBytes, std::u3
             j += p.shown.size();
             continue;
         }
-        // Typed text is stored as UTF-8. (EncodeUtf8 would turn U+DC80..U+DCFF into
-        // single bytes; no typed character may become a byte the user did not see.)
-        const char32_t c = middle[j++];
-        out += EncodeUtf8(std::u32string(1, c >= 0xDC80 && c <= 0xDCFF ? U'\uFFFD' : c));
+        if (old.sjis) {
+            auto [bytes, taken] = TypedSjis(middle, j);
+            if (taken > 0) {
+                out += bytes;
+                j += taken;
+                continue;
+            }
+            if (taken == 0 && unencodable && *unencodable == 0) *unencodable = middle[j];
+        }
+        out += TypedUtf8(middle[j++]);
     }
     return out + std::string(oldBytes.substr(tailBytes));
 }
@@ -133,14 +164,23 @@ ShownName Joined(std::vector<ShownName::Piece> pieces) {
 ShownName ShowName(std::string_view bytes) {
     std::vector<ShownName::Piece> pieces;
     if (!IsUtf8(bytes)) pieces = SjisPieces(bytes);
-    if (pieces.empty()) pieces = Utf8Pieces(bytes);
-    return Joined(std::move(pieces));
+    const bool sjis = !pieces.empty();
+    if (!sjis) pieces = Utf8Pieces(bytes);
+    ShownName name = Joined(std::move(pieces));
+    name.sjis = sjis;
+    return name;
 }
 
 std::string ShownNameText(std::string_view bytes) { return ShowName(bytes).text; }
 
-std::string RenamedName(std::string_view oldBytes, std::u32string_view edited) {
-    return EditedBytes(ShowName(oldBytes), oldBytes, edited);
+std::string RenamedName(std::string_view oldBytes, std::u32string_view edited, char32_t* unencodable) {
+    return EditedBytes(ShowName(oldBytes), oldBytes, edited, unencodable);
+}
+
+std::string RenamedNameUtf8(std::u32string_view edited) {
+    std::string out;
+    for (char32_t c : edited) out += TypedUtf8(c);
+    return out;
 }
 
 ShownName ShowPath(std::string_view bytes) {
@@ -161,7 +201,7 @@ ShownName ShowPath(std::string_view bytes) {
 std::string ShownPathText(std::string_view bytes) { return ShowPath(bytes).text; }
 
 std::string EditedPath(std::string_view oldBytes, std::u32string_view edited) {
-    return EditedBytes(ShowPath(oldBytes), oldBytes, edited);
+    return EditedBytes(ShowPath(oldBytes), oldBytes, edited, nullptr);
 }
 
 }  // namespace dorvane

@@ -22,9 +22,14 @@ std::string TabSlot::stepForward() {
     return history[historyPos - 1];
 }
 
+std::vector<Entry>& EntryTable::edit() {
+    if (m_entries.use_count() > 1) m_entries = std::make_shared<std::vector<Entry>>(*m_entries);
+    return *m_entries;
+}
+
 void TabSlot::removeEntry(const std::string& name) {
     uint64_t removed = 0;
-    std::erase_if(entries, [&](const Entry& e) {
+    std::erase_if(entries.edit(), [&](const Entry& e) {
         if (e.name != name) return false;
         removed += e.size;
         return true;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,10 +18,31 @@ struct Entry {
     bool isDrive = false;
 };
 
+// A tab's entries. A listing being built on another thread shares them; a change while
+// they are shared goes to a copy of their own, so that the listing reads the entries it
+// was given however the tab changes meanwhile, and starting one copies nothing.
+class EntryTable {
+public:
+    EntryTable() = default;
+    EntryTable(std::vector<Entry> entries) : m_entries(std::make_shared<std::vector<Entry>>(std::move(entries))) {}
+
+    size_t size() const { return m_entries->size(); }
+    bool empty() const { return m_entries->empty(); }
+    const Entry& operator[](size_t i) const { return (*m_entries)[i]; }
+    std::vector<Entry>::const_iterator begin() const { return m_entries->begin(); }
+    std::vector<Entry>::const_iterator end() const { return m_entries->end(); }
+    const std::vector<Entry>& all() const { return *m_entries; }
+    // For a change: the entries, copied first while a listing shares them.
+    std::vector<Entry>& edit();
+
+private:
+    std::shared_ptr<std::vector<Entry>> m_entries = std::make_shared<std::vector<Entry>>();
+};
+
 struct TabSlot {
     bool inUse = false;
     std::string folder;  // absolute and clean, or "Drives"
-    std::vector<Entry> entries;
+    EntryTable entries;
     uint64_t totalBytes = 0;
     int sortKind = 0;
     bool reverse = false;

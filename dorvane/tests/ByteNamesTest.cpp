@@ -3,8 +3,10 @@
 // name's bytes behind the text they show.
 #include "WindowTestSupport.h"
 
+#include "ConflictDialog.h"
 #include "DropFilesData.h"
 #include "DropMimeData.h"
+#include "FileProgressDialog.h"
 #include "ShownName.h"
 
 #include "Process.h"
@@ -12,11 +14,13 @@
 #include <QAction>
 #include <QClipboard>
 #include <QDropEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QTabBar>
 #include <QTest>
 #include <QTreeWidget>
@@ -93,6 +97,114 @@ TEST_F(WindowFixture, ARenameByKeysKeepsEveryPieceLeftInPlace) {
         // The row shows the new name as the list shows any name.
         EXPECT_EQ(w.list()->currentItem()->text(0).toStdString(), ShownNameText(r.renamed));
     }
+}
+
+// Japanese typed or pasted into a Shift_JIS name is written in Shift_JIS; a character
+// Shift_JIS has no form for is asked about (No, the default, goes back to the name;
+// Yes writes the whole name in UTF-8), never written beside the kept bytes in UTF-8.
+TEST_F(WindowFixture, TextTypedIntoAShiftJisNameTakesItsEncodingOrIsAskedAbout) {
+    const std::string old = "sjis_\x93\xfa\x96\x7b.txt";  // sjis_日本.txt
+    struct Row {
+        const char* name;
+        const char* pasted;  // UTF-8, pasted before ".txt"
+        std::optional<platform::Answer> answer;  // to the question, when one is asked
+        std::string renamed;  // the name on disk afterwards
+    } rows[] = {
+        {"a kanji pasted", "\xE8\xAA\x9E", {}, "sjis_\x93\xfa\x96\x7b\x8c\xea.txt"},
+        {"kana and ASCII", "\xE3\x81\x82-1", {}, "sjis_\x93\xfa\x96\x7b\x82\xa0-1.txt"},
+        {"a yen sign, No", "\xC2\xA5", platform::Answer::No, old},
+        {"an emoji, Yes: all of it in UTF-8", "\xF0\x9F\x98\x80", platform::Answer::Yes,
+         "sjis_\xE6\x97\xA5\xE6\x9C\xAC\xF0\x9F\x98\x80.txt"},
+    };
+    TFrmFile& w = open({});
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        for (const auto& e : std::filesystem::directory_iterator(path("work"))) std::filesystem::remove(e.path());
+        file("work/" + old, r.name);
+        w.refresh();
+        prompts.shown.clear();
+        if (r.answer) prompts.answers.push_back(*r.answer);
+        w.list()->setFocus();
+        w.selectRows({old});
+        Key(w.list(), Qt::Key_F2);
+        auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(line);
+        Key(line, Qt::Key_End);
+        for (int i = 0; i < 4; ++i) Key(line, Qt::Key_Left);
+        QApplication::clipboard()->setText(QString::fromUtf8(r.pasted));
+        Key(line, Qt::Key_V, Qt::ControlModifier);
+        const QPointer<QLineEdit> first(line);
+        Key(line, Qt::Key_Return);
+        if (r.answer == platform::Answer::No) {
+            // Back in the name, with what was typed, to change it.
+            ASSERT_TRUE(waitFor([&] {
+                auto* again = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                return !prompts.shown.empty() && !first && again &&
+                       again->text().contains(QString::fromUtf8(r.pasted));
+            }));
+            Key(QApplication::focusWidget(), Qt::Key_Escape);
+        }
+        ASSERT_TRUE(waitFor([&] { return !qobject_cast<QLineEdit*>(QApplication::focusWidget()); }));
+        ASSERT_EQ(prompts.shown.size(), r.answer ? 1u : 0u) << (prompts.shown.empty() ? "" : messages().front());
+        if (r.answer) {
+            EXPECT_EQ(prompts.shown[0].style.defaultAnswer, platform::Answer::No);
+            EXPECT_NE(prompts.shown[0].text.find(r.pasted), std::string::npos) << prompts.shown[0].text;
+        }
+        EXPECT_EQ(platform::ReadFileBytes(path("work/" + r.renamed)).value_or("<none>"), r.name);
+    }
+    // A name that is taken is refused with the error icon, the other file untouched.
+    file("work/taken.txt", "taken");
+    w.refresh();
+    prompts.shown.clear();
+    w.selectRows({rows[std::size(rows) - 1].renamed});
+    Key(w.list(), Qt::Key_F2);
+    auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(line);
+    line->setText("taken.txt");
+    Key(line, Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return !prompts.shown.empty(); }));
+    EXPECT_NE(prompts.shown[0].text.find("exists already"), std::string::npos) << prompts.shown[0].text;
+    EXPECT_EQ(prompts.shown[0].style.icon, platform::Icon::Stop);
+    EXPECT_EQ(platform::ReadFileBytes(path("work/taken.txt")).value_or("<none>"), "taken");
+}
+
+// The questions and reports of a paste show a name as the list does, never with U+FFFD.
+TEST_F(WindowFixture, AConflictAndAFailureShowANameAsTheListDoes) {
+    const std::string name = "caf\xE9" "1977.c";
+    folder("work/src");
+    folder("work/dst");
+    file("work/src/" + name, "new");
+    file("work/dst/" + name, "old");
+    std::filesystem::create_directories(path("work/dst/d\xE9"));
+    file("work/src/d\xE9", "a file where a folder is");
+    TFrmFile& w = open({path("work/src")});
+    w.selectRows({name, "d\xE9"});
+    w.copyToClip(false);
+    ASSERT_TRUE(w.navigate(path("work/dst"), true));
+    w.paste();
+    settle();
+    EXPECT_EQ(conflictsAsked, std::vector<std::string>{path("work/dst/" + name)});
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_NE(prompts.shown[0].text.find(path("work/dst") + "/d\\xE9: a folder of that name exists"),
+              std::string::npos)
+        << prompts.shown[0].text;
+    EXPECT_EQ(prompts.shown[0].style.icon, platform::Icon::Stop);
+    // The dialog itself, as a user meets it.
+    ConflictDialog dialog(&w, path("work/src/" + name), path("work/dst/" + name));
+    const QString text = dialog.findChild<QLabel*>()->text();
+    EXPECT_TRUE(text.contains("\"caf\\xE91977.c\" exists already")) << text.toStdString();
+    EXPECT_FALSE(text.contains(QChar(0xFFFD)));
+    // The progress line.
+    FileProgressDialog progress(&w);
+    OpProgress p;
+    p.current = path("work/src/" + name);
+    progress.showProgress(p, false);
+    QStringList labels;
+    for (QLabel* label : progress.findChildren<QLabel*>()) labels << label->text();
+    EXPECT_TRUE(labels.contains(QString::fromStdString(path("work/src/") + "caf\\xE91977.c"))) << labels.join("|").toStdString();
 }
 
 TEST_F(WindowFixture, ThePathBoxCompletionTabsAndCopiedPathsCarryTheFolderAsBytes) {

@@ -435,6 +435,60 @@ TEST_F(FileOperationsTest, CopiedFoldersKeepTheirTimesAsCpDashADoes) {
     }
 }
 
+// The modification time, to the nanosecond, of the entry itself (a link's own).
+timespec OwnTime(const std::string& path) {
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0 ? st.st_mtim : timespec{-1, 0};
+}
+
+bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+// Links keep their own times, and a folder merged into an existing one takes the
+// incoming one's, as `cp -a` gives them: copied, moved to another file system, and a
+// move that was cancelled half-way and then finished with Merge.
+TEST_F(FileOperationsTest, LinksAndMergedFoldersKeepTheirTimesAsCpDashADoes) {
+    auto makeTree = [&](const std::string& at) {
+        fs::create_directories(dir / at / "inner");
+        for (int i = 0; i < 4; ++i) put(at + "/inner/f" + std::to_string(i), "f");
+        fs::create_symlink("nowhere", dir / at / "inner" / "link");
+        const timespec link[2] = {{1000000000, 111}, {1000000000, 222}};
+        ASSERT_EQ(utimensat(AT_FDCWD, p(at + "/inner/link").c_str(), link, AT_SYMLINK_NOFOLLOW), 0);
+        const timespec folder[2] = {{1100000000, 333}, {1100000000, 444}};
+        ASSERT_EQ(utimensat(AT_FDCWD, p(at + "/inner").c_str(), folder, 0), 0);
+    };
+    makeTree("tree");
+    ASSERT_EQ(CommandOutput("cp -a '" + p("tree") + "' '" + p("by-cp") + "' && echo done"), "done\n");
+    // cp -a into a folder that is there already: a merge.
+    fs::create_directories(dir / "cp-merge" / "inner");
+    ASSERT_EQ(CommandOutput("cp -a '" + p("tree") + "/.' '" + p("cp-merge") + "/' && echo done"), "done\n");
+    const timespec cpLink = OwnTime(p("by-cp/inner/link")), cpFolder = OwnTime(p("cp-merge/inner"));
+    ASSERT_TRUE(SameTime(cpLink, timespec{1000000000, 222}));
+    ASSERT_TRUE(SameTime(cpFolder, timespec{1100000000, 444}));
+
+    EXPECT_TRUE(ops(ConflictAnswer::Skip).copyInto({p("tree")}, p("dst"), false).ok());
+    EXPECT_TRUE(SameTime(OwnTime(p("dst/tree/inner/link")), cpLink));
+    fs::create_directories(dir / "merged" / "tree" / "inner");
+    EXPECT_TRUE(ops(ConflictAnswer::Replace).copyInto({p("tree")}, p("merged"), false).ok());
+    EXPECT_TRUE(SameTime(OwnTime(p("merged/tree/inner")), cpFolder));
+
+    OwnTmpfs other(dir / "other");
+    if (!other.mounted()) GTEST_SKIP() << "a second file system cannot be mounted here";
+    makeTree("moving");
+    std::atomic<bool> cancel = false;
+    FileOperations first([](const std::string&, const std::string&) { return ConflictAnswer::Skip; },
+                         [&](const OpProgress& progress) {
+                             if (progress.files >= 2) cancel = true;
+                         },
+                         &cancel);
+    EXPECT_TRUE(first.copyInto({p("moving")}, p("other"), true).cancelled);
+    ASSERT_TRUE(fs::exists(p("moving/inner")));  // half done
+    // Some seconds later the user pastes again and merges.
+    EXPECT_TRUE(ops(ConflictAnswer::Replace).copyInto({p("moving")}, p("other"), true).ok());
+    EXPECT_FALSE(fs::exists(fs::symlink_status(p("moving"))));
+    EXPECT_TRUE(SameTime(OwnTime(p("other/moving/inner/link")), cpLink));
+    EXPECT_TRUE(SameTime(OwnTime(p("other/moving/inner")), cpFolder));
+}
+
 TEST_F(FileOperationsTest, AMoveAcrossFileSystemsRemovesEverySourceOnceFlushed) {
     OwnTmpfs other(dir / "other");
     if (!other.mounted()) GTEST_SKIP() << "a second file system cannot be mounted here";

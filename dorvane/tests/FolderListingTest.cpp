@@ -136,7 +136,7 @@ TEST(FolderListingPagesTest, PagesCountFromTheEndAndWrap) {
     for (int i = 0; i < 450; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "f%03d", i);
-        s.entries.push_back({name, uint64_t(i), "2024/01/01 00:00:00", false, false});
+        s.entries.edit().push_back({name, uint64_t(i), "2024/01/01 00:00:00", false, false});
     }
     ListingOptions o;
     o.viewLimits = true;
@@ -161,7 +161,7 @@ TEST(FolderListingPagesTest, PagesCountFromTheEndAndWrap) {
     EXPECT_EQ(LastPage(400, 200), 1);
     EXPECT_EQ(LastPage(0, 200), 0);
     // Fewer entries than a page: no page part.
-    s.entries.resize(10);
+    s.entries.edit().resize(10);
     s.page = 0;
     EXPECT_EQ(BuildListing(s, o).status, "10 ﾌｧｲﾙ  合計ｻｲｽﾞ:0 Bytes");
     // A page size that slipped through as 0 still lists.

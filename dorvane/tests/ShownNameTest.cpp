@@ -39,7 +39,7 @@ TEST(ShownNameTest, ARenameChangesOnlyWhatWasTyped) {
         {"the stray byte itself typed over", "latin\xE9.txt", U"latine.txt", "latine.txt"},
         {"a letter inside a Shift_JIS name", "sjis_\x93\xfa\x96\x7b.txt", U"sjis_\u65E5\u672C2.txt",
          "sjis_\x93\xfa\x96\x7b" "2.txt"},
-        {"a kanji typed into a Shift_JIS name", "\x93\xfa.txt", U"\u65E5\u672C.txt", "\x93\xfa\xE6\x9C\xAC.txt"},
+        {"a kanji typed into a Shift_JIS name", "\x93\xfa.txt", U"\u65E5\u672C.txt", "\x93\xfa\x96\x7b.txt"},
         {"a repeated letter removed", "aa\xE9", U"a\\xE9", "a\xE9"},
         {"everything typed anew", "\xE9", U"new", "new"},
     };
@@ -74,6 +74,70 @@ TEST(ShownNameTest, EveryPieceLeftInPlaceKeepsItsBytes) {
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
         EXPECT_EQ(RenamedName(r.bytes, r.edited), r.renamed);
+    }
+}
+
+// Typed or pasted text takes the name's own encoding where it has a form there that
+// reads back as the same character; otherwise it is named, for the caller to ask.
+TEST(ShownNameTest, TextTypedIntoAShiftJisNameIsWrittenInShiftJis) {
+    const std::string name = "sjis_\x93\xfa\x96\x7b.txt";  // sjis_日本.txt
+    struct Row {
+        const char* name;
+        std::u32string edited;
+        std::string renamed;
+        char32_t unencodable;
+    } rows[] = {
+        {"a kanji pasted before the extension", U"sjis_\u65E5\u672C\u8A9E.txt", "sjis_\x93\xfa\x96\x7b\x8c\xea.txt", 0},
+        {"hiragana and katakana", U"\u3042\u30A2_\u65E5\u672C.txt", "\x82\xa0\x83\x41_\x93\xfa\x96\x7b.txt", 0},
+        {"half-width katakana", U"sjis_\u65E5\u672C\uFF76.txt", "sjis_\x93\xfa\x96\x7b\xb6.txt", 0},
+        {"a circled digit (NEC row)", U"sjis_\u65E5\u672C\u2460.txt", "sjis_\x93\xfa\x96\x7b\x87\x40.txt", 0},
+        {"a full-width tilde", U"sjis_\u65E5\u672C\uFF5E.txt", "sjis_\x93\xfa\x96\x7b\x81\x60.txt", 0},
+        {"a kana with the semi-voiced mark, one cell", U"\u304B\u309A.txt", "\x82\xf5.txt", 0},
+        {"ASCII only", U"sjis_\u65E5\u672C2.txt", "sjis_\x93\xfa\x96\x7b" "2.txt", 0},
+        {"a yen sign would come back as a backslash", U"sjis_\u65E5\u672C\u00A5.txt",
+         "sjis_\x93\xfa\x96\x7b\xC2\xA5.txt", U'\u00A5'},
+        {"an emoji has no form", U"sjis_\U0001F600\u65E5\u672C.txt", "sjis_\xF0\x9F\x98\x80\x93\xfa\x96\x7b.txt",
+         U'\U0001F600'},
+        {"a private-use character is not a kept byte", U"sjis_\u65E5\u672C\U000F0080.txt",
+         "sjis_\x93\xfa\x96\x7b\xF3\xB0\x82\x80.txt", U'\U000F0080'},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        char32_t unencodable = 1;
+        EXPECT_EQ(RenamedName(name, r.edited, &unencodable), r.renamed);
+        EXPECT_EQ(unencodable, r.unencodable);
+        // Written in Shift_JIS, the name shows back as typed.
+        if (r.unencodable == 0) EXPECT_EQ(DecodeUtf8(ShownNameText(r.renamed)), r.edited);
+    }
+    // Names in UTF-8 or with stray bytes take typed text in UTF-8, asking nothing.
+    char32_t unencodable = 1;
+    EXPECT_EQ(RenamedName("caf\xC3\xA9", U"caf\u00E9\u8A9E", &unencodable), "caf\xC3\xA9\xE8\xAA\x9E");
+    EXPECT_EQ(unencodable, 0u);
+    EXPECT_EQ(RenamedName("a\xFF", U"a\\xFF\u00A5", &unencodable), "a\xFF\xC2\xA5");
+    EXPECT_EQ(unencodable, 0u);
+    // The user's other answer: the whole name in UTF-8.
+    EXPECT_EQ(RenamedNameUtf8(U"sjis_\u65E5\u672C\u00A5.txt"), "sjis_\xE6\x97\xA5\xE6\x9C\xAC\xC2\xA5.txt");
+}
+
+// A plain "\" beside a byte shown as "\xHH" reads two ways once it is deleted: the
+// name is rebuilt from the pieces that keep the most of what stands.
+TEST(ShownNameTest, APlainBackslashBesideAStrayByteIsNotMistakenForIt) {
+    const std::string name = "\x85\\\xFF";  // 85 5C FF, shown \x85\\xFF
+    ASSERT_EQ(ShownNameText(name), "\\x85\\\\xFF");
+    struct Row {
+        const char* name;
+        std::u32string edited;
+        std::string renamed;
+    } rows[] = {
+        {"the plain backslash deleted", U"\\x85\\xFF", "\x85\xFF"},
+        {"the first byte deleted", U"\\\\xFF", "\\\xFF"},
+        {"the last byte deleted", U"\\x85\\", "\x85\\"},
+        {"a letter typed after the backslash", U"\\x85\\a\\xFF", "\x85\\a\xFF"},
+        {"a letter typed before it", U"\\x85a\\\\xFF", "\x85" "a\\\xFF"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(RenamedName(name, r.edited), r.renamed);
     }
 }
 

@@ -24,6 +24,7 @@ TEST_F(WindowFixture, StartsWithTheArgumentFoldersAndSkipsBadOnes) {
     EXPECT_EQ(w.slotAt(1).folder, path("work/two"));  // clean: no trailing "/"
     EXPECT_EQ(w.tabBar()->tabText(0).toStdString(), "one");
     EXPECT_EQ(messages(), std::vector<std::string>{"Failed to open\n" + path("nowhere") + " / error"});
+    EXPECT_EQ(prompts.shown[0].style.icon, platform::Icon::Stop);
 }
 
 TEST_F(WindowFixture, AFailedStartStillHasAValidCurrentTab) {

@@ -84,6 +84,7 @@ protected:
         env.launcher = &launcher;
         env.registry = platform::WindowRegistry(root / "runtime" / "msx-suite");
         env.folderReadWaitMs = folderReadWaitMs;
+        env.listingWaitMs = listingWaitMs;
         env.askConflict = [this](const std::string&, const std::string& target) {
             conflictsAsked.push_back(target);
             if (whileAsked) whileAsked();
@@ -123,6 +124,7 @@ protected:
     std::filesystem::path root;
     // The test folders are small: waiting for them keeps the listing there at once.
     int folderReadWaitMs = 60000;
+    int listingWaitMs = 60000;  // the same for their sort
     platform::ScriptedPrompts prompts;
     RecordingLauncher launcher;
     std::deque<ConflictChoice> conflicts;  // answers, in order; then Skip

@@ -3,6 +3,7 @@
 #include "FolderListing.h"
 #include "FolderPath.h"
 #include "FolderReader.h"
+#include "ShownName.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -39,8 +40,8 @@ ConflictDialog::ConflictDialog(QWidget* parent, const std::string& source, const
     auto* text = new QLabel(this);
     text->setTextFormat(Qt::PlainText);
     text->setText(QString::fromStdString(
-        "\"" + NamePart(target) + "\" exists already in\n" + FolderPart(target) + "\n\n" +
-        "existing: " + existing + "\nincoming: " + incoming + "  (from " + FolderPart(source) + ")" +
+        "\"" + ShownNameText(NamePart(target)) + "\" exists already in\n" + ShownPathText(FolderPart(target)) + "\n\n" +
+        "existing: " + existing + "\nincoming: " + incoming + "  (from " + ShownPathText(FolderPart(source)) + ")" +
         (merge ? "\n\nMerge puts the incoming folder's contents into the existing one;\n"
                  "each file that clashes inside is asked about on its own." : "")));
     layout->addWidget(text);

@@ -1,6 +1,7 @@
 #include "FileProgressDialog.h"
 
 #include "FolderListing.h"
+#include "ShownName.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -52,7 +53,7 @@ void FileProgressDialog::showProgress(const OpProgress& p, bool visible) {
     count += " files, " + QString::fromStdString(FormatSize(p.bytes));
     if (p.totalBytes) count += " of " + QString::fromStdString(FormatSize(p.totalBytes));
     m_count->setText(count);
-    m_current->setText(QString::fromStdString(p.current));
+    m_current->setText(QString::fromStdString(ShownPathText(p.current)));
     if (p.totalBytes > 0) {
         m_bar->setRange(0, 1000);
         m_bar->setValue(int(std::min<uint64_t>(1000, p.bytes * 1000 / p.totalBytes)));

@@ -85,7 +85,7 @@ SearchWindow::~SearchWindow() {
 
 void SearchWindow::setFolder(const std::string& folder) {
     m_folder = folder;
-    m_where->setText(QString::fromStdString("Below " + folder));
+    m_where->setText(QString::fromStdString("Below " + ShownPathText(folder)));
 }
 
 std::string SearchWindow::statusText() const { return m_status->text().toStdString(); }

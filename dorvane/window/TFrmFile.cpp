@@ -83,7 +83,7 @@ TFrmFile::TFrmFile(FileWindowEnv env) : m_env(std::move(env)) {
         if (m_closeWhenIdle) close();
     };
     m_jobs->askWhenFull = [this](const std::string& target, const std::string& why) {
-        return prompts().message(target + "\n" + why +
+        return prompts().message(ShownPathText(target) + "\n" + why +
                                      "\n\nSkip this file and go on with the rest?\n"
                                      "No stops here. Every file that arrived is whole; nothing is half-written.",
                                  "Disk full", platform::Buttons::YesNo,
@@ -100,7 +100,12 @@ TFrmFile::TFrmFile(FileWindowEnv env) : m_env(std::move(env)) {
     layoutControls();
 }
 
-TFrmFile::~TFrmFile() { qDeleteAll(m_pendingRows); }
+TFrmFile::~TFrmFile() {
+    // A caption still being edited is dropped: the editor commits as the widgets go,
+    // after the tabs it would rename in are gone.
+    m_editing = false;
+    qDeleteAll(m_pendingRows);
+}
 
 platform::Prompts& TFrmFile::prompts() { return m_env.prompts ? *m_env.prompts : *m_ownPrompts; }
 LaunchServices& TFrmFile::launcher() { return m_env.launcher ? *m_env.launcher : *m_ownLauncher; }
@@ -334,7 +339,7 @@ void TFrmFile::buildMenus() {
         m_sortGroup->addAction(m_sortActions[k]);
     }
     view->addSeparator();
-    QAction* details = addAction(view, "mnDetail", "Details", "Ctrl+Shift+D", [this] { showListing(); });
+    QAction* details = addAction(view, "mnDetail", "Details", "Ctrl+Shift+D", [this] { showView(); });
     details->setCheckable(true);
     QAction* hidden = addAction(view, "mnHiddenFile", "Hidden files", "", [this] { refresh(); });
     hidden->setCheckable(true);

@@ -13,6 +13,7 @@
 #include "FileSettings.h"
 #include "FolderListing.h"
 #include "FolderReadJob.h"
+#include "WorkerJob.h"
 #include "LaunchServices.h"
 #include "ShellLink.h"
 #include "TabSlot.h"
@@ -77,6 +78,8 @@ struct FileWindowEnv {
     // How long a folder's read may take before the window stops waiting for it and
     // shows it when it is in (0: never wait).
     int folderReadWaitMs = 100;
+    // The same for sorting a listing, which a small folder's takes no time for.
+    int listingWaitMs = 20;
 };
 
 class TFrmFile : public QMainWindow {
@@ -121,8 +124,13 @@ public:
     QListWidget* completionList() const { return m_completion; }
     SearchWindow* searchWindow() const { return m_search; }
     void openClipFolder();
-    void refresh();
-    void showListing();
+    // Reads the folder again and lists it; `then` runs once its rows are in.
+    void refresh(std::function<void()> then = {});
+    // Sorts the current tab's entries beside the window and shows them; `then` runs
+    // once the rows are in.
+    void showListing(std::function<void()> then = {});
+    // Details or the flowing list, over the rows as they are.
+    void showView();
     void prevPage();
     void nextPage();
 
@@ -222,6 +230,8 @@ private:
     // listing shows when it ends, followed by `then` while the slot is still current.
     bool readFolder(int slot, std::function<void()> then = {});
     void makeRows(uint64_t serial, size_t from);
+    void listingBuilt(uint64_t serial);
+    void fitColumns();
     void folderRead(int slot, uint64_t serial);
     void showReadProgress();
     void saveViewPos();
@@ -320,6 +330,8 @@ private:
     QTimer* m_readTick = nullptr;
     QList<QTreeWidgetItem*> m_pendingRows;  // made, not yet in the list
     uint64_t m_listingSerial = 0;
+    std::unique_ptr<WorkerJob<Listing>> m_listingJob;  // the listing being sorted
+    std::function<void()> m_afterListing;
     // Last, so it goes first: its worker is stopped before anything it reports to.
     std::unique_ptr<FileJobRunner> m_jobs;
 };

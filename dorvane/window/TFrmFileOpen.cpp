@@ -4,6 +4,7 @@
 
 #include "FolderPath.h"
 #include "LaunchTemplate.h"
+#include "ShownName.h"
 
 #include "CommandLine.h"
 #include "DropFileBlock.h"
@@ -68,13 +69,13 @@ void TFrmFile::launch(const std::string& templ, const std::vector<std::string>& 
     std::string error;
     switch (plan.kind) {
     case LaunchPlan::Program:
-        if (!launcher().start(plan.argv, plan.cwd, &error)) prompts().message(templ + "\n" + error, "Failed to execute");
+        if (!launcher().start(plan.argv, plan.cwd, &error)) prompts().error(templ + "\n" + error, "Failed to execute");
         return;
     case LaunchPlan::Document:
         openAsDocument(plan.document);
         return;
     case LaunchPlan::Failed:
-        prompts().message(templ + "\nnames neither a program nor an existing file", "Failed to execute");
+        prompts().error(templ + "\nnames neither a program nor an existing file", "Failed to execute");
         return;
     }
 }
@@ -87,7 +88,7 @@ void TFrmFile::openAsDocument(const std::string& document) {
     launcher().findAssociation(document, [this, document](bool known, const std::string& unanswered) {
         guarded([&] {
             if (unanswered.empty()) openDocument(document, known);
-            else prompts().message(document + "\n" + unanswered, "Failed to open");
+            else prompts().error(ShownPathText(document) + "\n" + unanswered, "Failed to open");
         });
     });
 }
@@ -97,15 +98,14 @@ void TFrmFile::openAsDocument(const std::string& document) {
 // split or expanded.
 void TFrmFile::openPath(const std::string& path, const std::vector<std::string>& args, const std::string& link) {
     if (auto why = WhyNotOpenable(path)) {
-        prompts().message(link.empty() ? *why : "The link " + link + " leads to\n" + *why, "Cannot open",
-                          platform::Buttons::Ok, {platform::Icon::Stop, {}});
+        prompts().error(link.empty() ? *why : "The link " + link + " leads to\n" + *why, "Cannot open");
         return;
     }
     if (ResolveProgram(path)) {
         std::string error;
         std::vector<std::string> argv = {path};
         argv.insert(argv.end(), args.begin(), args.end());
-        if (!launcher().start(argv, FolderPart(path), &error)) prompts().message(path + "\n" + error, "Failed to execute");
+        if (!launcher().start(argv, FolderPart(path), &error)) prompts().error(ShownPathText(path) + "\n" + error, "Failed to execute");
         return;
     }
     openAsDocument(path);
@@ -123,10 +123,10 @@ void TFrmFile::openDocument(const std::string& document, bool known) {
     std::string error;
     QPointer<TFrmFile> self(this);
     auto failedLater = [self, document](const std::string& why) {
-        if (self) self->guarded([&] { self->prompts().message(document + "\n" + why, "Failed to open"); });
+        if (self) self->guarded([&] { self->prompts().error(ShownPathText(document) + "\n" + why, "Failed to open"); });
     };
     if (!launcher().openAssociated(document, &error, failedLater))
-        prompts().message(document + "\n" + error, "Failed to open");
+        prompts().error(ShownPathText(document) + "\n" + error, "Failed to open");
 }
 
 void TFrmFile::openSelected(const std::string& command) {

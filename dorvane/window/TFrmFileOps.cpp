@@ -111,9 +111,7 @@ void TFrmFile::afterFileJob(const std::vector<std::string>& folders, const std::
         auto select = [this, folder, selectIn, names] {
             if (folder == selectIn && !names.empty()) selectRows(names);
         };
-        if (!readFolder(s, select)) continue;
-        showListing();
-        select();
+        if (readFolder(s, select)) showListing(select);
     }
 }
 
@@ -137,19 +135,18 @@ void TFrmFile::markCutRows() {
 }
 
 void TFrmFile::reportFailures(const OpReport& report, const std::string& caption) {
-    if (!report.failures.empty()) prompts().message(JoinLines(report.failures), caption, platform::Buttons::Ok, {platform::Icon::Stop, {}});
+    if (!report.failures.empty()) prompts().error(JoinLines(report.failures), caption);
 }
 
 std::optional<ShellLink> TFrmFile::readShellLink(const std::string& path) {
     std::string error;
     auto link = ReadShellLinkFile(path, &error);
-    if (!link) prompts().message(error, "error", platform::Buttons::Ok, {platform::Icon::Stop, {}});
+    if (!link) prompts().error(error, "error");
     return link;
 }
 
 void TFrmFile::relistSelecting(const std::vector<std::string>& names) {
-    refresh();
-    selectRows(names);
+    refresh([this, names] { selectRows(names); });
 }
 
 void TFrmFile::deleteSelection(bool forGood) {
@@ -173,7 +170,9 @@ void TFrmFile::deleteSelection(bool forGood) {
             for (const auto& n : folders) folderPaths.push_back(f + n);
             inside = "\n\nThe folders hold " + CountFilesText(folderPaths) + ".";
         }
-        if (prompts().message(what + JoinLines(names) + inside + "\n?", "Delete", platform::Buttons::YesNo,
+        std::vector<std::string> shown;
+        for (const auto& n : names) shown.push_back(ShownNameText(n));
+        if (prompts().message(what + JoinLines(shown) + inside + "\n?", "Delete", platform::Buttons::YesNo,
                               {platform::Icon::Warning, platform::Answer::No}) != platform::Answer::Yes)
             return;
     }
@@ -184,7 +183,7 @@ void TFrmFile::deleteSelection(bool forGood) {
                      },
                      [this, folder](const OpReport& report) {
                          if (!report.failures.empty())
-                             prompts().message("Failed to delete\n" + JoinLines(report.failures), "Delete");
+                             prompts().error("Failed to delete\n" + JoinLines(report.failures), "Delete");
                          afterFileJob({folder}, "", {});
                      }});
 }
@@ -221,7 +220,7 @@ void TFrmFile::makeLinks() {
         else
             failures.push_back(error);
     }
-    if (!failures.empty()) prompts().message(JoinLines(failures), "Make link", platform::Buttons::Ok, {platform::Icon::Stop, {}});
+    if (!failures.empty()) prompts().error(JoinLines(failures), "Make link");
     relistSelecting(made);
 }
 
@@ -345,10 +344,10 @@ void TFrmFile::deleteTabFolder(bool forGood) {
     const std::string folder = currentFolder();
     if (folder == kDrives) return;
     if (auto why = FileOperations::RefusedDelete(folder)) {
-        prompts().message(folder + ": " + *why, "Delete");
+        prompts().message(ShownPathText(folder) + ": " + *why, "Delete");
         return;
     }
-    if (prompts().message((forGood ? "Delete for good the folder\n" : "Move to the trash the folder\n") + folder +
+    if (prompts().message((forGood ? "Delete for good the folder\n" : "Move to the trash the folder\n") + ShownPathText(folder) +
                               "\nwith everything inside?",
                           "Delete", platform::Buttons::OkCancel) != platform::Answer::Ok)
         return;
@@ -358,7 +357,7 @@ void TFrmFile::deleteTabFolder(bool forGood) {
                      },
                      [this, folder](const OpReport& r) {
                          if (!r.failures.empty()) {
-                             prompts().message("Failed to delete\n" + JoinLines(r.failures), "Delete");
+                             prompts().error("Failed to delete\n" + JoinLines(r.failures), "Delete");
                              return;
                          }
                          if (Exists(folder) || currentFolder() != folder) return;

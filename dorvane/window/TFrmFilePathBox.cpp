@@ -38,7 +38,7 @@ void TFrmFile::showCompletion() {
     const std::string text = dirBoxPath();
     int s = currentSlot();
     if (s < 0 || text == currentFolder()) return;
-    Completion c = CompletePath(text, folderSlash(), m_tabSet.slot(s).entries, action("mnHiddenFile")->isChecked());
+    Completion c = CompletePath(text, folderSlash(), m_tabSet.slot(s).entries.all(), action("mnHiddenFile")->isChecked());
     m_completionFolder = c.folder;
     m_completion->clear();
     // A trailing blank marks a folder, as in the list the user sees.
@@ -165,7 +165,7 @@ void TFrmFile::openClipFolder() {
 void TFrmFile::openClipPath(const std::string& text) {
     auto path = CleanFolderPath(text, currentFolder() == kDrives ? "" : currentFolder());
     if (!path || !CanOpenFolder(*path)) {
-        prompts().message("Failed to open\n" + ShownPathText(path ? *path : text), "Error");
+        prompts().error("Failed to open\n" + ShownPathText(path ? *path : text), "Error");
         return;
     }
     saveViewPos();

@@ -6,6 +6,8 @@
 #include "FolderReader.h"
 #include "ShownName.h"
 
+#include "SjisLossless.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -43,7 +45,8 @@ void TFrmFile::startUp() {
         if (arg == "-n" || arg.empty()) continue;
         auto path = CleanFolderPath(arg, m_env.startDir);
         if (path) openInNewTab(*path);
-        else prompts().message("Failed to open\n" + arg, "error");
+        else
+            prompts().error("Failed to open\n" + ShownPathText(arg), "error");
     }
     m_startingUp = false;
     // However the arguments went, there is a valid current tab afterwards.
@@ -72,7 +75,7 @@ std::string TFrmFile::folderSlash() const { return WithSlash(currentFolder()); }
 void TFrmFile::openInNewTab(const std::string& path) {
     int slot = m_tabSet.allocSlot(m_sortDefault, m_reverseDefault);
     if (slot < 0) {
-        prompts().message("At most " + std::to_string(kMaxTabs) + " tabs can be open: close one to open\n" + path,
+        prompts().message("At most " + std::to_string(kMaxTabs) + " tabs can be open: close one to open\n" + ShownPathText(path),
                           "Tabs");
         return;
     }
@@ -100,7 +103,7 @@ bool TFrmFile::navigate(const std::string& text, bool record) {
     std::string base = slot.folder.empty() ? m_env.startDir : slot.folder;
     auto path = CleanFolderPath(text, base);
     if (!path || (*path != kDrives && !CanOpenFolder(*path))) {
-        prompts().message("Failed to open\n" + ShownPathText(path ? *path : text), "error");
+        prompts().error("Failed to open\n" + ShownPathText(path ? *path : text), "error");
         return false;
     }
     if (*path == slot.folder) {
@@ -132,7 +135,7 @@ bool TFrmFile::readFolder(int s, std::function<void()> then) {
         });
         if (m_env.folderReadWaitMs <= 0 || !job->waitFor(m_env.folderReadWaitMs)) {
             // Until it is in, the tab shows no entries: the old ones may name another folder.
-            slot.entries.clear();
+            slot.entries = {};
             slot.totalBytes = 0;
             m_reads[s] = {std::move(job), serial, std::move(then)};
             if (s == currentSlot()) showListing();
@@ -156,8 +159,7 @@ void TFrmFile::folderRead(int s, uint64_t serial) {
     slot.entries = std::move(c.entries);
     slot.totalBytes = c.totalBytes;
     if (s != currentSlot()) return;
-    showListing();
-    if (then) then();
+    showListing(std::move(then));
 }
 
 void TFrmFile::showReadProgress() {
@@ -169,11 +171,11 @@ void TFrmFile::showReadProgress() {
               " so far");
 }
 
-void TFrmFile::refresh() {
+void TFrmFile::refresh(std::function<void()> then) {
     int s = currentSlot();
     if (s < 0) return;
     saveViewPos();
-    if (readFolder(s)) showListing();
+    if (readFolder(s, then)) showListing(then);
 }
 
 void TFrmFile::closeCurrentTab() {
@@ -255,7 +257,7 @@ void TFrmFile::sortBy(int kind) {
     showListing();
 }
 
-void TFrmFile::showListing() {
+void TFrmFile::showListing(std::function<void()> then) {
     int s = currentSlot();
     if (s < 0) return;
     const TabSlot& slot = m_tabSet.slot(s);
@@ -266,22 +268,62 @@ void TFrmFile::showListing() {
     o.quickMaskText = m_quickMaskText;
     o.viewLimits = action("mnHyojisu")->isChecked();
     o.pageSize = m_settings.view().maxFiles;
-    m_listing = BuildListing(slot, o);
     m_quickMaskOn = false;
     disarmHandOff();
 
     if (m_editing) endRename();  // the row being edited goes with the old rows
-    const bool details = action("mnDetail")->isChecked();
-    const bool focused = m_list->hasFocus() || m_flow->hasFocus();
-    m_list->setVisible(details);
-    m_flow->setVisible(!details);
-    if (focused) shownList()->setFocus();
     {
         QSignalBlocker block(m_list);
         m_list->clear();
     }
     qDeleteAll(std::exchange(m_pendingRows, {}));
-    makeRows(++m_listingSerial, 0);
+    showView();
+    // The sort runs beside the window (the old one, if any, is stopped): a folder of
+    // 200,000 entries takes a good part of a second. A small one is in before the wait
+    // is over and shows at once.
+    const uint64_t serial = ++m_listingSerial;
+    m_afterListing = std::move(then);
+    m_listingJob.reset();
+    auto job = std::make_unique<WorkerJob<Listing>>(
+        [slot, o](const std::atomic<bool>& stop, std::atomic<size_t>&) { return BuildListing(slot, o, &stop); },
+        [this, serial] {
+            QMetaObject::invokeMethod(this, [this, serial] { guarded([&] { listingBuilt(serial); }); },
+                                      Qt::QueuedConnection);
+        });
+    if (job->waitFor(m_env.listingWaitMs)) {
+        m_listing = job->take();
+        makeRows(serial, 0);
+        return;
+    }
+    m_listingJob = std::move(job);
+    if (m_reads.count(s)) showReadProgress();
+    else setStatus("Sorting " + std::to_string(slot.entries.size()) + " entries");
+}
+
+void TFrmFile::listingBuilt(uint64_t serial) {
+    // A listing shown at once, or one that a newer listing replaced, has nothing to add.
+    if (serial != m_listingSerial || !m_listingJob) return;
+    m_listing = m_listingJob->take();
+    m_listingJob.reset();
+    makeRows(serial, 0);
+}
+
+void TFrmFile::showView() {
+    const bool details = action("mnDetail")->isChecked();
+    const bool focused = m_list->hasFocus() || m_flow->hasFocus();
+    m_list->setVisible(details);
+    m_flow->setVisible(!details);
+    if (focused) shownList()->setFocus();
+    if (details) fitColumns();
+}
+
+// The name column fits the names up to what leaves size and date in view.
+void TFrmFile::fitColumns() {
+    m_list->resizeColumnToContents(1);
+    m_list->resizeColumnToContents(2);
+    m_list->resizeColumnToContents(0);
+    const int room = m_list->viewport()->width() - m_list->columnWidth(1) - m_list->columnWidth(2);
+    m_list->setColumnWidth(0, std::min(m_list->columnWidth(0), std::max(kMinNameWidth, room)));
 }
 
 // Rows are made a slice at a time, the event loop turning between slices, so that a
@@ -311,14 +353,7 @@ void TFrmFile::makeRows(uint64_t serial, size_t from) {
     QSignalBlocker block(m_list);
     m_list->setUpdatesEnabled(false);
     m_list->addTopLevelItems(std::exchange(m_pendingRows, {}));
-    if (action("mnDetail")->isChecked()) {
-        // The name column fits the names up to what leaves size and date in view.
-        m_list->resizeColumnToContents(1);
-        m_list->resizeColumnToContents(2);
-        m_list->resizeColumnToContents(0);
-        const int room = m_list->viewport()->width() - m_list->columnWidth(1) - m_list->columnWidth(2);
-        m_list->setColumnWidth(0, std::min(m_list->columnWidth(0), std::max(kMinNameWidth, room)));
-    }
+    if (action("mnDetail")->isChecked()) fitColumns();
     if (slot.topIndex > 0 && slot.topIndex < m_list->topLevelItemCount())
         shownList()->scrollTo(m_list->model()->index(slot.topIndex, 0), QAbstractItemView::PositionAtTop);
     else
@@ -326,10 +361,12 @@ void TFrmFile::makeRows(uint64_t serial, size_t from) {
     if (slot.focusIndex < m_list->topLevelItemCount())
         m_list->selectionModel()->setCurrentIndex(m_list->model()->index(slot.focusIndex, 0),
                                                   QItemSelectionModel::NoUpdate);
-    markCutRows();
+    // New rows are drawn plainly: only a Cut has rows to mark.
+    if (m_cutMode && !m_clipList.empty()) markCutRows();
     m_list->setUpdatesEnabled(true);
     setStatus(m_listing.status);
     if (m_reads.count(currentSlot())) showReadProgress();
+    if (m_afterListing) std::exchange(m_afterListing, {})();
 }
 
 void TFrmFile::prevPage() {
@@ -497,8 +534,33 @@ void TFrmFile::finishRename(QTreeWidgetItem* item) {
     int index = item->data(0, kEntryRole).toInt();
     const std::string oldName = slot.entries[index].name;
     const QString typed = item->text(0);
-    // Only what the user typed changes: the untouched parts keep their own bytes.
-    const std::string newName = RenamedName(oldName, typed.toStdU32String());
+    const int row = m_list->indexOfTopLevelItem(item);
+    // Back to the old name on the row, then editing again with the typed text, so the
+    // user can correct it (after the editor has closed).
+    auto editAgain = [&] {
+        {
+            QSignalBlocker block(m_list);
+            item->setText(0, QString::fromStdString(ShownNameText(oldName)));
+        }
+        QTimer::singleShot(0, this, [this, row, typed] { editCaption(row, typed); });
+    };
+    // Only what the user typed changes: the untouched parts keep their own bytes, and
+    // typed text takes the name's own encoding.
+    char32_t unencodable = 0;
+    std::string newName = RenamedName(oldName, typed.toStdU32String(), &unencodable);
+    if (unencodable != 0) {
+        // Either encoding alone, never a name in two.
+        if (prompts().message(ShownNameText(oldName) + " is a Shift_JIS name, and " +
+                                  encoding::NamedCharacter(unencodable) +
+                                  " has no Shift_JIS form.\n\nWrite the whole name in UTF-8?\n"
+                                  "No goes back to the name to change it.",
+                              "Rename", platform::Buttons::YesNo,
+                              {platform::Icon::Question, platform::Answer::No}) != platform::Answer::Yes) {
+            editAgain();
+            return;
+        }
+        newName = RenamedNameUtf8(typed.toStdU32String());
+    }
     if (newName == oldName) return;
     const std::string shownNew = typed.toStdString();
     std::string problem;
@@ -508,18 +570,11 @@ void TFrmFile::finishRename(QTreeWidgetItem* item) {
                        RENAME_NOREPLACE) != 0)
         problem = errno == EEXIST ? "\"" + shownNew + "\" exists already" : std::string(std::strerror(errno));
     if (!problem.empty()) {
-        prompts().message("Cannot rename " + ShownNameText(oldName) + ": " + problem, "Rename");
-        {
-            QSignalBlocker block(m_list);
-            item->setText(0, QString::fromStdString(ShownNameText(oldName)));
-        }
-        // Editing again, with the typed name, lets the user correct it (after the
-        // editor has closed).
-        const int row = m_list->indexOfTopLevelItem(item);
-        QTimer::singleShot(0, this, [this, row, typed] { editCaption(row, typed); });
+        prompts().error("Cannot rename " + ShownNameText(oldName) + ": " + problem, "Rename");
+        editAgain();
         return;
     }
-    for (Entry& e : slot.entries)
+    for (Entry& e : slot.entries.edit())
         if (e.name == oldName) e.name = newName;
     // The row shows the name as it now stands, which is what a later rename edits.
     QSignalBlocker block(m_list);

@@ -249,17 +249,17 @@ unsigned Jis0212ToSjisCode(unsigned jis)
     return Jis0212ToSjisTable[row - 0x22][cell - 0x21];
 }
 
-unsigned SjisToJis0212Code(unsigned code)
+unsigned Jis0212CodeOf(unsigned code)
 {
-    // Built once from the forward table: 7,144 cells, read only by a save that
-    // keeps JIS X 0212.
+    // Built once from the forward table, read only by a save that keeps JIS X
+    // 0212; no two of its codes land on one cell.
     static const std::vector<uint16_t> inverse = [] {
         std::vector<uint16_t> table(60 * 188, 0);
         for (unsigned row = 0x22; row <= 0x6D; ++row) {
             for (unsigned cell = 0x21; cell <= 0x7E; ++cell) {
                 const unsigned sjis = Jis0212ToSjisTable[row - 0x22][cell - 0x21];
                 const int index = sjisCellIndex(sjis);
-                if (sjis != 0 && index >= 0 && table[index] == 0 && (SjisCharClass(sjis) & (1 | 2 | 16)) == 0)
+                if (sjis != 0 && index >= 0 && table[index] == 0)
                     table[index] = static_cast<uint16_t>(row * 256 + cell);
             }
         }
@@ -267,6 +267,11 @@ unsigned SjisToJis0212Code(unsigned code)
     }();
     const int index = sjisCellIndex(code);
     return index < 0 ? 0 : inverse[index];
+}
+
+unsigned SjisToJis0212Code(unsigned code)
+{
+    return (SjisCharClass(code) & (1 | 2 | 16)) == 0 ? Jis0212CodeOf(code) : 0;
 }
 
 }  // namespace encoding

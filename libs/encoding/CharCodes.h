@@ -125,5 +125,8 @@ unsigned Jis0212ToSjisCode(unsigned jis);
 // a Shift_JIS-2004 code, 0 when JIS X 0212 has no such character or JIS X 0208
 // has it (a JIS X 0212 text writes those in JIS X 0208).
 unsigned SjisToJis0212Code(unsigned code);
+// The JIS X 0212 code that reads as this Shift_JIS-2004 code, JIS X 0208 or not
+// (0x2237 reads as 〜, 0x8160), 0 for none: for a cell a file gave in JIS X 0212.
+unsigned Jis0212CodeOf(unsigned code);
 
 }  // namespace encoding

@@ -61,6 +61,15 @@ bool zerosLeadUnits(Bytes s)
 constexpr std::size_t kPiece = 64 * 1024;
 constexpr long kDecisiveLead = 4 * 1024;
 
+// The editor's own encoding is the likelier where the text gives little evidence:
+// Shift_JIS weighs as if it cost so much less (quarter bits). In a text without
+// any ASCII byte, not even a line end, EUC-JP does, as nkf decides.
+constexpr long kPairPrior = 4 * 2;
+
+// Beside a clean reading, a byte that a reading cannot place is stronger
+// evidence against it than in a text that no reading takes whole.
+constexpr long kErrorBesideClean = 4 * 8;
+
 // How many characters a reading must decode per so many bytes it cannot place.
 struct Bar {
     int errors;
@@ -73,9 +82,11 @@ struct Bar {
 // character, a cut), at least `characters` characters. Of those, the
 // cheapest reading as Japanese text wins (ReadingCost.h): a clean reading made
 // of kana pairs or rare cells loses to a reading with a stray byte that gives
-// common kanji and kana. Ties go to
-// UTF-8, then Shift_JIS, except in a text without any ASCII byte, where a pair
-// reading beats half-width katakana (as nkf decides).
+// common kanji and kana. Shift_JIS, the editor's own encoding, starts ahead by
+// a little, which decides only a short text that gives little evidence either
+// way; and where some reading is clean, each byte another cannot place weighs
+// more. Ties go to UTF-8, then Shift_JIS. In a text without any ASCII byte,
+// EUC-JP takes Shift_JIS's place in both (as nkf decides).
 int bestReading(Bytes s, Bar bar)
 {
     struct Reading {
@@ -95,11 +106,17 @@ int bestReading(Bytes s, Bar bar)
         return c.characters > 0 && c.errors * bar.characters <= c.characters * bar.errors;
     };
     auto best = [&]() -> const Reading* {
+        const bool anyClean = std::any_of(std::begin(readings), std::end(readings),
+            [](const Reading& r) { return r.total.characters > 0 && r.total.errors == 0; });
+        auto weight = [&](const Reading& r) {
+            return r.total.cost - (r.code == preferredPair ? kPairPrior : 0)
+                + (anyClean ? r.total.errors * kErrorBesideClean : 0);
+        };
         const Reading* found = nullptr;
         for (const Reading& r : readings) {
             if (takesPart(r.total)
-                && (!found || r.total.cost < found->total.cost
-                    || (r.total.cost == found->total.cost && rank(r.code) < rank(found->code))))
+                && (!found || weight(r) < weight(*found)
+                    || (weight(r) == weight(*found) && rank(r.code) < rank(found->code))))
                 found = &r;
         }
         return found;

@@ -15,8 +15,13 @@
 //     takes as a rare character. The cheapest wins, so a clean reading made of
 //     kana pairs or rare cells ("得点" in EUC-JP read as "ﾆﾀﾅﾀ") loses to one
 //     that gives common kanji and kana, also past a stray byte (an MSX graphic
-//     character, a cut). Ties go to UTF-8, then Shift_JIS (EUC-JP in a text
-//     without any ASCII byte, as nkf decides);
+//     character, a cut). Kanji that make a common word together, a common word
+//     of one kanji or two kana standing alone cost less, two kana alone that
+//     are no word more. Shift_JIS starts a little ahead, which decides only a
+//     short text with little evidence ("ﾖｳｺｿ" is not two EUC-JP kanji), and
+//     beside a clean reading a byte another cannot place weighs more ("勇者"
+//     is not an EUC-JP kana after a replaced byte). Ties go to UTF-8, then
+//     Shift_JIS (EUC-JP in a text without any ASCII byte, as nkf decides);
 //   - a text with NUL bytes: the same readings, a NUL counted as an error and
 //     eight characters asked per error; else UTF-16 when it has even length,
 //     no 0x0000 unit, no lone surrogate and no unit below 0x20 other than tab,

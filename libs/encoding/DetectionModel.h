@@ -7,12 +7,15 @@
 // addition or a plane-2 cell is dear. Half-width katakana are costed as words:
 // the first kana of a word after anything else, then each kana after the one
 // before, then the word's end after its last kana, so "ｹﾞｰﾑ" is cheap and EUC-JP kanji read two bytes at a time as kana
-// ("得点" as "ﾆﾀﾅﾀ") are dear.
+// ("得点" as "ﾆﾀﾅﾀ") are dear. ShortKanaWords has a bit per pair of kana
+// (first * 63 + second) that is a word on its own (ﾐｽ, ﾏｴ). KanjiPairs holds the pairs of kanji cells that
+// stand side by side in common words (宿屋, 写真), sorted, as first * 65536 + second.
 //
 //   int cost = CellCost[sjisCellIndex(0x82A0)];          // あ
 //   int word = KanaStartCost[0xB9 - 0xA1] + KanaNextCost[0xB9 - 0xA1][0xDE - 0xA1];
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace encoding {
@@ -21,5 +24,9 @@ extern const uint8_t CellCost[60 * 188];
 extern const uint8_t KanaStartCost[63];
 extern const uint8_t KanaNextCost[63][63];
 extern const uint8_t KanaEndCost[63];
+extern const uint8_t ShortKanaWords[(63 * 63 + 7) / 8];
+extern const uint8_t SingleKanjiWords[(60 * 188 + 7) / 8];
+extern const uint32_t KanjiPairs[];
+extern const std::size_t KanjiPairCount;
 
 }  // namespace encoding

@@ -2,6 +2,7 @@
 // converters, the lossless Shift_JIS <-> Unicode mapping and source reading.
 #pragma once
 
+#include "CellForms.h"
 #include "CharCodes.h"
 #include "ChooseEncoding.h"
 #include "DetectEncoding.h"

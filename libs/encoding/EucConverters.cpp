@@ -2,6 +2,7 @@
 #include "EucConverters.h"
 
 #include "AsciiRun.h"
+#include "CellForms.h"
 #include "CharCodes.h"
 #include "ConvertOutput.h"
 #include "EncodingTables.h"
@@ -28,8 +29,18 @@ bool isJis0212Row(unsigned row)
 
 }  // namespace
 
+// The JIS X 0212 code a cell goes out in: the noted form wins, then the
+// document's choice of JIS X 0212 for what JIS X 0208 lacks; 0 for none.
+unsigned jis0212CodeToWrite(unsigned code, bool jis0212, const CellForms* forms)
+{
+    const CellForm form = forms ? forms->of(code) : CellForm::None;
+    if (form == CellForm::Jis0212)
+        return Jis0212CodeOf(code);
+    return form == CellForm::None && jis0212 ? SjisToJis0212Code(code) : 0;
+}
+
 template <typename Sink>
-void sjisToEucCore(const char* in, Sink& sink, bool jis0212 = false)
+void sjisToEucCore(const char* in, Sink& sink, bool jis0212 = false, const CellForms* forms = nullptr)
 {
     const char* p = in;
     bool fits = true;
@@ -46,7 +57,8 @@ void sjisToEucCore(const char* in, Sink& sink, bool jis0212 = false)
         if (code >= 0xA1 && code <= 0xDF) {
             buf[n++] = static_cast<char>(kSingleShift2);
             buf[n++] = static_cast<char>(code);
-        } else if (const unsigned supplement = jis0212 ? SjisToJis0212Code(code) : 0; supplement != 0) {
+        } else if (const unsigned supplement = code >= 0x100 ? jis0212CodeToWrite(code, jis0212, forms) : 0;
+                   supplement != 0) {
             buf[n++] = static_cast<char>(kSingleShift3);
             buf[n++] = static_cast<char>((supplement >> 8) | 0x80);
             buf[n++] = static_cast<char>((supplement & 0xFF) | 0x80);
@@ -74,8 +86,9 @@ std::ptrdiff_t SjisToEuc(char* out, const char* in, std::ptrdiff_t size, bool* r
     return sink.finish();
 }
 
+// forms: notes the form of each double-byte character (CellForms.h).
 template <typename Sink>
-void eucToSjisCore(const char* in, Sink& sink)
+void eucToSjisCore(const char* in, Sink& sink, CellForms* forms = nullptr)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(in);
     bool fits = true;
@@ -91,7 +104,10 @@ void eucToSjisCore(const char* in, Sink& sink)
             // p[2] is read only when p[1] is no NUL.
             if (isEucByte(p[1]) && isEucByte(p[2])) {
                 const unsigned jis = (p[1] & 0x7Fu) * 256 + (p[2] & 0x7Fu);
-                code = isJis0212Row(p[1] & 0x7Fu) ? Jis0212ToSjisCode(jis) : JisToSjisCode(jis, 2);
+                const bool supplement = isJis0212Row(p[1] & 0x7Fu);
+                code = supplement ? Jis0212ToSjisCode(jis) : JisToSjisCode(jis, 2);
+                if (forms && code != 0)
+                    forms->note(code, supplement ? CellForm::Jis0212 : CellForm::Plane2);
                 p += 3;
             } else {
                 code = 0;
@@ -102,6 +118,8 @@ void eucToSjisCore(const char* in, Sink& sink)
                 // Plane 1 always has a Shift_JIS place: the common case goes
                 // straight out without the "?" check.
                 const unsigned sjis = JisToSjisCode((b & 0x7Fu) * 256 + (p[1] & 0x7Fu), 1);
+                if (forms)
+                    forms->note(sjis, CellForm::Jis0208);
                 const char pair[2] = {static_cast<char>(sjis >> 8), static_cast<char>(sjis)};
                 fits = sink.put(pair, 2);
                 p += 2;
@@ -134,12 +152,13 @@ std::ptrdiff_t EucToSjis(char* out, const char* in, std::ptrdiff_t size, bool* r
     return sink.finish();
 }
 
-std::string SjisToEucText(const std::string& sjis, bool* replaced, bool jis0212)
+std::string SjisToEucText(const std::string& sjis, bool* replaced, bool jis0212, const CellForms* forms)
 {
     // A half-width katakana byte becomes two bytes, nothing grows more.
-    if (jis0212) {
+    // Only a cell noted in JIS X 0212, or a text that writes JIS X 0212, leaves the table.
+    if (jis0212 || (forms && forms->uses(CellForm::Jis0212))) {
         return convertBounded<char>(
-            2 * sjis.size(), replaced, [&](auto& sink) { sjisToEucCore(sjis.c_str(), sink, true); });
+            2 * sjis.size(), replaced, [&](auto& sink) { sjisToEucCore(sjis.c_str(), sink, jis0212, forms); });
     }
     return convertMeasured<char>(replaced, [&](auto& sink) {
         const SjisCells& table = SjisCells::instance();
@@ -165,23 +184,26 @@ std::string SjisToEucText(const std::string& sjis, bool* replaced, bool jis0212)
 
 bool EucHasJis0212(std::string_view euc)
 {
+    const auto at = [&](std::size_t i) { return i < euc.size() ? static_cast<unsigned char>(euc[i]) : 0u; };
     for (std::size_t i = 0; i < euc.size(); ++i) {
-        const auto b = static_cast<unsigned char>(euc[i]);
-        if (b == kSingleShift3 && i + 1 < euc.size()) {
-            const auto row = static_cast<unsigned char>(euc[i + 1]);
-            if (isEucByte(row) && isJis0212Row(row & 0x7Fu))
+        const unsigned b = at(i);
+        if (b == kSingleShift3 && isEucByte(at(i + 1)) && isEucByte(at(i + 2))) {
+            if (isJis0212Row(at(i + 1) & 0x7Fu))
                 return true;
+            i += 2;
+        } else if ((b == kSingleShift2 && at(i + 1) >= 0xA1 && at(i + 1) <= 0xDF)
+            || (isEucByte(b) && isEucByte(at(i + 1)))) {
+            ++i;  // the trail of the character; a byte no character starts stands alone
         }
-        if (b >= 0x80)
-            i += b == kSingleShift3 ? 2 : 1;  // the rest of the character
     }
     return false;
 }
 
-std::string EucToSjisText(const std::string& euc, bool* replaced)
+std::string EucToSjisText(const std::string& euc, bool* replaced, CellForms* forms)
 {
     // No EUC-JP character takes fewer bytes than its Shift_JIS form.
-    return convertBounded<char>(euc.size(), replaced, [&](auto& sink) { eucToSjisCore(euc.c_str(), sink); });
+    return convertBounded<char>(
+        euc.size(), replaced, [&](auto& sink) { eucToSjisCore(euc.c_str(), sink, forms); });
 }
 
 }  // namespace encoding

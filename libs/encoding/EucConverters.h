@@ -23,6 +23,8 @@
 
 namespace encoding {
 
+class CellForms;
+
 std::ptrdiff_t SjisToEuc(char* out, const char* in, std::ptrdiff_t size,
     bool* replaced = nullptr);
 std::ptrdiff_t EucToSjis(char* out, const char* in, std::ptrdiff_t size,
@@ -30,8 +32,11 @@ std::ptrdiff_t EucToSjis(char* out, const char* in, std::ptrdiff_t size,
 
 // One-pass forms: the same output in one pass into a string sized for the
 // worst case, for callers that hold the whole text (input ends at its first NUL).
-std::string SjisToEucText(const std::string& sjis, bool* replaced = nullptr, bool jis0212 = false);
-std::string EucToSjisText(const std::string& euc, bool* replaced = nullptr);
+// forms: EucToSjisText notes the form of each double-byte character, and
+// SjisToEucText writes a noted cell in its noted form (CellForms.h).
+std::string SjisToEucText(const std::string& sjis, bool* replaced = nullptr, bool jis0212 = false,
+    const CellForms* forms = nullptr);
+std::string EucToSjisText(const std::string& euc, bool* replaced = nullptr, CellForms* forms = nullptr);
 
 // Whether an EUC-JP text holds a JIS X 0212 character (0x8F and a JIS X 0212 row).
 bool EucHasJis0212(std::string_view euc);

@@ -25,6 +25,8 @@
 
 namespace encoding {
 
+class CellForms;
+
 // mode 0: every double-byte character under the JIS X 0213 designations;
 // mode 1: as 2, except the kanji of the exception list; mode 2: JIS X 0208
 // characters under ESC $ B, the rest under JIS X 0213.
@@ -40,8 +42,10 @@ std::ptrdiff_t JisToSjis(char* out, const char* in, std::ptrdiff_t size,
 // One-pass forms (see EucConverters.h): SjisToJis, or SjisToJisKana when
 // keepKana, and JisToSjis. jis0212: a text that was JIS X 0212 is written so
 // again, a character JIS X 0212 has and JIS X 0208 lacks under ESC $ ( D.
+// forms: JisToSjisText notes the designation of each double-byte character and
+// SjisToJisText writes a noted cell under it again (CellForms.h).
 std::string SjisToJisText(const std::string& sjis, bool keepKana, bool* replaced = nullptr,
-    bool jis0212 = false);
-std::string JisToSjisText(const std::string& jis, bool* replaced = nullptr);
+    bool jis0212 = false, const CellForms* forms = nullptr);
+std::string JisToSjisText(const std::string& jis, bool* replaced = nullptr, CellForms* forms = nullptr);
 
 }  // namespace encoding

@@ -42,6 +42,16 @@ std::size_t asciiRun(Bytes s, std::size_t i)
     return std::max<std::size_t>(AsciiRunLength(p + i, p + s.size()), 1);
 }
 
+// A word of one kanji or two kana standing alone: a common word costs so much
+// less, two kana that are none so much more (they are likelier a kanji read a
+// byte at a time).
+constexpr long kShortWordWeight = 4 * 4;
+
+bool hasBit(const uint8_t* bits, int index)
+{
+    return (bits[index / 8] >> (index % 8) & 1) != 0;
+}
+
 // Half-width katakana as words.
 class KanaChain {
 public:
@@ -49,26 +59,67 @@ public:
     {
         const int k = kana - 0xA1;
         const long c = m_previous < 0 ? KanaStartCost[k] : KanaNextCost[m_previous][k];
+        if (m_length++ == 0)
+            m_first = k;
         m_previous = k;
         return c;
     }
     // The word ends at any other character and at the end of the text.
     long end()
     {
-        const long c = m_previous < 0 ? 0 : KanaEndCost[m_previous];
+        long c = m_previous < 0 ? 0 : KanaEndCost[m_previous];
+        if (m_length == 2)
+            c += hasBit(ShortKanaWords, m_first * 63 + m_previous) ? -std::min(c, kShortWordWeight) : kShortWordWeight;
         m_previous = -1;
+        m_length = 0;
         return c;
     }
 
 private:
     int m_previous = -1;
+    int m_first = -1;
+    int m_length = 0;
 };
 
-long cellCost(unsigned sjis)
-{
-    const int index = sjisCellIndex(sjis);
-    return index < 0 ? kErrorCost : CellCost[index];
-}
+// A kanji beside the one before costs less when the two make a common word: the
+// second is all but sure once the first is there.
+constexpr long kCommonPairBonus = 4 * 8;
+
+// Kanji start at row 16 (lead byte 0x88, trail 0x9F); two rows to a lead byte.
+constexpr int kFirstKanji = 7 * 188 + 0x9F - 0x41;
+
+// Double-byte cells; kanji one after another make a run, which any other
+// character ends.
+class CellRun {
+public:
+    long cost(unsigned sjis)
+    {
+        const int index = sjisCellIndex(sjis);
+        if (index < 0)
+            return end() + kErrorCost;
+        if (index < kFirstKanji)
+            return end() + CellCost[index];
+        long c = CellCost[index];
+        if (m_length > 0
+            && std::binary_search(KanjiPairs, KanjiPairs + KanjiPairCount,
+                static_cast<uint32_t>(m_previous) << 16 | static_cast<uint32_t>(index)))
+            c -= std::min(c, kCommonPairBonus);
+        ++m_length;
+        m_previous = index;
+        return c;
+    }
+    // What the run adds as it ends: a kanji alone that is a common word is likelier.
+    long end()
+    {
+        const long c = m_length == 1 && hasBit(SingleKanjiWords, m_previous) ? -kShortWordWeight : 0;
+        m_length = 0;
+        return c;
+    }
+
+private:
+    int m_previous = -1;
+    int m_length = 0;
+};
 
 // Length of the well-formed UTF-8 sequence at i (1 for ASCII), 0 when malformed.
 int utf8Length(Bytes s, std::size_t i)
@@ -109,26 +160,30 @@ ReadingCost SjisReadingCost(Bytes s)
 {
     ReadingCost r;
     KanaChain chain;
+    CellRun run;
     for (std::size_t i = 0; i < s.size(); ++i) {
         const unsigned char b = s[i];
         if (b != 0 && b < 0x80) {
             r.cost += chain.end();
+            r.cost += run.end();
             i += asciiRun(s, i) - 1;
             continue;
         }
         if (isKana(b)) {
+            r.cost += run.end();
             r.addCharacter(chain.cost(b));
             continue;
         }
         r.cost += chain.end();
         if (isSjisLead(b) && i + 1 < s.size() && isSjisTrail(s[i + 1])) {
-            r.addCharacter(cellCost(b * 256u + s[i + 1]));
+            r.addCharacter(run.cost(b * 256u + s[i + 1]));
             ++i;
         } else {
+            r.cost += run.end();
             r.addError();  // a NUL, a lone lead byte or a byte no character starts
         }
     }
-    r.cost += chain.end();
+    r.cost += chain.end() + run.end();
     return r;
 }
 
@@ -136,14 +191,22 @@ ReadingCost EucReadingCost(Bytes s)
 {
     ReadingCost r;
     KanaChain chain;
+    CellRun run;
     for (std::size_t i = 0; i < s.size(); ++i) {
         const unsigned char b = s[i];
         if (b == 0x8E && i + 1 < s.size() && isKana(s[i + 1])) {
+            r.cost += run.end();
             r.addCharacter(chain.cost(s[i + 1]));
             ++i;
             continue;
         }
         r.cost += chain.end();
+        if (isEucByte(b) && i + 1 < s.size() && isEucByte(s[i + 1])) {
+            r.addCharacter(run.cost(JisToSjisCode((b & 0x7Fu) * 256 + (s[i + 1] & 0x7Fu), 1)));
+            ++i;
+            continue;
+        }
+        r.cost += run.end();
         if (b != 0 && b < 0x80) {
             i += asciiRun(s, i) - 1;
             continue;
@@ -152,14 +215,11 @@ ReadingCost EucReadingCost(Bytes s)
             // Plane 2 or JIS X 0212: rare either way.
             r.addCharacter(kForeignCost);
             i += 2;
-        } else if (isEucByte(b) && i + 1 < s.size() && isEucByte(s[i + 1])) {
-            r.addCharacter(cellCost(JisToSjisCode((b & 0x7Fu) * 256 + (s[i + 1] & 0x7Fu), 1)));
-            ++i;
         } else {
             r.addError();
         }
     }
-    r.cost += chain.end();
+    r.cost += chain.end() + run.end();
     return r;
 }
 
@@ -167,10 +227,12 @@ ReadingCost Utf8ReadingCost(Bytes s)
 {
     ReadingCost r;
     KanaChain chain;
+    CellRun run;
     for (std::size_t i = 0; i < s.size();) {
         const int n = utf8Length(s, i);
         if (n == 0 || s[i] == 0) {
             r.cost += chain.end();
+            r.cost += run.end();
             r.addError();
             ++i;
             continue;
@@ -178,6 +240,7 @@ ReadingCost Utf8ReadingCost(Bytes s)
         const std::size_t next = i + static_cast<std::size_t>(n);
         if (n == 1) {
             r.cost += chain.end();
+            r.cost += run.end();
             i += asciiRun(s, i);
             continue;
         }
@@ -187,24 +250,27 @@ ReadingCost Utf8ReadingCost(Bytes s)
             cp = cp << 6 | (s[i + static_cast<std::size_t>(k)] & 0x3Fu);
         const unsigned sjis = cp <= 0xFFFF ? Ucs2ToSjis(cp) : 0;
         if (sjis >= 0xA1 && sjis <= 0xDF) {
+            r.cost += run.end();
             r.cost += chain.cost(static_cast<unsigned char>(sjis));
             i = next;
             continue;
         }
         r.cost += chain.end();
         if (cp >= 0xA0 && cp <= 0x24F) {
+            r.cost += run.end();
             // JIS X 0213 has many of these letters, but as rare cells.
             const bool inWord = (i > 0 && isAsciiLetter(s[i - 1])) || (next < s.size() && isAsciiLetter(s[next]));
             const long latin = (cp <= 0xFF ? 0 : 4 * 4) + (inWord ? kLatinInWordCost : kLatinCost);
-            r.cost += sjis >= 0x8140 ? std::min(latin, cellCost(sjis)) : latin;
+            r.cost += sjis >= 0x8140 ? std::min(latin, CellRun().cost(sjis)) : latin;
         } else if (sjis >= 0x8140) {
-            r.cost += cellCost(sjis);
+            r.cost += run.cost(sjis);
         } else {
+            r.cost += run.end();
             r.cost += kForeignCost;
         }
         i = next;
     }
-    r.cost += chain.end();
+    r.cost += chain.end() + run.end();
     return r;
 }
 

@@ -74,7 +74,9 @@ void sjisToUtf16Core(const char* in, Sink& sink)
                 break;
             continue;
         }
-        if (unit == kGeta && code != 0x81AC)
+        // A cell whose character reads back as another cell (81AF is U+FF0D,
+        // which is 817C) changes on the way, as one without a character does.
+        if (unit == kGeta ? code != 0x81AC : Ucs2ToSjis(unit) != code)
             sink.markReplaced();
         if (!sink.put(unit))
             break;

@@ -10,6 +10,7 @@
 #include "AtomicFile.h"
 #include "BmpFormat.h"
 #include "DocumentSave.h"
+#include "JobControl.h"
 
 namespace pixel {
 
@@ -190,31 +191,42 @@ Image NewImage(const Parsed& p, int width, int height) {
 size_t RowBytes(int width, int bits) { return (size_t(width) * size_t(bits) + 7) / 8; }
 
 // Uncompressed rows into img, which holds the picture's top-left part (the whole
-// picture, or less). rowAt(y) gives picture row y (0 at the top), at least
+// picture, or less), in the order the file stores them, so that a reader of the file
+// goes forward. rowAt(y) gives picture row y (0 at the top), at least
 // RowBytes(img.width()) bytes. 16- and 32-bit values are stored as they are, so
-// saving gives them back whatever their masks.
+// saving gives them back whatever their masks. A row is a step of the control.
 template <class RowAt>
-void DecodeRows(const Parsed& p, Image& img, RowAt rowAt) {
+void DecodeRows(const Parsed& p, Image& img, RowAt rowAt, platform::JobControl* control) {
     const int bits = p.info.bitsPerPixel;
-    for (int y = 0; y < img.height(); ++y) {
+    const int w = img.width(), h = img.height();
+    platform::JobControl::setTotal(control, uint64_t(h));
+    for (int i = 0; i < h; ++i) {
+        platform::JobControl::step(control, 1);
+        const int y = p.info.topDown ? i : h - 1 - i;
         const uint8_t* row = rowAt(y);
-        for (int x = 0; x < img.width(); ++x) {
-            switch (bits) {
-            case 1: img.setRaw(x, y, (row[x / 8] >> (7 - x % 8)) & 1); break;
-            case 4: img.setRaw(x, y, (row[x / 2] >> (x % 2 ? 0 : 4)) & 0xF); break;
-            case 8: img.setRaw(x, y, row[x]); break;
-            case 16: img.setRaw(x, y, uint32_t(row[2 * x]) | uint32_t(row[2 * x + 1]) << 8); break;
-            case 24: {
-                const uint8_t* o = row + 3 * size_t(x);
-                img.setRaw(x, y, Color{o[2], o[1], o[0]}.colorRef());
-                break;
-            }
-            case 32: {
-                const uint8_t* o = row + 4 * size_t(x);
-                img.setRaw(x, y, uint32_t(o[0]) | uint32_t(o[1]) << 8 | uint32_t(o[2]) << 16 | uint32_t(o[3]) << 24);
-                break;
-            }
-            }
+        // One loop per depth: a switch per pixel made reading a 4096 x 4096 picture
+        // take 0.5 s.
+        Image::Raw* out = img.rawRow(y).data();
+        switch (bits) {
+        case 1:
+            for (int x = 0; x < w; ++x) out[x] = (row[x / 8] >> (7 - x % 8)) & 1;
+            break;
+        case 4:
+            for (int x = 0; x < w; ++x) out[x] = (row[x / 2] >> (x % 2 ? 0 : 4)) & 0xF;
+            break;
+        case 8:
+            for (int x = 0; x < w; ++x) out[x] = row[x];
+            break;
+        case 16:
+            for (int x = 0; x < w; ++x) out[x] = uint32_t(row[2 * x]) | uint32_t(row[2 * x + 1]) << 8;
+            break;
+        case 24:
+            for (int x = 0; x < w; ++x, row += 3) out[x] = Color{row[2], row[1], row[0]}.colorRef();
+            break;
+        case 32:
+            for (int x = 0; x < w; ++x, row += 4)
+                out[x] = uint32_t(row[0]) | uint32_t(row[1]) << 8 | uint32_t(row[2]) << 16 | uint32_t(row[3]) << 24;
+            break;
         }
     }
 }
@@ -225,15 +237,18 @@ Image DecodeUncompressed(const Reader& in, const Parsed& p) {
     if (stride * info.height > in.size() - p.pixelOffset) in.fail("pixel data is truncated");
     Image img = NewImage(p, info.width, info.height);
     const auto* base = reinterpret_cast<const uint8_t*>(in.data()) + p.pixelOffset;
-    DecodeRows(p, img, [&](int y) { return base + size_t(info.topDown ? y : info.height - 1 - y) * stride; });
+    DecodeRows(p, img, [&](int y) { return base + size_t(info.topDown ? y : info.height - 1 - y) * stride; },
+               nullptr);
     return img;
 }
 
 // RLE8/RLE4: pairs (count, value) are runs; (0, 0) ends a row, (0, 1) the picture,
 // (0, 2, dx, dy) moves, (0, n >= 3) is followed by n literal pixels padded to a
 // 16-bit boundary. Pixels never written stay index 0; positions outside are skipped.
-// img may hold only the picture's top-left part; pixels outside it are skipped.
-void DecodeRle(const Reader& in, const Parsed& p, Image& img) {
+// img may hold only the picture's top-left part; pixels outside it are skipped. A
+// row's end is a step of the control.
+void DecodeRle(const Reader& in, const Parsed& p, Image& img, platform::JobControl* control) {
+    platform::JobControl::setTotal(control, uint64_t(p.info.height));
     const BmpHeaderInfo& info = p.info;
     const bool four = info.compression == Rle4;
     int64_t x = 0;
@@ -255,6 +270,7 @@ void DecodeRle(const Reader& in, const Parsed& p, Image& img) {
         if (v == 0) {
             x = 0;
             ++row;
+            platform::JobControl::step(control, 1);
         } else if (v == 1) {
             break;
         } else if (v == 2) {
@@ -399,7 +415,7 @@ BmpFile DecodeBmpFile(std::string_view bytes, const std::string& name) {
     BmpFile out{Image(), FormOf(p, bytes, bytes.size())};
     if (IsRle(p.info)) {
         out.image = NewImage(p, p.info.width, p.info.height);
-        DecodeRle(in, p, out.image);
+        DecodeRle(in, p, out.image, nullptr);
     } else {
         out.image = DecodeUncompressed(in, p);
     }
@@ -412,14 +428,45 @@ BmpForm DecodeBmpForm(std::string_view bytes, const std::string& name) {
     return FormOf(Parse(Reader(bytes, name), bytes.size()), bytes, bytes.size());
 }
 
-BmpFile ReadBmpFile(const std::filesystem::path& path) {
-    const Opened o = OpenBmp(path);
-    try {
+namespace {
+
+// The part of a picture of at most w x h pixels from its top left, read from the file
+// row by row: a row a read, with only the rows and bytes kept.
+Image ReadPixels(const std::filesystem::path& path, const Opened& o, int w, int h, platform::JobControl* control) {
+    const Parsed& p = o.parsed;
+    Image img = NewImage(p, w, h);
+    if (IsRle(p.info)) {
+        // A run-length stream is read from its start whatever part of it is wanted.
         auto whole = platform::ReadFileStart(path, size_t(std::min(o.pixelEnd, o.fileSize)));
         if (!whole) throw CannotRead(path);
-        BmpFile file = DecodeBmpFile(whole->bytes, o.name);
-        // Bytes past the pixel data were not read: the form counts them.
-        file.form = FormOf(o.parsed, whole->bytes, o.fileSize);
+        DecodeRle(Reader(whole->bytes, o.name), p, img, control);
+        return img;
+    }
+    // Unbuffered: a buffer would read ahead of every row start when only a part is kept.
+    std::ifstream in;
+    in.rdbuf()->pubsetbuf(nullptr, 0);
+    in.open(path, std::ios::binary);
+    const uint64_t stride = RowStride(p.info);
+    std::string row(RowBytes(w, p.info.bitsPerPixel), '\0');
+    DecodeRows(p, img, [&](int y) {
+        const uint64_t fileRow = p.info.topDown ? uint64_t(y) : uint64_t(p.info.height - 1 - y);
+        in.seekg(std::streamoff(p.pixelOffset + fileRow * stride));
+        if (!in.read(row.data(), std::streamsize(row.size()))) throw CannotRead(path);
+        return reinterpret_cast<const uint8_t*>(row.data());
+    }, control);
+    return img;
+}
+
+}  // namespace
+
+BmpFile ReadBmpFile(const std::filesystem::path& path, platform::JobControl* control) {
+    const Opened o = OpenBmp(path);
+    try {
+        // The headers as far as the pixels, for the form; the pixels row by row.
+        auto head = platform::ReadFileStart(path, o.parsed.pixelOffset);
+        if (!head || head->bytes.size() < o.parsed.pixelOffset) throw CannotRead(path);
+        BmpFile file{ReadPixels(path, o, o.parsed.info.width, o.parsed.info.height, control), {}};
+        file.form = FormOf(o.parsed, head->bytes, o.fileSize);
         return file;
     } catch (const std::bad_alloc&) {
         throw OutOfMemory(o);
@@ -428,33 +475,12 @@ BmpFile ReadBmpFile(const std::filesystem::path& path) {
 
 Image ReadBmp(const std::filesystem::path& path) { return ReadBmpFile(path).image; }
 
-Image ReadBmpTopLeft(const std::filesystem::path& path, int maxWidth, int maxHeight) {
+Image ReadBmpTopLeft(const std::filesystem::path& path, int maxWidth, int maxHeight, platform::JobControl* control) {
     const Opened o = OpenBmp(path);
     const Parsed& p = o.parsed;
-    const int w = std::clamp(maxWidth, 1, p.info.width), h = std::clamp(maxHeight, 1, p.info.height);
     try {
-        Image img = NewImage(p, w, h);
-        if (IsRle(p.info)) {
-            // A run-length stream is read from its start whatever part of it is wanted.
-            auto whole = platform::ReadFileStart(path, size_t(std::min(o.pixelEnd, o.fileSize)));
-            if (!whole) throw CannotRead(path);
-            DecodeRle(Reader(whole->bytes, o.name), p, img);
-            return img;
-        }
-        // Only the wanted start of each wanted row.
-        // Unbuffered: a buffer would read ahead of every row start.
-        std::ifstream in;
-        in.rdbuf()->pubsetbuf(nullptr, 0);
-        in.open(path, std::ios::binary);
-        const uint64_t stride = RowStride(p.info);
-        std::string row(RowBytes(w, p.info.bitsPerPixel), '\0');
-        DecodeRows(p, img, [&](int y) {
-            const uint64_t fileRow = p.info.topDown ? uint64_t(y) : uint64_t(p.info.height - 1 - y);
-            in.seekg(std::streamoff(p.pixelOffset + fileRow * stride));
-            if (!in.read(row.data(), std::streamsize(row.size()))) throw CannotRead(path);
-            return reinterpret_cast<const uint8_t*>(row.data());
-        });
-        return img;
+        return ReadPixels(path, o, std::clamp(maxWidth, 1, p.info.width), std::clamp(maxHeight, 1, p.info.height),
+                          control);
     } catch (const std::bad_alloc&) {
         throw OutOfMemory(o);
     }

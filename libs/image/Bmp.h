@@ -27,7 +27,8 @@
 // the problem ("x.bmp: pixel data is truncated"), a lack of memory included. ReadBmp
 // takes a file's headers first and then only as many bytes as the pixels they declare
 // (within Image's size limit), so a huge or mistaken file is refused or read quickly;
-// pixel data starting more than 1 MiB past the headers is refused. ReadBmpTopLeft
+// pixel data starting more than 1 MiB past the headers is refused. Uncompressed
+// pixels are read a row at a time, never the whole file at once, and ReadBmpTopLeft
 // reads only the rows and bytes of the part it keeps.
 //
 //   pixel::BmpFile file = pixel::ReadBmpFile("chr01.bmp");
@@ -43,6 +44,10 @@
 #include <vector>
 
 #include "Image.h"
+
+namespace platform {
+struct JobControl;
+}
 
 namespace pixel {
 
@@ -81,11 +86,14 @@ BmpFile DecodeBmpFile(std::string_view bytes, const std::string& name = "BMP");
 // The form alone, from the headers of a whole file's bytes.
 BmpForm DecodeBmpForm(std::string_view bytes, const std::string& name = "BMP");
 Image DecodeBmp(std::string_view bytes, const std::string& name = "BMP");
-BmpFile ReadBmpFile(const std::filesystem::path& path);
+// control (may be null): its steps are the picture's rows; a cancel throws
+// platform::JobCancelled at the next row.
+BmpFile ReadBmpFile(const std::filesystem::path& path, platform::JobControl* control = nullptr);
 Image ReadBmp(const std::filesystem::path& path);
 // The picture's top-left part of at most maxWidth x maxHeight pixels (at least 1 x 1);
 // the file is checked as by ReadBmp.
-Image ReadBmpTopLeft(const std::filesystem::path& path, int maxWidth, int maxHeight);
+Image ReadBmpTopLeft(const std::filesystem::path& path, int maxWidth, int maxHeight,
+                     platform::JobControl* control = nullptr);
 
 // Whether image, written in form, gives the form's file back: same size, depth, masks
 // and palette, uncompressed, nothing after the pixels.

@@ -49,7 +49,7 @@ Image::Image(int width, int height, int bitsPerPixel, ChannelMasks masks) : Imag
 void Image::setMasks(ChannelMasks masks) {
     m_masks = masks;
     const uint32_t all = m_bits == 16 ? 0xFFFFu : 0xFFFFFFFFu;
-    m_kept = all & ~(masks.red | masks.green | masks.blue);
+    m_kept = all & ~(masks.red | masks.green | masks.blue | masks.alpha);
 }
 
 uint32_t ChannelMax(uint32_t mask) {
@@ -94,10 +94,13 @@ Color Image::colorOf(Raw v) const {
     return Color{ChannelOf(v, m_masks.red), ChannelOf(v, m_masks.green), ChannelOf(v, m_masks.blue)};
 }
 
+uint8_t Image::alphaOf(Raw v) const { return hasAlpha() ? ChannelOf(v, m_masks.alpha) : 255; }
+
 Image::Raw Image::rawFor(Color c) const {
     if (isPaletted()) return nearestIndex(m_palette, c);
     if (m_bits == 24) return c.colorRef();
-    return ChannelValue(c.r, m_masks.red) | ChannelValue(c.g, m_masks.green) | ChannelValue(c.b, m_masks.blue);
+    return ChannelValue(c.r, m_masks.red) | ChannelValue(c.g, m_masks.green) | ChannelValue(c.b, m_masks.blue) |
+           m_masks.alpha;
 }
 
 uint8_t Image::nearestIndex(const std::vector<Color>& palette, Color c) {

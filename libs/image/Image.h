@@ -7,8 +7,9 @@
 // what is shown is what is saved. An index past the end of the palette shows black and
 // is kept as it is. 16- and 32-bit images hold each pixel as the file stores it,
 // under their channel masks (red, green, blue and alpha, in any order), so every value
-// is written back as read; a drawn colour is rounded to what the channels hold, and
-// the bits under no colour mask (alpha or unused) keep what the pixel had.
+// is written back as read; a drawn colour is rounded to what the channels hold and
+// made opaque (a colour drawn on a transparent pixel would show here but nowhere
+// else), and the bits under no mask keep what the pixel had.
 //
 // Every access is bounds-checked: reads outside the image give black (index 0),
 // writes outside change nothing. Sizes are 1..MaxSide on each side and at most
@@ -20,6 +21,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "Color.h"
@@ -71,9 +73,11 @@ public:
     bool isPaletted() const { return m_bits <= 8; }
     // Meaningful for 16- and 32-bit images only.
     ChannelMasks masks() const { return m_masks; }
-    // The bits of a stored value that a drawn colour leaves as they were (alpha or
-    // unused bits of a 16- or 32-bit pixel); 0 for other depths.
+    // The bits of a stored value that a drawn colour leaves as they were (the unused
+    // bits of a 16- or 32-bit pixel); 0 for other depths.
     uint32_t keptBits() const { return m_kept; }
+    // A 16- or 32-bit image whose masks name an alpha channel.
+    bool hasAlpha() const { return !isPaletted() && m_bits != 24 && m_masks.alpha != 0; }
     const std::vector<Color>& palette() const { return m_palette; }
 
     bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < m_width && y < m_height; }
@@ -94,13 +98,20 @@ public:
         if (contains(x, y)) m_pixels[offset(x, y)] = v;
     }
     const std::vector<Raw>& rawPixels() const { return m_pixels; }
+    // Row y's width() stored values, for a reader filling the image; empty outside.
+    std::span<Raw> rawRow(int y) {
+        if (y < 0 || y >= m_height) return {};
+        return {m_pixels.data() + offset(0, y), size_t(m_width)};
+    }
     // Ignored unless it holds exactly width x height values.
     void setRawPixels(std::vector<Raw> pixels);
-    // The stored value that colour c becomes in this image, and the colour of one.
+    // The stored value that colour c becomes in this image (opaque), and the colour of one.
     Raw rawFor(Color c) const;
     // The stored value colour c becomes at (x, y): rawFor(c) with the pixel's kept bits.
     Raw rawAt(int x, int y, Color c) const { return (raw(x, y) & m_kept) | rawFor(c); }
     Color colorOf(Raw v) const;
+    // 0 (transparent) to 255 (opaque); 255 for an image without alpha.
+    uint8_t alphaOf(Raw v) const;
     // The colour that drawing c into this image really gives.
     Color shownColor(Color c) const { return colorOf(rawFor(c)); }
 

@@ -34,9 +34,6 @@
 
 #include <QApplication>
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -45,8 +42,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 using namespace qelmora;
 using bench::Median;
@@ -86,27 +81,8 @@ struct Figures {
     std::vector<double> ms, mb;
 };
 
-void RunChild(const char* self, const std::string& way, const std::string& file, const std::string& appDir,
-              Figures& into) {
-    int out[2];
-    if (pipe(out) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::vector<std::string> args = {self, "child", way, file, appDir};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int err = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    std::string said;
-    char buf[256];
-    for (ssize_t got; (got = read(out[0], buf, sizeof buf)) > 0;) said.append(buf, size_t(got));
-    close(out[0]);
-    if (err == 0) waitpid(pid, nullptr, 0);
+void RunChild(const std::string& way, const std::string& file, const std::string& appDir, Figures& into) {
+    const std::string said = bench::OutputOf({"/proc/self/exe", "child", way, file, appDir});
     double ms = 0, mb = 0;
     if (std::sscanf(said.c_str(), "%lf %lf", &ms, &mb) == 2) {
         into.ms.push_back(ms);
@@ -154,8 +130,8 @@ int main(int argc, char** argv) {
     };
     for (int round = 0; round < rounds; ++round)
         for (Case& c : cases) {
-            RunChild(argv[0], "ours", c.file, appDir, c.ours);
-            if (c.before) RunChild(argv[0], "before", c.file, appDir, c.former);
+            RunChild("ours", c.file, appDir, c.ours);
+            if (c.before) RunChild("before", c.file, appDir, c.former);
             std::fprintf(stderr, "round %d %s done\n", round + 1, c.name);
         }
     std::printf("median of %d rounds, from the command to the window idle; memory: growth of the peak\n", rounds);

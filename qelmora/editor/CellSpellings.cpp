@@ -61,12 +61,15 @@ CellSpellings FindCellSpellings(std::u16string_view units) {
     return spellings;
 }
 
+char16_t Spelling(char16_t unit, const CellSpellings& spellings) {
+    if (spellings.used.empty() || UsualUnits()[unit] != unit) return unit;
+    const auto it = spellings.used.find(unit);
+    return it == spellings.used.end() ? unit : it->second;
+}
+
 void Respell(std::u16string& units, const CellSpellings& spellings) {
     if (spellings.used.empty()) return;
-    const auto& usualOf = UsualUnits();
-    for (char16_t& unit : units)
-        if (usualOf[unit] == unit)
-            if (auto it = spellings.used.find(unit); it != spellings.used.end()) unit = it->second;
+    for (char16_t& unit : units) unit = Spelling(unit, spellings);
 }
 
 std::string MixedSpellingsNote(const CellSpellings& spellings) {

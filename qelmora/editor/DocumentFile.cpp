@@ -135,6 +135,8 @@ LoadedDocument DecodeDocument(std::string_view fileBytes, const std::string& for
     const size_t skipped = fileBytes.size() - bytes.size();
     bool lossy = false;
     if (doc.encoding == "Unicode") {
+        // A cut copy's last odd byte belongs to no unit.
+        lossy = bytes.size() % 2 != 0;
         std::u16string units = Utf16Units(bytes);
         if (size_t nul = units.find(u'\0'); nul != std::u16string::npos) {
             units.resize(nul);
@@ -142,21 +144,30 @@ LoadedDocument DecodeDocument(std::string_view fileBytes, const std::string& for
             lossy = true;
         }
         doc.spellings = FindCellSpellings(units);
+        // The converter drops a mark at the start: a second one would go unseen.
+        lossy = lossy || units.starts_with(u'\uFEFF');
         doc.text = Convert(units, encoding::Utf16ToSjisText, lossy);
     } else {
         if (std::optional<size_t> nul = CutAtNul(bytes)) {
             doc.bytesRead = skipped + *nul;
             lossy = true;
         }
+        encoding::CellForms& forms = doc.spellings.forms;
         if (doc.encoding == "JIS") {
             doc.jisKana = bytes.find("\x1B(I") != std::string::npos;
             doc.jis0212 = bytes.find("\x1B$(D") != std::string::npos;
-            doc.text = Convert(bytes, encoding::JisToSjisText, lossy);
+            doc.text = Convert(bytes, [&](const std::string& in, bool* replaced) {
+                return encoding::JisToSjisText(in, replaced, &forms);
+            }, lossy);
         } else if (doc.encoding == "EUC") {
             doc.jis0212 = encoding::EucHasJis0212(bytes);
-            doc.text = Convert(bytes, encoding::EucToSjisText, lossy);
+            doc.text = Convert(bytes, [&](const std::string& in, bool* replaced) {
+                return encoding::EucToSjisText(in, replaced, &forms);
+            }, lossy);
         } else if (doc.encoding == "UTF8") {
             doc.spellings = FindCellSpellings(Measured<char16_t>(bytes.c_str(), encoding::Utf8ToUtf16));
+            // The converter drops a mark at the start: a second one would go unseen.
+            lossy = lossy || bytes.starts_with("\xEF\xBB\xBF");
             doc.text = Convert(bytes, encoding::Utf8ToSjisText, lossy);
         } else {
             doc.text = std::move(bytes);
@@ -175,11 +186,11 @@ EncodedDocument EncodeDocument(std::string_view text, const std::string& encodin
     else if (lineEnds == "Mac")
         std::erase(sjis, '\n');
     EncodedDocument out;
-    const auto toJis = [jisKana, jis0212](const std::string& in, bool* replaced) {
-        return encoding::SjisToJisText(in, jisKana, replaced, jis0212);
+    const auto toJis = [&](const std::string& in, bool* replaced) {
+        return encoding::SjisToJisText(in, jisKana, replaced, jis0212, &spellings.forms);
     };
-    const auto toEuc = [jis0212](const std::string& in, bool* replaced) {
-        return encoding::SjisToEucText(in, replaced, jis0212);
+    const auto toEuc = [&](const std::string& in, bool* replaced) {
+        return encoding::SjisToEucText(in, replaced, jis0212, &spellings.forms);
     };
     if (encoding == "JIS") {
         out.bytes = Convert(sjis, toJis, out.lossy);

@@ -14,7 +14,9 @@
 //     character the conversion replaced, marks the load as lossy.
 //   - The text holds Shift_JIS cells, and some cells have two Unicode spellings:
 //     a UTF-8 or UTF-16 load notes the file's own (CellSpellings), its saves pass
-//     them back.
+//     them back; an EUC-JP or JIS load notes each cell's code or designation
+//     (spellings.forms). A file that spells one cell in two ways gets one back:
+//     spellings.mixed and spellings.forms.mixed() tell, beside `lossy`.
 //
 //   LoadedDocument doc = DecodeDocument(bytes, "");        // detect
 //   EncodedDocument out = EncodeDocument(doc.text, "EUC", "Unix");

@@ -1,7 +1,7 @@
-// The open documents of the editor, one per tab, in tab order: path, text (of every
-// document but the current one, whose true text is in the text control), view,
-// modified flag and encoding. At most 64; there is always at least one once the
-// window is up (the window keeps that rule, this list only counts).
+// The open documents of the editor, one per tab, in tab order: path, text (held as
+// the text control shows it), view, modified flag and encoding. At most 64; there is
+// always at least one once the window is up (the window keeps that rule, this list
+// only counts).
 //
 // An unsaved document is known by its flag, not by a path that begins with "New":
 // its name is "New" and a number, one more than the number of the last unsaved
@@ -15,10 +15,13 @@
 
 #include "CellSpellings.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace qelmora {
+
+class SjisDocument;  // the text control's side of a document
 
 // Selection and scroll position of a document that is not shown.
 struct TabView {
@@ -31,7 +34,9 @@ struct TabView {
 struct DocumentTab {
     std::string path;  // the file's full path; for an unsaved document its name
     bool unsaved = false;
-    std::string text;  // Shift_JIS, CR LF; stale for the current tab
+    // Its text, undo history and row lengths, as the text control shows them; set by
+    // whoever shows the tabs.
+    std::shared_ptr<SjisDocument> document;
     TabView view;
     bool modified = false;
     std::string encoding = "SJIS";

@@ -6,7 +6,10 @@
 #include "DocumentRead.h"
 #include "DocumentSave.h"
 #include "LongLoad.h"
+#include "LongProgress.h"
+#include "LongSave.h"
 #include "SaveAsRules.h"
+#include "SjisLossless.h"
 #include "SjisTextEdit.h"
 
 #include <QApplication>
@@ -52,6 +55,10 @@ std::string LossNote(const LoadedDocument& doc, size_t fileSize) {
         note += std::string(note.empty() ? "" : " ") +
                 "This file writes some characters in two ways that the editor keeps as one; saving writes one: " +
                 mixed + ".";
+    if (doc.spellings.forms.mixed())
+        note += std::string(note.empty() ? "" : " ") +
+                "This file writes some characters in two forms (JIS X 0208 and JIS X 0212, or under two "
+                "designations) that the editor keeps as one; saving writes one form.";
     return note;
 }
 
@@ -111,6 +118,7 @@ void DocumentTabsController::focusMemo() {
 
 void DocumentTabsController::AddTab(const std::string& path) {
     const int index = path.empty() ? m_tabs.addNew() : m_tabs.addFile(path);
+    m_tabs.at(index).document = m_memo->newDocument();
     {
         QSignalBlocker block(m_tabBar);
         m_tabBar->addTab(Qs(FileNamePart(m_tabs.at(index).path)));
@@ -140,13 +148,11 @@ void DocumentTabsController::showTabState(int index) {
 
 void DocumentTabsController::SwitchTab(int index, bool keepCurrent) {
     if (keepCurrent && m_cur >= 0 && m_cur < m_tabs.count()) {
-        DocumentTab& old = current();
-        old.text = m_memo->text();
-        old.view = {m_memo->selStart(), m_memo->selLength(), m_memo->firstVisibleLine()};
+        current().view = {m_memo->selStart(), m_memo->selLength(), m_memo->firstVisibleLine()};
     }
     m_cur = index;
     DocumentTab& tab = current();
-    m_memo->setText(tab.text);
+    m_memo->showDocument(*tab.document);
     if (!m_sjisOnly) emit encodingShown(Qs(tab.encoding));
     m_memo->setSelStart(tab.view.selStart);
     m_memo->setSelLength(tab.view.selLength);
@@ -183,7 +189,6 @@ bool DocumentTabsController::CloseTab() {
     }
     if (m_tabs.count() == 0) {
         m_cur = -1;
-        m_memo->setText("");
         AddTab("");
         return true;
     }
@@ -287,7 +292,18 @@ void DocumentTabsController::showOpenReport(const std::vector<std::string>& fail
                           "open", platform::Buttons::Ok, {platform::Icon::Warning, {}});
 }
 
-bool DocumentTabsController::SaveTabText() {
+bool DocumentTabsController::SaveTabText() { return saveTabText(std::nullopt); }
+
+bool DocumentTabsController::bigText() const { return m_memo->totalBytes() > kSaveUnderProgressBytes; }
+
+std::optional<std::string> DocumentTabsController::readText(LongProgress* progress) {
+    if (!progress) return m_memo->text();
+    std::optional<std::string> text = ReadTextInPieces(*m_memo, *progress);
+    if (!text) emit statusShown(Qs("Saving " + current().path + " was cancelled"));
+    return text;
+}
+
+bool DocumentTabsController::saveTabText(std::optional<std::string> text) {
     FileHold hold(*this);
     const DocumentTab tab = current();
     // Enter must not write a shortened text over the file: No is the default.
@@ -296,14 +312,27 @@ bool DocumentTabsController::SaveTabText() {
                           "Save", platform::Buttons::YesNo,
                           {platform::Icon::Warning, platform::Answer::No}) != platform::Answer::Yes)
         return false;
-    const std::string text = m_memo->text();
+    // A big text is read out in pieces, then converted and written on a worker thread,
+    // under progress: the window repaints and moves, and the text cannot change.
+    std::optional<LongProgress> progress;
+    const QString name = Qs(encoding::ShownUtf8(tab.path));
+    if (bigText()) progress.emplace(m_memo->window(), QStringLiteral("Save"), QStringLiteral("Reading %1").arg(name));
+    const auto offTheWindow = [&](const QString& label, const std::function<void()>& work) {
+        if (!progress) return work();
+        progress->setLabel(label.arg(name));
+        progress->runToEnd(work);
+    };
+    if (!text) text = readText(progress ? &*progress : nullptr);
+    if (!text) return false;
     std::string bytes;
     if (m_sjisOnly) {
-        bytes = text;
+        bytes = std::move(*text);
     } else {
-        EncodedDocument out =
-            EncodeDocument(text, tab.encoding, m_settings.value("Retcode" + tab.encoding), tab.jisKana, tab.spellings,
-                           tab.jis0212);
+        EncodedDocument out;
+        const std::string lineEnds = m_settings.value("Retcode" + tab.encoding);
+        offTheWindow(QStringLiteral("Converting %1"), [&] {
+            out = EncodeDocument(*text, tab.encoding, lineEnds, tab.jisKana, tab.spellings, tab.jis0212);
+        });
         // The question rewrites characters: Enter must keep the file as it is.
         if (out.lossy && m_prompts.message(tab.path + "\n" + LossWarning(out, tab.encoding) + " Save anyway?", "Save",
                                            platform::Buttons::YesNo,
@@ -312,7 +341,7 @@ bool DocumentTabsController::SaveTabText() {
         bytes = std::move(out.bytes);
     }
     try {
-        platform::SaveDocumentFile(tab.path, bytes);
+        offTheWindow(QStringLiteral("Writing %1"), [&] { platform::SaveDocumentFile(tab.path, bytes); });
     } catch (const std::exception& e) {
         m_prompts.message(std::string("failed\n") + e.what(), "Save", platform::Buttons::Ok,
                           {platform::Icon::Stop, {}});
@@ -327,9 +356,18 @@ bool DocumentTabsController::SaveTabText() {
 
 bool DocumentTabsController::SaveTabAs() {
     FileHold hold(*this);
-    const std::string text = m_memo->text();
+    // Read once, for the directive, the filter and the save.
+    std::optional<std::string> text;
+    if (bigText()) {
+        LongProgress progress(m_memo->window(), QStringLiteral("Save as"),
+                              Qs("Reading " + encoding::ShownUtf8(current().path)));
+        text = readText(&progress);
+    } else {
+        text = readText(nullptr);
+    }
+    if (!text) return false;
     std::string directive;
-    ReadDirective(text, "file=", directive);
+    ReadDirective(*text, "file=", directive);
     const SaveAsTarget target = ResolveFileDirective(directive, m_appDir);
     std::string name;
     switch (target.kind) {
@@ -350,7 +388,7 @@ bool DocumentTabsController::SaveTabAs() {
     case SaveAsTarget::Dialog: {
         const std::string proposed =
             !target.path.empty() ? target.path : current().unsaved ? startFolder() : current().path;
-        const std::string filter = DialogFilter(SniffSaveFilter(text, m_settings.value("FileMask")));
+        const std::string filter = DialogFilter(SniffSaveFilter(*text, m_settings.value("FileMask")));
         // The dialog adds ".bas" itself, so its overwrite question sees the real name.
         std::optional<std::string> chosen = m_prompts.saveFile("Save as", proposed, filter, "bas");
         if (!chosen || chosen->empty()) return false;
@@ -373,7 +411,7 @@ bool DocumentTabsController::SaveTabAs() {
     tab.path = name;
     tab.unsaved = false;
     showTabState(m_cur);
-    if (!SaveTabText()) return false;
+    if (!saveTabText(std::move(text))) return false;
     tab.modified = false;
     emit modifiedShown(false);
     return true;
@@ -417,7 +455,8 @@ void DocumentTabsController::openDocuments(const std::vector<std::string>& names
     m_gathering = false;
     // A first file that failed left the empty tab that stands for "no tab" (CloseTab);
     // beside files that opened it is only in the way.
-    if (fromNoTab && m_cur > 0 && m_tabs.at(0).unsaved && !m_tabs.at(0).modified && m_tabs.at(0).text.empty()) {
+    if (fromNoTab && m_cur > 0 && m_tabs.at(0).unsaved && !m_tabs.at(0).modified &&
+        m_tabs.at(0).document->isEmpty()) {
         m_tabs.remove(0);
         const QSignalBlocker block(m_tabBar);
         m_tabBar->removeTab(0);

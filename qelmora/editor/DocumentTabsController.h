@@ -1,7 +1,9 @@
 // The document tabs on screen: keeps the tab bar, the one text control and the list
 // of documents in step, and holds the commands that open, switch, close, load and
-// save documents. Every document but the current one waits as text in its entry;
-// switching swaps text, selection and scroll position in and out of the control.
+// save documents. Each tab holds its text as a document of the control
+// (SjisDocument), with its own undo history; switching shows the tab's document and
+// puts back its selection and scroll position, in the same short time whatever the
+// sizes (nothing is copied).
 //
 // Questions and messages go through platform::Prompts, so tests answer them. Every
 // save is atomic and checked: a failed write shows why and changes nothing else.
@@ -26,6 +28,7 @@
 
 #include <QObject>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +36,7 @@ class QTabBar;
 
 namespace qelmora {
 
+class LongProgress;
 class SjisTextEdit;
 
 class DocumentTabsController : public QObject {
@@ -62,6 +66,9 @@ public:
     // is closed (or kept, for Recover) and "failed" shown; on No or Cancel the same
     // without a message.
     bool LoadTabFile(const std::string& encoding, bool keepTabOnFailure = false);
+    // A text of more than kSaveUnderProgressBytes is saved under progress, the window
+    // answering (LongSave.h).
+    static constexpr int kSaveUnderProgressBytes = 4 << 20;
     bool SaveTabText();
     bool SaveTabAs();
     bool SaveCurrentTab();
@@ -117,6 +124,13 @@ signals:
     void switched();
 
 private:
+    // Over kSaveUnderProgressBytes.
+    bool bigText() const;
+    // The current text, read under the progress when one is given; none when the user
+    // cancelled that (said in the status bar).
+    std::optional<std::string> readText(LongProgress* progress);
+    // Saves the text given, or the current text read now.
+    bool saveTabText(std::optional<std::string> text);
     void releaseHold();
     // Caption, tooltip and note of a tab from its state.
     void showTabState(int index);

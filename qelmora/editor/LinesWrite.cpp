@@ -1,20 +1,15 @@
 #include "LinesWrite.h"
 
 #include "AtomicFile.h"
-#include "ModalProgress.h"
+#include "LongProgress.h"
 #include "RunOnThreads.h"
 #include "SjisLossless.h"
 #include "SjisTextEdit.h"
 
 #include <QApplication>
-#include <QEventLoop>
-#include <QTimer>
 
-#include <algorithm>
 #include <atomic>
-#include <exception>
 #include <utility>
-#include <thread>
 #include <vector>
 
 namespace qelmora {
@@ -22,7 +17,6 @@ namespace qelmora {
 namespace {
 
 constexpr size_t kPieceBytes = size_t(1) << 20;
-constexpr int kSteps = 1000;
 // Three threads share the reading, converting and writing, each writing its lines at
 // the offset the control counts for them (50 MB on a loaded machine: about 0.5 s
 // against 0.57 s on one; the reading of the blocks, most of it, gains least). Where
@@ -44,8 +38,7 @@ struct Run {
 };
 
 struct Shared {
-    std::atomic<bool> cancel{false};  // by the user
-    std::atomic<bool> stop{false};    // cancelled, or another run failed
+    std::atomic<bool> stop{false};  // cancelled by the user, or another run failed
     std::atomic<int> given{0};
 };
 
@@ -112,39 +105,21 @@ bool WriteLinesFile(const SjisTextEdit* memo, const std::string& path, int mode)
         return true;
     }
 
-    QEventLoop loop;
+    LongProgress progress(QApplication::activeWindow() ? QApplication::activeWindow() : memo->window(),
+                          QStringLiteral("Write"),
+                          QStringLiteral("Writing %1").arg(QString::fromStdString(encoding::ShownUtf8(path))));
     bool written = false;
-    std::exception_ptr failure;
-    std::thread worker([&] {
-        try {
-            write();
-            written = true;
-        } catch (const Cancelled&) {
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-    });
-
-    QProgressDialog progress(QStringLiteral("Writing %1").arg(QString::fromStdString(encoding::ShownUtf8(path))),
-                             QStringLiteral("Cancel"), 0, kSteps,
-                             // over the window the command came from (the Perl window's)
-                             QApplication::activeWindow() ? QApplication::activeWindow() : memo->window());
-    SetUpModalProgress(progress, QStringLiteral("Write"));
     // Cancel hides the dialog, and with it the hold on the windows: the wait for the
     // workers' next piece (a few ms) is on this thread, with no edit in between.
-    QObject::connect(&progress, &QProgressDialog::canceled, &loop, &QEventLoop::quit);
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, &loop,
-                     [&] { progress.setValue(int(int64_t(shared.given) * kSteps / std::max(lines, 1))); });
-    tick.start(30);
-    loop.exec();
-    // The loop also ends when the application quits: the workers read the document,
-    // which must outlive them.
-    shared.cancel = true;
-    shared.stop = true;
-    worker.join();
-    if (failure) std::rethrow_exception(failure);
+    progress.runOnWorker(
+        [&] {
+            try {
+                write();
+                written = true;
+            } catch (const Cancelled&) {
+            }
+        },
+        shared.stop, [&] { progress.setValue(uint64_t(shared.given.load()), uint64_t(lines)); });
     return written;
 }
 

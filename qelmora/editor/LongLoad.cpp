@@ -1,13 +1,11 @@
 #include "LongLoad.h"
 
 #include "DocumentRead.h"
-#include "ModalProgress.h"
+#include "LongProgress.h"
 #include "SjisLossless.h"
 #include "SjisTextEdit.h"
 
-#include <QEventLoop>
 #include <QThreadPool>
-#include <QTimer>
 
 #include <atomic>
 #include <memory>
@@ -19,7 +17,7 @@ namespace qelmora {
 namespace {
 
 constexpr size_t kPieceBytes = size_t(1) << 20;
-constexpr int kSteps = 1000;
+constexpr int kWatchMs = 30;
 
 // What the worker and the window share; the worker may outlive the window's wait.
 struct Job {
@@ -30,8 +28,6 @@ struct Job {
     uint64_t fileSize = 0;
     std::string why;
 };
-
-int Step(uint64_t part, uint64_t whole) { return whole == 0 ? kSteps : int(std::min(part, whole) * kSteps / whole); }
 
 }  // namespace
 
@@ -63,33 +59,23 @@ LongLoad RunLongLoad(SjisTextEdit* memo, const std::string& path, uint64_t fileS
     });
 
     const QString name = QString::fromStdString(encoding::ShownUtf8(path));
-    QProgressDialog progress(QStringLiteral("Reading %1").arg(name), QStringLiteral("Cancel"), 0, kSteps,
-                             memo->window());
-    SetUpModalProgress(progress, QStringLiteral("Open"));
-    QEventLoop loop;
-    bool cancelled = false;
-    QObject::connect(&progress, &QProgressDialog::canceled, &loop, [&] {
-        cancelled = true;
-        job->cancel = true;
-        loop.quit();
-    });
-
+    LongProgress progress(memo->window(), QStringLiteral("Open"), QStringLiteral("Reading %1").arg(name));
     LongLoad out;
     bool converting = false;
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-        if (job->done) return loop.quit();
-        const uint64_t read = job->read;
-        if (read >= fileSize && !converting) {
-            converting = true;
-            progress.setLabelText(QStringLiteral("Converting %1").arg(name));
-        }
-        progress.setValue(Step(read, fileSize));
-    });
-    tick.start(30);
-    loop.exec();
-    tick.stop();
-    if (cancelled) {
+    const bool read = progress.run(
+        [&] {
+            if (job->done) return true;
+            const uint64_t got = job->read;
+            if (got >= fileSize && !converting) {
+                converting = true;
+                progress.setLabel(QStringLiteral("Converting %1").arg(name));
+            }
+            progress.setValue(got, fileSize);
+            return false;
+        },
+        kWatchMs);
+    if (!read) {
+        job->cancel = true;
         out.outcome = LongLoad::Cancelled;
         return out;
     }
@@ -103,22 +89,18 @@ LongLoad RunLongLoad(SjisTextEdit* memo, const std::string& path, uint64_t fileS
     out.fileSize = job->fileSize;
     const std::vector<std::string_view> pieces = LinePieces(out.doc.text, kPieceBytes);
     size_t next = 0;
-    progress.setLabelText(QStringLiteral("Showing %1").arg(name));
-    progress.setValue(0);
-    tick.disconnect();
-    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+    progress.setLabel(QStringLiteral("Showing %1").arg(name));
+    progress.setValue(0, pieces.size());
+    const bool shown = progress.run([&] {
         if (next == 0)
             memo->setText(pieces[0]);
         else
             memo->appendLines(pieces[next]);
-        if (++next == pieces.size()) return loop.quit();
-        progress.setValue(Step(next, pieces.size()));
+        progress.setValue(++next, pieces.size());
+        return next == pieces.size();
     });
-    tick.start(0);
-    loop.exec();
-    tick.stop();
     out.doc.text.clear();
-    out.outcome = cancelled ? LongLoad::CancelledShowing : LongLoad::Loaded;
+    out.outcome = shown ? LongLoad::Loaded : LongLoad::CancelledShowing;
     return out;
 }
 

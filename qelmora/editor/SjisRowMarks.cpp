@@ -23,8 +23,6 @@ private:
 void SjisTextEdit::setUpRowMarks() {
     m_rowMarks = new RowMarks(this);
     m_rowMarks->hide();
-    // After the rows are settled.
-    connect(document(), &QTextDocument::contentsChanged, this, &SjisTextEdit::updateRowMarks);
     connect(this, &QPlainTextEdit::updateRequest, this, [this](const QRect& rect, int dy) {
         if (!m_rowMarks->isVisible()) return;
         if (dy != 0)
@@ -35,7 +33,7 @@ void SjisTextEdit::setUpRowMarks() {
 }
 
 void SjisTextEdit::updateRowMarks() {
-    const bool shown = m_index.rowCount() > m_index.lineCount();
+    const bool shown = m_index->rowCount() > m_index->lineCount();
     if (shown == m_rowMarks->isVisible()) return;
     // Room for the mark: the width of a digit and a half, whatever the font.
     const int width = shown ? fontMetrics().horizontalAdvance(QLatin1Char('0')) * 3 / 2 + 4 : 0;
@@ -45,7 +43,11 @@ void SjisTextEdit::updateRowMarks() {
     m_rowMarks->setVisible(shown);
 }
 
+void SjisTextEdit::repaintRowMarks() { m_rowMarks->update(); }
+
 void SjisTextEdit::resizeEvent(QResizeEvent* event) {
+    // Before Qt looks at the layout's width: see fitLayout.
+    if (m_shown && document() == m_shown->m_text.get()) fitLayout(*m_shown);
     QPlainTextEdit::resizeEvent(event);
     const QRect area = contentsRect();
     m_rowMarks->setGeometry(area.left(), area.top(), m_rowMarks->width(), area.height());
@@ -63,7 +65,7 @@ void SjisTextEdit::paintRowMarks(const QRect& area) {
     for (QTextBlock b = firstVisibleBlock(); b.isValid(); b = b.next()) {
         const QRectF row = blockBoundingGeometry(b).translated(offset);
         if (row.top() > area.bottom()) break;
-        if (!m_index.rowContinues(b.blockNumber())) continue;
+        if (!m_index->rowContinues(b.blockNumber())) continue;
         // A hooked arrow, drawn rather than taken from a font that may lack it.
         const qreal w = m_rowMarks->width(), mid = row.top() + fontMetrics().ascent() * 0.6;
         const qreal left = w * 0.25, right = w * 0.8, head = w * 0.2;
@@ -84,9 +86,9 @@ bool SjisTextEdit::moveToLineEdge(QKeyEvent* event) {
     const bool toEnd = event->matches(Key::MoveToEndOfLine) || event->matches(Key::SelectEndOfLine);
     if (!toStart && !toEnd) return false;
     QTextCursor c = textCursor();
-    const int line = m_index.lineOfRow(c.blockNumber());
-    const int firstRow = m_index.firstRowOfLine(line);
-    const int lastRow = line + 1 < lineCount() ? m_index.firstRowOfLine(line + 1) - 1 : m_index.rowCount() - 1;
+    const int line = m_index->lineOfRow(c.blockNumber());
+    const int firstRow = m_index->firstRowOfLine(line);
+    const int lastRow = line + 1 < lineCount() ? m_index->firstRowOfLine(line + 1) - 1 : m_index->rowCount() - 1;
     if (firstRow == lastRow) return false;
     const QTextBlock row = document()->findBlockByNumber(toStart ? firstRow : lastRow);
     const bool select = event->matches(Key::SelectStartOfLine) || event->matches(Key::SelectEndOfLine);

@@ -4,12 +4,14 @@
 #include "SjisLossless.h"
 
 #include <QAction>
+#include <QHelpEvent>
 #include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QToolTip>
 #include <QTextBlock>
 #include <QUrl>
 
@@ -41,6 +43,14 @@ constexpr int kRowUnits = 256;
 constexpr int kRowIdProperty = QTextFormat::UserProperty + 1;
 
 int RowId(const QTextBlock& block) { return block.blockFormat().intProperty(kRowIdProperty); }
+
+// A row of shown text that holds a character without a Shift_JIS form (what a program
+// printed): byte offsets, text() and searches see "?" in its place.
+constexpr int kUnheldProperty = QTextFormat::UserProperty + 2;
+const QColor kUnheldBackground(0x60, 0x10, 0x10);
+const QString kUnheldNote = QStringLiteral(
+    "This line holds characters without a Shift_JIS form. They are shown, copied and exported as "
+    "printed; searches and Rectangle Copy see \"?\" in their place.");
 
 // The code point the character shows as once it has been through Shift_JIS: its own
 // or the canonical spelling of the same bytes, or "?" when it has no Shift_JIS form.
@@ -74,6 +84,21 @@ WidgetChar CharAt(QStringView text, int i, int end) {
             return {cp, units + 1, 2, pair};
     }
     return {cp, units, cp < 0x80 ? 1 : SjisLengthOf(cp), 0};
+}
+
+// Whether a row holds a character without a Shift_JIS form.
+bool HoldsUnheld(QStringView text) {
+    for (int i = 0; i < text.size();) {
+        if (text.at(i).unicode() < 0x80) {
+            ++i;
+            continue;
+        }
+        const WidgetChar c = CharAt(text, i, int(text.size()));
+        char bytes[2];
+        if (c.pairCode == 0 && encoding::UnicodeCharToSjisLossless(c.cp, bytes) == 0) return true;
+        i += c.units;
+    }
+    return false;
 }
 
 int SjisBytes(QStringView text, int from, int to) {
@@ -298,10 +323,8 @@ std::string ReplacedCharactersNote(std::u16string_view text) {
 }
 
 SjisTextEdit::SjisTextEdit(QWidget* parent) : QPlainTextEdit(parent) {
-    connect(document(), &QTextDocument::contentsChange, this, &SjisTextEdit::contentsChanged);
-    // Emitted once the edit is complete, when the document may be changed again.
-    connect(document(), &QTextDocument::contentsChanged, this, &SjisTextEdit::settleRows);
     setUpRowMarks();
+    setUpDocuments();
 }
 
 std::vector<SjisLineIndex::Row> SjisTextEdit::rowsOf(QTextBlock block, int last) const {
@@ -329,17 +352,17 @@ void SjisTextEdit::contentsChanged(int position, int /*removed*/, int added) {
     m_findText.reset();
     if (m_settingText) return;
     QTextDocument* doc = document();
-    const int delta = doc->blockCount() - m_index.rowCount();
+    const int delta = doc->blockCount() - m_index->rowCount();
     const int first = doc->findBlock(position).blockNumber();
     QTextBlock lastBlock = doc->findBlock(position + added);
     const int lastNew = lastBlock.isValid() ? lastBlock.blockNumber() : doc->blockCount() - 1;
     const int oldCount = lastNew - first + 1 - delta;
-    if (first < 0 || oldCount < 0 || first + oldCount > m_index.rowCount()) {
+    if (first < 0 || oldCount < 0 || first + oldCount > m_index->rowCount()) {
         // Not a change of one stretch of rows (should not happen): count everything.
-        m_index.reset(rowsOf(doc->begin(), doc->blockCount() - 1));
+        m_index->reset(rowsOf(doc->begin(), doc->blockCount() - 1));
         noteRowsToSettle(0, doc->blockCount() - 1);
     } else {
-        m_index.replaceRows(first, oldCount, rowsOf(doc->findBlockByNumber(first), lastNew));
+        m_index->replaceRows(first, oldCount, rowsOf(doc->findBlockByNumber(first), lastNew));
         noteRowsToSettle(first, lastNew);
     }
     emit edited();
@@ -347,7 +370,7 @@ void SjisTextEdit::contentsChanged(int position, int /*removed*/, int added) {
 
 int SjisTextEdit::rowLimit(int row) const {
     const bool ofLongLine =
-        m_index.rowContinues(row) || (row + 1 < m_index.rowCount() && m_index.rowContinues(row + 1));
+        m_index->rowContinues(row) || (row + 1 < m_index->rowCount() && m_index->rowContinues(row + 1));
     return ofLongLine ? 2 * kRowUnits : kLongLineUnits;
 }
 
@@ -377,7 +400,7 @@ void SjisTextEdit::settleRows() {
     };
     QTextBlock b = doc->findBlockByNumber(first);
     for (int row = first; row <= last && b.isValid(); ++row, b = b.next()) {
-        if (RowId(b) != 0 && !m_index.rowContinues(row))
+        if (RowId(b) != 0 && !m_index->rowContinues(row))
             change([&](QTextCursor& c) {
                 c.setPosition(b.position());
                 c.setBlockFormat(QTextBlockFormat());
@@ -385,9 +408,9 @@ void SjisTextEdit::settleRows() {
     }
     // A row left empty, or a row after a lone lead, goes back into the row above
     // (which may be the last changed one).
-    for (int row = std::max(first, 1); row <= last + 1 && row < m_index.rowCount();) {
+    for (int row = std::max(first, 1); row <= last + 1 && row < m_index->rowCount();) {
         const QTextBlock b = doc->findBlockByNumber(row);
-        if (RowId(b) != 0 && m_index.rowContinues(row) &&
+        if (RowId(b) != 0 && m_index->rowContinues(row) &&
             (b.length() == 1 || EndsWithLoneLead(b.previous().text()))) {
             change([&](QTextCursor& c) {
                 c.setPosition(b.position() - 1);
@@ -399,7 +422,7 @@ void SjisTextEdit::settleRows() {
         }
     }
     rejoinLoneLeads(first, last);
-    for (int row = std::min(last, m_index.rowCount() - 1); row >= first; --row) {
+    for (int row = std::min(last, m_index->rowCount() - 1); row >= first; --row) {
         const QTextBlock b = doc->findBlockByNumber(row);
         if (b.length() - 1 <= 2 * kRowUnits) continue;
         const std::vector<int> breaks = RowBreaks(b.text(), 0, b.length() - 1, rowLimit(row));
@@ -461,7 +484,7 @@ void SjisTextEdit::rejoinLine(const QTextBlock& block, const QString& shown, con
 QString SjisTextEdit::shownBetween(int from, int to) const {
     QString out;
     for (QTextBlock b = document()->findBlock(from); b.isValid() && b.position() <= to; b = b.next()) {
-        if (b.position() > from && !m_index.rowContinues(b.blockNumber())) out += QChar(kParagraphSeparator);
+        if (b.position() > from && !m_index->rowContinues(b.blockNumber())) out += QChar(kParagraphSeparator);
         const QString t = b.text();
         const int begin = std::max(from - b.position(), 0);
         out += QStringView(t).mid(begin, std::min(to - b.position(), int(t.size())) - begin);
@@ -482,12 +505,29 @@ std::string SjisTextEdit::text() const { return bytesBetween(0, document()->char
 QString SjisTextEdit::shownRows(std::string_view sjis, std::vector<SjisLineIndex::Row>& rows) {
     sjis = sjis.substr(0, sjis.find('\0'));
     std::vector<int> lens;
-    QString text = DecodeText(sjis, lens);
-    rows.reserve(lens.size());
+    const QString text = DecodeText(sjis, lens);
+    return cutIntoRows(text, lens, rows);
+}
+
+QString SjisTextEdit::shownRowsOf(const QString& text, std::vector<SjisLineIndex::Row>& rows) {
+    std::vector<int> lens;
+    for (qsizetype from = 0;;) {
+        qsizetype end = text.indexOf(u'\n', from);
+        if (end < 0) end = text.size();
+        lens.push_back(SjisBytes(text, int(from), int(end)));
+        if (end == text.size()) break;
+        from = end + 1;
+    }
+    return cutIntoRows(text, lens, rows);
+}
+
+QString SjisTextEdit::cutIntoRows(const QString& text, const std::vector<int>& lineBytes,
+                                  std::vector<SjisLineIndex::Row>& rows) {
+    rows.reserve(lineBytes.size());
     // Where a long line's continuing rows begin.
     std::vector<int> joints;
     int from = 0;
-    for (const int bytes : lens) {
+    for (const int bytes : lineBytes) {
         const qsizetype lineEnd = text.indexOf(u'\n', from);
         const int end = lineEnd < 0 ? int(text.size()) : int(lineEnd);
         int rowStart = from;
@@ -519,7 +559,7 @@ void SjisTextEdit::setText(std::string_view sjis) {
     setPlainText(text);
     markContinuingRows(document()->begin(), rows);
     m_settingText = false;
-    m_index.reset(std::move(rows));
+    m_index->reset(std::move(rows));
     m_cachedPosition = -1;
     updateRowMarks();
 }
@@ -527,6 +567,16 @@ void SjisTextEdit::setText(std::string_view sjis) {
 void SjisTextEdit::appendLines(std::string_view sjis) {
     std::vector<SjisLineIndex::Row> rows;
     const QString text = shownRows(sjis, rows);
+    insertLines(text, std::move(rows), false);
+}
+
+void SjisTextEdit::appendShownLines(const QString& text) {
+    std::vector<SjisLineIndex::Row> rows;
+    const QString shown = shownRowsOf(text, rows);
+    insertLines(shown, std::move(rows), true);
+}
+
+void SjisTextEdit::insertLines(const QString& text, std::vector<SjisLineIndex::Row> rows, bool mark) {
     QTextDocument* doc = document();
     const bool wasEmpty = doc->characterCount() <= 1;
     {
@@ -541,11 +591,13 @@ void SjisTextEdit::appendLines(std::string_view sjis) {
         const int firstRow = c.blockNumber();
         c.insertText(text);
         markContinuingRows(doc->findBlockByNumber(firstRow), rows);
+        // New blocks begin unmarked: only a text holding such a character is looked at row by row.
+        if (mark && HoldsUnheld(text)) markUnheldRows(doc->findBlockByNumber(firstRow), int(rows.size()));
         m_settingText = false;
         if (wasEmpty)
-            m_index.reset(std::move(rows));
+            m_index->reset(std::move(rows));
         else
-            m_index.replaceRows(m_index.rowCount(), 0, rows);
+            m_index->replaceRows(m_index->rowCount(), 0, rows);
         m_cachedPosition = -1;
     }
     updateRowMarks();
@@ -555,8 +607,8 @@ void SjisTextEdit::appendLines(std::string_view sjis) {
 void SjisTextEdit::removeLines(int first, int count) {
     count = std::min(count, lineCount() - 1 - first);
     if (first < 0 || count <= 0) return;
-    const int firstRow = m_index.firstRowOfLine(first);
-    const int endRow = m_index.firstRowOfLine(first + count);
+    const int firstRow = m_index->firstRowOfLine(first);
+    const int endRow = m_index->firstRowOfLine(first + count);
     QTextDocument* doc = document();
     {
         const QSignalBlocker late(this);  // as in appendLines
@@ -566,19 +618,31 @@ void SjisTextEdit::removeLines(int first, int count) {
         c.setPosition(doc->findBlockByNumber(firstRow).position());
         c.setPosition(doc->findBlockByNumber(endRow).position(), QTextCursor::KeepAnchor);
         c.removeSelectedText();
+        // The row that follows may have taken the format of the first row taken out.
+        markUnheldRows(doc->findBlockByNumber(firstRow), 1);
         m_settingText = false;
-        m_index.replaceRows(firstRow, endRow - firstRow, {});
+        m_index->replaceRows(firstRow, endRow - firstRow, {});
         m_cachedPosition = -1;
     }
     emit cursorPositionChanged();
 }
 
 void SjisTextEdit::replaceLine(int index, std::string_view sjis) {
-    if (index < 0 || index >= lineCount()) return;
     std::vector<SjisLineIndex::Row> rows;
     const QString text = shownRows(sjis, rows);
-    const int firstRow = m_index.firstRowOfLine(index);
-    const int endRow = index + 1 < lineCount() ? m_index.firstRowOfLine(index + 1) : m_index.rowCount();
+    putInLine(index, text, rows, false);
+}
+
+void SjisTextEdit::replaceShownLine(int index, const QString& text) {
+    std::vector<SjisLineIndex::Row> rows;
+    const QString shown = shownRowsOf(text, rows);
+    putInLine(index, shown, rows, true);
+}
+
+void SjisTextEdit::putInLine(int index, const QString& text, const std::vector<SjisLineIndex::Row>& rows, bool mark) {
+    if (index < 0 || index >= lineCount()) return;
+    const int firstRow = m_index->firstRowOfLine(index);
+    const int endRow = index + 1 < lineCount() ? m_index->firstRowOfLine(index + 1) : m_index->rowCount();
     QTextDocument* doc = document();
     {
         const QSignalBlocker late(this);  // as in appendLines
@@ -589,13 +653,67 @@ void SjisTextEdit::replaceLine(int index, std::string_view sjis) {
         c.setPosition(doc->findBlockByNumber(firstRow).position());
         c.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
         c.insertText(text);
+        // The first row keeps the old line's format: it begins a line, and its mark goes.
+        c.setPosition(doc->findBlockByNumber(firstRow).position());
+        c.setBlockFormat(QTextBlockFormat());
         markContinuingRows(doc->findBlockByNumber(firstRow), rows);
+        if (mark) markUnheldRows(doc->findBlockByNumber(firstRow), int(rows.size()));
         m_settingText = false;
-        m_index.replaceRows(firstRow, endRow - firstRow, rows);
+        m_index->replaceRows(firstRow, endRow - firstRow, rows);
         m_cachedPosition = -1;
     }
     updateRowMarks();
     emit cursorPositionChanged();
+}
+
+void SjisTextEdit::markUnheldRows(QTextBlock b, int count) {
+    QTextDocument* doc = document();
+    const QuietChange quiet(doc);
+    QTextCursor c(doc);
+    c.beginEditBlock();
+    for (int i = 0; i < count && b.isValid(); ++i, b = b.next()) {
+        const bool unheld = HoldsUnheld(b.text());
+        const bool marked = b.blockFormat().boolProperty(kUnheldProperty);
+        if (unheld == marked) continue;
+        QTextBlockFormat format = b.blockFormat();
+        if (unheld) {
+            format.setProperty(kUnheldProperty, true);
+            format.setBackground(kUnheldBackground);
+        } else {
+            format.clearProperty(kUnheldProperty);
+            format.clearBackground();
+        }
+        c.setPosition(b.position());
+        c.setBlockFormat(format);
+    }
+    c.endEditBlock();
+}
+
+bool SjisTextEdit::lineMarked(int index) const {
+    if (index < 0 || index >= lineCount()) return false;
+    const int first = m_index->firstRowOfLine(index);
+    const int end = index + 1 < lineCount() ? m_index->firstRowOfLine(index + 1) : m_index->rowCount();
+    QTextBlock b = document()->findBlockByNumber(first);
+    for (int row = first; row < end && b.isValid(); ++row, b = b.next())
+        if (b.blockFormat().boolProperty(kUnheldProperty)) return true;
+    return false;
+}
+
+QString SjisTextEdit::selectedShownText() const {
+    const QTextCursor c = textCursor();
+    return shownBetween(c.selectionStart(), c.selectionEnd()).replace(QChar(kParagraphSeparator), u'\n');
+}
+
+bool SjisTextEdit::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        if (cursorForPosition(help->pos()).block().blockFormat().boolProperty(kUnheldProperty))
+            QToolTip::showText(help->globalPos(), kUnheldNote, viewport());
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QPlainTextEdit::viewportEvent(event);
 }
 
 void SjisTextEdit::markContinuingRows(QTextBlock b, const std::vector<SjisLineIndex::Row>& rows) {
@@ -619,7 +737,7 @@ void SjisTextEdit::markContinuingRows(QTextBlock b, const std::vector<SjisLineIn
 class SjisTextEdit::LineReader {
 public:
     LineReader(QStringView all, qsizetype at, int row, const SjisLineIndex& index)
-        : m_all(all), m_at(at), m_row(row), m_index(index) {}
+        : m_all(all), m_at(at), m_row(row), m_rows(index) {}
 
     QStringView next() {
         QStringView line = nextRow();
@@ -630,7 +748,7 @@ public:
     }
 
 private:
-    bool continuing() const { return m_row < m_index.rowCount() && m_index.rowContinues(m_row); }
+    bool continuing() const { return m_row < m_rows.rowCount() && m_rows.rowContinues(m_row); }
 
     QStringView nextRow() {
         qsizetype end = m_all.indexOf(QChar::ParagraphSeparator, m_at);
@@ -644,7 +762,7 @@ private:
     QStringView m_all;
     qsizetype m_at;
     int m_row;
-    const SjisLineIndex& m_index;
+    const SjisLineIndex& m_rows;
     QString m_joined;
 };
 
@@ -668,8 +786,8 @@ int SjisTextEdit::find(std::string_view pattern, int from, bool matchCase) const
             from = lineStart(hitLine);
         }
     }
-    const int firstRow = m_index.firstRowOfLine(firstLine);
-    LineReader lines(*m_findText, document()->findBlockByNumber(firstRow).position(), firstRow, m_index);
+    const int firstRow = m_index->firstRowOfLine(firstLine);
+    LineReader lines(*m_findText, document()->findBlockByNumber(firstRow).position(), firstRow, *m_index);
     qsizetype start = -1;  // the caret's place in its line, known once that is read
     for (int line = firstLine; line < lineCount(); ++line) {
         const QStringView text = lines.next();
@@ -729,7 +847,7 @@ std::vector<int> SjisTextEdit::firstLinesHolding(const std::vector<std::string_v
 }
 
 SjisTextEdit::Lines SjisTextEdit::lines(int first, int count) const {
-    return Lines(document()->findBlockByNumber(m_index.firstRowOfLine(first)), m_index.continuingRows(), first, count);
+    return Lines(document()->findBlockByNumber(m_index->firstRowOfLine(first)), m_index->continuingRows(), first, count);
 }
 
 std::vector<SjisTextEdit::Lines> SjisTextEdit::lineRuns(int parts) const {
@@ -765,10 +883,14 @@ void SjisTextEdit::Lines::appendBytes(std::string& out, QStringView line) {
     AppendSjis(out, line, 0, int(line.size()));
 }
 
+std::string SjisTextEdit::textBetween(int from, int to) const {
+    return bytesBetween(positionOfOffset(from), positionOfOffset(to));
+}
+
 std::string SjisTextEdit::line(int index) const {
     if (index < 0 || index >= lineCount()) return {};
-    const QTextBlock first = document()->findBlockByNumber(m_index.firstRowOfLine(index));
-    const int lastRow = index + 1 < lineCount() ? m_index.firstRowOfLine(index + 1) - 1 : m_index.rowCount() - 1;
+    const QTextBlock first = document()->findBlockByNumber(m_index->firstRowOfLine(index));
+    const int lastRow = index + 1 < lineCount() ? m_index->firstRowOfLine(index + 1) - 1 : m_index->rowCount() - 1;
     const QTextBlock last = document()->findBlockByNumber(lastRow);
     return bytesBetween(first.position(), last.position() + last.length() - 1);
 }
@@ -780,7 +902,7 @@ int SjisTextEdit::offsetOfPosition(int position) const {
     int offset = totalBytes();
     if (b.isValid()) {
         const QString t = b.text();
-        offset = int(m_index.rowStart(b.blockNumber())) +
+        offset = int(m_index->rowStart(b.blockNumber())) +
                  SjisBytes(t, 0, std::min(position - b.position(), int(t.size())));
     }
     m_cachedPosition = position;
@@ -790,8 +912,8 @@ int SjisTextEdit::offsetOfPosition(int position) const {
 
 int SjisTextEdit::positionOfOffset(int offset, bool roundUp) const {
     if (offset <= 0) return 0;
-    const int row = m_index.rowOfOffset(offset);
-    const int column = std::min<int>(offset - int(m_index.rowStart(row)), m_index.rowBytes(row));
+    const int row = m_index->rowOfOffset(offset);
+    const int column = std::min<int>(offset - int(m_index->rowStart(row)), m_index->rowBytes(row));
     QTextBlock b = document()->findBlockByNumber(row);
     const QString t = b.text();
     int bytes = 0;
@@ -880,18 +1002,18 @@ void SjisTextEdit::editAsOneStep(const QString& inserted, Edit&& edit) {
     group.endEditBlock();
 }
 
-int SjisTextEdit::caretLine() const { return m_index.lineOfOffset(selStart()); }
+int SjisTextEdit::caretLine() const { return m_index->lineOfOffset(selStart()); }
 
 int SjisTextEdit::caretColumn() const {
     const int start = selStart();
-    return start - lineStart(m_index.lineOfOffset(start));
+    return start - lineStart(m_index->lineOfOffset(start));
 }
 
-int SjisTextEdit::firstVisibleLine() const { return m_index.lineOfRow(firstVisibleBlock().blockNumber()); }
+int SjisTextEdit::firstVisibleLine() const { return m_index->lineOfRow(firstVisibleBlock().blockNumber()); }
 
 void SjisTextEdit::setFirstVisibleLine(int line) {
     // The scroll bar counts rows, or wrapped lines when the text is wrapped.
-    const QTextBlock top = document()->findBlockByNumber(m_index.firstRowOfLine(line));
+    const QTextBlock top = document()->findBlockByNumber(m_index->firstRowOfLine(line));
     verticalScrollBar()->setValue(lineWrapMode() == NoWrap ? top.blockNumber() : top.firstLineNumber());
 }
 
@@ -911,9 +1033,8 @@ QMimeData* SjisTextEdit::createMimeDataFromSelection() const {
     // Plain text alone: a receiver that prefers the rich forms Qt adds (HTML,
     // Markdown, ODF) would get altered code, Markdown with blank lines between the
     // lines. The rows of a long line leave as the one line they are.
-    const QTextCursor c = textCursor();
     auto* data = new QMimeData;
-    data->setText(shownBetween(c.selectionStart(), c.selectionEnd()).replace(QChar(kParagraphSeparator), u'\n'));
+    data->setText(selectedShownText());
     return data;
 }
 
@@ -958,9 +1079,9 @@ bool SjisTextEdit::event(QEvent* event) {
 void SjisTextEdit::stepOverRowJoint(QKeyEvent* event) {
     QTextCursor c = textCursor();
     const QTextBlock b = c.block();
-    const bool jointBefore = c.positionInBlock() == 0 && m_index.rowContinues(b.blockNumber());
+    const bool jointBefore = c.positionInBlock() == 0 && m_index->rowContinues(b.blockNumber());
     const bool jointAfter = c.positionInBlock() == b.length() - 1 && b.next().isValid() &&
-                            m_index.rowContinues(b.next().blockNumber());
+                            m_index->rowContinues(b.next().blockNumber());
     if (!jointBefore && !jointAfter) return;
     using Key = QKeySequence;
     const auto is = [event](std::initializer_list<Key::StandardKey> keys) {

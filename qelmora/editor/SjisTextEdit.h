@@ -24,16 +24,22 @@
 // (with Shift, selecting); only Up, Down and the mouse see rows, as in a wrapped
 // text.
 //
+// The text shown is one SjisDocument; the control can hold many (a tab each) and
+// shows another with showDocument() in the same short time whatever their sizes:
+// characters, undo history and row lengths stay with each document.
+//
 //   memo->setText(sjisBytes);
 //   memo->setSelStart(10); memo->setSelLength(4);
 //   memo->setSelText("\x82\xa0");   // replaces the 4 bytes, marks the tab modified
 #pragma once
 
+#include "SjisDocument.h"
 #include "SjisLineIndex.h"
 
 #include <QPlainTextEdit>
 #include <QTextBlock>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,6 +51,15 @@ class SjisTextEdit : public QPlainTextEdit {
     Q_OBJECT
 public:
     explicit SjisTextEdit(QWidget* parent = nullptr);
+    ~SjisTextEdit() override;
+
+    // An empty text laid out for this control, to be shown by showDocument().
+    std::shared_ptr<SjisDocument> newDocument();
+    // Shows the document in place of the current one, the caret at its start and its
+    // first line at the top, without an edit reported. The control keeps no hold on
+    // it: its owner keeps it while it is shown.
+    void showDocument(SjisDocument& document);
+    const SjisDocument& shownDocument() const { return *m_shown; }
 
     // The whole text, lines joined by CR LF.
     std::string text() const;
@@ -60,6 +75,16 @@ public:
     void removeFirstLines(int count) { removeLines(0, count); }
     // Puts the text's lines in the place of one line, in the same way.
     void replaceLine(int index, std::string_view sjis);
+    // The same two for text to show as it is (LF between lines), characters without a
+    // Shift_JIS form included: what a program printed. Such a character counts as the
+    // "?" that text() and every byte offset see in its place, and each line holding
+    // one is marked (a dark red background, its tooltip saying why).
+    void appendShownLines(const QString& text);
+    void replaceShownLine(int index, const QString& text);
+    // Whether a line holds a character without a Shift_JIS form.
+    bool lineMarked(int index) const;
+    // The selected characters as shown, lines separated by LF: what a copy takes.
+    QString selectedShownText() const;
 
     int selStart() const;
     // Collapses the selection to a caret at the offset.
@@ -124,15 +149,18 @@ public:
     // that share the reading of a large text.
     std::vector<Lines> lineRuns(int parts) const;
 
-    int lineCount() const { return m_index.lineCount(); }
+    int lineCount() const { return m_index->lineCount(); }
     // No line is shown as several rows.
-    bool oneRowPerLine() const { return m_index.rowCount() == lineCount(); }
+    bool oneRowPerLine() const { return m_index->rowCount() == lineCount(); }
     std::string line(int index) const;
-    int lineStart(int line) const { return int(m_index.lineStart(line)); }
-    int lineOfOffset(int offset) const { return m_index.lineOfOffset(offset); }
+    // The bytes between two offsets, each taken as setSelStart takes it: the text of
+    // pieces that meet is the text of the whole they make.
+    std::string textBetween(int from, int to) const;
+    int lineStart(int line) const { return int(m_index->lineStart(line)); }
+    int lineOfOffset(int offset) const { return m_index->lineOfOffset(offset); }
     int caretLine() const;
     int caretColumn() const;
-    int totalBytes() const { return int(m_index.totalBytes()); }
+    int totalBytes() const { return int(m_index->totalBytes()); }
 
     int firstVisibleLine() const;
     void setFirstVisibleLine(int line);
@@ -161,12 +189,24 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
+    friend class SjisDocument;
+    void setUpDocuments();
+    // Our slots on the shown document's signals.
+    void connectDocument();
+    // QPlainTextEdit lays the whole of every document it is given out again (on a
+    // 100 MB text 2.7 s and 460 MB the first time, 0.2 s each time after) unless the
+    // document's layout belongs to another view and is as wide as the viewport. The
+    // layouts belong to a hidden view of ours, m_layoutHolder, which this makes them
+    // as wide as the viewport: once per document and change of width, not per switch.
+    void fitLayout(SjisDocument& document);
     class RowMarks;  // SjisRowMarks.cpp
     void setUpRowMarks();
     // The strip shows only while the text holds a line of several rows.
     void updateRowMarks();
+    void repaintRowMarks();
     void paintRowMarks(const QRect& area);
     // Home and End on a line of several rows: its first row's start, its last row's
     // end. False for a key that is neither, or a line of one row.
@@ -177,6 +217,16 @@ private:
     QTextBlockFormat continuingRowFormat();
     // The widget's text for Shift_JIS bytes, a long line cut into rows, and the rows.
     static QString shownRows(std::string_view sjis, std::vector<SjisLineIndex::Row>& rows);
+    // The same for text shown as it is.
+    static QString shownRowsOf(const QString& text, std::vector<SjisLineIndex::Row>& rows);
+    // Cuts the long lines of the widget's text (lineBytes: each line's length) into rows.
+    static QString cutIntoRows(const QString& text, const std::vector<int>& lineBytes,
+                               std::vector<SjisLineIndex::Row>& rows);
+    void insertLines(const QString& shown, std::vector<SjisLineIndex::Row> rows, bool mark);
+    void putInLine(int index, const QString& shown, const std::vector<SjisLineIndex::Row>& rows, bool mark);
+    // Marks the rows from `first` on that hold a character without a Shift_JIS form,
+    // and unmarks the others.
+    void markUnheldRows(QTextBlock first, int count);
     void markContinuingRows(QTextBlock first, const std::vector<SjisLineIndex::Row>& rows);
     class LineReader;
     // The widget's text between two positions, a row joint left out and a line
@@ -208,7 +258,13 @@ private:
     bool needsOneStep(const QString& inserted) const;
     template <class Edit>
     void editAsOneStep(const QString& inserted, Edit&& edit);
-    SjisLineIndex m_index;
+    std::shared_ptr<SjisDocument> m_own;  // shown until another is, and when that goes
+    SjisDocument* m_shown = nullptr;
+    SjisLineIndex* m_index = nullptr;      // the shown document's rows
+    // Shown for a moment while switching, so that no text is laid out for the width
+    // of the one before.
+    std::unique_ptr<QTextDocument> m_blank;
+    QPlainTextEdit* m_layoutHolder = nullptr;
     RowMarks* m_rowMarks = nullptr;
     bool m_settingText = false;
     bool m_settling = false;

@@ -211,7 +211,7 @@ void EditorKeyFilter::contextHelp() {
         return;
     }
     std::string error;
-    if (!m_host.openPage(page->string(), &error)) m_host.prompts->message(error, "Failed to execute");
+    if (!m_host.openPage(page->string(), &error)) m_host.prompts->error(error, "Failed to execute");
 }
 
 void EditorKeyFilter::keyUp(const QKeyEvent& key) {

@@ -190,7 +190,7 @@ QWidget* TFrmOption::buildDatabasePage() {
     LblDbpasswdUnreadable = new QLabel("The stored password cannot be read back; it is kept until you type a new one.");
     LblDbpasswdUnreadable->setWordWrap(true);
     LblDbpasswdUnreadable->setStyleSheet("color: #b00000");
-    CmbDbknj = EditableCombo({"SJIS", "EUC", "JIS"});
+    CmbDbknj = EditableCombo({"SJIS", "EUC", "JIS", "UTF8"});
     auto* note = new QLabel("The password is stored scrambled, not encrypted: what keeps it private is that "
                             "qelmora.ini can be read by you only.");
     note->setWordWrap(true);

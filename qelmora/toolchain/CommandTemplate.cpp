@@ -45,7 +45,7 @@ bool RunExpanded(EditorContext& ctx, CommandHost& host, std::string_view templ, 
     if (cmd.windowed) {
         std::string error;
         if (host.startWindowed(cmd.argv, cmd.workDir, &error)) return true;
-        ctx.prompts().message(error, "Failed to execute");
+        ctx.prompts().error(error, "Failed to execute");
         return false;
     }
     return host.runInConsole(cmd.argv, cmd.workDir, sqlMode);

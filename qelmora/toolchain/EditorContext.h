@@ -4,6 +4,7 @@
 // and tests give it a small fake.
 #pragma once
 
+#include "CellSpellings.h"
 #include "Prompts.h"
 #include "SettingsList.h"
 
@@ -38,6 +39,12 @@ public:
     virtual std::string selectedText() const = 0;
     // "SJIS", "EUC", "JIS", "UTF8" or "Unicode".
     virtual std::string currentEncoding() const = 0;
+    // The code points the current tab's file used for the cells that two reach: what a
+    // save writes for them.
+    virtual CellSpellings currentSpellings() const = 0;
+    // What loading the current tab's file lost (its tab is marked "!"), as a save asks
+    // about it; empty when nothing was lost.
+    virtual std::string currentLossNote() const = 0;
     virtual bool currentModified() const = 0;
     // Saves the current tab as the Save command does; false when cancelled or failed.
     virtual bool saveCurrent() = 0;

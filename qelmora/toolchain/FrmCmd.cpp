@@ -2,7 +2,7 @@
 
 #include "AtomicFile.h"
 #include "ColorRef.h"
-#include "ConsoleCapture.h"
+#include "CapturedOutput.h"
 #include "CommandLine.h"
 #include "CommandTemplate.h"
 #include "ConsoleText.h"
@@ -61,8 +61,8 @@ constexpr size_t kLinesPerBatch = 5000;
 
 // The most the window keeps over all runs; older lines go as new ones come. Each line
 // costs the text control some hundred bytes, so lines are bounded as well as bytes.
-constexpr size_t kKeptInWindow = ConsoleCapture::kKeptOutput;
-constexpr int kLinesInWindow = int(ConsoleCapture::kShownLines);
+constexpr size_t kKeptInWindow = FrmCmd::kKeptOutput;
+constexpr int kLinesInWindow = int(FrmCmd::kShownLines);
 
 // Runs the event loop until the process has ended, each piece read going to onOutput.
 void FollowUntilEnd(platform::CapturedProcess& process, platform::CapturedOutputWatch::Output onOutput) {
@@ -134,9 +134,9 @@ FrmCmd::FrmCmd(EditorContext& ctx, const platform::WindowRegistry& registry, QWi
 
 // One started tool: its process, what it printed, and the timer that shows it.
 struct FrmCmd::Run {
-    Run(std::string encodingName, bool useKanji) : capture(std::move(encodingName), useKanji) {}
+    Run(std::string encodingName, bool useKanji) : capture({std::move(encodingName), useKanji}, kRunPart) {}
     platform::CapturedProcess process;
-    ConsoleCapture capture;
+    output::CapturedOutput capture;
     QTimer show;
     std::unique_ptr<platform::CapturedOutputWatch> watch;  // before the process goes
     QEventLoop* waiting = nullptr;  // runCaptured's, until the program has ended
@@ -287,7 +287,7 @@ bool FrmCmd::runCaptured(const std::vector<std::string>& argv, const std::string
     if (run->held) {
         // The background job's later lines follow this note until the next run.
         run->capture.addLine(kHeldNote);
-        while (std::optional<ConsoleCapture::Step> step = nextStep(*run)) apply(*step);
+        while (std::optional<output::CapturedOutput::Step> step = nextStep(*run)) apply(*step);
     } else {
         showAll(*run, true);
     }
@@ -300,7 +300,7 @@ bool FrmCmd::runCaptured(const std::vector<std::string>& argv, const std::string
     if (sqlMode) {
         const std::vector<std::string> lines = SplitTextLines(head);
         if (lines.size() >= 3 && lines[2].starts_with("-"))
-            m_edit->setText(QString::fromStdString(encoding::SjisToUtf8Lossless(lines[1])));
+            m_edit->setText(QString::fromStdString(lines[1]));
     }
     return !m_editorClosed;
 }
@@ -313,7 +313,7 @@ void FrmCmd::follow(Run& run) {
         [this, &run](std::string_view out, std::string_view err) {
             if (!run.shown) return;
             run.capture.add(out);
-            run.capture.add(err, ConsoleCapture::Stream::Errors);
+            run.capture.add(err, output::CapturedOutput::Stream::Errors);
             if (!run.show.isActive()) run.show.start(kShowMs);
         },
         [this, &run] { runEnded(run); }, [this, &run] { runHeld(run); });
@@ -322,7 +322,7 @@ void FrmCmd::follow(Run& run) {
 void FrmCmd::showSome(Run& run) {
     QElapsedTimer took;
     took.start();
-    const std::optional<ConsoleCapture::Step> step = nextStep(run);
+    const std::optional<output::CapturedOutput::Step> step = nextStep(run);
     if (!step) return;
     apply(*step);
     // While the tool runs, showing takes at most a quarter of the time: lines shown
@@ -334,7 +334,7 @@ void FrmCmd::showSome(Run& run) {
 void FrmCmd::showAll(Run& run, bool letEventsIn) {
     run.show.stop();
     run.capture.finish();
-    while (std::optional<ConsoleCapture::Step> step = nextStep(run)) {
+    while (std::optional<output::CapturedOutput::Step> step = nextStep(run)) {
         apply(*step);
         if (letEventsIn) QCoreApplication::processEvents();
     }
@@ -364,25 +364,25 @@ void FrmCmd::quietenEarlierRuns() {
         if (!run->shown) continue;
         run->show.stop();
         run->capture.addLine(kQuietNote);
-        while (std::optional<ConsoleCapture::Step> step = nextStep(*run)) apply(*step);
+        while (std::optional<output::CapturedOutput::Step> step = nextStep(*run)) apply(*step);
         run->shown = false;
     }
 }
 
-std::optional<ConsoleCapture::Step> FrmCmd::nextStep(Run& run) {
+std::optional<output::CapturedOutput::Step> FrmCmd::nextStep(Run& run) {
     // Lines the user took away or added: the run's shown lines are left as they are.
     if (m_memo->lineCount() != m_shownLines) run.capture.shownChanged();
     return run.capture.take(kLinesPerBatch);
 }
 
-void FrmCmd::apply(const ConsoleCapture::Step& step) {
+void FrmCmd::apply(const output::CapturedOutput::Step& step) {
     // The view follows the output unless the user has moved the caret away from its end.
     const bool follow = m_memo->selLength() == 0 && m_memo->selStart() == m_memo->totalBytes();
     const int note = m_memo->lineCount() - int(step.noteFromEnd);
-    if (step.note) m_memo->replaceLine(note, *step.note);
+    if (step.note) m_memo->replaceShownLine(note, QString::fromStdString(*step.note));
     // New lines go in before the old ones go out: the control always keeps its last
     // line, and the lines let go may reach it.
-    if (step.lines) m_memo->appendLines(*step.lines);
+    if (step.lines) m_memo->appendShownLines(QString::fromStdString(*step.lines));
     if (step.letGo > 0) m_memo->removeLines(note + 1, int(step.letGo));
     if (m_memo->lineCount() > kLinesInWindow) m_memo->removeFirstLines(m_memo->lineCount() - kLinesInWindow);
     const int total = m_memo->totalBytes();
@@ -488,12 +488,12 @@ bool FrmCmd::findNext(const QString& word, bool matchCase) {
 
 void FrmCmd::exportSelection(bool asText) {
     std::string path = NextExportPath(m_ctx.appDir());
-    platform::WriteFileAtomic(path, ExportText(m_memo->selText()));
+    platform::WriteFileAtomic(path, ExportText(m_memo->selectedShownText().toStdString()));
     // The desktop's programs are started and forgotten; a missing one is reported as
     // the user commands report theirs.
     std::string error;
     if (!asText) {
-        if (!platform::OpenWithAssociatedProgram(path, &error)) m_ctx.prompts().message(error, "Failed to execute");
+        if (!platform::OpenWithAssociatedProgram(path, &error)) m_ctx.prompts().error(error, "Failed to execute");
         return;
     }
     // The text variant opens the file under another extension, so the spreadsheet
@@ -510,7 +510,7 @@ void FrmCmd::exportSelection(bool asText) {
     if (asked && (query.exitCode() != 0 || app.empty())) error = "No program is set to open .csv files";
     if (app.ends_with(".desktop")) app.resize(app.size() - 8);
     if (error.empty() && platform::StartDetached({"gtk-launch", app, cst}, {}, &error)) return;
-    m_ctx.prompts().message(error, "Failed to execute");
+    m_ctx.prompts().error(error, "Failed to execute");
 }
 
 void FrmCmd::saveSelection() {
@@ -519,7 +519,7 @@ void FrmCmd::saveSelection() {
     std::string start = FolderWithSlash(m_ctx.currentPath()) + encoding::SjisToUtf8Lossless(proposed);
     auto chosen = m_ctx.prompts().saveFile("Save selected text", start, "");
     if (!chosen) return;
-    platform::WriteFileAtomic(*chosen, ExportText(m_memo->selText()));
+    platform::WriteFileAtomic(*chosen, ExportText(m_memo->selectedShownText().toStdString()));
 }
 
 }  // namespace qelmora

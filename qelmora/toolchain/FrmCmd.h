@@ -7,8 +7,14 @@
 // The tool's pipes are read as they become ready, also while a dialog is open, and the
 // text is shown as it comes, in pieces of whole lines. A run keeps the start and the
 // end of its output, with one line saying how much was left out between them
-// (ConsoleCapture); the window keeps 8 MiB and 100,000 lines over all runs, older
+// (CapturedOutput); the window keeps 8 MiB and 100,000 lines over all runs, older
 // lines going as new ones come.
+//
+// The output shows what the tool printed, each line read as UTF-8 or Shift_JIS on its
+// own. A character without a Shift_JIS form (髙 from a UTF-8 database row) shows as
+// printed, and its line is marked: the console's byte offsets, searches and Rectangle
+// Copy see "?" there, while a copy, "Save selected text" and "Open with Excel" write
+// what the tool printed.
 //
 // A program that ends while a process it started (a background job) still holds its
 // output ends its run: a line says so, the next run may start, and what the job
@@ -27,7 +33,7 @@
 // ends the child, hides the console and refuses every later run.
 #pragma once
 
-#include "ConsoleCapture.h"
+#include "CapturedOutput.h"
 #include "EditorContext.h"
 #include "WindowRegistry.h"
 
@@ -54,6 +60,12 @@ class SjisTextEdit;
 class FrmCmd : public QMainWindow {
     Q_OBJECT
 public:
+    // What the window keeps over all runs, and of each run a head and a tail of half
+    // of that, room for the note left.
+    static constexpr size_t kKeptOutput = size_t(8) << 20;
+    static constexpr size_t kShownLines = 100000;
+    static constexpr output::CapturedOutput::Bounds kRunPart = {kKeptOutput / 2 - 256, kShownLines / 2 - 1};
+
     explicit FrmCmd(EditorContext& ctx,
                     const platform::WindowRegistry& registry = platform::WindowRegistry(),
                     QWidget* parent = nullptr);
@@ -116,8 +128,8 @@ private:
     void runHeld(Run& run);
     void runEnded(Run& run);
     void quietenEarlierRuns();
-    std::optional<ConsoleCapture::Step> nextStep(Run& run);
-    void apply(const ConsoleCapture::Step& step);
+    std::optional<output::CapturedOutput::Step> nextStep(Run& run);
+    void apply(const output::CapturedOutput::Step& step);
 
     EditorContext& m_ctx;
     QLineEdit* m_edit;

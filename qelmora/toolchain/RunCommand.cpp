@@ -6,6 +6,7 @@
 #include "CommandTemplate.h"
 #include "Directives.h"
 #include "EmulatorCommands.h"
+#include "OldOutputs.h"
 #include "Projects.h"
 #include "SjisLossless.h"
 #include "TextUtil.h"
@@ -130,9 +131,9 @@ void RunCommand::runCcz80Family(const std::string& ext, const std::string& path)
     const std::string loaderLine = loader ? LoaderLine(build.loader, msxName, music) : "";
 
     // An old program must never pass for the output of a compile that failed.
-    for (const char* old : {".bin", ".asm", ".tmp"})
-        if (!RemoveIfPresent(WithExtension(source, old)))
-            throw std::runtime_error("Can't remove the old output " + WithExtension(source, old));
+    const OldOutputs outputs(appDir, {WithExtension(source, ".bin"), WithExtension(source, ".asm"),
+                                      WithExtension(source, ".tmp")});
+    if (!outputs.clear(m_ctx.prompts(), "Run")) return;
     platform::WriteFileAtomic(appDir + "brakel.bat", BatchText(lines));
     if (loader) {
         std::error_code ec;
@@ -145,23 +146,32 @@ void RunCommand::runCcz80Family(const std::string& ext, const std::string& path)
     const bool compiled = bin ? RunCommandTemplate(m_ctx, m_host, templ, source, cmdarg())
                               : RunCommandTemplate(m_ctx, m_host, templ + " " + AssemblerOutputOption(pp), source, "");
     if (!compiled) return;
+    outputs.recordWritten();
 
     // ccz80++ has no post-build option: the editor runs the batch when the compile
-    // produced what the batch reads.
+    // produced what the batch reads. Its second compile of a ROM or MSX-DOS build
+    // writes the ".bin" again.
     const std::string output = WithExtension(source, bin ? ".bin" : ".asm");
     std::error_code ec;
-    if (pp && fs::exists(output, ec)) RunBuildBatch(m_ctx, m_host);
+    if (pp && fs::exists(output, ec) && RunBuildBatch(m_ctx, m_host)) outputs.recordWritten();
 }
 
 void RunCommand::runMusic(const std::string& path) {
     const std::string mgs = WithExtension(path, ".MGS");
     brakel::ShortName(mgs);  // the song goes onto the MSX disk: refused before compiling without a name there
-    if (!RemoveIfPresent(mgs)) {
-        m_ctx.prompts().message("Can't write the MGS file", "Error");
+    // Without a compiler the old song is left alone, and nobody is asked about it.
+    if (m_ctx.settings().value("Extmus").empty()) return NoTemplate(m_ctx);
+    const OldOutputs outputs(m_ctx.appDir(), {mgs});
+    try {
+        if (!outputs.clear(m_ctx.prompts(), "Run")) return;
+    } catch (const OutputNotRemoved&) {
+        m_ctx.prompts().message("Can't write the MGS file", "Error", platform::Buttons::Ok, {platform::Icon::Stop});
         return;
     }
     // A compile cut short by the editor's close may have left a partial file.
-    if (!runGeneral("mus", path) || FileSizeOf(mgs) == 0) return;
+    if (!runGeneral("mus", path)) return;
+    outputs.recordWritten();
+    if (FileSizeOf(mgs) == 0) return;
     const platform::SettingsList& s = m_ctx.settings();
     std::vector<std::string> argv = {BrakelPath(m_ctx.appDir()), "infile=" + mgs, "msxemu=" + s.value("MSXEmulator")};
     if (s.value("EmuKind") == "1")
@@ -169,7 +179,7 @@ void RunCommand::runMusic(const std::string& path) {
     else
         argv.push_back("editdisk=" + s.value("DiskExplorer"));
     std::string error;
-    if (!m_host.startWindowed(argv, FolderWithSlash(mgs), &error)) m_ctx.prompts().message(error, "Failed to execute");
+    if (!m_host.startWindowed(argv, FolderWithSlash(mgs), &error)) m_ctx.prompts().error(error, "Failed to execute");
 }
 
 bool RunCommand::runGeneral(const std::string& ext, std::string path) {

@@ -9,7 +9,8 @@
 //
 // Unlike the program this replaces, a Run while the console is busy is refused before
 // any file is written, old outputs are removed before a build so a failed compile
-// never launches an old program, and the target ("maing=" or Set target) is resolved
+// never launches an old program (a file of the user's own under such a name only when
+// the user says so, OldOutputs.h), and the target ("maing=" or Set target) is resolved
 // first so the batch, the loader and the compile name the same file.
 #pragma once
 

@@ -41,21 +41,17 @@ std::string LostBytesQuestion(std::string_view sjis, size_t pos) {
 
 }  // namespace
 
-std::string SqlHandOff(std::string_view sjis, size_t* firstLost) {
+std::string SqlHandOff(std::string_view sjis, const CellSpellings& spellings, size_t* firstLost) {
     if (firstLost) *firstLost = std::string_view::npos;
     std::string out;
     out.reserve(sjis.size() + sjis.size() / 2);
     for (size_t pos = 0; pos < sjis.size();) {
-        if (static_cast<unsigned char>(sjis[pos]) < 0x80) {
-            out += sjis[pos++];
-            continue;
-        }
         const encoding::SjisLosslessChar c = encoding::SjisCharToUnicodeLossless(sjis, pos);
         if (c.codePoint >= encoding::kSjisPrivateBase) {
             if (firstLost && *firstLost == std::string_view::npos) *firstLost = pos;
             AddUtf8(out, U'〓');
         } else {
-            AddUtf8(out, c.codePoint);
+            AddUtf8(out, c.codePoint < 0x10000 ? Spelling(char16_t(c.codePoint), spellings) : c.codePoint);
             if (c.second) AddUtf8(out, c.second);
         }
         pos += size_t(c.length);
@@ -79,13 +75,20 @@ void RunSqlCommand(EditorContext& ctx, CommandHost& host, bool commit) {
         ctx.prompts().message(kNoPerlMessage, "Perl");
         return;
     }
+    // The text may not be what the file holds: Enter must not hand it on.
+    if (const std::string lost = ctx.currentLossNote();
+        !lost.empty() && ctx.prompts().message(ctx.currentPath() + "\n" + lost +
+                                                   "\nThe SQL script gets the selection as the editor shows it now. Run it?",
+                                               "SQL", platform::Buttons::YesNo,
+                                               {platform::Icon::Warning, platform::Answer::No}) != platform::Answer::Yes)
+        return;
     const std::string host_ = s.value("Dbhost").empty() ? "localhost" : s.value("Dbhost");
     const std::string password = UnscramblePassword(s.value("Dbpasswd"), kDatabaseStartIndex);
     const std::string kanjiCode = s.value("Dbknj").empty() ? "SJIS" : s.value("Dbknj");
     // Only the line ends change here: "SJIS" keeps the bytes.
     const std::string lines = EncodeDocument(selection, "SJIS", s.value("Retcode" + kanjiCode)).bytes;
     size_t lost = 0;
-    const std::string handOff = SqlHandOff(lines, &lost);
+    const std::string handOff = SqlHandOff(lines, ctx.currentSpellings(), &lost);
     // The text is replaced in the database: Enter must not hand it over changed.
     if (lost != std::string_view::npos &&
         ctx.prompts().message(LostBytesQuestion(lines, lost), "SQL", platform::Buttons::YesNo,

@@ -7,13 +7,16 @@
 // nothing can shift the commit flag.
 //
 // The selection goes to "sql.dat" beside the editor in UTF-8, with the line ends that
-// `Retcode` + Kanji Code asks for; the Kanji Code names only the code the database
-// keeps its text in, and the script converts to it (the shipped sqlx.pl refuses what
-// that code cannot hold). So the code reaches the script with the run itself, never
-// through the settings file, and every character the editor hands is one the script
-// reads. Bytes of the selection that are no character (a lead byte alone, an
-// unassigned cell) have no UTF-8 form: the command names the first and asks before it
-// hands "〓" (U+3013) in their place, No as default.
+// `Retcode` + Kanji Code asks for, each character spelled as a save of the tab writes
+// it (a UTF-8 file's ¥ and 〜 stay ¥ and 〜, CellSpellings.h); the Kanji Code names
+// only the code the database keeps its text in, and the script converts to it (the
+// shipped sqlx.pl refuses what that code cannot hold or would turn into another
+// character). So the code reaches the script with the run itself, never through the
+// settings file, and every character the editor hands is one the script reads. Bytes
+// of the selection that are no character (a lead byte alone, an unassigned cell) have
+// no UTF-8 form: the command names the first and asks before it hands "〓" (U+3013)
+// in their place, No as default. A tab whose loading lost something ("!") is asked
+// about first, as a save asks, No as default.
 //
 // The password is on the script's command line because scripts rely on that; other
 // local users can read a command line while it runs. "sql.dat" is private (0600), and
@@ -33,8 +36,9 @@ extern const char* const kNoPerlMessage;
 
 void RunSqlCommand(EditorContext& ctx, CommandHost& host, bool commit);
 
-// The selection as "sql.dat" holds it: UTF-8, each byte or cell without a character
-// as "〓". *firstLost (when given) is where the first such one starts, npos for none.
-std::string SqlHandOff(std::string_view sjis, size_t* firstLost = nullptr);
+// The selection as "sql.dat" holds it: UTF-8 in the tab's spellings, each byte or cell
+// without a character as "〓". *firstLost (when given) is where the first such one
+// starts, npos for none.
+std::string SqlHandOff(std::string_view sjis, const CellSpellings& spellings, size_t* firstLost = nullptr);
 
 }  // namespace qelmora

@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QMenuBar>
 
+#include <algorithm>
 #include <functional>
 
 namespace qelmora {
@@ -97,8 +98,19 @@ void TFrmPerl::Perl1Click() {
 }
 
 void TFrmPerl::Perl2Click() {
-    const QString clip = QApplication::clipboard()->text();
-    RunPerlScript(m_ctx, m_host, Memo1->text(), encoding::Utf16ToSjisLossless(clip.toStdU16String()), m_form);
+    const std::u32string clip = encoding::Utf16CodePoints(QApplication::clipboard()->text().toStdU16String());
+    // The script would read "?" in their place: Enter must not run it on changed text.
+    if (const size_t bad = encoding::FirstWithoutSjisForm(clip); bad != std::u32string::npos) {
+        const auto line = 1 + std::count(clip.begin(), clip.begin() + std::ptrdiff_t(bad), U'\n');
+        const std::string question = "Line " + std::to_string(line) + " of the clipboard holds " +
+                                     encoding::NamedCharacter(clip[bad]) +
+                                     ", which has no Shift_JIS form; the script would read \"?\" for it and for "
+                                     "any other such character. Run it anyway?";
+        if (m_ctx.prompts().message(question, "Perl", platform::Buttons::YesNo,
+                                    {platform::Icon::Warning, platform::Answer::No}) != platform::Answer::Yes)
+            return;
+    }
+    RunPerlScript(m_ctx, m_host, Memo1->text(), encoding::UnicodeToSjisLossless(clip), m_form);
 }
 
 void TFrmPerl::N3Click() {

@@ -11,7 +11,7 @@ namespace {
 
 void Start(EditorContext& ctx, CommandHost& host, const std::vector<std::string>& argv) {
     std::string error;
-    if (!host.startWindowed(argv, ctx.appDir(), &error)) ctx.prompts().message(error, "Failed to execute");
+    if (!host.startWindowed(argv, ctx.appDir(), &error)) ctx.prompts().error(error, "Failed to execute");
 }
 
 std::vector<std::string> DataGenerator(const std::string& appDir, const char* editorFolder, const char* tag,
@@ -56,7 +56,7 @@ void StartTool(EditorContext& ctx, CommandHost& host, Tool tool) {
 
 void OpenFileManager(EditorContext& ctx, CommandHost& host, const platform::WindowRegistry& registry) {
     if (auto window = registry.FindWindow("TFrmFile", "dorvane")) {
-        if (!registry.BringToFront(*window)) ctx.prompts().message("The file manager does not answer", "Failed to execute");
+        if (!registry.BringToFront(*window)) ctx.prompts().error("The file manager does not answer", "Failed to execute");
         return;
     }
     Start(ctx, host, {ctx.appDir() + "dorvane/dorvane", ctx.appDir() + "projects"});

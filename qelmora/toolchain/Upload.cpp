@@ -47,7 +47,7 @@ void Upload::saveFtp() {
         std::string error;
         const bool started = m_host.startWindowed(argv, FolderWithSlash(path), &error);
         m_ctx.showModifiedMark();
-        if (!started) m_ctx.prompts().message(error, "Failed to execute");
+        if (!started) m_ctx.prompts().error(error, "Failed to execute");
         return;
     }
     case UploadRoad::Ftp:

@@ -4,6 +4,7 @@
 #include "BuildBatch.h"
 #include "BuildTemplates.h"
 #include "CommandTemplate.h"
+#include "OldOutputs.h"
 #include "RunCommand.h"
 
 #include <filesystem>
@@ -14,10 +15,6 @@ namespace qelmora {
 namespace {
 
 namespace fs = std::filesystem;
-
-void RemoveOldOutput(const std::string& path) {
-    if (!RemoveIfPresent(path)) throw std::runtime_error("Can't remove the old output " + path);
-}
 
 // DarkBASIC Pro dumps the full source of its last compile into its own folder.
 std::string DbproDump(const platform::SettingsList& settings) {
@@ -54,11 +51,13 @@ void ViewSource::viewCcz80Family(const std::string& path, bool pp) {
     std::vector<std::string> lines;
     if (pp) lines.push_back("@echo off");
     lines.push_back(ViewerBatchLine(BrakelPath(appDir), asmFile));
-    RemoveOldOutput(asmFile);
+    const OldOutputs outputs(appDir, {asmFile});
+    if (!outputs.clear(m_ctx.prompts(), "View source")) return;
     platform::WriteFileAtomic(appDir + "brakel.bat", BatchText(lines));
 
     m_ctx.setStatusText("View source");
     if (!RunCommandTemplate(m_ctx, m_host, templ + (pp ? " /out=assembler" : " /asm"), path, "")) return;
+    outputs.recordWritten();
     // ccz80 runs the batch as its post-build step; for ccz80++ the editor does.
     std::error_code ec;
     if (pp && fs::exists(asmFile, ec)) RunBuildBatch(m_ctx, m_host);
@@ -67,7 +66,7 @@ void ViewSource::viewCcz80Family(const std::string& path, bool pp) {
 void ViewSource::viewBasic(const std::string& path) {
     std::string error;
     if (!m_host.startWindowed({BrakelPath(m_ctx.appDir()), "infile=" + path, "view=1"}, FolderWithSlash(path), &error))
-        m_ctx.prompts().message(error, "Failed to execute");
+        m_ctx.prompts().error(error, "Failed to execute");
 }
 
 void ViewSource::openOutput(const std::string& file) {
@@ -84,12 +83,14 @@ void ViewSource::viewMusic(const std::string& path) {
     const std::string templ = m_ctx.settings().value("Extmus");
     if (templ.empty()) throw std::runtime_error("Not exists application for this extention");
     const std::string mgs = WithExtension(path, ".MGS");
-    RemoveOldOutput(mgs);
+    const OldOutputs outputs(m_ctx.appDir(), {mgs});
+    if (!outputs.clear(m_ctx.prompts(), "View source")) return;
     m_ctx.setStatusText("View source");
     if (!RunCommandTemplate(m_ctx, m_host, templ, path, "")) return;
+    outputs.recordWritten();
     if (FileSizeOf(mgs) == 0) throw std::runtime_error("The song was not compiled: " + mgs);
     std::string error;
-    if (!m_player.play(player, mgs, &error)) m_ctx.prompts().message(error, "Failed to execute");
+    if (!m_player.play(player, mgs, &error)) m_ctx.prompts().error(error, "Failed to execute");
 }
 
 }  // namespace qelmora

@@ -11,7 +11,8 @@
 //
 // Unlike the program this replaces: it is refused while the console is busy, before
 // the batch is written; old outputs (".asm", ".MGS") are removed before the compile,
-// so a failed compile never shows or plays an old one; an open dump tab is read again
+// so a failed compile never shows or plays an old one (a file of the user's own under
+// such a name only when the user says so, OldOutputs.h); an open dump tab is read again
 // from disk instead of a second tab for the same file; every road ends in something
 // visible (a missing setting, dump or player is said).
 #pragma once

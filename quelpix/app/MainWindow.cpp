@@ -53,7 +53,8 @@ MainWindow::MainWindow(const std::string& appDir, platform::Prompts& prompts, Di
     const std::string iniPath = appDir + "pixmoor.ini";
     if (!m_settings.load(iniPath)) m_settings.setText("Save256=0\r\n");
     m_editor = std::make_unique<PixelEditor>(FitToArea(ReadViewSettings(m_settings), {room.width(), room.height()}));
-    m_files = std::make_unique<FileCommands>(*m_editor, m_prompts, m_settings, appDir, &m_png);
+    m_reader = std::make_unique<BackgroundPictureReader>(this, [this](const std::function<void()>& c) { run(c); });
+    m_files = std::make_unique<FileCommands>(*m_editor, m_prompts, m_settings, appDir, &m_png, m_reader.get());
     m_files->setScreenArea({room.width(), room.height()});
 
     m_client = new QWidget(this);

@@ -4,6 +4,9 @@
 // PixelEditor and FileCommands; the window shows them and runs every command behind
 // the prompt guard.
 //
+// A big picture is read on a worker thread while the window answers, under a progress
+// dialog with Cancel (BackgroundPictureReader).
+//
 // The window never grows past the screen: at start an edit view larger than the
 // screen's available area loses columns and rows (the settings file is not changed),
 // and when the whole window would not fit, everything below the button row goes into
@@ -16,6 +19,7 @@
 #include <memory>
 #include <string>
 
+#include "BackgroundPictureReader.h"
 #include "Dialogs.h"
 #include "FileCommands.h"
 #include "PixelEditor.h"
@@ -46,6 +50,7 @@ public:
 
     PixelEditor& editor() { return *m_editor; }
     FileCommands& files() { return *m_files; }
+    BackgroundPictureReader& reader() { return *m_reader; }
     const platform::SettingsList& settings() const { return m_settings; }
 
     EditView* editView() const { return m_editView; }
@@ -87,6 +92,9 @@ private:
     QtPngWriter m_png;
     std::unique_ptr<PixelEditor> m_editor;
     std::unique_ptr<FileCommands> m_files;
+    // After m_files, so that it goes first and no read it started arrives into a
+    // FileCommands that is gone.
+    std::unique_ptr<BackgroundPictureReader> m_reader;
 
     EditView* m_editView = nullptr;
     PreviewView* m_preview = nullptr;

@@ -15,13 +15,24 @@ PreviewView::PreviewView(PixelEditor& editor, QWidget* parent) : QWidget(parent)
 }
 
 void PreviewView::refresh() {
-    m_picture = pixel::ToQImage(m_editor.image());
-    setFixedSize(2 * m_picture.width() + 2, 2 * m_picture.height() + 2);
+    const QSize size(m_editor.image().width(), m_editor.image().height());
+    // Its pixels are written before they are drawn, so a new one needs no clearing.
+    if (m_picture.size() != size) m_picture = QImage(size, QImage::Format_RGB32);
+    m_tilesAcross = (size.width() + Tile - 1) / Tile;
+    m_fresh.assign(size_t(m_tilesAcross) * size_t((size.height() + Tile - 1) / Tile), false);
+    setFixedSize(2 * size.width() + 2, 2 * size.height() + 2);
     update();
 }
 
+void PreviewView::markStale(const QRect& area) {
+    const QRect r = area.intersected(m_picture.rect());
+    if (r.isEmpty()) return;
+    for (int ty = r.top() / Tile; ty <= r.bottom() / Tile; ++ty)
+        for (int tx = r.left() / Tile; tx <= r.right() / Tile; ++tx) m_fresh[size_t(ty) * m_tilesAcross + tx] = false;
+}
+
 void PreviewView::refreshArea(const PixelEditor::Area& a) {
-    pixel::CopyToQImage(m_editor.image(), m_picture, QRect(a.x, a.y, a.width, a.height));
+    markStale(QRect(a.x, a.y, a.width, a.height));
     update(1 + 2 * a.x, 1 + 2 * a.y, 2 * a.width, 2 * a.height);
 }
 
@@ -35,6 +46,13 @@ void PreviewView::paintEvent(QPaintEvent* e) {
     const QRect source = QRect(QPoint(wanted.left() / 2, wanted.top() / 2),
                                QPoint(wanted.right() / 2, wanted.bottom() / 2)).intersected(m_picture.rect());
     if (source.isEmpty()) return;
+    for (int ty = source.top() / Tile; ty <= source.bottom() / Tile; ++ty)
+        for (int tx = source.left() / Tile; tx <= source.right() / Tile; ++tx) {
+            std::vector<bool>::reference fresh = m_fresh[size_t(ty) * m_tilesAcross + tx];
+            if (fresh) continue;
+            pixel::CopyToQImage(m_editor.image(), m_picture, QRect(tx * Tile, ty * Tile, Tile, Tile));
+            fresh = true;
+        }
     p.drawImage(QRect(1 + 2 * source.x(), 1 + 2 * source.y(), 2 * source.width(), 2 * source.height()), m_picture,
                 source);
 }

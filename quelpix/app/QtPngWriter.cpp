@@ -14,8 +14,9 @@
 namespace quelpix {
 
 void QtPngWriter::writePng(const std::string& bmpPath, const std::string& pngPath) {
-    // Our own reader, so the PNG shows exactly the pixels the BMP holds in every depth.
-    QImage image = pixel::ToQImageKeepingPalette(pixel::ReadBmp(bmpPath));
+    // Our own reader, so the PNG shows exactly the pixels the BMP holds in every depth,
+    // transparent ones included.
+    QImage image = pixel::ToQImageAsStored(pixel::ReadBmp(bmpPath));
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);

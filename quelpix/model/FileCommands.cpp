@@ -17,8 +17,13 @@ using platform::Answer;
 using platform::Buttons;
 
 FileCommands::FileCommands(PixelEditor& editor, platform::Prompts& prompts, platform::SettingsList& settings,
-                           std::string appDir, PngWriter* png)
-    : m_editor(editor), m_prompts(prompts), m_settings(settings), m_appDir(std::move(appDir)), m_png(png) {}
+                           std::string appDir, PngWriter* png, PictureReader* reader)
+    : m_editor(editor),
+      m_prompts(prompts),
+      m_settings(settings),
+      m_appDir(std::move(appDir)),
+      m_png(png),
+      m_reader(reader) {}
 
 bool FileCommands::confirmSave() {
     if (!m_editor.modified()) return true;
@@ -61,17 +66,24 @@ void FileCommands::open() {
     if (!confirmSave()) return;
     auto path = m_prompts.openFile("Open", bmpFolder(), "*.bmp (*.bmp)");
     if (!path) return;
-    loadImageFile(*path);
-    rebuildSeries();
-    m_editor.showTransient(m_editor.caption(), true);
+    loadImageFile(*path, [this] {
+        rebuildSeries();
+        m_editor.showTransient(m_editor.caption(), true);
+    });
 }
 
-void FileCommands::loadImageFile(const std::string& path) {
+void FileCommands::loadImageFile(const std::string& path, std::function<void()> then) {
     // Read first: a file that cannot be read leaves the current picture as it was.
-    pixel::BmpFile file = pixel::ReadBmpFile(path);
-    m_editor.loadPicture(std::move(file.image), path);
-    m_form = std::move(file.form);
-    m_formPath = path;
+    auto take = [this, path, then = std::move(then)](pixel::BmpFile file) {
+        m_editor.loadPicture(std::move(file.image), path);
+        m_form = std::move(file.form);
+        m_formPath = path;
+        if (then) then();
+    };
+    if (m_reader)
+        m_reader->read(path, std::move(take));
+    else
+        take(pixel::ReadBmpFile(path));
 }
 
 std::string FileCommands::nextNumberedPath() const {

@@ -11,12 +11,15 @@
 // compression, bytes after the pixels, Save256's conversion), saving over that file
 // first asks, naming both forms, with No as default. With "Png" = "1" a PNG copy is made
 // from the BMP just written by the PngWriter (Qt's writer in the program); a failed
-// copy is reported, the BMP stays saved.
+// copy is reported, the BMP stays saved. Pictures are read through the PictureReader
+// (in the program: a big one on a worker thread, with progress and Cancel), so the
+// steps after a read (the series menu, the mouse lock) wait for it.
 //
 //   FileCommands files(editor, prompts, settings, platform::AppDir(), &png);
 //   files.save();   // unnamed: AppDir/bmp/1.bmp, 2.bmp, ... the first free number
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +39,15 @@ public:
     virtual void writePng(const std::string& bmpPath, const std::string& pngPath) = 0;
 };
 
+// How Open and the series read a picture file. `take` gets the file read, on the
+// caller's thread, at once or later (a reader that reads on another thread, with the
+// window answering), or never: after Cancel, or a failure the reader reported.
+class PictureReader {
+public:
+    virtual ~PictureReader() = default;
+    virtual void read(const std::string& path, std::function<void(pixel::BmpFile)> take) = 0;
+};
+
 struct NewSizeInput {
     std::string width, height;
 };
@@ -47,8 +59,9 @@ std::string SaveAsTarget(const std::string& chosen);
 
 class FileCommands {
 public:
+    // Without a reader a picture is read at once, a failure thrown to the caller.
     FileCommands(PixelEditor& editor, platform::Prompts& prompts, platform::SettingsList& settings,
-                 std::string appDir, PngWriter* png);
+                 std::string appDir, PngWriter* png, PictureReader* reader = nullptr);
 
     // true: go on (saved or not wanted); false: the user cancelled or kept the file.
     bool confirmSave();
@@ -58,7 +71,8 @@ public:
     void applyNewSize(const std::optional<NewSizeInput>& input);
 
     void open();
-    void loadImageFile(const std::string& path);
+    // The picture becomes the one edited once it is read; then `then` runs.
+    void loadImageFile(const std::string& path, std::function<void()> then = {});
 
     // false when the user chose not to save over a file whose form would change.
     bool save();
@@ -95,6 +109,7 @@ private:
     platform::SettingsList& m_settings;
     std::string m_appDir;
     PngWriter* m_png;
+    PictureReader* m_reader;
     std::vector<std::string> m_series;
     ScreenArea m_screenArea;
     // The file the picture was last read from or written to, and its form.

@@ -35,9 +35,10 @@ size_t PixelDocument::floodFill(int x, int y, Color c) {
     changed({});
     if (!m_image.contains(x, y)) return 0;
     const Color target = m_image.pixel(x, y);
-    // Equal colours would refill filled pixels for ever (and on a palette image two
-    // entries may share one colour), so stop here.
-    if (m_image.shownColor(c) == target) return 0;
+    // The same colour changes nothing (on a palette image two entries may share one),
+    // unless the region holds transparent pixels, which a fill makes opaque.
+    const bool sameColor = m_image.shownColor(c) == target;
+    if (sameColor && !m_image.hasAlpha()) return 0;
     // The region is marked first, one bit a pixel, and filled afterwards in row order,
     // so the undo record's old values come in the order it replays them.
     const int w = m_image.width(), h = m_image.height();
@@ -58,7 +59,6 @@ size_t PixelDocument::floodFill(int x, int y, Color c) {
     // A scanline fill: each seed grows into the whole run of its row, and the rows
     // above and below get one seed per run of region pixels along it.
     int top = y, bottom = y;
-    size_t count = 0;
     std::vector<std::pair<int, int>> seeds{{x, y}};
     while (!seeds.empty()) {
         auto [sx, sy] = seeds.back();
@@ -71,7 +71,6 @@ size_t PixelDocument::floodFill(int x, int y, Color c) {
             auto [word, b] = bit(px, sy);
             mask[word] |= b;
         }
-        count += size_t(x1 - x0);
         top = std::min(top, sy), bottom = std::max(bottom, sy);
         for (int ny : {sy - 1, sy + 1}) {
             if (ny < 0 || ny >= h) continue;
@@ -88,10 +87,11 @@ size_t PixelDocument::floodFill(int x, int y, Color c) {
     mask.erase(mask.begin(), mask.begin() + std::ptrdiff_t(size_t(top) * words));
     mask.shrink_to_fit();
     auto record = std::make_unique<FillRegionCommand>(top, std::move(mask));
-    record->fill(m_image, m_image.rawFor(c));
+    const size_t changedPixels = record->fill(m_image, m_image.rawFor(c));
+    if (changedPixels == 0) return 0;
     changed(record->rows());
     m_undo.push(std::move(record));
-    return count;
+    return changedPixels;
 }
 
 size_t PixelDocument::replaceColor(Color from, Color to) {

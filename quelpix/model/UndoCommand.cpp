@@ -41,16 +41,19 @@ void FillRegionCommand::forEachPixel(int width, Visit visit) const {
             visit(int(i % words) * 64 + std::countr_zero(bits), m_top + int(i / words));
 }
 
-void FillRegionCommand::fill(pixel::Image& image, pixel::Image::Raw value) {
+size_t FillRegionCommand::fill(pixel::Image& image, pixel::Image::Raw value) {
     m_rowCount = int(m_mask.size() / wordsPerRow(image.width()));
     const uint32_t kept = image.keptBits();
+    size_t changed = 0;
     forEachPixel(image.width(), [&](int x, int y) {
         const pixel::Image::Raw before = image.raw(x, y);
         const pixel::Image::Raw after = (before & kept) | value;
+        changed += before != after;
         append(m_before, before);
         append(m_after, after);
         image.setRaw(x, y, after);
     });
+    return changed;
 }
 
 void FillRegionCommand::put(pixel::Image& image, const std::vector<Run>& runs) const {

@@ -71,8 +71,8 @@ public:
     static size_t wordsPerRow(int width) { return (size_t(width) + 63) / 64; }
 
     // Sets the region's pixels to value, recording what they held; each pixel keeps
-    // its kept bits (alpha).
-    void fill(pixel::Image& image, pixel::Image::Raw value);
+    // its kept bits (unused ones). Returns how many pixels changed.
+    size_t fill(pixel::Image& image, pixel::Image::Raw value);
     void undo(pixel::Image& image) const override { put(image, m_before); }
     void redo(pixel::Image& image) const override { put(image, m_after); }
     // Known once fill() has run.

@@ -517,6 +517,7 @@ TEST_F(MapWindowTest, DroppedPictureChangesOnlyTheBackground) {
     png.fill(qRgb(0, 0, 200));
     ASSERT_TRUE(png.save(QString::fromStdString(dir.path("bg.png").string())));
     w->dropFiles({dir.path("bg.png").string(), "/ignored.bmp"});
+    ASSERT_TRUE(w->backgroundRead().waitIdle(std::chrono::seconds(10)));
     EXPECT_EQ(w->background().size(), QSize(100, 50));
     EXPECT_EQ(w->map().width(), 32);
     EXPECT_EQ(w->map().height(), 24);
@@ -540,6 +541,7 @@ TEST_F(MapWindowTest, DroppedPictureChangesOnlyTheBackground) {
         std::filesystem::resize_file(dir.path(r.file), r.size);
         prompts.shown.clear();
         w->dropFiles({dir.path(r.file).string()});
+        ASSERT_TRUE(w->backgroundRead().waitIdle(std::chrono::seconds(10)));
         ASSERT_EQ(prompts.shown.size(), 1u);
         EXPECT_NE(prompts.shown[0].text.find(std::string(r.file) + ": not a picture"), std::string::npos);
         EXPECT_EQ(w->background().size(), QSize(100, 50));
@@ -557,6 +559,7 @@ TEST_F(MapWindowTest, FileManagerDropsArriveAsQtDrops) {
     EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(w.get(), &drop);
+    ASSERT_TRUE(w->backgroundRead().waitIdle(std::chrono::seconds(10)));
     EXPECT_EQ(w->background().size(), QSize(40, 40));
     delete mime;
 }

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -14,6 +15,8 @@
 #include <QVBoxLayout>
 
 #include <filesystem>
+#include <memory>
+#include <stdexcept>
 
 #include "AtomicFile.h"
 #include "DocumentSave.h"
@@ -34,6 +37,9 @@ const char* const BaseCaption = "tessary";
 const char* const DatFilter = "*.dat (*.dat)";
 constexpr int ButtonWidth = 48;
 constexpr int ButtonHeight = 40;
+// A dropped picture's read shows its progress only when it takes longer than this:
+// the corner of a PNG or BMP is there in a few hundredths of a second.
+constexpr std::chrono::milliseconds BackgroundProgressDelay(300);
 
 std::string FolderOf(const std::string& path, const std::string& fallback) {
     if (path.empty()) return fallback;
@@ -418,13 +424,20 @@ void MapWindow::exportCcz80() {
 
 void MapWindow::dropFiles(const std::vector<std::string>& names) {
     if (names.empty()) return;
-    run([&] {
-        // Only what the view can show is kept: the background never moves with the view.
-        QImage picture = ReadPictureTopLeft(names.front(), QSize(m_config.viewWidth, m_config.viewHeight) * CellSize);
-        // Only the background changes: the map keeps its size and its cells.
-        m_background = picture;
-        redrawMap();
-    });
+    const std::string path = names.front();
+    // Only what the view can show is kept: the background never moves with the view.
+    const QSize keep = QSize(m_config.viewWidth, m_config.viewHeight) * CellSize;
+    auto picture = std::make_shared<QImage>();
+    const QString name = QFile::decodeName(QByteArray::fromStdString(std::filesystem::path(path).filename().string()));
+    m_backgroundRead.start(
+        QStringLiteral("Reading %1").arg(name), BackgroundProgressDelay,
+        [path, keep, picture](platform::JobControl& control) { *picture = ReadPictureTopLeft(path, keep, &control); },
+        [this, picture] {
+            // Only the background changes: the map keeps its size and its cells.
+            m_background = *picture;
+            redrawMap();
+        },
+        [this](const std::string& why) { run([&] { throw std::runtime_error(why); }); });
 }
 
 void MapWindow::dragEnterEvent(QDragEnterEvent* event) {

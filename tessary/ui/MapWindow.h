@@ -12,7 +12,8 @@
 // save keeps links and ownership (platform::SaveDocumentFile); every change of a cell
 // (drags, Clear and Fill included) sets the "@" mark, so closing asks to save. A
 // dropped picture becomes the background only and never resizes the map; only its
-// top-left part that the view can show is kept.
+// top-left part that the view can show is read, on a worker thread (a progress dialog
+// with Cancel shows when it takes long), and a newer drop replaces a read under way.
 #pragma once
 
 #include <QImage>
@@ -30,6 +31,7 @@
 #include "Prompts.h"
 #include "ScreenMap.h"
 #include "SettingsList.h"
+#include "qt/BackgroundJob.h"
 
 class QDialog;
 
@@ -79,6 +81,8 @@ public:
     const platform::SettingsList& settings() const { return m_settings; }
     const std::string& currentFile() const { return m_curFile; }
     const QImage& background() const { return m_background; }
+    // The read of a dropped picture.
+    platform::BackgroundJob& backgroundRead() { return m_backgroundRead; }
     bool mouseReady() const { return m_mouseReady; }
     QString modifyMark() const;
     QString statusText() const;
@@ -128,6 +132,8 @@ private:
     QAction* m_statusItem = nullptr;
     OutputWindow* m_output = nullptr;
     platform::WindowLink* m_link = nullptr;
+    // Last, so that it ends first: no read arrives into a window being taken apart.
+    platform::BackgroundJob m_backgroundRead{this};
 };
 
 }  // namespace tessary

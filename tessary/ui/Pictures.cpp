@@ -7,17 +7,21 @@
 #include "AtomicFile.h"
 #include "Bmp.h"
 #include "ImageQt.h"
+#include "PngTopLeft.h"
 
 namespace tessary {
 
 namespace {
 
+enum class Kind { Bmp, Png, Other };
+
 // The signature alone first: a huge file of another kind (a film dropped by mistake)
 // is not taken into memory whole only to be refused.
-bool IsBmp(const std::filesystem::path& path) {
-    auto start = platform::ReadFileStart(path, 2);
+Kind KindOf(const std::filesystem::path& path) {
+    auto start = platform::ReadFileStart(path, 8);
     if (!start) throw std::runtime_error(path.string() + ": cannot be read");
-    return start->bytes == "BM";
+    if (start->bytes.starts_with("BM")) return Kind::Bmp;
+    return IsPngSignature(start->bytes) ? Kind::Png : Kind::Other;
 }
 
 // Any other format Qt reads, at most `keep` of its top-left part (everything when
@@ -39,12 +43,16 @@ QImage ReadQtPicture(const std::filesystem::path& path, QSize keep) {
 }  // namespace
 
 pixel::Image ReadPicture(const std::filesystem::path& path) {
-    if (IsBmp(path)) return pixel::ReadBmp(path);
+    if (KindOf(path) == Kind::Bmp) return pixel::ReadBmp(path);
     return pixel::FromQImage(ReadQtPicture(path, {}));
 }
 
-QImage ReadPictureTopLeft(const std::filesystem::path& path, QSize keep) {
-    if (IsBmp(path)) return pixel::ToQImage(pixel::ReadBmpTopLeft(path, keep.width(), keep.height()));
+QImage ReadPictureTopLeft(const std::filesystem::path& path, QSize keep, platform::JobControl* control) {
+    switch (KindOf(path)) {
+    case Kind::Bmp: return pixel::ToQImage(pixel::ReadBmpTopLeft(path, keep.width(), keep.height(), control));
+    case Kind::Png: return ReadPngTopLeft(path, keep, control);
+    case Kind::Other: break;
+    }
     return ReadQtPicture(path, keep).convertToFormat(QImage::Format_RGB32);
 }
 

@@ -13,14 +13,18 @@
 
 #include "Image.h"
 #include "ImageQt.h"
+#include "JobControl.h"
 
 namespace tessary {
 
 // Throws std::runtime_error naming the file when it cannot be read as a picture.
 pixel::Image ReadPicture(const std::filesystem::path& path);
-// Only the picture's top-left part of at most `keep` pixels, for drawing: a BMP file's
-// other rows and columns are never read, and a decoded picture of another format is
-// dropped once that part is copied out (Qt decodes it whole).
-QImage ReadPictureTopLeft(const std::filesystem::path& path, QSize keep);
+// Only the picture's top-left part of at most `keep` pixels, for drawing: a BMP or PNG
+// file's other rows and columns are never decoded (a PNG is inflated down to the
+// part's bottom row only), a JPEG is cut by Qt's reader as it decodes, and a decoded
+// picture of another format is dropped once that part is copied out (Qt decodes it
+// whole). control (may be null): a step per row of BMP and PNG files; a cancel throws
+// platform::JobCancelled.
+QImage ReadPictureTopLeft(const std::filesystem::path& path, QSize keep, platform::JobControl* control = nullptr);
 
 }  // namespace tessary

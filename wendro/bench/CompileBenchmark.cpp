@@ -1,33 +1,46 @@
-// The translator window's compile against the stand-in compiler alone. Run by hand
+// The translator window's compile while the compiler prints a flood of output, against
+// the window as it was before it kept a head and a tail, in the same run. Run by hand
 // with QT_QPA_PLATFORM=offscreen (or on a desktop); not a test.
 //
-// The stand-in is the fake tool as AGKCompiler.exe, printing 4 MiB (65,536 lines of 64
-// bytes, no "error:") and then working on for `work` milliseconds, as a compiler that
-// takes half a second does (0 ms: the pipe alone). Each round runs it
-//   alone   through platform::RunCaptured: the pipes drained as fast as they fill;
-//   window  through TranslatorWindow::compile, from the start to the window closing
-//           on the successful compile (the output collected and made message lines);
-// and prints the medians and the ratio window/alone (the goal: within 1.5).
+// The compiler is the fake tool as AGKCompiler.exe printing `MiB` of 64-byte lines (no
+// "error:", so the compile succeeds) and doing nothing else: its time is all output.
+// Each round runs it
+//   alone   read by a plain loop that drains the pipes as fast as they fill and keeps
+//           nothing: the compiler's own time;
+//   before  the former window, rebuilt here: every byte gathered, and when the compiler
+//           has ended all of it made message lines and put into the message area in
+//           one call (the old CompileRun::finishAgk and showOutcome);
+//   now     TranslatorWindow::compile;
+//   Esc     TranslatorWindow::compile with Esc posted to the window halfway through
+//           the round's "now": how long until the compile is stopped.
+// For before and now: the time from the start to the window idle again (the output
+// shown, or the window closed on the successful compile), and the longest the event
+// loop was held (a 5 ms timer's longest gap): what an Esc pressed then would wait.
+// Printed: medians, and the ratios to the compiler alone (the goal: within 1.5).
 //
-//   wendro_compile_bench [rounds] [work ms]      (defaults: 5, 500)
+//   wendro_compile_bench [rounds] [MiB]      (defaults: 5, 50)
 //
-// Figures (RelWithDebInfo, 8-core machine under a load of 20 from other builds):
-//                                      alone     window    ratio
-//   before, 500 ms of work (median 3)  0.66 s    26.0 s    39.2
-//   now, 500 ms of work (median 7)     0.69 s    0.80 s    1.15 (1.10 in another run of 5)
-//   now, no work (median 7)            0.21 s    0.31 s    1.46 (1.19 in another run of 5)
-// Before, the window read 8,191 bytes of each pipe every 50 ms (160 KB/s), and the
-// stand-in waited on the full pipe; now the pipes are read whenever they are ready.
-// With no work of its own the stand-in's 4 MiB are its whole time, and the window's
-// part is making 65,536 message lines of the output.
+// Figures (RelWithDebInfo, 8-core machine under a load of 15 from other builds, median
+// of 5 rounds, 50 MiB):
+//   alone 0.262 s | before 9.28 s (x35.4), held 7.78 s | now 0.349 s (x1.33), held 0.111 s
+//   Esc answered in 0.005 s
+// Before, the window was held for the whole of making 819,200 message lines and setting
+// them; now it keeps 2,001 lines, and lines let go are never decoded. Decoding each
+// line as it came instead cost x4.0 (0.86 s against 0.21 s).
 #include "CompileRun.h"
 #include "Process.h"
+#include "SjisLossless.h"
 #include "TestDir.h"
+#include "Translator.h"
 #include "TranslatorJob.h"
 #include "TranslatorWindow.h"
+#include "qt/CapturedOutputWatch.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTimer>
 
 #include <sys/stat.h>
 
@@ -46,12 +59,48 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+// The longest gap between the ticks of a 5 ms timer while it lives.
+class HeldLoop {
+public:
+    HeldLoop() {
+        m_since.start();
+        QObject::connect(&m_tick, &QTimer::timeout, [this] {
+            m_longest = std::max(m_longest, m_since.nsecsElapsed());
+            m_since.restart();
+        });
+        m_tick.start(5);
+    }
+    double seconds() const { return double(std::max(m_longest, m_since.nsecsElapsed())) / 1e9; }
+
+private:
+    QTimer m_tick;
+    QElapsedTimer m_since;
+    qint64 m_longest = 0;
+};
+
+// The window before: all output gathered, shown in one call when the compiler ended.
+void RunBefore(const std::vector<std::string>& argv, const std::string& cwd, QPlainTextEdit& area) {
+    platform::CapturedProcess process;
+    process.start(argv, cwd);
+    std::string gathered;
+    bool ended = false;
+    platform::CapturedOutputWatch watch(
+        process, [&](std::string_view out, std::string_view err) { gathered.append(out).append(err); },
+        [&] { QTimer::singleShot(0, [&] { ended = true; }); });
+    while (!ended) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QStringList messages;
+    for (const std::string& line : SplitLines(gathered))
+        messages << QString::fromStdString(encoding::SjisToUtf8Lossless(line));
+    area.setPlainText(messages.join('\n'));
+    QApplication::processEvents();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    const std::string work = argc > 2 ? argv[2] : "500";
+    const long mib = argc > 2 ? std::max(1L, std::atol(argv[2])) : 50;
 
     TestDir dir;
     dir.write("prog/replace2.def", "");
@@ -62,8 +111,8 @@ int main(int argc, char** argv) {
     const std::string compiler = (dir / "db/Compiler/AGKCompiler.exe").string();
     std::filesystem::copy_file(FAKETOOL, compiler);
     setenv("FAKETOOL_STDOUT", (std::string(63, 'w') + "\\n").c_str(), 1);
-    setenv("FAKETOOL_STDOUT_REPEAT", "65536", 1);
-    setenv("FAKETOOL_SLEEP_MS", work.c_str(), 1);
+    setenv("FAKETOOL_STDOUT_REPEAT", std::to_string(mib * 16384).c_str(), 1);
+    const std::vector<std::string> command = {compiler, "-run", (dir / "src/game.agk").string()};
 
     JobEnvironment env;
     env.programDir = dir.appDir() + "prog/";
@@ -73,27 +122,71 @@ int main(int argc, char** argv) {
     args.compilerDir = dir.appDir() + "db/";
     args.compile = true;
 
-    std::vector<double> alone, shown;
-    for (int round = 0; round < rounds; ++round) {
-        QElapsedTimer t;
-        t.start();
-        const platform::CapturedResult plain =
-            platform::RunCaptured({compiler, "-run", (dir / "src/game.agk").string()}, dir / "src");
-        alone.push_back(double(t.nsecsElapsed()) / 1e9);
-
+    // The window on the translated text, its compile started; idle once it has ended.
+    const auto compileInWindow = [&](double escAfter, double* held, double* escWait) {
         std::unique_ptr<CompileRun> run;
         const JobOutcome outcome = TranslateSource(Flavor::Agk, args, env, &run);
         TranslatorWindow window(Flavor::Agk, args.source, outcome);
         window.show();
         QApplication::processEvents();
-        t.restart();
+        QElapsedTimer t;
+        QElapsedTimer esc;
+        HeldLoop loop;
+        t.start();
         window.compile(std::move(run));
+        if (escAfter > 0)
+            QTimer::singleShot(int(escAfter * 1000), &window, [&] {
+                esc.start();
+                QApplication::postEvent(window.messageArea(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, {}));
+            });
         while (window.compiling()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        shown.push_back(double(t.nsecsElapsed()) / 1e9);
-        std::printf("round %d: alone %.3f s (%zu bytes), window %.3f s\n", round + 1, alone.back(),
-                    plain.output.size(), shown.back());
+        if (held) *held = loop.seconds();
+        if (escWait) *escWait = esc.isValid() ? double(esc.nsecsElapsed()) / 1e9 : -1;
+        return double(t.nsecsElapsed()) / 1e9;
+    };
+
+    std::vector<double> alone, before, beforeHeld, now, nowHeld, escWait;
+    for (int round = 0; round < rounds; ++round) {
+        QElapsedTimer t;
+        t.start();
+        size_t bytes = 0;
+        {
+            platform::CapturedProcess plain;
+            plain.start(command, dir / "src");
+            std::string piece;
+            while (plain.poll(piece, 50)) {
+                bytes += piece.size();
+                piece.clear();
+            }
+            bytes += piece.size();
+        }
+        alone.push_back(double(t.nsecsElapsed()) / 1e9);
+
+        {
+            QPlainTextEdit area;
+            area.show();
+            HeldLoop loop;
+            t.restart();
+            RunBefore(command, (dir / "src").string(), area);
+            before.push_back(double(t.nsecsElapsed()) / 1e9);
+            beforeHeld.push_back(loop.seconds());
+        }
+        double held = 0;
+        now.push_back(compileInWindow(0, &held, nullptr));
+        nowHeld.push_back(held);
+        double wait = 0;
+        compileInWindow(now.back() / 2, nullptr, &wait);
+        escWait.push_back(wait);
+        std::printf("round %d: alone %.3f s (%zu bytes) | before %.3f s, held %.3f s | now %.3f s, held %.3f s | "
+                    "Esc answered in %.3f s\n",
+                    round + 1, alone.back(), bytes, before.back(), beforeHeld.back(), now.back(),
+                    nowHeld.back(), escWait.back());
+        std::fflush(stdout);
     }
-    std::printf("median of %d, %s ms of work: alone %.3f s, window %.3f s, ratio %.2f\n", rounds, work.c_str(),
-                Median(alone), Median(shown), Median(shown) / Median(alone));
+    const double a = Median(alone);
+    std::printf("median of %d, %ld MiB: alone %.3f s | before %.3f s (x%.2f), held %.3f s | now %.3f s (x%.2f), "
+                "held %.3f s | Esc answered in %.3f s\n",
+                rounds, mib, a, Median(before), Median(before) / a, Median(beforeHeld), Median(now),
+                Median(now) / a, Median(nowHeld), Median(escWait));
     return 0;
 }

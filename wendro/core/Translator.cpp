@@ -35,7 +35,7 @@ std::optional<std::string> SjisNameToUtf8(const std::string& name) {
 // The included text as Shift_JIS, read as the source is (SourceToSjis.h); a character
 // without a Shift_JIS form stops the translation with the file and its line.
 std::string IncludedText(const std::string& content, const std::string& path, const std::string& target) {
-    encoding::SourceSjis text = encoding::SourceToSjis(content, target);
+    encoding::SourceSjis text = encoding::SourceToSjis(content, {target, encoding::CharacterSet::Cp932});
     if (text.line != 0) throw StepError{path + ", line " + std::to_string(text.line) + ": " + text.problem};
     return std::move(text.sjis);
 }

@@ -5,6 +5,7 @@
 #include "SjisLossless.h"
 #include "Translator.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -12,6 +13,8 @@ namespace fs = std::filesystem;
 namespace wendro {
 
 namespace {
+
+constexpr std::string_view kErrorMark = "error:";
 
 // Lines of the compilers' Shift_JIS text, for the message area.
 std::vector<std::string> DisplayLines(const std::string& sjis) {
@@ -26,7 +29,27 @@ CompileRun::CompileRun(Flavor flavor, Arguments args, JobEnvironment env, std::s
     : m_flavor(flavor), m_args(std::move(args)), m_env(std::move(env)),
       m_sourceDir(fs::path(source).parent_path().string()), m_project(std::move(project)),
       m_exe(fs::path(m_project).replace_extension(".exe").string()),
-      m_report(m_args.compilerDir + "TEMP/ErrorReport.txt") {}
+      m_report(m_args.compilerDir + "TEMP/ErrorReport.txt"), m_output({"SJIS", false}, kMessagePart) {}
+
+void CompileRun::collect(std::string_view output, std::string_view errors) {
+    const std::string_view pieces[2] = {output, errors};
+    for (int i = 0; i < 2; ++i) {
+        if (pieces[i].empty()) continue;
+        std::string seen = m_lastBytes[i];
+        seen += pieces[i];
+        m_sawError = m_sawError || seen.find(kErrorMark) != std::string::npos;
+        m_lastBytes[i] = seen.substr(seen.size() - std::min(seen.size(), kErrorMark.size() - 1));
+    }
+    m_output.add(output);
+    m_output.add(errors, output::CapturedOutput::Stream::Errors);
+}
+
+std::vector<std::string> CompileRun::messageLines() {
+    m_output.finish();
+    output::ShownLines shown;
+    shown.takeAll(m_output);
+    return shown.lines;
+}
 
 bool CompileRun::start(JobOutcome& out) {
     std::vector<std::string> argv;
@@ -46,7 +69,10 @@ bool CompileRun::start(JobOutcome& out) {
 }
 
 bool CompileRun::poll(JobOutcome& out, int timeoutMs) {
-    if (m_process.poll(m_output, timeoutMs)) return true;
+    std::string output, errors;
+    const bool more = m_process.poll(output, timeoutMs, &errors);
+    collect(output, errors);
+    if (more) return true;
     finish(out, true, "");
     return false;
 }
@@ -98,8 +124,8 @@ void CompileRun::finishDarkBasic(JobOutcome& out, bool started, const std::strin
         if (!out.messages.empty()) return;
     }
     // No report: what the compiler said is all there is to show.
-    out.messages = DisplayLines(m_output);
-    if (out.messages.empty()) out.messages = {"the compiler wrote no executable and no error report"};
+    out.messages = m_output.anyOutput() ? messageLines()
+                                        : std::vector<std::string>{"the compiler wrote no executable and no error report"};
 }
 
 void CompileRun::finishAgk(JobOutcome& out, bool started, const std::string& error) {
@@ -109,10 +135,9 @@ void CompileRun::finishAgk(JobOutcome& out, bool started, const std::string& err
         out.messages = {error};
         return;
     }
-    out.messages = DisplayLines(m_output);
-    const bool failed = m_output.find("error:") != std::string::npos;
-    out.kind = failed ? JobOutcome::CompileFailed : JobOutcome::Done;
-    out.scrollToCaret = failed;
+    out.messages = messageLines();
+    out.kind = m_sawError ? JobOutcome::CompileFailed : JobOutcome::Done;
+    out.scrollToCaret = m_sawError;
 }
 
 }  // namespace wendro

@@ -6,6 +6,11 @@
 // The compiler's pipes are read as its output comes: a window follows the process with
 // platform::CapturedOutputWatch, handing each piece to collect() and calling ended()
 // at its end (a compiler printing megabytes would otherwise wait on a full pipe).
+// The output is kept as the console keeps a tool's (output::CapturedOutput): its first
+// and its last lines (kMessagePart each), one line between them saying what was left
+// out, each line read as UTF-8 or Shift_JIS on its own. A compiler printing 50 MB thus
+// gives the message area a few thousand lines, not 50 MB in one call; whether AGK's
+// output holds "error:" is still decided over all of it, as it comes.
 //
 //   auto run = ...;                         // from TranslateSource
 //   if (run->start(out))
@@ -13,6 +18,7 @@
 //   // out: Done or CompileFailed
 #pragma once
 
+#include "CapturedOutput.h"
 #include "Process.h"
 #include "TranslatorJob.h"
 
@@ -23,6 +29,10 @@ namespace wendro {
 
 class CompileRun {
 public:
+    // The head and the tail of the output each: the message area is a few lines high,
+    // and Jump walks its lines one by one.
+    static constexpr output::CapturedOutput::Bounds kMessagePart = {64 << 10, 1000};
+
     // source: the absolute path of the ".g" file; project: its ".dbpro" or ".agk".
     CompileRun(Flavor flavor, Arguments args, JobEnvironment env, std::string source, std::string project);
 
@@ -38,7 +48,7 @@ public:
     // For a watch that reads the pipes itself: the running compiler, a piece of its
     // output, and the outcome once it has ended and both pipes are drained.
     platform::CapturedProcess& process() { return m_process; }
-    void collect(std::string_view output) { m_output += output; }
+    void collect(std::string_view output, std::string_view errors);
     void ended(JobOutcome& out) { finish(out, true, ""); }
 
 private:
@@ -53,8 +63,14 @@ private:
     std::string m_project;
     std::string m_exe;     // DarkBASIC Pro: the game the compile builds
     std::string m_report;  // DarkBASIC Pro: the compiler's error report
+    // The output's lines for the message area.
+    std::vector<std::string> messageLines();
+
     platform::CapturedProcess m_process;
-    std::string m_output;
+    output::CapturedOutput m_output;
+    // AGK: "error:" seen; each stream's last bytes, for one cut between two reads.
+    bool m_sawError = false;
+    std::string m_lastBytes[2];
 };
 
 }  // namespace wendro

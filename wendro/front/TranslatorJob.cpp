@@ -130,7 +130,7 @@ JobOutcome TranslateSource(Flavor flavor, const Arguments& args, const JobEnviro
     // Read as the editor reads it: a ".g" saved on Linux is UTF-8, and its bytes
     // taken for Shift_JIS would swallow the "*" of "*/" after a katakana.
     const std::string compiler = flavor == Flavor::DarkBasic ? "DarkBASIC Pro" : "AGK";
-    const encoding::SourceSjis text = encoding::SourceToSjis(*source, compiler);
+    const encoding::SourceSjis text = encoding::SourceToSjis(*source, {compiler, encoding::CharacterSet::Cp932});
     if (text.line != 0) {
         out.kind = JobOutcome::Fatal;
         out.fatal = args.source + ", line " + std::to_string(text.line) + ": " + text.problem;

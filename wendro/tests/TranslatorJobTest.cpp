@@ -1,6 +1,7 @@
 #include "TranslatorJob.h"
 
 #include "AtomicFile.h"
+#include "CompileRun.h"
 #include "Process.h"
 #include "Translator.h"
 
@@ -307,24 +308,40 @@ TEST_F(JobTest, EucUtf16AndUtf8TwinsTranslateAsTheShiftJisSource) {
         << refused.fatal;
 }
 
-// A character outside JIS X 0208 has a Shift_JIS-2004 form the compilers cannot read;
-// the refusal names the compiler of the job.
-TEST_F(JobTest, ACharacterOutsideJisX0208IsRefusedForTheJobsCompiler) {
+// The compilers read CP932: a character it lacks is refused from every encoding, naming
+// the compiler of the job ("é" has a Shift_JIS-2004 form, 85 7E, that CP932 leaves empty).
+TEST_F(JobTest, ACharacterOutsideCp932IsRefusedForTheJobsCompiler) {
     args.compile = false;
-    writeSource("a=1;\nb$=\"caf\xC3\xA9\";\n");
     struct Row {
         Flavor flavor;
         const char* compiler;
-    } rows[] = {{Flavor::DarkBasic, "DarkBASIC Pro"}, {Flavor::Agk, "AGK"}};
+        std::string source;
+        const char* character;
+    } rows[] = {{Flavor::DarkBasic, "DarkBASIC Pro", "a=1;\nb$=\"caf\xC3\xA9\";\n", "\"\xC3\xA9\" (U+00E9)"},
+                {Flavor::Agk, "AGK", "a=1;\nb$=\"caf\xC3\xA9\";\n", "\"\xC3\xA9\" (U+00E9)"},
+                {Flavor::Agk, "AGK", "a=1;\r\nb$=\"caf\x85\x7E\";\r\n", "\"\xC3\xA9\" (U+00E9, Shift_JIS 85 7E)"}};
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.compiler);
+        SCOPED_TRACE(row.compiler + std::string(" ") + row.character);
+        writeSource(row.source);
         const JobOutcome refused = RunTranslatorJob(row.flavor, args, env);
         EXPECT_EQ(refused.kind, JobOutcome::Fatal);
-        EXPECT_NE(refused.fatal.find(std::string("game.g, line 2: the character \"\xC3\xA9\" (U+00E9) is not in JIS X "
-                                                 "0208, the character set ") + row.compiler + " reads"),
+        EXPECT_NE(refused.fatal.find(std::string("game.g, line 2: the character ") + row.character +
+                                     " is not in CP932, the character set " + row.compiler + " reads"),
                   std::string::npos)
             << refused.fatal;
     }
+}
+
+// What CP932 holds beyond JIS X 0208 (the NEC symbols, the IBM kanji) reaches the compiler
+// from a UTF-8 source and its include, in the bytes Windows writes for them: never the
+// Shift_JIS-2004 bytes, which CP932 reads as other kanji (纊 is ED B5 there, FA 5C in CP932).
+TEST_F(JobTest, CharactersOfCp932ReachTheCompilerInItsBytes) {
+    args.compile = false;
+    platform::WriteFileAtomic(root / "my game" / "names.inc", "n$=\"\xE9\xAB\x99\";\n");  // 髙
+    writeSource("#include \"names.inc\"\nb$=\"\xE2\x91\xA0\xE7\xBA\x8A\";\n");      // ①纊
+    const JobOutcome out = RunTranslatorJob(Flavor::DarkBasic, args, env);
+    ASSERT_EQ(out.kind, JobOutcome::Translated) << (out.messages.empty() ? out.fatal : out.messages[0]);
+    EXPECT_EQ(read(root / "my game" / "game.dba"), "n$=\"\xFB\xFC\";\r\n\r\nb$=\"\x87\x40\xFA\x5C\";\r\n");
 }
 
 // Sources written for Windows name folders with "\"; a trail byte 0x5C ("ソ" is 83 5C)
@@ -370,4 +387,31 @@ TEST_F(JobTest, AgkWritesMainAgcAndStopsOnErrorLines) {
     fs::remove(root / "db" / "Compiler" / "AGKCompiler.exe");
     out = RunTranslatorJob(Flavor::Agk, args, env);
     EXPECT_EQ(out.kind, JobOutcome::CompileFailed);
+}
+
+// AGK's output fails the compile when it holds "error:" anywhere: cut between two
+// reads, on standard error, or among the lines the message area leaves out.
+TEST(CompileRunTest, AgkErrorsCountWhereverTheyStand) {
+    std::string many;
+    for (int i = 0; i < 3000; ++i) many += "line\n";
+    struct Row {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> reads;  // standard output, standard error
+        bool failed;
+    } rows[] = {
+        {"cut between two reads", {{"main.agc:1: err", ""}, {"or: bad\n", ""}}, true},
+        {"on standard error", {{"compiling\n", "main.agc:1: error: bad\n"}}, true},
+        {"among the lines left out", {{"a\n" + many + "main.agc:1: error: bad\n" + many, ""}}, true},
+        {"the two streams do not join", {{"main.agc:1: err", "or: bad\n"}}, false},
+        {"none", {{"errors: 0\n", ""}}, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CompileRun run(Flavor::Agk, {}, {}, "/nowhere/game.g", "/nowhere/game.agk");
+        for (const auto& [output, errors] : row.reads) run.collect(output, errors);
+        JobOutcome out;
+        run.ended(out);
+        EXPECT_EQ(out.kind, row.failed ? JobOutcome::CompileFailed : JobOutcome::Done);
+        EXPECT_LE(out.messages.size(), 2 * CompileRun::kMessagePart.lines + 1);
+    }
 }

@@ -45,29 +45,32 @@ bool WaitFor(const std::function<bool()>& condition) {
 
 bool ProcessGone(pid_t pid) { return kill(pid, 0) != 0; }
 
-// A source translated with its compile still to run; the DarkBASIC Pro compiler is the
-// given program.
+// A source translated with its compile still to run; the compiler (DarkBASIC Pro's
+// unless told) is the given program.
 struct CompileSetup {
-    CompileSetup(const std::string& compiler) {
-        dir.write("prog/replace.def", "");
+    explicit CompileSetup(const std::string& compiler, Flavor flavor = Flavor::DarkBasic) : flavor(flavor) {
+        const bool agk = flavor == Flavor::Agk;
+        dir.write(agk ? "prog/replace2.def" : "prog/replace.def", "");
         dir.write("src/game.g", "a=1;\r\n");
-        dir.write("db/Compiler/DBPCompiler.exe", compiler);
-        chmod((dir / "db/Compiler/DBPCompiler.exe").c_str(), 0755);
+        const std::string program = agk ? "db/Compiler/AGKCompiler.exe" : "db/Compiler/DBPCompiler.exe";
+        dir.write(program, compiler);
+        chmod((dir / program).c_str(), 0755);
         std::filesystem::create_directories(dir / "run");
         env.programDir = dir.appDir() + "prog/";
         env.runtimeDir = (dir / "run").string();
         args.source = (dir / "src/game.g").string();
         args.compilerDir = dir.appDir() + "db/";
         args.compile = true;
-        outcome = TranslateSource(Flavor::DarkBasic, args, env, &run);
+        outcome = TranslateSource(flavor, args, env, &run);
     }
     // The window on the translated text, with the compile running.
     TranslatorWindow& start() {
-        window = std::make_unique<TranslatorWindow>(Flavor::DarkBasic, args.source, outcome, &prompts);
+        window = std::make_unique<TranslatorWindow>(flavor, args.source, outcome, &prompts);
         window->show();
         window->compile(std::move(run));
         return *window;
     }
+    Flavor flavor;
     TestDir dir;
     JobEnvironment env;
     Arguments args;
@@ -79,17 +82,27 @@ struct CompileSetup {
 
 }  // namespace
 
-// Megabytes of output are read as they come, to the compiler's last line: 4 MB in
-// lines of a thousand bytes, then the line that says why the compile failed.
-TEST(TranslatorWindow, ACompilersWholeOutputIsReadAsItComes) {
-    CompileSetup setup("#!/bin/sh\nyes \"$(printf '%0999d' 0)\" | head -n 4000\necho 'compile error: FINAL LINE'\n"
-                       "exit 1\n");
+// Megabytes of output are read as they come, to the compiler's last line, and the
+// message area keeps their start and their end with a line saying what was left out
+// (640 KB in lines of 64 bytes here). AGK's "error:" counts wherever it stood, here cut
+// between two writes in the part left out.
+TEST(TranslatorWindow, ACompilersOutputKeepsItsStartAndItsEnd) {
+    const std::string lines = "yes \"$(printf '%063d' 0)\" | head -n 5000\n";
+    CompileSetup setup("#!/bin/sh\necho compiling\n" + lines + "printf 'main.agc:1: err'\nprintf 'or: bad\\n'\n" + lines +
+                           "echo 'FINAL LINE'\n",
+                       Flavor::Agk);
     TranslatorWindow& w = setup.start();
     ASSERT_TRUE(WaitFor([&] { return !w.compiling(); }));
-    const QStringList lines = w.messageArea()->toPlainText().split('\n');
-    EXPECT_EQ(lines.size(), 4001);
-    EXPECT_EQ(lines.front(), QString(999, '0'));
-    EXPECT_EQ(lines.back(), "compile error: FINAL LINE");
+    ASSERT_TRUE(w.isVisible());  // the compile failed: the window stays
+    const QStringList shown = w.messageArea()->toPlainText().split('\n');
+    const int part = int(CompileRun::kMessagePart.lines);
+    ASSERT_EQ(shown.size(), 2 * part + 1);
+    EXPECT_EQ(shown.front(), "compiling");
+    EXPECT_EQ(shown[1], QString(63, '0'));
+    // 10,003 lines: all but the head and the tail are left out, counted without breaks.
+    const int leftOut = 10003 - 2 * part;
+    EXPECT_EQ(shown[part], QString("(%1 lines, %2 bytes of output left out)").arg(leftOut).arg((leftOut - 1) * 63 + 22));
+    EXPECT_EQ(shown.back(), "FINAL LINE");
 }
 
 // A compiler that never ends: the window shows meanwhile, and each way of leaving it ends

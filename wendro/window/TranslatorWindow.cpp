@@ -2,7 +2,7 @@
 
 #include "BRegExp.h"
 #include "FindBar.h"
-#include "SjisLossless.h"
+#include "SourceToSjis.h"
 #include "qt/CapturedOutputWatch.h"
 #include "qt/QtPrompts.h"
 #include "qt/ViewerText.h"
@@ -21,9 +21,9 @@
 
 namespace wendro {
 
-QString FromSjis(const std::string& sjis) { return QString::fromStdU16String(encoding::SjisToUtf16Lossless(sjis)); }
+QString FromSjis(const std::string& sjis) { return QString::fromStdU16String(encoding::Cp932ToUtf16(sjis)); }
 
-std::string ToSjis(const QString& text) { return encoding::Utf16ToSjisLossless(text.toStdU16String()); }
+std::string ToSjis(const QString& text) { return encoding::Utf16ToCp932(text.toStdU16String()); }
 
 namespace {
 
@@ -175,10 +175,7 @@ void TranslatorWindow::compile(std::unique_ptr<CompileRun> run) {
     // The watch calls its end from inside its own read: the window takes it up after.
     m_compileWatch = std::make_unique<platform::CapturedOutputWatch>(
         m_compile->process(),
-        [this](std::string_view output, std::string_view error) {
-            m_compile->collect(output);
-            m_compile->collect(error);
-        },
+        [this](std::string_view output, std::string_view error) { m_compile->collect(output, error); },
         [this] { QMetaObject::invokeMethod(this, &TranslatorWindow::compileEnded, Qt::QueuedConnection); });
     updateBusy();
 }

@@ -100,7 +100,7 @@ private:
     std::thread m_worker;
 };
 
-// Shift_JIS bytes shown through the lossless mapping, and back.
+// The compilers' CP932 text as they read it, and back (SourceToSjis.h).
 QString FromSjis(const std::string& sjis);
 std::string ToSjis(const QString& text);
 

@@ -157,6 +157,15 @@ TEST(CorpusTest, WholeTextReadings)
             kEncodingEuc},
         {"Japanese only past many pieces of ASCII", std::string(300000, 'a') + "\n` \xC6\xC0\xC5\xC0\n",
             kEncodingEuc},
+        {"a Shift_JIS katakana greeting, which is also two EUC-JP kanji", "10 A$=\"\xD6\xB3\xBA\xBF\"+A$\r\n",
+            kEncodingSjis},
+        {"a Shift_JIS kanji word beats EUC-JP kana after a replaced byte (勇者)", "print \"\x97\x45\x8E\xD2\"\r\n",
+            kEncodingSjis},
+        {"忍者 in Shift_JIS", "print \"\x94\x45\x8E\xD2\"\r\n", kEncodingSjis},
+        {"写真 in Shift_JIS", "print \"\x8E\xCA\x90\x5E\"\r\n", kEncodingSjis},
+        {"遮断 in Shift_JIS", "print \"\x8E\xD5\x92\x66\"\r\n", kEncodingSjis},
+        {"蛇 in Shift_JIS is no EUC-JP katakana", "print \"\x8E\xD6\"\r\n", kEncodingSjis},
+        {"弾丸 in a two-line EUC-JP source is no katakana", "10 ' \xC3\xC6\xB4\xDD\n20 GOTO 10\n", kEncodingEuc},
         {"a clear lead in the first piece decides", std::string(2000, '\n') + std::string(30000, '\xA4') + "\n"
             + std::string(70000, 'a') + "\n\x82\xA0\x82\xA0\n", kEncodingEuc},
     };

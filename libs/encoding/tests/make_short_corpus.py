@@ -69,6 +69,26 @@ def guesses(argv, paths):
     return [answers.get(path, '-') for path in paths]
 
 
+def write_corpus(name, records):
+    """data/NAME_corpus.bin with the records (name, answer, bytes) and data/NAME_answers.txt
+    with what nkf and uchardet say of each."""
+    with open(os.path.join(OUT, name + '_corpus.bin'), 'wb') as f:
+        for record, answer, data in records:
+            f.write(b'%s %s %d\n' % (record.encode(), answer.encode(), len(data)) + data)
+    with tempfile.TemporaryDirectory() as folder:
+        paths = []
+        for record, _, data in records:
+            paths.append(os.path.join(folder, record))
+            with open(paths[-1], 'wb') as f:
+                f.write(data)
+        nkf = guesses(['nkf', '--guess'], paths)
+        uchardet = guesses(['uchardet'], paths)
+    with open(os.path.join(OUT, name + '_answers.txt'), 'w') as f:
+        f.write('# name answer nkf uchardet\n')
+        for (record, answer, _), n, u in zip(records, nkf, uchardet):
+            f.write('%s %s %s %s\n' % (record, answer, n, u))
+
+
 def source(rng):
     template = rng.choice(TEMPLATES)
     return template.format(a=rng.choice(WORDS), b=rng.choice(WORDS), c=rng.choice(NAMES))
@@ -90,22 +110,7 @@ def main():
         for i in range(310):
             records.append(('damaged-%s%03d' % (answer.lower(), i), answer,
                             damage(rng, encode(answer, source(rng)))))
-    with open(os.path.join(OUT, 'short_corpus.bin'), 'wb') as f:
-        for name, answer, data in records:
-            f.write(b'%s %s %d\n' % (name.encode(), answer.encode(), len(data)) + data)
-    with tempfile.TemporaryDirectory() as folder:
-        paths = []
-        for name, _, data in records:
-            paths.append(os.path.join(folder, name))
-            with open(paths[-1], 'wb') as f:
-                f.write(data)
-        nkf = guesses(['nkf', '--guess'], paths)
-        uchardet = guesses(['uchardet'], paths)
-    with open(os.path.join(OUT, 'short_answers.txt'), 'w') as f:
-        f.write('# name answer nkf uchardet\n')
-        for (name, answer, _), n, u in zip(records, nkf, uchardet):
-            f.write('%s %s %s %s\n' % (name, answer, n, u))
-
+    write_corpus('short', records)
 
 if __name__ == '__main__':
     main()

@@ -30,7 +30,25 @@ QImage ToQImage(const Image& image) {
     return out;
 }
 
-QImage ToQImageKeepingPalette(const Image& image) {
+namespace {
+
+QImage WithAlpha(const Image& image) {
+    QImage out(image.width(), image.height(), QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const Image::Raw v = image.raw(x, y);
+            const Color c = image.colorOf(v);
+            line[x] = qRgba(c.r, c.g, c.b, image.alphaOf(v));
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+QImage ToQImageAsStored(const Image& image) {
+    if (image.hasAlpha()) return WithAlpha(image);
     if (!image.isPaletted()) return ToQImage(image);
     QImage out(image.width(), image.height(), QImage::Format_Indexed8);
     QList<QRgb> table;

@@ -13,8 +13,9 @@ QImage ToQImage(const Image& image);
 // The pixels of `area` into out, an RGB32 picture of the image's size: how a view
 // shows a change without converting the whole picture again.
 void CopyToQImage(const Image& image, QImage& out, const QRect& area);
-// Paletted images stay paletted (8 bits per pixel with their colour table).
-QImage ToQImageKeepingPalette(const Image& image);
+// For a file of the picture: paletted images stay paletted (8 bits per pixel with
+// their colour table), and an alpha channel is kept (ARGB32, not premultiplied).
+QImage ToQImageAsStored(const Image& image);
 Image FromQImage(const QImage& image);
 
 }  // namespace pixel

@@ -62,7 +62,7 @@ bool Magick(const std::string& args) { return std::system(("convert " + args).c_
 
 }  // namespace
 
-TEST(BmpFormTest, ImageMagicksAlphaFormsComeBackAsTheyWereAndKeepAlphaWhereDrawn) {
+TEST(BmpFormTest, ImageMagicksAlphaFormsComeBackAsTheyWereAndADrawnPixelIsOpaque) {
     TestDir dir;
     // Alpha rising from left to right, colours changing down the picture.
     const fs::path source = dir / "source.png";
@@ -90,10 +90,12 @@ TEST(BmpFormTest, ImageMagicksAlphaFormsComeBackAsTheyWereAndKeepAlphaWhereDrawn
         ASSERT_TRUE(pixel::WritesAsRead(file.image, file.form));
         EXPECT_EQ(pixel::EncodeBmp(file.image, file.form), original);
 
-        // One pixel drawn over: it keeps its alpha, every other pixel stays as it was.
-        const uint32_t alphaBefore = file.image.raw(7, 2) & r.alpha;
-        file.image.setPixel(7, 2, Color{0, 255, 0});
-        EXPECT_EQ(file.image.raw(7, 2) & r.alpha, alphaBefore);
+        // One transparent pixel drawn over: it becomes opaque, every other pixel stays
+        // as it was.
+        ASSERT_EQ(file.image.alphaOf(file.image.raw(0, 2)), 0);
+        file.image.setPixel(0, 2, Color{0, 255, 0});
+        EXPECT_EQ(file.image.raw(0, 2) & r.alpha, r.alpha);
+        EXPECT_EQ(file.image.alphaOf(file.image.raw(0, 2)), 255);
         platform::WriteFileAtomic(ours, pixel::EncodeBmp(file.image, file.form));
         EXPECT_EQ(Compare(theirs, ours), "1");
         // A new file of the same picture keeps its masks and alpha too.
@@ -132,8 +134,10 @@ TEST(BmpFormTest, ThirtyTwoBitMasksInAnyOrderKeepEveryBit) {
         EXPECT_EQ(pixel::DecodeBmp(fresh, "fresh.bmp").rawPixels(), file.image.rawPixels());
 
         file.image.setPixel(0, 0, Color{0, 0, 255});
-        const uint32_t kept = ~(r.masks.red | r.masks.green | r.masks.blue);
+        // The unused bits stay, alpha becomes opaque.
+        const uint32_t kept = ~(r.masks.red | r.masks.green | r.masks.blue | r.masks.alpha);
         EXPECT_EQ(file.image.raw(0, 0) & kept, r.pixels[0] & kept);
+        EXPECT_EQ(file.image.raw(0, 0) & r.masks.alpha, r.masks.alpha);
         EXPECT_EQ(file.image.pixel(0, 0), (Color{0, 0, 255}));
         const fs::path theirs = dir / "theirs.bmp", ours = dir / "ours.bmp";
         platform::WriteFileAtomic(theirs, original);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "Bmp.h"
+#include "JobControl.h"
 #include "TestDir.h"
 
 namespace fs = std::filesystem;
@@ -173,5 +174,42 @@ TEST(BmpReadLimitTest, TheTopLeftPartOfAHugePictureReadsOnlyItsOwnBytes) {
         EXPECT_EQ(part.width(), 592);
         EXPECT_EQ(part.height(), 555);
         EXPECT_LE(BytesRead() - before, 555u * 1776 + 64 * 1024);
+    }
+}
+
+TEST(BmpReadLimitTest, AReadCountsItsRowsAndStopsAtTheNextRowOnceCancelled) {
+    TestDir dir;
+    pixel::Image picture(3, 40, 8, {pixel::Black, pixel::White});
+    picture.setIndex(2, 39, 1);
+    pixel::WriteBmp(dir / "plain.bmp", picture);
+    // RLE8: every row a run of three black pixels, then its end; the stream's end.
+    std::string rle = Headers(3, 40, 8, 1);
+    for (int y = 0; y < 40; ++y) rle += std::string("\x03\x00\x00\x00", 4);
+    rle += std::string("\x00\x01", 2);
+    Put32(rle, 2, uint32_t(rle.size()));
+    std::ofstream(dir / "rle.bmp", std::ios::binary) << rle;
+    struct Row {
+        const char* name;
+        const char* file;
+        bool topLeft;
+    } rows[] = {{"uncompressed", "plain.bmp", false},
+                {"uncompressed, top-left part", "plain.bmp", true},
+                {"RLE8", "rle.bmp", false}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        auto read = [&](platform::JobControl& c) {
+            const fs::path file = dir / r.file;
+            return r.topLeft ? pixel::ReadBmpTopLeft(file, 2, 30, &c) : pixel::ReadBmpFile(file, &c).image;
+        };
+        platform::JobControl control;
+        const pixel::Image image = read(control);
+        const uint64_t rows = r.topLeft ? 30 : 40;
+        EXPECT_EQ(control.total, rows);
+        EXPECT_EQ(control.done, rows);
+        EXPECT_EQ(image.height(), int(rows));
+        platform::JobControl cancelled;
+        cancelled.cancel = true;
+        EXPECT_THROW(read(cancelled), platform::JobCancelled);
+        EXPECT_EQ(cancelled.done, 0u);
     }
 }

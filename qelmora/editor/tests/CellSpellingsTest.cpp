@@ -92,11 +92,14 @@ TEST(CellSpellingsTest, AFileWithTwoSpellingsOfOneCellIsMixed) {
     }
 }
 
+// EUC-JP and JIS files have forms instead (CellForms.h), no code points.
 TEST(CellSpellingsTest, OtherFilesHaveNone) {
     for (const char* encoding : {"SJIS", "EUC", "JIS"}) {
         SCOPED_TRACE(encoding);
         const std::string file = EncodeDocument(kCells, encoding, "Win").bytes;
-        EXPECT_EQ(DecodeDocument(file, encoding).spellings, CellSpellings{});
+        const CellSpellings spellings = DecodeDocument(file, encoding).spellings;
+        EXPECT_TRUE(spellings.used.empty());
+        EXPECT_TRUE(spellings.mixed.empty());
     }
     // Plain text in a Unicode file: nothing to keep, nothing mixed.
     EXPECT_EQ(DecodeDocument("10 PRINT \"\xe3\x81\x82\"\r\n", "UTF8").spellings, CellSpellings{});

@@ -193,7 +193,7 @@ TEST(DocumentFileTest, WriteEncodedFileUsesTheEncodingsLineEnds) {
 TEST(DocumentFileTest, EveryCorpusTextOpensAndSavesUnchanged) {
     std::ifstream answers(ENCODING_CORPUS "/answers.txt");
     std::string line;
-    int texts = 0, otherEscapes = 0;
+    int texts = 0;
     while (std::getline(answers, line)) {
         std::istringstream fields(line);
         std::string file, label, retcode;
@@ -206,24 +206,18 @@ TEST(DocumentFileTest, EveryCorpusTextOpensAndSavesUnchanged) {
         LoadedDocument doc = DecodeDocument(bytes, "");
         EXPECT_FALSE(doc.lossy);
         const std::string encoding = doc.encoding.empty() ? "SJIS" : doc.encoding;
-        EncodedDocument out = EncodeDocument(doc.text, encoding, retcode, doc.jisKana);
+        // As the editor saves it: iconv stays under ESC $ ( O after a JIS X 0213
+        // character and nkf puts the NEC symbols of row 13 under ESC $ B, and the
+        // save keeps both.
+        EncodedDocument out = EncodeDocument(doc.text, encoding, retcode, doc.jisKana, doc.spellings, doc.jis0212);
         EXPECT_FALSE(out.lossy);
         std::string expected = bytes;
         for (std::string_view mark : {"\xEF\xBB\xBF", "\xFF\xFE"})
             if (expected.starts_with(mark)) expected.erase(0, mark.size());
         ++texts;
-        if (label == "JIS" && out.bytes != expected) {
-            // iconv stays under ESC $ ( O after a JIS X 0213 character and nkf puts
-            // the NEC symbols of row 13 under ESC $ B; the saver designates each
-            // character's own set. Same text, other escapes.
-            EXPECT_TRUE(DecodeDocument(out.bytes, "JIS").text == doc.text);
-            ++otherEscapes;
-            continue;
-        }
         EXPECT_TRUE(out.bytes == expected) << "saved " << testing::PrintToString(out.bytes.substr(0, 200));
     }
     EXPECT_GT(texts, 150);
-    EXPECT_EQ(otherEscapes, 5);  // the texts with circled digits and Roman numerals
 }
 
 TEST(DocumentFileTest, HalfwidthKatakanaSurviveEucAndJisSaves) {

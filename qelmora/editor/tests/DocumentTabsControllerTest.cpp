@@ -16,6 +16,7 @@
 
 #include <fstream>
 #include <functional>
+#include <optional>
 
 using namespace qelmora;
 using platform::Answer;
@@ -263,6 +264,68 @@ TEST(DocumentTabsControllerTest, SwitchingTabsRestoresSelectionAndFirstLine) {
     EXPECT_EQ(e.memo.text(), "other");
     e.tabs.Next1Click();  // after the last tab comes the first
     EXPECT_EQ(e.tabs.CurTab(), 0);
+}
+
+// Each tab is made and left in a state of its own; after every tab has been switched
+// to and away from twice, each is found as it was left, its undo history included.
+TEST(DocumentTabsControllerTest, EachTabKeepsItsTextUndoMarksAndPlaceAcrossSwitches) {
+    Folder dir;
+    Write(dir / "cut.txt", std::string("ab\0cd\r\n", 7));
+    Write(dir / "bytes.txt", "\x82\xa0\x80\xfd\xa0\r\n\x81");  // a stray lead and cells without Unicode
+    const std::string longLine = std::string(5000, 'x') + "\r\nend";
+    Write(dir / "long.bas", longLine);
+    Editor e(dir);
+    e.memo.show();
+    struct Row {
+        const char* name;
+        std::function<void()> make;  // with the tab just made and current
+        std::string text;
+        std::string caption;
+        bool modified;
+        int selStart, selLength;
+        std::optional<std::string> afterUndo;  // none: nothing to undo
+    };
+    const std::vector<Row> rows = {
+        {"edited new document", [&] { e.memo.setSelText("10 PRINT"); e.memo.setSelStart(3); e.memo.setSelText("REM ");
+             e.memo.setSelStart(2); e.memo.setSelLength(5); },
+         "10 REM PRINT", "New1", true, 2, 5, "10 PRINT"},
+        {"file cut at a NUL byte", [&] { e.tabs.openDocument(dir / "cut.txt", true); e.memo.setSelStart(1); },
+         "ab", "! cut.txt", false, 1, 0, std::nullopt},
+        {"bytes without Unicode", [&] { e.tabs.openDocument(dir / "bytes.txt", true); e.memo.setSelStart(2);
+             e.memo.setSelLength(3); },
+         "\x82\xa0\x80\xfd\xa0\r\n\x81", "bytes.txt", false, 2, 3, std::nullopt},
+        {"a line of several rows", [&] { e.tabs.openDocument(dir / "long.bas", true); e.memo.setSelStart(4500);
+             e.memo.setSelText("yy"); },
+         std::string(4500, 'x') + "yy" + std::string(500, 'x') + "\r\nend", "long.bas", true, 4502, 0, longLine},
+    };
+    for (const Row& row : rows) {
+        // A file opens in a tab of its own: the new one stays empty and is closed.
+        e.tabs.New1Click();
+        const int made = e.tabs.CurTab();
+        row.make();
+        if (e.tabs.CurTab() != made) {
+            e.tabs.SwitchTab(made, true);
+            e.tabs.Close1Click();
+            e.tabs.SwitchTab(e.tabs.tabs().count() - 1, true);
+        }
+    }
+    for (int i = 0; i < 2 * e.tabs.tabs().count(); ++i) e.tabs.Next1Click();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Row& row = rows[i];
+        SCOPED_TRACE(row.name);
+        e.tabs.SwitchTab(int(i) + 1, true);
+        EXPECT_EQ(e.memo.text(), row.text);
+        EXPECT_EQ(e.bar.tabText(int(i) + 1).toStdString(), row.caption);
+        EXPECT_EQ(e.tabs.current().modified, row.modified);
+        EXPECT_EQ(e.memo.selStart(), row.selStart);
+        EXPECT_EQ(e.memo.selLength(), row.selLength);
+        EXPECT_EQ(e.memo.document()->isUndoAvailable(), row.afterUndo.has_value());
+        if (!row.afterUndo) continue;
+        e.memo.undo();
+        EXPECT_EQ(e.memo.text(), *row.afterUndo);
+        e.memo.redo();
+        EXPECT_EQ(e.memo.text(), row.text);
+    }
 }
 
 TEST(DocumentTabsControllerTest, ReorderingMovesTheEntriesWithTheirTabs) {
@@ -618,4 +681,28 @@ TEST(DocumentTabsControllerTest, EachTabSavesItsFilesOwnSpellings) {
     e.prompts.answers = {Answer::Yes};
     ASSERT_TRUE(e.tabs.SaveCurrentTab());
     EXPECT_EQ(Read(dir / "mixed.txt"), "\xe3\x80\x9c\xe3\x80\x9c\xe3\x80\x9c\r\n");
+}
+
+// ～ as iconv writes it from CP932 (JIS X 0212) comes back so; beside 〜 in JIS X
+// 0208, which the editor keeps as the same cell, the first save asks.
+TEST(DocumentTabsControllerTest, EucFormsComeBackOrTheFirstSaveAsks) {
+    Folder dir;
+    const std::string kept = "x\x8f\xa2\xb7y\n";
+    const std::string mixed = "\xa1\xc1\x8f\xa2\xb7\n";
+    Write(dir / "kept.euc", kept);
+    Write(dir / "mixed.euc", mixed);
+    Editor e(dir);
+    e.tabs.openDocument(dir / "kept.euc", true);
+    ASSERT_TRUE(e.tabs.LoadTabFile("EUC"));
+    e.tabs.MarkTabModified();
+    ASSERT_TRUE(e.tabs.SaveCurrentTab());
+    EXPECT_EQ(Read(dir / "kept.euc"), kept);
+    EXPECT_TRUE(e.prompts.shown.empty());
+    e.tabs.openDocument(dir / "mixed.euc", true);
+    ASSERT_TRUE(e.tabs.LoadTabFile("EUC"));
+    EXPECT_FALSE(e.tabs.SaveCurrentTab());
+    ASSERT_EQ(e.prompts.shown.size(), 1u);
+    EXPECT_NE(e.prompts.shown[0].text.find("in two forms"), std::string::npos) << e.prompts.shown[0].text;
+    EXPECT_EQ(e.prompts.shown[0].style.defaultAnswer, Answer::No);
+    EXPECT_EQ(Read(dir / "mixed.euc"), mixed);
 }

@@ -135,13 +135,7 @@ TEST(LongLoadTest, CancelInTheProgressDialogEndsTheLoadAndSaysSo) {
     QObject::connect(&e.tabs, &DocumentTabsController::statusShown,
                      [&status](const QString& s) { status = s.toStdString(); });
     bool shown = false;
-    QTimer::singleShot(0, [&shown] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* progress = qobject_cast<QProgressDialog*>(w); progress && progress->isVisible()) {
-                shown = progress->windowTitle() == "Open" && progress->isModal();
-                progress->findChild<QPushButton*>()->click();
-            }
-    });
+    CancelProgressSoon("Open", shown);
     EXPECT_EQ(e.tabs.openDocument(dir / "long.txt", true), DocumentTabsController::OpenOutcome::Failed);
     EXPECT_TRUE(shown);
     EXPECT_EQ(e.names(), "New0");

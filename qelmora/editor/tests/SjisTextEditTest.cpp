@@ -690,3 +690,36 @@ TEST(SjisTextEditTest, FirstVisibleLineCountsALongLineOnce) {
         EXPECT_EQ(memo.firstVisibleLine(), 1);
     }
 }
+
+// A document shown again is as the control would show it now: a font or wrapping
+// chosen while it was away reaches it, its rows and their marks come with it, and
+// one destroyed while shown leaves the control's own text in its place.
+TEST(SjisTextEditTest, ShownDocumentsFollowTheControlAndKeepTheirRows) {
+    SjisTextEdit memo;
+    memo.resize(400, 200);
+    memo.show();
+    std::shared_ptr<SjisDocument> longer = memo.newDocument();
+    std::shared_ptr<SjisDocument> shorter = memo.newDocument();
+    memo.showDocument(*longer);
+    const std::string line = std::string(3000, 'a') + "\x82\xa0";
+    memo.setText(line + "\r\nb");
+    const int rows = memo.document()->blockCount();
+    memo.showDocument(*shorter);
+    memo.setText("c");
+    QFont bigger = memo.font();
+    bigger.setPointSize(bigger.pointSize() + 3);
+    memo.setFont(bigger);
+    memo.setLineWrapMode(QPlainTextEdit::NoWrap);
+    memo.showDocument(*longer);
+    EXPECT_EQ(memo.document()->defaultFont(), bigger);
+    EXPECT_EQ(memo.document()->defaultTextOption().wrapMode(), QTextOption::NoWrap);
+    EXPECT_EQ(memo.document()->blockCount(), rows);
+    EXPECT_EQ(memo.lineCount(), 2);
+    EXPECT_EQ(memo.lineStart(1), 3004);
+    EXPECT_EQ(memo.line(0), line);
+    EXPECT_EQ(memo.find("\x82\xa0", 0, true), 3000);
+    longer.reset();
+    EXPECT_EQ(memo.text(), "");
+    memo.showDocument(*shorter);
+    EXPECT_EQ(memo.text(), "c");
+}

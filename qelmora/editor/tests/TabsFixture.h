@@ -7,7 +7,11 @@
 #include "EditorSettings.h"
 #include "SjisTextEdit.h"
 
+#include <QApplication>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTabBar>
+#include <QTimer>
 
 #include <stdlib.h>
 
@@ -38,6 +42,18 @@ private:
 
 inline void Write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 inline std::string Read(const std::string& path) { return platform::ReadFileBytes(path).value_or("<missing>"); }
+
+// Once the event loop turns (inside a long step): presses Cancel of the progress
+// dialog on screen; `shown` tells whether one with that title was there, modal.
+inline void CancelProgressSoon(const QString& title, bool& shown) {
+    QTimer::singleShot(0, [title, &shown] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* progress = qobject_cast<QProgressDialog*>(w); progress && progress->isVisible()) {
+                shown = progress->windowTitle() == title && progress->isModal();
+                progress->findChild<QPushButton*>()->click();
+            }
+    });
+}
 
 // The editor's text control, tab bar and settings around one controller.
 class Editor {

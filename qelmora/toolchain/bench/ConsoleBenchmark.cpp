@@ -17,6 +17,10 @@
 //                       peer        console     next run  longest stall  memory   final line
 //   first 8 MiB kept    159-193 ms  568-586 ms  39-57 ms  49-57 ms       +61 MB   0 of 10 rounds
 //   head and tail       140-166 ms  602-629 ms  44-46 ms  37-48 ms       +84 MB   10 of 10 rounds
+// Lines read on their own and shown as printed (UTF-8), against the build before it, two
+// alternating runs of each under a load of 15 to 17:
+//   before              412-533 ms  969-1021 ms 84-150 ms 79-96 ms       +81-85 MB
+//   each line alone     386-537 ms  757-863 ms  88-111 ms 100-136 ms     +76 MB
 // The first cut kept the first 8 MiB of a run and the window the last 100,000 lines
 // of those, a middle slice; now a run keeps its first and last 49,999 lines (4 MiB
 // each at most) with one line between them saying what was left out.

@@ -22,6 +22,8 @@ public:
     std::string text;
     std::string selection;
     std::string encodingName = "SJIS";
+    CellSpellings spellings;
+    std::string lossNote;
     bool modified = false;
     bool saveSucceeds = true;
     int saves = 0;
@@ -52,6 +54,8 @@ public:
     }
     std::string selectedText() const override { return selection; }
     std::string currentEncoding() const override { return encodingName; }
+    CellSpellings currentSpellings() const override { return spellings; }
+    std::string currentLossNote() const override { return lossNote; }
     bool currentModified() const override { return modified; }
     bool saveCurrent() override {
         ++saves;

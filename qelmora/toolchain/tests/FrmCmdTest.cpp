@@ -1,4 +1,3 @@
-#include "ConsoleCapture.h"
 #include "FakeEditor.h"
 #include "FrmCmd.h"
 #include "SjisTextEdit.h"
@@ -96,7 +95,7 @@ TEST_F(FrmCmdTest, ALongRunKeepsItsStartAndItsLastLines) {
     ASSERT_TRUE(console.runCaptured(
         {"/bin/sh", "-c", "yes yyyyyyyyyyyyyyy | head -c 9437184; echo compile error: FINAL LINE"}, ""));
     const SjisTextEdit& out = *console.output();
-    const int part = int(ConsoleCapture::kPart.lines);
+    const int part = int(FrmCmd::kRunPart.lines);
     ASSERT_EQ(out.lineCount(), 2 * part + 1);
     EXPECT_EQ(out.line(0), "yyyyyyyyyyyyyyy");
     EXPECT_EQ(out.line(part - 1), "yyyyyyyyyyyyyyy");
@@ -323,6 +322,38 @@ TEST_F(FrmCmdTest, KanjiDecodesEucOutputOfAnEucDocument) {
     console.findChild<QAction*>("mnKanji")->trigger();
     console.runCaptured({"/bin/sh", "-c", "printf '\\244\\242'"}, "");
     EXPECT_EQ(console.outputText(), "\x82\xa0");
+}
+
+// A database row in UTF-8 and a Windows tool's Shift_JIS line in one read: each line
+// shows as printed. A character without a Shift_JIS form marks its line, and the
+// exports write it as printed.
+TEST_F(FrmCmdTest, ShowsWhatTheToolPrintedAndExportsIt) {
+    FrmCmd console(editor, registry);
+    console.runCaptured({"/bin/sh", "-c", "printf '\351\253\231\346\251\213 \346\247\230\n\203G\203\211\201[\n'"}, "");
+    const SjisTextEdit& out = *console.output();
+    ASSERT_EQ(out.lineCount(), 2);
+    EXPECT_EQ(out.toPlainText().toStdString(), "髙橋 様\nエラー");
+    EXPECT_TRUE(out.lineMarked(0));
+    EXPECT_FALSE(out.lineMarked(1));
+    // Offsets count the "?" the console's Shift_JIS sees.
+    EXPECT_EQ(out.line(0), "?\x8b\xb4 \x97\x6c");
+
+    editor.app = dir.appDir();
+    console.output()->selectAll();
+    const std::string exported = "髙橋 様\r\nエラー\r\n";
+    // No desktop opener on the PATH: the file is written before it is handed on.
+    const std::string oldPath = std::getenv("PATH");
+    setenv("PATH", (dir / "nobin").c_str(), 1);
+    console.exportSelection(false);
+    setenv("PATH", oldPath.c_str(), 1);
+    EXPECT_EQ(ReadText(dir / "temp1.csv"), exported);
+    editor.scripted.values.push_back((dir / "saved.txt").string());
+    console.saveSelection();
+    EXPECT_EQ(ReadText(dir / "saved.txt"), exported);
+
+    // The note that takes a marked line's place is not marked.
+    console.output()->replaceShownLine(0, "(note)");
+    EXPECT_FALSE(out.lineMarked(0));
 }
 
 TEST_F(FrmCmdTest, RectangleCopyAndSearch) {

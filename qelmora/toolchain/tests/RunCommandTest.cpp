@@ -17,14 +17,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct RunFixture : ::testing::Test {
+// One editor with its suite and work folders; a table test makes one per row.
+struct RunBench {
     TestDir dir;
     FakeEditor editor;
     RecordingHost host;
     RunCommand run{editor, host};
     std::string app, work;
 
-    RunFixture() {
+    RunBench() {
         app = (dir / "suite").string() + "/";
         work = (dir / "my work").string() + "/";
         fs::create_directories(app);
@@ -52,6 +53,8 @@ struct RunFixture : ::testing::Test {
     std::string batch() { return Read(app + "brakel.bat"); }
     std::string loader() { return Read(app + "brakel/autoexec.bas"); }
 };
+
+struct RunFixture : ::testing::Test, RunBench {};
 
 }  // namespace
 
@@ -99,10 +102,102 @@ TEST_F(RunTest, Ccz80ppRunsTheBatchItselfWhenTheCompileProducedItsOutput) {
 
 TEST_F(RunTest, AFailedCompileNeverLaunchesAnOldProgram) {
     open("game.ccz80++", "void main() { }");
-    for (const char* old : {"game.bin", "game.asm", "game.tmp"}) Write(work + old, "old");
+    for (const char* old : {"game.bin", "game.asm", "game.tmp"}) BuiltBefore(app, work + old, "old");
     run.run();
+    EXPECT_TRUE(editor.scripted.shown.empty());
     for (const char* old : {"game.bin", "game.asm", "game.tmp"}) EXPECT_FALSE(fs::exists(work + old)) << old;
     EXPECT_EQ(host.runs.size(), 1u);  // the compile only; no batch run
+}
+
+// A ROM build writes all three outputs: the compiler the ".asm", the launcher the
+// ".tmp" and the batch's second compile the ".bin".
+void WriteAllOutputs(RecordingHost& host, const std::string& work) {
+    host.onRun = [work](const RecordingHost::Run&) {
+        for (const char* out : {"game.bin", "game.asm", "game.tmp"}) Write(work + out, std::string("built ") + out);
+    };
+}
+
+TEST_F(RunTest, AnOutputNameHoldingAFileTheToolsDidNotWriteIsDeletedOnlyWhenTheUserSaysYes) {
+    enum class Before { Own, Built, ChangedSince };
+    struct Row {
+        const char* file;
+        Before before;
+        platform::Answer answer;  // to the question, when one is asked
+        bool asked;
+    };
+    const std::vector<Row> rows = {
+        {"game.bin", Before::Built, platform::Answer::No, false},
+        {"game.asm", Before::Built, platform::Answer::No, false},
+        {"game.tmp", Before::Built, platform::Answer::No, false},
+        {"game.bin", Before::Own, platform::Answer::No, true},
+        {"game.asm", Before::Own, platform::Answer::No, true},
+        {"game.tmp", Before::Own, platform::Answer::No, true},
+        {"game.asm", Before::ChangedSince, platform::Answer::No, true},
+        {"game.tmp", Before::ChangedSince, platform::Answer::No, true},
+        {"game.bin", Before::Own, platform::Answer::Yes, true},
+        {"game.asm", Before::ChangedSince, platform::Answer::Yes, true},
+    };
+    for (const Row& row : rows) {
+        RunBench f;
+        f.editor.settingsList.setValue("ExportRom", "1");
+        f.open("game.ccz80", "\r\n");
+        const std::string file = f.work + row.file;
+        if (row.before != Before::Own) {
+            WriteAllOutputs(f.host, f.work);
+            f.run.run();
+            f.host.runs.clear();
+            fs::remove(f.app + "brakel.bat");
+        }
+        const std::string own = "; my own hand-written " + std::string(row.file) + "\r\n";
+        if (row.before != Before::Built) Write(file, own);
+        const std::string kept = Read(file);
+        f.editor.scripted.answers = {row.answer};
+        f.host.onRun = nullptr;
+        f.run.run();
+
+        const std::string what = std::string(row.file) + " " + std::to_string(int(row.before));
+        ASSERT_EQ(f.editor.scripted.shown.size(), row.asked ? 1u : 0u) << what;
+        const bool keeps = row.asked && row.answer == platform::Answer::No;
+        if (row.asked) {
+            const auto& shown = f.editor.scripted.shown[0];
+            EXPECT_EQ(shown.text.rfind(file + " was not written by the build tools", 0), 0u) << what;
+            EXPECT_EQ(shown.buttons, platform::Buttons::YesNo);
+            EXPECT_EQ(shown.style.defaultAnswer, platform::Answer::No);
+        }
+        if (keeps) {
+            EXPECT_EQ(Read(file), kept) << what;  // byte for byte
+            EXPECT_TRUE(f.host.runs.empty()) << what;
+            EXPECT_FALSE(fs::exists(f.app + "brakel.bat")) << what;
+        } else {
+            EXPECT_FALSE(fs::exists(file)) << what;
+            EXPECT_EQ(f.host.runs.size(), 1u) << what;
+        }
+    }
+}
+
+TEST_F(RunTest, ANoAfterAYesKeepsEveryFile) {
+    open("game.ccz80", "\r\n");
+    Write(work + "game.bin", "mine");
+    Write(work + "game.asm", "mine too");
+    editor.scripted.answers = {platform::Answer::Yes, platform::Answer::No};
+    run.run();
+    EXPECT_EQ(editor.scripted.shown.size(), 2u);
+    EXPECT_EQ(Read(work + "game.bin"), "mine");
+    EXPECT_EQ(Read(work + "game.asm"), "mine too");
+    EXPECT_TRUE(host.runs.empty());
+}
+
+TEST_F(RunTest, ASecondBuildReplacesItsOwnOutputsWithoutAsking) {
+    for (const char* ext : {"ccz80", "ccz80++"}) {
+        RunBench f;
+        f.editor.settingsList.setValue("ExportRom", "1");
+        f.open(std::string("game.") + ext, "void main() { }\r\n");
+        WriteAllOutputs(f.host, f.work);
+        f.run.run();
+        f.run.run();
+        EXPECT_TRUE(f.editor.scripted.shown.empty()) << ext;
+        EXPECT_EQ(f.host.runs.size(), std::string(ext) == "ccz80" ? 2u : 4u) << ext;  // ccz80++ runs the batch too
+    }
 }
 
 TEST_F(RunTest, Ccz80ppWithoutMainUsesTheTargetForEverything) {
@@ -176,7 +271,7 @@ TEST_F(RunTest, MusCompilesAndHandsANonEmptyMgsToTheLauncher) {
     editor.settingsList.setValue("Extmus", "calvoro \"%f\"");
     editor.settingsList.setValue("EmuKind", "1");
     open("song.mus", "t120 cde");
-    Write(work + "song.MGS", "old");
+    BuiltBefore(app, work + "song.MGS", "old");
     host.onRun = [&](const RecordingHost::Run& r) {
         if (r.argv[0] != "calvoro") return;
         EXPECT_FALSE(fs::exists(work + "song.MGS"));  // the old one went first
@@ -188,6 +283,93 @@ TEST_F(RunTest, MusCompilesAndHandsANonEmptyMgsToTheLauncher) {
     EXPECT_TRUE(host.runs[1].windowed);
     EXPECT_EQ(host.runs[1].argv, (Args{app + "brakel/brakel", "infile=" + work + "song.MGS", "msxemu=openmsx",
                                        "outdir=" + app + "openmsxdir"}));
+}
+
+// What Calvoro does: the song beside the source, written in place.
+void CompileSongs(RecordingHost& host, const std::string& work) {
+    host.onRun = [work](const RecordingHost::Run& r) {
+        if (r.argv[0] == "calvoro") Write(work + "song.MGS", "compiled song");
+    };
+}
+
+TEST_F(RunTest, AnMgsTheCompilerDidNotWriteIsDeletedOnlyWhenTheUserSaysYesAndTheNextRunAsksNothing) {
+    enum class Before { Own, Built, ChangedSince };
+    struct Row {
+        Before before;
+        platform::Answer answer;  // to the question, when one is asked
+        bool asked;
+    };
+    const std::vector<Row> rows = {
+        {Before::Own, platform::Answer::No, true},          {Before::Own, platform::Answer::Yes, true},
+        {Before::Built, platform::Answer::No, false},       {Before::Built, platform::Answer::Yes, false},
+        {Before::ChangedSince, platform::Answer::No, true}, {Before::ChangedSince, platform::Answer::Yes, true},
+    };
+    for (const Row& row : rows) {
+        const bool yes = row.answer == platform::Answer::Yes;
+        const std::string what = std::to_string(int(row.before)) + (yes ? " yes" : " no");
+        RunBench f;
+        f.editor.settingsList.setValue("Extmus", "calvoro \"%f\"");
+        f.open("song.mus", "t120 cde");
+        const std::string mgs = f.work + "song.MGS";
+        CompileSongs(f.host, f.work);
+        if (row.before != Before::Own) {
+            f.run.run();
+            f.host.runs.clear();
+        }
+        if (row.before != Before::Built) Write(mgs, "my own song, not to be lost");
+        const std::string kept = Read(mgs);
+        f.editor.scripted.answers = {row.answer};
+        f.run.run();
+
+        ASSERT_EQ(f.editor.scripted.shown.size(), row.asked ? 1u : 0u) << what;
+        if (row.asked) {
+            const auto& shown = f.editor.scripted.shown[0];
+            EXPECT_EQ(shown.text.rfind(mgs + " was not written by the build tools", 0), 0u) << what;
+            EXPECT_EQ(shown.caption, "Run");
+            EXPECT_EQ(shown.buttons, platform::Buttons::YesNo);
+            EXPECT_EQ(shown.style.icon, platform::Icon::Warning);
+            EXPECT_EQ(shown.style.defaultAnswer, platform::Answer::No);
+        }
+        if (row.asked && !yes) {
+            EXPECT_EQ(Read(mgs), kept) << what;  // byte for byte
+            EXPECT_TRUE(f.host.runs.empty()) << what;
+            continue;
+        }
+        EXPECT_EQ(Read(mgs), "compiled song") << what;
+        ASSERT_EQ(f.host.runs.size(), 2u) << what;  // the compile, then the launcher with the song
+        EXPECT_EQ(f.host.runs[1].argv[1], "infile=" + mgs);
+
+        // The song the compile wrote is its own now: the next Run replaces it unasked.
+        f.editor.scripted.shown.clear();
+        f.run.run();
+        EXPECT_TRUE(f.editor.scripted.shown.empty()) << what;
+        EXPECT_EQ(f.host.runs.size(), 4u) << what;
+    }
+}
+
+TEST_F(RunTest, AnMgsThatCannotBeDeletedStopsTheRunWithItsMessage) {
+    editor.settingsList.setValue("Extmus", "calvoro \"%f\"");
+    open("song.mus", "t120 cde");
+    Write(work + "song.MGS/inside", "a folder stands where the song goes");
+    editor.scripted.answers = {platform::Answer::Yes};
+    run.run();
+    ASSERT_EQ(editor.scripted.shown.size(), 2u);
+    const auto& shown = editor.scripted.shown[1];
+    EXPECT_EQ(shown.text, "Can't write the MGS file");
+    EXPECT_EQ(shown.caption, "Error");
+    EXPECT_EQ(shown.style.icon, platform::Icon::Stop);
+    EXPECT_TRUE(host.runs.empty());
+    EXPECT_EQ(Read(work + "song.MGS/inside"), "a folder stands where the song goes");
+}
+
+TEST_F(RunTest, MusWithoutTemplateAsksNothingAndKeepsTheSong) {
+    editor.settingsList.setValue("Extmus", "");
+    open("song.mus", "t120 cde");
+    Write(work + "song.MGS", "my own song");
+    run.run();
+    ASSERT_EQ(editor.scripted.shown.size(), 1u);
+    EXPECT_EQ(editor.scripted.shown[0].text, "Not exists application for this extention");
+    EXPECT_EQ(Read(work + "song.MGS"), "my own song");
 }
 
 TEST_F(RunTest, MusWithoutOutputStartsNoLauncher) {
@@ -299,7 +481,7 @@ TEST_F(RunTest, TheLoaderNamesTheProgramByItsMsxNameAndANameWithoutOneIsRefusedF
         fs::remove(app + "brakel/autoexec.bas");
         host.runs.clear();
         open(row.source, "x");
-        Write(WithExtension(editor.path, ".bin"), "old");
+        BuiltBefore(app, WithExtension(editor.path, ".bin"), "old");
         if (row.msxName.empty()) {
             try {
                 run.run();

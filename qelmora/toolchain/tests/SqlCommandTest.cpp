@@ -1,6 +1,8 @@
 // The SQL command end to end: the shipped sqlx.pl run by the real perl with DBI and
-// DBD::SQLite on a database file, the hand-off file checked by nkf.
+// DBD::SQLite on a database file, and with DBD::mysql on a MariaDB server of the
+// test's own; the hand-off file checked by nkf.
 #include "AtomicFile.h"
+#include "DocumentFile.h"
 #include "FakeEditor.h"
 #include "PasswordScrambler.h"
 #include "Process.h"
@@ -10,7 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace qelmora;
 namespace fs = std::filesystem;
@@ -45,6 +52,16 @@ struct SqlFixture : ::testing::Test {
         editor.selection = sql;
         RunSqlCommand(editor, host, commit);
         return host.output;
+    }
+    // The whole of a UTF-8 document selected, handed as the document spells it.
+    std::string runUtf8Document(const std::string& utf8) {
+        const LoadedDocument doc = DecodeDocument(utf8, "UTF8");
+        editor.encodingName = "UTF8";
+        editor.spellings = doc.spellings;
+        std::string out = run(doc.text, true);
+        editor.spellings = {};
+        editor.encodingName = "SJIS";
+        return out;
     }
     // The selection as the editor holds it, from UTF-8.
     static std::string Sjis(const std::string& utf8) { return encoding::Utf8ToSjisLossless(utf8); }
@@ -113,8 +130,8 @@ TEST_F(SqlFixture, TheKanjiCodeOfTheRunNamesTheDatabasesCode) {
     }
 }
 
-// A character the database's code cannot hold, or would hold as another, is refused
-// by the script before the database is opened, naming it and its line.
+// A character the database's code cannot hold, or would give back as another, is
+// refused by the script before the database is opened, naming it and its line.
 TEST_F(SqlFixture, WhatTheDatabasesCodeCannotHoldIsRefusedNamed) {
     run("CREATE TABLE t(a TEXT);\r\n", true);
     const auto before = platform::ReadFileBytes(dir / "my db.sqlite");
@@ -123,32 +140,98 @@ TEST_F(SqlFixture, WhatTheDatabasesCodeCannotHoldIsRefusedNamed) {
         const char* text;
         const char* message;
     } rows[] = {
-        {"JIS", "ｱｲｳ", "line 2: the character \"ｱ\" (U+FF71) has no form in JIS (iso-2022-jp)"},
+        {"JIS", "ｱｲｳ",
+         "line 2: the character \"ｱ\" (U+FF71) would come back from JIS (iso-2022-jp), the database's Kanji Code, "
+         "as \"ア\" (U+30A2)"},
         // Shift_JIS-2004 FB FC: code page 932 has another kanji there.
-        {"SJIS", "騠", "line 2: the character \"騠\" (U+9A20) has no form in SJIS (cp932)"},
-        {"EUC", "€", "line 2: the character \"€\" (U+20AC) has no form in EUC (euc-jp)"},
-        {"EUC", "①", "line 2: the character \"①\" (U+2460) has no form in EUC (euc-jp)"},
+        {"SJIS", "騠", "line 2: the character \"騠\" (U+9A20) has no form in SJIS (cp932), the database's Kanji Code"},
+        {"EUC", "€", "line 2: the character \"€\" (U+20AC) has no form in EUC (euc-jp), the database's Kanji Code"},
+        {"EUC", "①", "line 2: the character \"①\" (U+2460) has no form in EUC (euc-jp), the database's Kanji Code"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.code) + " " + row.text);
         editor.settingsList.setValue("Dbknj", row.code);
         const std::string out =
             run(Sjis(std::string("INSERT INTO t VALUES('a');\r\nINSERT INTO t VALUES('") + row.text + "');\r\n"), true);
-        EXPECT_NE(out.find(std::string(row.message) + ", the database's Kanji Code; the database was not touched."),
-                  std::string::npos)
-            << out;
+        EXPECT_NE(out.find(std::string(row.message) + "; the database was not touched."), std::string::npos) << out;
         EXPECT_EQ(out.find("commit"), std::string::npos) << out;
         EXPECT_EQ(platform::ReadFileBytes(dir / "my db.sqlite"), before);
     }
 }
 
-TEST(SqlHandOffTest, EveryCharacterAsTheEditorReadsItInUtf8) {
+// A UTF-8 document's own spellings reach the database: with UTF8 as they stand, in a
+// byte code as the cell the code holds for them (the cells of two spellings, as iconv
+// writes them); what would come back as another character (¥ as the byte 5C, a
+// backslash) is refused naming it and its line.
+TEST_F(SqlFixture, TheDocumentsOwnSpellingsReachTheDatabaseOrAreRefused) {
+    const struct {
+        const char* code;
+        const char* value;   // in the UTF-8 document
+        const char* stored;  // hex; "" when refused
+    } rows[] = {
+        {"UTF8", "¥1000〜¥2000", "C2A531303030E3809CC2A532303030"},
+        {"SJIS", "¥1000〜¥2000", ""},
+        {"EUC", "¥1000〜¥2000", ""},
+        {"JIS", "¥1000〜¥2000", ""},
+        {"UTF8", "—‖−¢£¬", "E28094E28096E28892C2A2C2A3C2AC"},
+        {"SJIS", "—‖−¢£¬", "815C8161817C8191819281CA"},
+        {"EUC", "—‖−¢£¬", "A1BDA1C2A1DDA1F1A1F2A2CC"},
+        {"JIS", "—‖−¢£¬", "1B2442213D2142215D21712172224C1B2842"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.code) + " " + row.value);
+        editor.settingsList.setValue("Dbknj", row.code);
+        dir.write("my db.sqlite", "");
+        run("CREATE TABLE t(n INT, a TEXT);\r\n", true);
+        std::string out = runUtf8Document(std::string("select 1;\ninsert into t values(8,'") + row.value + "');\n");
+        const std::string stored = std::string(row.stored);
+        if (stored.empty()) {
+            EXPECT_NE(out.find("line 2: the character \"¥\" (U+00A5)"), std::string::npos) << out;
+            EXPECT_EQ(out.find("commit"), std::string::npos) << out;
+            continue;
+        }
+        EXPECT_NE(out.find("commit"), std::string::npos) << out;
+        out = run("SELECT hex(a) FROM t WHERE n = 8;\r\n", true);
+        EXPECT_NE(out.find("\n" + stored + "\n"), std::string::npos) << out;
+    }
+}
+
+// SQLite reads statements in UTF-8 only: in the byte codes a name holding Japanese and
+// a quote byte inside a text or name must still reach it whole (本 is 96 7B in
+// Shift_JIS, 7B being "{"; JIS writes Д as 27 25 and ※ as 22 28). A misspelt name is
+// an error, not a string, and the database's message names it as it was typed.
+TEST_F(SqlFixture, JapaneseNamesAndTextsReachSqliteInEveryCode) {
+    for (const char* code : {"SJIS", "EUC", "JIS", "UTF8"}) {
+        SCOPED_TRACE(code);
+        editor.settingsList.setValue("Dbknj", code);
+        dir.write("my db.sqlite", "");
+        std::string out = run(Sjis("create table 日本(日本語 text, \"※表\" text);\r\n"
+                                   "insert into 日本 values('ДソO''K', '表');\r\n"
+                                   "select 日本語, \"※表\" from 日本 where [日本語] like 'Д%';\r\n"),
+                              true);
+        EXPECT_NE(out.find("日本語\t※表\n----------------------------------------\nДソO'K\t表\n"), std::string::npos)
+            << out;
+        EXPECT_NE(out.find("commit"), std::string::npos) << out;
+        out = run(Sjis("select 日本ご from 日本;\r\n"), true);
+        EXPECT_NE(out.find("no such column: 日本ご"), std::string::npos) << out;
+        // A quote left open stays open: the statement fails as typed.
+        out = run(Sjis("select '表 from 日本;\r\n"), true);
+        EXPECT_NE(out.find("unrecognized token: \"'表 from 日本\""), std::string::npos) << out;
+    }
+}
+
+TEST(SqlHandOffTest, EveryCharacterAsTheTabSpellsIt) {
+    // A UTF-8 file that wrote ¥ and 〜 for the cells 5C and 8160.
+    const CellSpellings jisSpelled = DecodeDocument("¥〜", "UTF8").spellings;
     const struct {
         const char* name;
         std::string sjis;
         std::string utf8;
         size_t firstLost;
+        CellSpellings spellings = {};
     } rows[] = {
+        {"the file's own spellings", "\\1000\x81\x60\\2000", "¥1000〜¥2000", std::string::npos, jisSpelled},
+        {"cells the file never spelled", "\x81\x7c\x81\x5c", "－―", std::string::npos, jisSpelled},
         {"ASCII and line ends", "a;\r\nb;\n", "a;\r\nb;\n", std::string::npos},
         {"kanji and half-width katakana", "\x8a\xbf\xb1", "漢ｱ", std::string::npos},
         {"the cells with two spellings as the editor spells them", "\x81\x60\x81\x7c", "～－", std::string::npos},
@@ -160,7 +243,7 @@ TEST(SqlHandOffTest, EveryCharacterAsTheEditorReadsItInUtf8) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         size_t lost = 0;
-        EXPECT_EQ(SqlHandOff(row.sjis, &lost), row.utf8);
+        EXPECT_EQ(SqlHandOff(row.sjis, row.spellings, &lost), row.utf8);
         EXPECT_EQ(lost, row.firstLost);
     }
 }
@@ -197,16 +280,36 @@ TEST_F(SqlFixture, RefusalsLeaveTheDatabaseAlone) {
     EXPECT_EQ(platform::ReadFileBytes(dir / "my db.sqlite"), before);
 
     editor.settingsList.setValue("Dbknj", "SJIS");
-    editor.settingsList.setValue("Dbname", (dir / "mistyped.sqlite").string());
+    editor.settingsList.setValue("Dbname", (dir / "mistyped 表.sqlite").string());
     out = run("SELECT 1;\r\n", true);
-    EXPECT_NE(out.find("the database " + (dir / "mistyped.sqlite").string() + " does not exist"), std::string::npos)
+    EXPECT_NE(out.find("the database " + (dir / "mistyped 表.sqlite").string() + " does not exist"), std::string::npos)
         << out;
-    EXPECT_FALSE(fs::exists(dir / "mistyped.sqlite"));
+    EXPECT_FALSE(fs::exists(dir / "mistyped 表.sqlite"));
 
     dir.write("a;mode=memory.sqlite", "");
     editor.settingsList.setValue("Dbname", (dir / "a;mode=memory.sqlite").string());
     run("CREATE TABLE s(a TEXT);\r\n", true);
     EXPECT_GT(fs::file_size(dir / "a;mode=memory.sqlite"), 0u);  // the file, not a database in memory
+}
+
+// A tab whose loading lost something is asked about first, as a save asks, No as
+// default: Enter hands nothing on.
+TEST_F(SqlFixture, ATabMarkedAsLossyIsAskedAboutFirst) {
+    editor.path = "/docs/list.sql";
+    editor.lossNote = "Some characters were replaced when this file was opened.";
+    dir.write("sql.dat", "earlier");
+    run("CREATE TABLE t(a TEXT);\r\n", true);
+    ASSERT_EQ(editor.scripted.shown.size(), 1u);
+    EXPECT_EQ(editor.scripted.shown[0].text,
+              "/docs/list.sql\nSome characters were replaced when this file was opened.\nThe SQL script gets the "
+              "selection as the editor shows it now. Run it?");
+    EXPECT_EQ(editor.scripted.shown[0].caption, "SQL");
+    EXPECT_EQ(editor.scripted.shown[0].style.defaultAnswer, platform::Answer::No);
+    EXPECT_TRUE(host.runs.empty());
+    EXPECT_EQ(platform::ReadFileBytes(dir / "sql.dat"), "earlier");
+
+    editor.scripted.answers.push_back(platform::Answer::Yes);
+    EXPECT_NE(run("CREATE TABLE t(a TEXT);\r\n", true).find("commit"), std::string::npos);
 }
 
 // The seven values reach the script as seven arguments, a double quote in the password too.
@@ -250,4 +353,116 @@ TEST_F(SqlFixture, MessagesAndRefusals) {
     editor.selection = "SELECT 1;";
     EXPECT_THROW(RunSqlCommand(editor, host, true), std::runtime_error);
     EXPECT_TRUE(host.runs.empty());
+}
+
+namespace {
+
+// A MariaDB server of the test's own: an empty data folder, a private socket, no TCP
+// port and no privilege tables (anyone may connect). The test is skipped where the
+// server or its client is not installed; one that does not start fails it.
+struct MariaDbServer {
+    TestDir dir;
+    pid_t pid = -1;
+    std::string socket = (dir / "sock").string();
+
+    static constexpr const char* kDaemon = "/usr/sbin/mariadbd";
+    static bool installed() { return access(kDaemon, X_OK) == 0 && access("/usr/bin/mariadb", X_OK) == 0; }
+
+    bool start() {
+        const std::string daemon = kDaemon;
+        fs::create_directory(dir / "data");
+        std::vector<std::string> args{daemon, "--no-defaults", "--datadir=" + (dir / "data").string(),
+                                      "--socket=" + socket, "--skip-networking", "--skip-grant-tables",
+                                      "--innodb-buffer-pool-size=8M", "--innodb-log-file-size=4M"};
+        // The server refuses root unless told.
+        if (getuid() == 0) args.push_back("--user=root");
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        const std::string log = (dir / "log").string();
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        const int failed = posix_spawn(&pid, daemon.c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (failed) {
+            pid = -1;
+            return false;
+        }
+        for (int i = 0; i < 400; ++i) {
+            if (fs::exists(socket)) return true;
+            if (waitpid(pid, nullptr, WNOHANG) != 0) {  // it has ended: nothing to stop
+                pid = -1;
+                return false;
+            }
+            usleep(50000);
+        }
+        return false;
+    }
+    ~MariaDbServer() {
+        if (pid <= 0) return;
+        kill(pid, SIGTERM);
+        for (int i = 0; i < 400; ++i) {
+            if (waitpid(pid, nullptr, WNOHANG) != 0) return;
+            usleep(50000);
+        }
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+};
+
+}  // namespace
+
+// The MySQL road as Options offers it ("Mysql"), on a real server: the connection's
+// character set follows the Kanji Code, so Shift_JIS text with trail bytes 5C and 7B
+// (表, 本) and EUC-JP text are stored as the characters they are; UTF8 keeps the
+// document's own spellings (¥ 〜), and the backslash that code page 932 would make of
+// ¥ never reaches the server; JIS, which no server speaks, is refused.
+TEST_F(SqlFixture, MysqlAsOptionsOffersItOnARealServer) {
+    if (!MariaDbServer::installed()) GTEST_SKIP() << "no MariaDB server installed here";
+    MariaDbServer server;
+    ASSERT_TRUE(server.start()) << platform::ReadFileBytes(server.dir / "log").value_or("");
+    ASSERT_EQ(platform::RunCaptured({"mariadb", "--no-defaults", "-S", server.socket, "-e",
+                                     "CREATE DATABASE msx CHARACTER SET utf8mb4"},
+                                    dir.path())
+                  .exitCode,
+              0);
+    auto& s = editor.settingsList;
+    s.setValue("Dbd", "Mysql");
+    s.setValue("Dbhost", server.socket);
+    s.setValue("Dbname", "msx");
+    const struct {
+        const char* code;
+        const char* value;   // in the UTF-8 document
+        const char* stored;  // hex of the server's utf8mb4, or the refusal
+    } rows[] = {
+        {"SJIS", "本表〜", "E69CACE8A1A8EFBD9E"},  // code page 932 reads 81 60 as ～
+        {"EUC", "本表〜", "E69CACE8A1A8E3809C"},
+        {"UTF8", "¥1000〜¥2000", "C2A531303030E3809CC2A532303030"},
+        {"SJIS", "¥1000", "line 3: the character \"¥\" (U+00A5) would come back from SJIS (cp932)"},
+        {"JIS", "本", "mysql has no connection character set for the Kanji Code \"JIS\""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.code) + " " + row.value);
+        s.setValue("Dbknj", row.code);
+        std::string out = runUtf8Document(std::string("drop table if exists 日本;\ncreate table 日本(n int, 名前 text) "
+                                                      "character set utf8mb4;\ninsert into 日本 values(8,'") +
+                                          row.value + "');\n");
+        if (!std::isxdigit(static_cast<unsigned char>(*row.stored))) {
+            EXPECT_NE(out.find(row.stored), std::string::npos) << out;
+            EXPECT_NE(out.find("the database was not touched."), std::string::npos) << out;
+            continue;
+        }
+        EXPECT_NE(out.find("commit"), std::string::npos) << out;
+        s.setValue("Dbknj", "UTF8");
+        out = run(Sjis("select hex(名前), 名前 from 日本 where n = 8;\r\n"), true);
+        EXPECT_NE(out.find(std::string("\n") + row.stored + "\t"), std::string::npos) << out;
+    }
+    // 表 is 95 5C in Shift_JIS: the "?" in the next text is text, not a placeholder.
+    s.setValue("Dbknj", "SJIS");
+    run(Sjis("insert into 日本 values(9,'表'),(10,'?');\r\n"), true);
+    EXPECT_NE(run(Sjis("select n, 名前 from 日本 where n > 8;\r\n"), true).find("9\t表\n10\t?\n"), std::string::npos);
+    // The server's messages read as characters.
+    EXPECT_NE(run(Sjis("select * from 無い表;\r\n"), true).find("Table 'msx.無い表' doesn't exist"), std::string::npos);
 }

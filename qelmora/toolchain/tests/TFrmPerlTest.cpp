@@ -254,3 +254,46 @@ TEST_F(PerlWindowFixture, ScriptOnTheDocumentAndOnTheClipboardShowsItsOutputInTh
     toolchain.storeSettings(stored);
     EXPECT_EQ(stored.value("PlWidth"), "390");
 }
+
+// A clipboard character without a Shift_JIS form would reach the script as "?": the
+// window names the first, with its line, and asks; No is the default and runs nothing.
+TEST_F(PerlWindowFixture, ClipboardCharactersWithoutAShiftJisFormAreAskedAbout) {
+    TFrmPerl window(editor, host);
+    const struct {
+        const char* clip;
+        const char* question;  // "" when nothing is asked
+        const char* input;     // qel.tmp after Yes
+    } rows[] = {
+        {"〜 ¥100 様", "", "\x81\x60 \\100 \x97\x6c\r\n"},
+        {"髙橋 様 〜 ¥100 😀",
+         "Line 1 of the clipboard holds the character \"髙\" (U+9AD9), which has no Shift_JIS form; the script would "
+         "read \"?\" for it and for any other such character. Run it anyway?",
+         "?\x8b\xb4 \x97\x6c \x81\x60 \\100 ?\r\n"},
+        {"ok\r\nsmile 😀\n",
+         "Line 2 of the clipboard holds the character \"😀\" (U+1F600), which has no Shift_JIS form; the script would "
+         "read \"?\" for it and for any other such character. Run it anyway?",
+         "ok\r\nsmile ?\r\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.clip);
+        QApplication::clipboard()->setText(QString::fromUtf8(row.clip));
+        fs::remove(dir / "qel.tmp");
+        host.runs.clear();
+        editor.scripted.shown.clear();
+        window.Perl2Click();
+        if (*row.question) {
+            ASSERT_EQ(editor.scripted.shown.size(), 1u);
+            EXPECT_EQ(editor.scripted.shown[0].text, row.question);
+            EXPECT_EQ(editor.scripted.shown[0].caption, "Perl");
+            EXPECT_EQ(editor.scripted.shown[0].style.defaultAnswer, platform::Answer::No);
+            EXPECT_TRUE(host.runs.empty());
+            EXPECT_FALSE(fs::exists(dir / "qel.tmp"));
+            editor.scripted.answers.push_back(platform::Answer::Yes);
+            window.Perl2Click();
+        } else {
+            EXPECT_TRUE(editor.scripted.shown.empty());
+        }
+        EXPECT_EQ(host.runs.size(), 1u);
+        EXPECT_EQ(Read(dir / "qel.tmp"), row.input);
+    }
+}

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <string>
 
+#include "WriteRecord.h"
+
 namespace qelmora {
 
 inline std::string Read(const std::filesystem::path& p) {
@@ -16,6 +18,14 @@ inline std::string Read(const std::filesystem::path& p) {
 inline void Write(const std::filesystem::path& p, const std::string& text) {
     std::filesystem::create_directories(p.parent_path());
     std::ofstream(p, std::ios::binary) << text;
+}
+
+// An old output of the tool chain beside a source, in the record the launcher of the
+// suite at appDir keeps.
+inline void BuiltBefore(const std::string& appDir, const std::filesystem::path& p, const std::string& text) {
+    Write(p, text);
+    std::filesystem::create_directories(appDir + "brakel");
+    buildrecord::WriteRecord(appDir + "brakel/" + buildrecord::kProductsRecord).remember(p);
 }
 
 }  // namespace qelmora

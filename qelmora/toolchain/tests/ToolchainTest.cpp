@@ -224,6 +224,10 @@ TEST_F(ToolchainE2E, MusicCompileFromASuiteFolderWithABlankHandsTheMgsToTheLaunc
         EXPECT_EQ(records[1].prog, app + "brakel/brakel");
         EXPECT_EQ(records[1].args,
                   (Args{"infile=" + work + "my song.MGS", "msxemu=openmsx", "outdir=" + app + "openmsxdir"}));
+        EXPECT_TRUE(editor.scripted.shown.empty()) << ShownTexts(editor.scripted);
+        // The fake launcher wrote the song again after the editor recorded it (the real
+        // one only reads it): the next row would be asked about a song changed since.
+        fs::remove(work + "my song.MGS");
     }
 }
 

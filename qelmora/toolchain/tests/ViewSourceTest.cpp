@@ -57,6 +57,27 @@ struct ViewSourceTest : ::testing::Test {
     }
 };
 
+TEST_F(ViewSourceTest, AnAssemblerFileOfTheUsersOwnIsKeptUnlessTheUserSaysYes) {
+    for (const platform::Answer answer : {platform::Answer::No, platform::Answer::Yes}) {
+        host.runs.clear();
+        editor.scripted.shown.clear();
+        open("game.ccz80");
+        Write(work + "game.asm", "; hand-written\r\n");
+        editor.scripted.answers = {answer};
+        press();
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_EQ(messages()[0].rfind(work + "game.asm was not written by the build tools", 0), 0u);
+        EXPECT_EQ(editor.scripted.shown[0].caption, "View source");
+        if (answer == platform::Answer::No) {
+            EXPECT_EQ(Read(work + "game.asm"), "; hand-written\r\n");
+            EXPECT_TRUE(host.runs.empty());
+        } else {
+            EXPECT_FALSE(fs::exists(work + "game.asm"));
+            EXPECT_EQ(host.runs.size(), 1u);
+        }
+    }
+}
+
 TEST_F(ViewSourceTest, CompilersWriteTheViewerBatchAndShowFreshAssembler) {
     struct Row {
         const char* ext;
@@ -78,7 +99,7 @@ TEST_F(ViewSourceTest, CompilersWriteTheViewerBatchAndShowFreshAssembler) {
         SCOPED_TRACE(std::string(row.ext) + (row.asmWritten ? " with output" : " failing"));
         host.runs.clear();
         open(std::string("game.") + row.ext);
-        Write(work + "game.asm", "old");
+        BuiltBefore(app, work + "game.asm", "old");
         bool oldAsmSeen = true;
         host.onRun = [&](const RecordingHost::Run& run) {
             if (run.argv[0] != "ccz80" && run.argv[0] != "ccz80pp") return;
@@ -164,12 +185,42 @@ TEST_F(ViewSourceTest, TranslatorOutputIsShownFromDisk) {
 TEST_F(ViewSourceTest, AFailedSongCompilePlaysNoOldSong) {
     editor.settingsList.setValue("MgsPlayer", (dir / "player").string());
     open("song.mus");
-    Write(work + "song.MGS", "old song");
+    BuiltBefore(app, work + "song.MGS", "old song");
     press();
     ASSERT_EQ(host.runs.size(), 1u);
     EXPECT_EQ(host.runs[0].argv, (Args{"calvoro", work + "song.mus", "-t"}));
     EXPECT_FALSE(fs::exists(work + "song.MGS"));
     EXPECT_EQ(messages(), Args{"The song was not compiled: " + work + "song.MGS"});
+}
+
+TEST_F(ViewSourceTest, ASongOfTheUsersOwnIsKeptUnlessTheUserSaysYesAndTheCompiledOneIsReplacedUnasked) {
+    // No player starts: what matters here is the song before the compile.
+    editor.settingsList.setValue("MgsPlayer", (dir / "no player").string());
+    host.onRun = [this](const RecordingHost::Run&) { Write(work + "song.MGS", "compiled song"); };
+    const auto questions = [this] {
+        size_t n = 0;
+        for (const auto& m : editor.scripted.shown) n += m.buttons == platform::Buttons::YesNo;
+        return n;
+    };
+    open("song.mus");
+    Write(work + "song.MGS", "my own song");
+    editor.scripted.answers = {platform::Answer::No};
+    press();
+    EXPECT_EQ(questions(), 1u);
+    EXPECT_EQ(editor.scripted.shown[0].caption, "View source");
+    EXPECT_EQ(editor.scripted.shown[0].style.defaultAnswer, platform::Answer::No);
+    EXPECT_EQ(Read(work + "song.MGS"), "my own song");
+    EXPECT_TRUE(host.runs.empty());
+
+    editor.scripted.answers = {platform::Answer::Yes};
+    press();
+    EXPECT_EQ(questions(), 2u);
+    EXPECT_EQ(Read(work + "song.MGS"), "compiled song");
+    EXPECT_EQ(host.runs.size(), 1u);
+
+    press();
+    EXPECT_EQ(questions(), 2u);
+    EXPECT_EQ(host.runs.size(), 2u);
 }
 
 TEST_F(ViewSourceTest, MissingPlayerIsSaidBeforeCompiling) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -237,6 +240,60 @@ TEST_F(MainWindowTest, FailedOpenIsReportedAndChangesNothing) {
     EXPECT_EQ(w->windowTitle(), "pixmoor");
 }
 
+TEST_F(MainWindowTest, ABigPictureIsReadOnAWorkerUnderAProgressDialogThatCanCancel) {
+    // Every file counts as big here. The picture arrives, the read is cancelled (the
+    // picture stays as it was), or the file fails (its message, nothing changed).
+    Image picture(40, 20);
+    picture.setPixel(0, 0, Red);
+    pixel::WriteBmp(root / "big.bmp", picture);
+    std::string truncated = *platform::ReadFileBytes(root / "big.bmp");
+    truncated.resize(truncated.size() / 2);
+    platform::WriteFileAtomic(root / "cut.bmp", truncated);
+    enum Outcome { Arrives, Cancelled, Fails };
+    const struct Row {
+        const char* name;
+        const char* file;
+        Outcome outcome;
+    } rows[] = {{"arrives", "big.bmp", Arrives}, {"cancelled", "big.bmp", Cancelled}, {"fails", "cut.bmp", Fails}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        prompts.values = {(root / r.file).string()};
+        auto w = make();
+        w->reader().setAtOnceBytes(0);
+        w->button("btnOpen")->click();
+        prompts.shown.clear();  // the file dialog
+        // The read runs; the window shows the old picture under the dialog.
+        QDialog* dialog = w->reader().job().dialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+        EXPECT_EQ(dialog->findChild<QLabel*>()->text(), QString("Reading ") + r.file);
+        EXPECT_EQ(w->windowTitle(), "pixmoor");
+        if (r.outcome == Cancelled) dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+        ASSERT_TRUE(w->reader().job().waitIdle(std::chrono::seconds(10)));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w->reader().job().dialog(), nullptr);
+        if (r.outcome == Arrives) {
+            EXPECT_TRUE(prompts.shown.empty());
+            EXPECT_EQ(w->editor().image(), picture);
+            EXPECT_EQ(w->windowTitle(), "pixmoor - big.bmp (24-bit)");
+            ASSERT_EQ(w->seriesMenu()->actions().size(), 1);  // rebuilt after the read
+            EXPECT_TRUE(w->editor().mouseLocked());
+            continue;
+        }
+        if (r.outcome == Fails) {
+            ASSERT_EQ(prompts.shown.size(), 1u);
+            EXPECT_EQ(prompts.shown[0].text, (root / "cut.bmp").string() + ": pixel data is truncated");
+            EXPECT_EQ(prompts.shown[0].caption, "pixmoor");
+        } else {
+            EXPECT_TRUE(prompts.shown.empty());
+        }
+        EXPECT_EQ(w->editor().image(), Image(32, 32));
+        EXPECT_EQ(w->windowTitle(), "pixmoor");
+        EXPECT_TRUE(w->seriesMenu()->actions().empty());
+    }
+}
+
 TEST_F(MainWindowTest, PalettesAndColourPicks) {
     fs::create_directories(root / "palette");
     Image sixteen(16, 4, 4, {Color{0, 0, 255}});
@@ -306,6 +363,28 @@ TEST_F(MainWindowTest, Save256AndPngWriteAnEightBitBmpAndItsPng) {
     QImage png(QString::fromStdString(appDir + "bmp/1.png"));
     EXPECT_EQ(png.pixelColor(0, 0), QColor(255, 0, 0));
     EXPECT_EQ(png.pixelColor(1, 0), QColor(0, 0, 0));
+}
+
+TEST_F(MainWindowTest, APixelDrawnOnATransparentPictureShowsInItsPngCopy) {
+    // ImageMagick's 32-bit BMP of red: transparent on the left, half on the right.
+    platform::SettingsList ini;
+    ini.setText("Png=1\r\n");
+    ini.save(appDir + "pixmoor.ini");
+    const fs::path bmp = root / "ghost.bmp";
+    ASSERT_EQ(std::system(("convert -size 4x4 xc:red -alpha set -channel A -fx 'i<2 ? 0 : 0.5' +channel "
+                           "-define bmp:subtype=ARGB8888 BMP:'" + bmp.string() + "'").c_str()),
+              0);
+    auto w = make();
+    w->files().loadImageFile(bmp.string());
+    w->editor().setCurColor(Color{0, 255, 0});
+    // A 4 x 4 picture shows at the bottom right of the 16 x 16 cells.
+    QTest::mouseClick(w->editView(), Qt::LeftButton, {}, Cell(12, 12));
+    w->button("btnSave")->click();
+    EXPECT_TRUE(prompts.shown.empty());
+    const std::string pixels = CommandOutput("convert '" + (root / "ghost.png").string() + "' -depth 8 txt:- | "
+                                             "sed -n 's/^\\([0-9]*,0\\): (\\(.*\\)) .*/\\1=\\2/p'");
+    // The file holds 127 for the half.
+    EXPECT_EQ(pixels, "0,0=0,255,0,255\n1,0=255,0,0,0\n2,0=255,0,0,127\n3,0=255,0,0,127\n");
 }
 
 namespace {

@@ -371,7 +371,8 @@ TEST_F(FileCommandsTest, ASaveOverTheOpenedFileKeepsItsFormOrAsksFirst) {
             editor->mouseDown(5, 5, {true, false, false});
             EXPECT_TRUE(files->save());
             EXPECT_TRUE(prompts.shown.empty());
-            // The painted pixel differs; the alpha of every pixel, its own included, stays.
+            // The painted pixel differs; the alpha of every pixel stays (the painted one
+            // was opaque already).
             EXPECT_EQ(CommandOutput("compare -metric AE '" + theirs.string() + "' '" + file.string() + "' null: 2>&1"),
                       "1");
             EXPECT_EQ(CommandOutput("compare -metric AE -channel A '" + theirs.string() + "' '" + file.string() +

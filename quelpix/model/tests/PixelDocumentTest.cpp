@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "PixelDocument.h"
@@ -104,6 +105,62 @@ TEST(PixelDocumentTest, FloodFillWithTheSameColourDoesNothing) {
     PixelDocument pal(Image(3, 3, 8, {pixel::Black, pixel::White, pixel::White}));
     pal.setPixel(0, 0, pixel::White);
     EXPECT_EQ(pal.floodFill(0, 0, pixel::White), 0u);
+}
+
+TEST(PixelDocumentTest, EveryDrawingEditMakesItsPixelsOpaqueAndUndoBringsTheirAlphaBack) {
+    // A picture of transparent black with one opaque black pixel at (0, 0): every edit
+    // below paints black, the colour the transparent pixels already show, so only
+    // their alpha tells whether the edit reached them. A bit under no mask stays as
+    // it was.
+    struct Form {
+        const char* name;
+        int bits;
+        pixel::ChannelMasks masks;
+        uint32_t spare;  // a bit under no mask, set in every pixel
+    } forms[] = {
+        {"A8R8G8B8", 32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, 0},
+        {"A1R5G5B5", 16, {0x7C00, 0x03E0, 0x001F, 0x8000}, 0},
+        {"A3R4G4B4 with a spare bit", 16, {0x0F00, 0x00F0, 0x000F, 0x7000}, 0x8000},
+    };
+    struct Edit {
+        const char* name;
+        size_t opaque;  // pixels opaque afterwards, of 9
+        void (*run)(PixelDocument&);
+    } edits[] = {
+        {"pen", 2, [](PixelDocument& d) { d.setPixel(2, 2, pixel::Black); }},
+        {"fill of the same colour", 9, [](PixelDocument& d) { d.floodFill(1, 1, pixel::Black); }},
+        {"replace", 9, [](PixelDocument& d) { d.replaceColor(pixel::Black, pixel::Black); }},
+        {"clear", 9, [](PixelDocument& d) { d.fill(pixel::Black); }},
+    };
+    for (const Form& f : forms) {
+        Image img(3, 3, f.bits, f.masks);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 3; ++x) img.setRaw(x, y, f.spare);
+        img.setRaw(0, 0, f.spare | f.masks.alpha);
+        ASSERT_TRUE(img.hasAlpha());
+        for (const Edit& e : edits) {
+            SCOPED_TRACE(std::string(f.name) + ", " + e.name);
+            PixelDocument doc(img);
+            doc.beginUndoGroup();
+            e.run(doc);
+            size_t opaque = 0;
+            for (Image::Raw v : doc.image().rawPixels()) {
+                opaque += doc.image().alphaOf(v) == 255;
+                EXPECT_EQ(v & f.spare, f.spare);
+                EXPECT_EQ(doc.image().colorOf(v), pixel::Black);
+            }
+            EXPECT_EQ(opaque, e.opaque);
+            doc.undo();
+            EXPECT_EQ(doc.image(), img);
+        }
+    }
+    // An opaque picture filled with its own colour changes nothing and records nothing.
+    Image opaque(3, 3, 32, pixel::ChannelMasks{0xFF0000, 0xFF00, 0xFF, 0xFF000000});
+    opaque.fill(pixel::Black);
+    PixelDocument doc(opaque);
+    doc.beginUndoGroup();
+    EXPECT_EQ(doc.floodFill(1, 1, pixel::Black), 0u);
+    EXPECT_FALSE(doc.canUndo());
 }
 
 TEST(PixelDocumentTest, FloodFillOfALargeImageFinishes) {
