@@ -18,12 +18,16 @@
 //   to the transfer's start: by find 937 ms, ours 353 ms (0.38)
 //   to a refused server's message: 348 ms
 // At load 15 to 18 ours took 400 to 450 ms to read and 450 to 540 ms to the start.
+// With each tab's own document (load 3 to 5, median of 5): whole copy 2243 ms, by find
+// 453 ms, ours 338 ms (0.75); to the transfer's start by find 477 ms, ours 412 ms;
+// refused 344 ms.
 // What is left is Qt's reading of each block's text (about 0.3 s for 650,000 lines
 // here), which three threads sharing it did not make shorter.
 #include "BenchProcess.h"
 #include "BigDocumentWindow.h"
 #include "Directives.h"
 #include "FtpTransfer.h"
+#include "LoopbackSocket.h"
 #include "PasswordScrambler.h"
 #include "SjisTextEdit.h"
 #include "Toolchain.h"
@@ -33,11 +37,6 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QProcess>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -184,19 +183,7 @@ int main(int argc, char** argv) {
         }
 
         reload();
-        int closedPort;
-        {
-            const int fd = socket(AF_INET, SOCK_STREAM, 0);
-            sockaddr_in a{};
-            a.sin_family = AF_INET;
-            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            socklen_t len = sizeof a;
-            bind(fd, reinterpret_cast<sockaddr*>(&a), len);
-            getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-            closedPort = ntohs(a.sin_port);
-            close(fd);
-        }
-        UseServer(window, closedPort);
+        UseServer(window, LoopbackSocket(false).port);
         {
             QEventLoop loop;
             QObject::connect(&window.toolchain()->upload(), &Upload::ftpFinished, &loop, &QEventLoop::quit);

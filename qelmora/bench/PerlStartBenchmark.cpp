@@ -14,6 +14,8 @@
 //   longest without answering: before 2871 ms, ours 99 ms
 // At load 15 to 18 ours took 650 to 800 ms. Of ours, writing qel.tmp is 0.4 to 0.6 s
 // (mostly Qt's reading of each block's text, then the flush to disk, 50 to 90 ms).
+// With each tab's own document (load 4 to 6, median of 5): before 4310 ms, ours 506 ms
+// (0.12); one-line document 87 ms; longest without answering before 4294 ms, ours 80 ms.
 #include "AtomicFile.h"
 #include "BenchProcess.h"
 #include "BigDocumentWindow.h"

@@ -50,6 +50,19 @@ const std::string kLook =
     "Color=0\r\nFCharSet=128\r\nFColor=16777215\r\nFName=IPAGothic\r\nFSize=12\r\nWrap=0\r\n"
     "Width=700\r\nHeight=800\r\nLeft=0\r\nTop=0\r\nVer=109\r\nListBoxY=17\r\n";
 
+// A file's permission bits, or -1 when it is not there.
+int ModeOf(const std::filesystem::path& file) {
+    struct stat st {};
+    return stat(file.c_str(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
+
+// A text of 1.5 MB of the line, over the size written on workers.
+std::string OverAMegabyteOf(const std::string& line) {
+    std::string text;
+    while (text.size() < (size_t(3) << 19)) text += line;
+    return text;
+}
+
 // Calls action once the file holds a process id, from inside whatever loop runs. The
 // owner ends the polling with itself, so a test that fails first leaves nothing behind.
 void WhenPidWritten(QObject* owner, const std::filesystem::path& file, std::function<void(pid_t)> action) {
@@ -637,9 +650,7 @@ TEST(TFrmQel1Test, CleanCloseWritesPrivateSortedSettings) {
     EXPECT_EQ(saved.value("Ver"), "109");
     EXPECT_EQ(saved.value("FName"), "IPAGothic");
     EXPECT_EQ(saved.lines().back(), "zzMine=kept");
-    struct stat st {};
-    ASSERT_EQ(stat((dir / "qelmora.ini").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(ModeOf(dir / "qelmora.ini"), 0600);
 }
 
 TEST(TFrmQel1Test, UnwritableSettingsAskAndStillLetTheUserQuit) {
@@ -864,8 +875,7 @@ TEST(TFrmQel1Test, CurrentLinesAreWrittenAsTheTextsLines) {
     platform::WindowRegistry registry(dir.path());
     TFrmQel1 window(dir.appDir(), prompts, {}, &registry);
     window.show();
-    std::string big;
-    while (big.size() < (size_t(3) << 19)) big += "' \x93\xfa\x96\x7b\x8c\xea line\r\n";
+    const std::string big = OverAMegabyteOf("' \x93\xfa\x96\x7b\x8c\xea line\r\n");
     struct Row {
         const char* name;
         std::string text;
@@ -894,8 +904,37 @@ TEST(TFrmQel1Test, CurrentLinesAreWrittenAsTheTextsLines) {
         if (!row.expected.empty()) {
             EXPECT_EQ(written, row.expected);
         }
-        struct stat st{};
-        ASSERT_EQ(stat(path.c_str(), &st), 0);
-        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        EXPECT_EQ(ModeOf(path), 0600);
     }
+}
+
+// The directives and "qel.tmp" come from the tab shown: each tab holds its own text
+// and row lengths, one with a line of many rows, the other a row a line and large
+// enough for the workers, and switching between them reads the other's.
+TEST(TFrmQel1Test, DirectivesAndLinesComeFromTheTabShown) {
+    EditorDir dir;
+    platform::ScriptedPrompts prompts;
+    platform::WindowRegistry registry(dir.path());
+    TFrmQel1 window(dir.appDir(), prompts, {}, &registry);
+    window.show();
+    const std::string big = OverAMegabyteOf("10 PRINT \x93\xfa\x96\x7b\r\n");
+    const std::string texts[] = {std::string(9000, 'x') + "\r\n' cpy=/first;\r\n" + big + "end",
+                                 big + "' updir=/second;\r\n" + big};
+    window.memo()->setText(texts[0]);
+    window.menuItem("File/New")->trigger();
+    ASSERT_EQ(window.documents()->CurTab(), 1);
+    window.memo()->setText(texts[1]);
+    const std::string path = (dir / "qel.tmp").string();
+    const std::vector<std::optional<std::string>> values[] = {{"/first", std::nullopt, std::nullopt},
+                                                              {std::nullopt, std::nullopt, "/second"}};
+    for (const int tab : {0, 1, 0}) {
+        SCOPED_TRACE(tab);
+        window.tabBar()->setCurrentIndex(tab);
+        ASSERT_EQ(window.documents()->CurTab(), tab);
+        EXPECT_EQ(window.currentDirectives({"cpy=", "scp=", "updir="}), values[tab]);
+        ASSERT_TRUE(window.writeCurrentLines(path));
+        EXPECT_EQ(platform::ReadFileBytes(path).value_or("unread"), AsLines(texts[tab], "\r\n"));
+    }
+    window.documents()->tabs().at(0).modified = false;
+    window.documents()->tabs().at(1).modified = false;
 }

@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 using namespace qelmora;
 
 TEST(LongSaveTest, TextReadInPiecesIsTheWholeTextWhereverItIsCut) {
@@ -133,4 +137,39 @@ TEST(LongSaveTest, WhatAStepThrowsReachesTheCaller) {
     EXPECT_EQ(steps, 3);
     EXPECT_THROW(progress.runToEnd([] { throw std::runtime_error("no room"); }), std::runtime_error);
     EXPECT_TRUE(progress.run([] { return true; }));
+}
+
+// Work on a worker with Cancel: Cancel sets the flag the work watches, and the run
+// returns only once the work has ended; work that ends by itself is watched to its
+// end; what it throws reaches the caller.
+TEST(LongSaveTest, CancelOfWorkOnAWorkerReturnsOnceTheWorkHasEnded) {
+    SjisTextEdit memo;
+    LongProgress progress(&memo, "Write", "Writing");
+    std::atomic<bool> cancel{false};
+    std::atomic<bool> ended{false};
+    bool shown = false;
+    CancelProgressSoon("Write", shown);
+    EXPECT_FALSE(progress.runOnWorker(
+        [&] {
+            while (!cancel) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            ended = true;
+        },
+        cancel, [] {}));
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(ended);
+
+    LongProgress again(&memo, "Write", "Writing");
+    cancel = false;
+    int watched = 0;
+    std::atomic<int> steps{0};
+    EXPECT_TRUE(again.runOnWorker(
+        [&] {
+            for (; steps < 5; ++steps) std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        },
+        cancel, [&] { ++watched; }));
+    EXPECT_EQ(steps, 5);
+    EXPECT_GT(watched, 0);
+    EXPECT_FALSE(cancel);
+    EXPECT_THROW(again.runOnWorker([] { throw std::runtime_error("no room"); }, cancel, [] {}), std::runtime_error);
 }

@@ -9,6 +9,7 @@
 // the silent server 3 ms of CPU in 3 s (0.1 % of a core). Driven from a 10 ms timer,
 // each step waited for the next tick, and the waiting cost a few per cent of a core.
 #include "FtpTransfer.h"
+#include "LoopbackSocket.h"
 #include "TestDir.h"
 
 #include <QCoreApplication>
@@ -16,11 +17,7 @@
 #include <QEventLoop>
 #include <QProcess>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -112,22 +109,14 @@ int main(int argc, char** argv) {
                 Median(ours), Median(ours) / Median(curl));
 
     // A server that accepts and says nothing: the transfer waits out a 3 s response timeout.
-    const int silent = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    bind(silent, reinterpret_cast<sockaddr*>(&a), len);
-    listen(silent, 4);
-    getsockname(silent, reinterpret_cast<sockaddr*>(&a), &len);
-    job.host = "127.0.0.1:" + std::to_string(ntohs(a.sin_port));
+    const LoopbackSocket silent;
+    job.host = "127.0.0.1:" + std::to_string(silent.port);
     const double cpu = CpuMs();
     QElapsedTimer t;
     t.start();
     Upload(job, 3);
     std::printf("waiting on a silent server: %.0f ms of CPU in %.0f ms (%.2f %% of a core)\n", CpuMs() - cpu,
                 double(t.elapsed()), 100.0 * (CpuMs() - cpu) / double(t.elapsed()));
-    close(silent);
     server.kill();
     server.waitForFinished();
     return 0;

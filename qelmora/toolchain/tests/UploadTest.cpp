@@ -4,6 +4,7 @@
 #include "AtomicFile.h"
 #include "FakeEditor.h"
 #include "FtpTransfer.h"
+#include "LoopbackSocket.h"
 #include "PasswordScrambler.h"
 #include "TestDir.h"
 #include "Upload.h"
@@ -14,13 +15,7 @@
 #include <QSignalSpy>
 #include <QTimer>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/types.h>
-#include <unistd.h>
-
 
 using namespace qelmora;
 namespace fs = std::filesystem;
@@ -61,22 +56,6 @@ struct FtpServer : ScriptServer {
 // A server that takes the STOR and then stops reading (stallftpserver.py).
 struct StallingServer : ScriptServer {
     StallingServer() : ScriptServer({STALLSERVER_SCRIPT}) {}
-};
-
-// Accepts connections (the kernel completes them from the backlog) and never says a word.
-struct SilentServer {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    int port = 0;
-    SilentServer() {
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof a;
-        if (bind(fd, reinterpret_cast<sockaddr*>(&a), len) == 0 && listen(fd, 4) == 0 &&
-            getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-            port = ntohs(a.sin_port);
-    }
-    ~SilentServer() { close(fd); }
 };
 
 struct UploadFixture : ::testing::Test {
@@ -194,7 +173,7 @@ TEST_F(UploadFixture, WrongPasswordEndsInFtpErrorWithoutThePassword) {
 }
 
 TEST_F(UploadFixture, SilentServerTimesOutWhileTheEditorStaysUsable) {
-    SilentServer silent;
+    LoopbackSocket silent;  // the kernel completes connections from the backlog
     ASSERT_GT(silent.port, 0);
     addServer(0, "main", "127.0.0.1:" + std::to_string(silent.port), "pw", "", "", true);
     upload.responseTimeoutSeconds = 2;
@@ -236,7 +215,7 @@ TEST_F(UploadFixture, AServerThatStopsReadingIsLeftAfterTheTimeWithoutProgress) 
 }
 
 TEST_F(UploadFixture, CancelEndsATransferWithAMessage) {
-    SilentServer silent;
+    LoopbackSocket silent;  // the kernel completes connections from the backlog
     ASSERT_GT(silent.port, 0);
     addServer(0, "main", "127.0.0.1:" + std::to_string(silent.port), "pw", "", "", true);
     QSignalSpy done(&upload, &Upload::ftpFinished);
@@ -252,7 +231,7 @@ TEST_F(UploadFixture, CancelEndsATransferWithAMessage) {
 }
 
 TEST_F(UploadFixture, ClosingTheEditorEndsATransfer) {
-    SilentServer silent;
+    LoopbackSocket silent;  // the kernel completes connections from the backlog
     ASSERT_GT(silent.port, 0);
     addServer(0, "main", "127.0.0.1:" + std::to_string(silent.port), "pw", "", "", true);
     upload.saveFtp();
