@@ -102,8 +102,14 @@ TFrmFile::TFrmFile(FileWindowEnv env) : m_env(std::move(env)) {
 
 TFrmFile::~TFrmFile() {
     // A caption still being edited is dropped: the editor commits as the widgets go,
-    // after the tabs it would rename in are gone.
+    // after the tabs it would rename in are gone, and by then this object is only a
+    // QWidget, so the list's signals must no longer reach it.
     m_editing = false;
+    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(m_list), static_cast<QAbstractItemView*>(m_flow)}) {
+        view->disconnect(this);
+        view->itemDelegate()->disconnect(this);
+        if (view->selectionModel()) view->selectionModel()->disconnect(this);
+    }
     qDeleteAll(m_pendingRows);
 }
 
