@@ -64,7 +64,6 @@ public:
     bool roman() const { return m_roman == 2; }
 
     bool mixed() const { return m_mixed; }
-    bool empty() const { return m_forms.empty() && m_roman == 0 && !m_stayInPlane1; }
     bool operator==(const CellForms&) const = default;
 
 private:

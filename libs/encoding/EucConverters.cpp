@@ -182,23 +182,6 @@ std::string SjisToEucText(const std::string& sjis, bool* replaced, bool jis0212,
     });
 }
 
-bool EucHasJis0212(std::string_view euc)
-{
-    const auto at = [&](std::size_t i) { return i < euc.size() ? static_cast<unsigned char>(euc[i]) : 0u; };
-    for (std::size_t i = 0; i < euc.size(); ++i) {
-        const unsigned b = at(i);
-        if (b == kSingleShift3 && isEucByte(at(i + 1)) && isEucByte(at(i + 2))) {
-            if (isJis0212Row(at(i + 1) & 0x7Fu))
-                return true;
-            i += 2;
-        } else if ((b == kSingleShift2 && at(i + 1) >= 0xA1 && at(i + 1) <= 0xDF)
-            || (isEucByte(b) && isEucByte(at(i + 1)))) {
-            ++i;  // the trail of the character; a byte no character starts stands alone
-        }
-    }
-    return false;
-}
-
 std::string EucToSjisText(const std::string& euc, bool* replaced, CellForms* forms)
 {
     // No EUC-JP character takes fewer bytes than its Shift_JIS form.

@@ -19,7 +19,6 @@
 
 #include <cstddef>
 #include <string>
-#include <string_view>
 
 namespace encoding {
 
@@ -38,7 +37,5 @@ std::string SjisToEucText(const std::string& sjis, bool* replaced = nullptr, boo
     const CellForms* forms = nullptr);
 std::string EucToSjisText(const std::string& euc, bool* replaced = nullptr, CellForms* forms = nullptr);
 
-// Whether an EUC-JP text holds a JIS X 0212 character (0x8F and a JIS X 0212 row).
-bool EucHasJis0212(std::string_view euc);
 
 }  // namespace encoding

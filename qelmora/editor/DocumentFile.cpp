@@ -155,15 +155,15 @@ LoadedDocument DecodeDocument(std::string_view fileBytes, const std::string& for
         encoding::CellForms& forms = doc.spellings.forms;
         if (doc.encoding == "JIS") {
             doc.jisKana = bytes.find("\x1B(I") != std::string::npos;
-            doc.jis0212 = bytes.find("\x1B$(D") != std::string::npos;
             doc.text = Convert(bytes, [&](const std::string& in, bool* replaced) {
                 return encoding::JisToSjisText(in, replaced, &forms);
             }, lossy);
+            doc.jis0212 = forms.uses(encoding::CellForm::Jis0212);
         } else if (doc.encoding == "EUC") {
-            doc.jis0212 = encoding::EucHasJis0212(bytes);
             doc.text = Convert(bytes, [&](const std::string& in, bool* replaced) {
                 return encoding::EucToSjisText(in, replaced, &forms);
             }, lossy);
+            doc.jis0212 = forms.uses(encoding::CellForm::Jis0212);
         } else if (doc.encoding == "UTF8") {
             doc.spellings = FindCellSpellings(Measured<char16_t>(bytes.c_str(), encoding::Utf8ToUtf16));
             // The converter drops a mark at the start: a second one would go unseen.

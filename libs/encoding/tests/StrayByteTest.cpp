@@ -3,6 +3,7 @@
 // counted as replaced. Every 8-bit value is put where a stray byte from an MSX
 // graphic character lands: before an ASCII letter, inside a double-byte
 // character and at the end of the text.
+#include "CellForms.h"
 #include "CharCodes.h"
 #include "EucConverters.h"
 #include "JisConverters.h"
@@ -32,9 +33,12 @@ Reading readEuc(const std::string& euc)
     return r;
 }
 
+// As the editor saves an EUC-JP file: each cell in the form the file gave it.
 std::string writeEuc(const std::string& sjis, const std::string& original)
 {
-    return SjisToEucText(sjis, nullptr, EucHasJis0212(original));
+    CellForms forms;
+    EucToSjisText(original, nullptr, &forms);
+    return SjisToEucText(sjis, nullptr, forms.uses(CellForm::Jis0212), &forms);
 }
 
 Reading readJis(const std::string& jis)
